@@ -1,0 +1,37 @@
+# inkw_add_resources(TARGET RCFILE): compiles a UTF-8 resource script with llvm-rc into a .res
+# file and links it into TARGET. The module registers its resources with the platform when it is
+# loaded (a static initialiser), so FindResourceA and friends answer for that module's handle.
+find_program(INKW_LLVM_RC NAMES llvm-rc llvm-rc-14 llvm-rc-15 REQUIRED)
+find_program(INKW_CLANG NAMES clang clang-14 clang-15)
+
+set(INKW_RES_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+function(inkw_add_resources target rcfile)
+  get_filename_component(rc_abs ${rcfile} ABSOLUTE)
+  get_filename_component(rc_dir ${rc_abs} DIRECTORY)
+  get_filename_component(rc_name ${rc_abs} NAME_WE)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.res.d)
+  set(res ${out_dir}/${rc_name}.res)
+  file(MAKE_DIRECTORY ${out_dir})
+  # llvm-rc preprocesses with clang found on PATH; make sure it finds the same one we found.
+  set(rc_env)
+  if(INKW_CLANG)
+    get_filename_component(clang_dir ${INKW_CLANG} DIRECTORY)
+    set(rc_env ${CMAKE_COMMAND} -E env "PATH=${clang_dir}:$ENV{PATH}")
+  endif()
+  file(GLOB_RECURSE rc_deps CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/res/*)
+  add_custom_command(
+    OUTPUT ${res}
+    COMMAND ${rc_env} ${INKW_LLVM_RC} /C 65001 /L 0x411 /I ${rc_dir} /I ${CMAKE_SOURCE_DIR}/platform/include
+            /FO ${res} ${rc_abs}
+    DEPENDS ${rc_abs} ${rc_deps}
+    WORKING_DIRECTORY ${rc_dir}
+    COMMENT "Compiling resources ${rcfile} for ${target}"
+    VERBATIM)
+  set(asm ${out_dir}/${rc_name}_res.S)
+  set(reg ${out_dir}/${rc_name}_res.cpp)
+  configure_file(${INKW_RES_TEMPLATE_DIR}/res_blob.S.in ${asm} @ONLY)
+  configure_file(${INKW_RES_TEMPLATE_DIR}/res_register.cpp.in ${reg} @ONLY)
+  set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${res})
+  target_sources(${target} PRIVATE ${asm} ${reg})
+endfunction()

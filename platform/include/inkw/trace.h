@@ -1,0 +1,15 @@
+// Per-module trace channels, off by default. INKWARDEN_TRACE names the channels to print
+// ("registry,user", or "all"); lines go to standard error.
+#pragma once
+#include <cstdarg>
+
+namespace inkw {
+
+bool traceEnabled(const char* channel);
+void trace(const char* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void vtrace(const char* channel, const char* format, va_list args);
+
+}  // namespace inkw
+
+#define INKW_TRACE(channel, ...) \
+    do { if (::inkw::traceEnabled(channel)) ::inkw::trace(channel, __VA_ARGS__); } while (0)

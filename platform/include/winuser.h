@@ -1,0 +1,14 @@
+/* User functions: text helpers, resources, windows, messages, menus, dialogs. Each area keeps its
+   declarations in a fragment of its own. */
+#pragma once
+#include "windef.h"
+#include "winerror.h"
+#if __has_include("inkw/winuser_text.h")
+#include "inkw/winuser_text.h"
+#endif
+#if __has_include("inkw/winuser_resource.h")
+#include "inkw/winuser_resource.h"
+#endif
+#if __has_include("inkw/winuser_window.h")
+#include "inkw/winuser_window.h"
+#endif
