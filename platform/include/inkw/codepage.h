@@ -1,0 +1,19 @@
+// Code page 932 (Shift-JIS), the system code page, inside the platform layer. Conversions go
+// through glibc iconv; lead-byte tests follow the code page's own table.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace inkw::cp932 {
+
+// True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool isLeadByte(unsigned char byte);
+// UTF-16 to CP932 bytes; a character without a CP932 form becomes '?'.
+std::string fromUtf16(std::u16string_view text);
+// CP932 bytes to UTF-16; an invalid sequence becomes U+30FB ("・") for each bad byte.
+std::u16string toUtf16(std::string_view bytes);
+// CP932 bytes to UTF-8 and back, for messages, dumps, files and tests.
+std::string toUtf8(std::string_view bytes);
+std::string fromUtf8(std::string_view utf8);
+
+}  // namespace inkw::cp932

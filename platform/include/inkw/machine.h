@@ -1,0 +1,22 @@
+// The machine: a root folder (INKWARDEN_ROOT, else $XDG_DATA_HOME/inkwarden/machine) holding the
+// registry database, the drive folders (drive_c/...) and a run-time folder for objects shared
+// between processes. Created on first use.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace inkw::machine {
+
+// The host path of the root folder, made on first use.
+const std::string& root();
+// The run-time folder for cross-process objects (inside the root).
+const std::string& runtimeDir();
+// A DOS path ("C:\WINDOWS\SYSTEM\X.DLL") or an absolute host path to a host path. Components of
+// a DOS path are matched against what exists without regard to case; missing components keep
+// their lower-case form. Empty for a path that names no drive and is not absolute.
+std::string hostPathFromDos(std::string_view path);
+// A host path inside the root back to its DOS form ("C:\WINDOWS\..."); a path outside the root
+// keeps its host form.
+std::string dosPathFromHost(std::string_view hostPath);
+
+}  // namespace inkw::machine

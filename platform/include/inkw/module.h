@@ -1,0 +1,28 @@
+// The module table: every loaded module (the program and each shared library) has a handle, its
+// load base as the dynamic linker reports it (dladdr's dli_fbase), and its compiled resources.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "../windef.h"
+
+namespace inkw::modules {
+
+// The handle of the module that contains the given address, or NULL when none does.
+HMODULE fromAddress(const void* address);
+// The program's own module (what GetModuleHandleA(NULL) answers).
+HMODULE program();
+// The host path of a module's file, or empty when the handle names no module.
+std::string hostPath(HMODULE module);
+
+struct ResourceBlob {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+// The compiled .res data linked into a module; empty when it has none.
+ResourceBlob resources(HMODULE module);
+
+}  // namespace inkw::modules
+
+// Called by each module's generated resource object when the module is loaded.
+extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size);
