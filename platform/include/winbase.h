@@ -16,6 +16,12 @@
 #if __has_include("inkw/winbase_kernel.h")
 #include "inkw/winbase_kernel.h"
 #endif
+#if __has_include("inkw/winbase_clock.h")
+#include "inkw/winbase_clock.h"
+#endif
+#if __has_include("inkw/winbase_profile.h")
+#include "inkw/winbase_profile.h"
+#endif
 #if __has_include("inkw/winbase_time.h")
 #include "inkw/winbase_time.h"
 #endif

@@ -12,3 +12,6 @@
 #if __has_include("inkw/winuser_window.h")
 #include "inkw/winuser_window.h"
 #endif
+#if __has_include("inkw/winuser_effects.h")
+#include "inkw/winuser_effects.h"
+#endif
