@@ -1,0 +1,195 @@
+// The machine's root folder and the mapping between DOS paths and host paths inside it.
+#include <inkw/machine.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace inkw::machine {
+namespace {
+
+// Lead bytes of code page 932; a trail byte may look like an ASCII letter or a backslash, so
+// case folding and splitting must step over double-byte characters.
+bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+std::string foldAscii(std::string_view s) {
+    std::string out(s);
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (isLead(c) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string configuredRoot() {
+    if (const char* env = std::getenv("INKWARDEN_ROOT"); env && *env) return env;
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.local/share";
+    else
+        base = "/tmp";
+    return base + "/inkwarden/machine";
+}
+
+std::string normalRoot(const std::string& raw) {
+    std::error_code ec;
+    fs::path p = fs::absolute(raw, ec);
+    if (ec) p = raw;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// Roots are interned so that the references handed out stay valid when a test or a tool points
+// INKWARDEN_ROOT somewhere else during the life of the process.
+std::mutex g_lock;
+std::set<std::string>& interned() {
+    static std::set<std::string> names;
+    return names;
+}
+
+const std::string& intern(std::string s) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    return *interned().insert(std::move(s)).first;
+}
+
+void makeFolders(const std::string& root) {
+    std::error_code ec;
+    fs::create_directories(root + "/run", ec);
+    fs::create_directories(root + "/drive_c/windows/system", ec);
+    fs::create_directories(root + "/drive_c/windows/system32", ec);
+}
+
+// Splits a DOS path's remainder into components at '\' and '/', stepping over double-byte
+// characters whose trail byte is 0x5C.
+std::vector<std::string> splitDos(std::string_view rest) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(rest[i]);
+        if (isLead(c) && i + 1 < rest.size()) {
+            cur += rest[i];
+            cur += rest[++i];
+            continue;
+        }
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) parts.push_back(std::move(cur));
+            cur.clear();
+            continue;
+        }
+        cur += rest[i];
+    }
+    if (!cur.empty()) parts.push_back(std::move(cur));
+    return parts;
+}
+
+// The name of an existing entry of `dir` that matches `name` without regard to case, else the
+// lower-case form of `name`.
+std::string matchComponent(const std::string& dir, const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(dir + "/" + name, ec)) return name;
+    std::string want = foldAscii(name);
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (foldAscii(entry) == want) return entry;
+    }
+    return want;
+}
+
+}  // namespace
+
+const std::string& root() {
+    static thread_local const std::string* last = nullptr;
+    static thread_local std::string lastRaw;
+    std::string raw = configuredRoot();
+    if (last && raw == lastRaw) return *last;
+    const std::string& r = intern(normalRoot(raw));
+    makeFolders(r);
+    last = &r;
+    lastRaw = raw;
+    return r;
+}
+
+const std::string& runtimeDir() {
+    static thread_local const std::string* last = nullptr;
+    static thread_local const std::string* lastRoot = nullptr;
+    const std::string& r = root();
+    if (last && lastRoot == &r) return *last;
+    last = &intern(r + "/run");
+    lastRoot = &r;
+    return *last;
+}
+
+std::string hostPathFromDos(std::string_view path) {
+    if (path.empty()) return {};
+    if (path[0] == '/') return std::string(path);
+    char drive = 0;
+    std::string_view rest;
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
+        rest = path.substr(2);
+        // "C:NAME" is relative to the drive's current folder, which this machine does not keep.
+        if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') return {};
+    } else if (path[0] == '\\' && !(path.size() > 1 && path[1] == '\\')) {
+        // A rooted path without a drive names the system drive.
+        drive = 'c';
+        rest = path;
+    } else {
+        return {};
+    }
+    std::string host = root() + "/drive_" + drive;
+    std::vector<std::string> kept;
+    for (std::string& part : splitDos(rest)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(part));
+    }
+    for (const std::string& part : kept) host += "/" + matchComponent(host, part);
+    return host;
+}
+
+std::string dosPathFromHost(std::string_view hostPath) {
+    const std::string& r = root();
+    std::string prefix = r + "/drive_";
+    if (hostPath.size() < prefix.size() + 1 || hostPath.substr(0, prefix.size()) != prefix)
+        return std::string(hostPath);
+    char drive = hostPath[prefix.size()];
+    if (!std::isalpha(static_cast<unsigned char>(drive))) return std::string(hostPath);
+    std::string_view rest = hostPath.substr(prefix.size() + 1);
+    if (!rest.empty() && rest[0] != '/') return std::string(hostPath);
+    std::string dos;
+    dos += static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+    dos += ":\\";
+    bool first = true;
+    size_t i = 0;
+    while (i < rest.size()) {
+        while (i < rest.size() && rest[i] == '/') ++i;
+        size_t j = rest.find('/', i);
+        if (j == std::string_view::npos) j = rest.size();
+        if (j > i) {
+            if (!first) dos += '\\';
+            dos.append(rest.substr(i, j - i));
+            first = false;
+        }
+        i = j;
+    }
+    return dos;
+}
+
+}  // namespace inkw::machine
