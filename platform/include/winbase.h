@@ -22,6 +22,9 @@
 #if __has_include("inkw/winbase_profile.h")
 #include "inkw/winbase_profile.h"
 #endif
+#if __has_include("inkw/winbase_memory.h")
+#include "inkw/winbase_memory.h"
+#endif
 #if __has_include("inkw/winbase_time.h")
 #include "inkw/winbase_time.h"
 #endif
