@@ -1,0 +1,83 @@
+// Resource numbers of the model status window. Status texts, advice, short texts and sounds are
+// addressed through the status table by number; the numbers named here are used directly.
+#pragma once
+
+#define IDS_PSW_TITLE 1001            // "Inkwarden PSW - " + printer name
+#define IDS_REPRINT_ERROR_TITLE 1002  // no text: only the printer name follows
+#define IDS_HELP_NO_MEMORY 2003
+#define IDS_HELP_NOT_INSTALLED 2004
+
+// Message frame fragments.
+#define IDS_FORM_DATA_DISCARDED 1304
+#define IDS_SEE_HELP 1305
+#define IDS_DRIVER_NOT_SUPPORTED 1310
+#define IDS_PORT_NOT_SUPPORTED 1311
+#define IDS_PRINTER_FOLDER 1312
+#define IDS_PRINT_MANAGER 1313
+// Paper fragments, by status 19, 20, 21: both names, source only, size only, neither.
+#define IDS_NOPAPER_BOTH 1321
+#define IDS_WRONGPAPER_BOTH 1322
+#define IDS_PAPERSIZE_BOTH 1323
+#define IDS_NOPAPER_SOURCE 1324
+#define IDS_WRONGPAPER_SOURCE 1325
+#define IDS_PAPERSIZE_SOURCE 1326
+#define IDS_NOPAPER_SIZE 1327
+#define IDS_WRONGPAPER_SIZE 1328
+#define IDS_PAPERSIZE_SIZE 1329
+#define IDS_NOPAPER_NEITHER 1330  // no text
+#define IDS_WRONGPAPER_NEITHER 1331
+#define IDS_PAPERSIZE_NEITHER 1332
+// The no-cassette sources of status 14 use the source-only fragment of status 19.
+#define IDS_SOURCES_PREFIX IDS_NOPAPER_SOURCE
+
+// Naming tables.
+#define IDS_SOURCE_HOPPER1 1401
+#define IDS_SOURCE_HOPPER2 1402
+#define IDS_SOURCE_HOPPER3 1403
+#define IDS_SOURCE_TRAY 1406
+#define IDS_KIND_STANDARD 1421
+#define IDS_KIND_HOPPER250 1422
+#define IDS_KIND_HOPPER500 1423
+#define IDS_KIND_FOURTH 1424  // no text
+#define IDS_KIND_TRAY 1426    // no text
+#define IDS_UNKNOWN 1428
+#define IDS_PAPER_A3 1431
+#define IDS_PAPER_A4 1432
+#define IDS_PAPER_A4_LANDSCAPE 1433
+#define IDS_PAPER_A5 1434
+#define IDS_PAPER_B4 1435
+#define IDS_PAPER_B5 1436
+#define IDS_PAPER_LETTER 1437
+#define IDS_PAPER_POSTCARD 1438
+#define IDS_PAPER_REPLY_POSTCARD 1439
+#define IDS_PAPER_ENVELOPE 1440
+#define IDS_LEVEL_UNKNOWN 1441
+#define IDS_LEVEL_100 1442
+#define IDS_LEVEL_50 1443
+#define IDS_LEVEL_25 1444
+#define IDS_LEVEL_EMPTY 1445
+#define IDS_LEVEL_NO_CASSETTE 1446
+#define IDS_LEVEL_PRESENT 1447
+#define IDS_WARMUP_REMAINS 1448
+#define IDS_JAM_AT 1449
+#define IDS_LIST_SEPARATOR 1450
+#define IDS_JAM_BODY 1451
+#define IDS_JAM_FEED 1452
+#define IDS_JAM_DUPLEX 1453
+#define IDS_COVER_PRINTER 1454
+#define IDS_COVER_DUPLEX 1455
+#define IDS_COVER_OPEN 1456
+#define IDS_MEMORY_STANDARD 1457
+#define IDS_MEMORY_ADDED 1458
+
+// Toner variants for printers that take toner separately from the drum.
+#define IDS_TONER_LOW_STOPPED_SEPARATE 5027
+#define IDS_TONER_LOW_SEPARATE 5041
+#define IDS_ADVICE_TONER_STOPPED_SEPARATE 5227
+#define IDS_ADVICE_TONER_SEPARATE 5241
+
+// Sounds outside the status table.
+#define IDS_SOUND_START 5651
+#define IDS_SOUND_RESUME 5652
+#define IDS_SOUND_DONE 5653
+#define IDS_SOUND_STOP 5654
