@@ -102,8 +102,16 @@ inline constexpr UINT kWarmupAnswerMessage = 103;
 
 constexpr const ItemDefinition& itemDefinition(Item item) { return kItems[static_cast<std::size_t>(item)]; }
 constexpr const char* itemName(Item item) { return itemDefinition(item).name; }
-// The window message of an item: WM_USER plus its number.
+// The number of an item's window message, counted from WM_USER.
 constexpr UINT itemMessageNumber(Item item) { return itemDefinition(item).message; }
+
+// Item messages are counted from the first message number free for a window's own use.
+inline constexpr UINT kItemMessageBase = 0x0400;
+#ifdef WM_USER
+static_assert(kItemMessageBase == WM_USER);
+#endif
+// The window message of an item: WM_USER plus its number.
+constexpr UINT itemMessage(Item item) { return kItemMessageBase + itemMessageNumber(item); }
 
 // The row of an item name, compared exactly as the hub names it.
 inline std::optional<Item> findItem(const char* name) {
