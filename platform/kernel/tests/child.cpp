@@ -1,0 +1,59 @@
+// A program that the process and object tests start. What it does is chosen by the environment
+// (KERNEL_CHILD_MODE), never by its command line, which the tests fill with whatever they check.
+#include <windows.h>
+
+#include <inkw/program.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void report(LPSTR lpCmdLine, int nShowCmd) {
+    const char* out = std::getenv("KERNEL_CHILD_OUT");
+    if (!out) return;
+    STARTUPINFOA si{};
+    GetStartupInfoA(&si);
+    FILE* f = std::fopen(out, "wb");
+    if (!f) return;
+    // Length-prefixed fields, so that any byte of the command line comes back unchanged.
+    auto field = [f](const std::string& s) { std::fprintf(f, "%zu:", s.size()); std::fwrite(s.data(), 1, s.size(), f); };
+    field(GetCommandLineA());
+    field(lpCmdLine);
+    field(std::to_string(nShowCmd));
+    field(std::to_string(si.dwFlags));
+    field(si.lpTitle ? si.lpTitle : "");
+    field(std::getenv("INKWARDEN_STARTUP_FD") ? "leaked" : "clean");
+    std::fclose(f);
+}
+
+// Takes the named mutex and sets the named event, says so through "KernelChildReady", then
+// waits to be killed.
+int hold() {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, "KernelTestMutex");
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "KernelTestEvent");
+    if (!mutex || !event) return 2;
+    SetEvent(event);
+    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, "KernelChildReady");
+    if (!ready) return 3;
+    SetEvent(ready);
+    for (;;) Sleep(INFINITE);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nShowCmd) {
+    const char* mode = std::getenv("KERNEL_CHILD_MODE");
+    std::string m = mode ? mode : "report";
+    if (m == "report") {
+        report(lpCmdLine, nShowCmd);
+        return 0x12345;
+    }
+    if (m == "hold") return hold();
+    if (m == "linger") {
+        for (;;) Sleep(INFINITE);
+    }
+    return 1;
+}

@@ -1,0 +1,271 @@
+// The loader: the search order inside the machine, names without regard to case, reference
+// counts, exports, module names and the attach/detach hook.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <inkw/machine.h>
+#include <inkw_test/fresh_machine.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The machine's own folders, as the machine reports them (95/98 folders until it does).
+extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR, UINT) __attribute__((weak));
+extern "C" UINT WINAPI GetWindowsDirectoryA(LPSTR, UINT) __attribute__((weak));
+
+namespace {
+
+std::string machineFolder(UINT (*query)(LPSTR, UINT), const char* fallback) {
+    char buf[MAX_PATH] = {};
+    if (query && query(buf, sizeof buf)) return buf;
+    return fallback;
+}
+
+class Modules : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        previousFolder_ = fs::current_path();
+        log_ = root() + "/dllmain.log";
+        ::setenv("KERNEL_DLLMAIN_LOG", log_.c_str(), 1);
+        ::unsetenv("KERNEL_DLLMAIN_NO_THREADS");
+        if (const char* p = std::getenv("PATH")) previousPath_ = p;
+    }
+    void TearDown() override {
+        fs::current_path(previousFolder_);
+        ::setenv("PATH", previousPath_.c_str(), 1);
+        FreshMachine::TearDown();
+    }
+    // Copies a test library into a DOS folder of the machine under `name`; returns its host path.
+    // Folders that do not exist yet are made with the case given.
+    std::string place(const std::string& dosFolder, const std::string& name, const char* library = KERNEL_TESTLIB) {
+        std::string dir = root() + "/drive_c";
+        for (const std::string& part : split(dosFolder.substr(3))) {
+            std::string existing = inkw::machine::hostPathFromDos(inkw::machine::dosPathFromHost(dir) + "\\" + part);
+            dir = fs::exists(existing) ? existing : dir + "/" + part;
+        }
+        fs::create_directories(dir);
+        std::string to = dir + "/" + name;
+        fs::copy_file(library, to, fs::copy_options::overwrite_existing);
+        return to;
+    }
+    static std::vector<std::string> split(const std::string& dos) {
+        std::vector<std::string> parts;
+        std::string cur;
+        for (char c : dos + "\\") {
+            if (c != '\\') {
+                cur += c;
+            } else if (!cur.empty()) {
+                parts.push_back(cur);
+                cur.clear();
+            }
+        }
+        return parts;
+    }
+    std::string loadedFrom(HMODULE m) {
+        char buf[MAX_PATH] = {};
+        GetModuleFileNameA(m, buf, sizeof buf);
+        return buf;
+    }
+    std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    std::string log_;
+    fs::path previousFolder_;
+    std::string previousPath_;
+};
+
+TEST_F(Modules, SearchOrderIsCurrentSystemWindowsThenPath) {
+    std::string system = machineFolder(GetSystemDirectoryA, "C:\\WINDOWS\\SYSTEM");
+    std::string windows = machineFolder(GetWindowsDirectoryA, "C:\\WINDOWS");
+    std::string current = place("C:\\WORK", "order.dll");
+    std::string inSystem = place(system, "ORDER.DLL");
+    std::string inWindows = place(windows, "Order.Dll");
+    std::string inPath = place("C:\\TOOLS", "ORDER.DLL");
+    fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
+    ::setenv("PATH", (inkw::machine::hostPathFromDos("C:\\TOOLS") + ":" + previousPath_).c_str(), 1);
+
+    struct Step {
+        std::string expected;
+        std::string removeAfter;
+    } steps[] = {
+        {inkw::machine::dosPathFromHost(current), current},
+        {inkw::machine::dosPathFromHost(inSystem), inSystem},
+        {inkw::machine::dosPathFromHost(inWindows), inWindows},
+        {inkw::machine::dosPathFromHost(inPath), inPath},
+    };
+    for (const Step& step : steps) {
+        HMODULE m = LoadLibraryA("Order");  // no extension: ".DLL" is added
+        ASSERT_NE(m, nullptr) << "expected " << step.expected << ", error " << GetLastError();
+        EXPECT_EQ(loadedFrom(m), step.expected);
+        ASSERT_TRUE(FreeLibrary(m));
+        fs::remove(step.removeAfter);
+    }
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryA("ORDER.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(Modules, PathsAreTakenAsGivenWithoutRegardToCase) {
+    place("C:\\Program Files\\Inkwarden", "STATHUB.DLL");
+    HMODULE m = LoadLibraryA("c:\\program files\\INKWARDEN\\stathub.dll");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(loadedFrom(m), "C:\\Program Files\\Inkwarden\\STATHUB.DLL");
+    // A named module in memory already is the one handed out, from any folder.
+    EXPECT_EQ(GetModuleHandleA("stathub"), m);
+    HMODULE again = LoadLibraryA("STATHUB.DLL");
+    EXPECT_EQ(again, m);
+    EXPECT_TRUE(FreeLibrary(again));
+    EXPECT_TRUE(FreeLibrary(m));
+    SetLastError(0);
+    EXPECT_EQ(GetModuleHandleA("STATHUB.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+
+    // A path names one place only: the library in the Windows folder does not answer for it.
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryA("C:\\Program Files\\Elsewhere\\STATHUB.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
+    place("C:\\WORK", "TESTLIB.DLL");
+    fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
+    std::ofstream(inkw::machine::hostPathFromDos("C:\\WORK") + "/NOTELF.DLL") << "MZ not a shared object";
+
+    struct Case {
+        const char* name;
+        DWORD error;
+    } cases[] = {{"NOSUCH.DLL", ERROR_MOD_NOT_FOUND},
+                 {"C:\\NOWHERE\\TESTLIB.DLL", ERROR_MOD_NOT_FOUND},
+                 {"NOTELF.DLL", ERROR_BAD_EXE_FORMAT}};
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryA(c.name), nullptr) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+
+    HMODULE m = LoadLibraryA("testlib");
+    ASSERT_NE(m, nullptr);
+    auto answer = reinterpret_cast<int(WINAPI*)()>(GetProcAddress(m, "KernelTestAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(m, "NoSuchExport"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    // The platform's exports are the platform's, not the library's, though the library links it.
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(m, "LoadLibraryA"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(1)), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    EXPECT_TRUE(FreeLibrary(m));
+
+    HMODULE bogus = reinterpret_cast<HMODULE>(0x12340000);
+    SetLastError(0);
+    EXPECT_EQ(GetProcAddress(bogus, "KernelTestAnswer"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    SetLastError(0);
+    EXPECT_FALSE(FreeLibrary(bogus));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    char buf[MAX_PATH];
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameA(bogus, buf, sizeof buf), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(Modules, ModuleFileNameTruncatesWithItsTerminator) {
+    place("C:\\INKW", "NAMED.DLL");
+    HMODULE m = LoadLibraryA("C:\\INKW\\NAMED.DLL");
+    ASSERT_NE(m, nullptr);
+    const std::string full = "C:\\INKW\\NAMED.DLL";
+    char buf[64];
+    EXPECT_EQ(GetModuleFileNameA(m, buf, sizeof buf), full.size());
+    EXPECT_EQ(std::string(buf), full);
+
+    struct Case {
+        DWORD size;
+        DWORD answer;
+        DWORD error;
+        const char* text;
+    } cases[] = {
+        {DWORD(full.size() + 1), DWORD(full.size()), ERROR_SUCCESS, "C:\\INKW\\NAMED.DLL"},
+        {DWORD(full.size()), DWORD(full.size()), ERROR_INSUFFICIENT_BUFFER, "C:\\INKW\\NAMED.DL"},
+        {5, 5, ERROR_INSUFFICIENT_BUFFER, "C:\\I"},
+        {1, 1, ERROR_INSUFFICIENT_BUFFER, ""},
+    };
+    for (const Case& c : cases) {
+        std::memset(buf, 'X', sizeof buf);
+        SetLastError(0xDEAD);
+        EXPECT_EQ(GetModuleFileNameA(m, buf, c.size), c.answer) << c.size;
+        EXPECT_EQ(GetLastError(), c.error) << c.size;
+        EXPECT_STREQ(buf, c.text) << c.size;
+    }
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameA(m, buf, 0), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_TRUE(FreeLibrary(m));
+
+    // The program itself lies outside the machine: its name is its host path.
+    EXPECT_GT(GetModuleFileNameA(nullptr, buf, sizeof buf), 0u);
+    EXPECT_EQ(buf[0], '/');
+    // A trailing dot means "no extension", so ".DLL" is not added.
+    std::string bare = fs::path(buf).filename().string() + ".";
+    EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(bare.c_str()));
+}
+
+TEST_F(Modules, AttachOnFirstLoadDetachOnLastFree) {
+    place("C:\\WORK", "HOOKED.DLL");
+    fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
+    HMODULE first = LoadLibraryA("HOOKED.DLL");
+    ASSERT_NE(first, nullptr);
+    HMODULE second = LoadLibraryA("hooked");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(calls(), std::vector<std::string>{"attach"});
+
+    // A thread made by CreateThread announces itself to attached libraries.
+    HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 7; }, nullptr, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(WaitForSingleObject(t, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(t);
+
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"attach", "thread attach", "thread detach"}));
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"attach", "thread attach", "thread detach", "detach"}));
+    SetLastError(0);
+    EXPECT_FALSE(FreeLibrary(first));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(Modules, DisabledThreadCallsStayQuiet) {
+    place("C:\\WORK", "QUIET.DLL");
+    ::setenv("KERNEL_DLLMAIN_NO_THREADS", "1", 1);
+    HMODULE m = LoadLibraryA("C:\\WORK\\QUIET.DLL");
+    ASSERT_NE(m, nullptr);
+    HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    WaitForSingleObject(t, 5000);
+    CloseHandle(t);
+    EXPECT_TRUE(FreeLibrary(m));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"attach", "detach"}));
+}
+
+TEST_F(Modules, RefusedAttachFailsTheLoad) {
+    place("C:\\WORK", "REFUSE.DLL", KERNEL_TESTLIB_REFUSE);
+    SetLastError(0);
+    EXPECT_EQ(LoadLibraryA("C:\\WORK\\REFUSE.DLL"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"attach", "detach"}));
+    EXPECT_EQ(GetModuleHandleA("REFUSE.DLL"), nullptr);
+}
+
+}  // namespace
