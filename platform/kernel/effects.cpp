@@ -2,7 +2,6 @@
 // ends, backslashes and control bytes escaped, written with one append so lines never mix.
 #include <inkw/effects.h>
 
-#include <inkw/clock.h>
 #include <inkw/machine.h>
 
 #include <cstdio>

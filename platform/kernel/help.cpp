@@ -2,10 +2,11 @@
 // asked goes to the machine's outside-effects log, where tests and tools look.
 #include <windows.h>
 
-#include <inkw/clock.h>
 #include <inkw/effects.h>
 
 #include <string>
+
+#include "clock_link.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::string pairs(const DWORD* table) {
 extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
     inkw::effects::Effect e;
     e.function = "WinHelpA";
-    e.timeMs = inkw::clock::nowMs();
+    e.timeMs = inkw::kernel::clockNowMs();
     e.window = reinterpret_cast<uintptr_t>(hWndMain);
     e.flags = uCommand;
     e.target = lpszHelp ? lpszHelp : "";
@@ -75,7 +76,7 @@ extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, U
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {
     inkw::effects::Effect e;
     e.function = "MessageBeep";
-    e.timeMs = inkw::clock::nowMs();
+    e.timeMs = inkw::kernel::clockNowMs();
     e.flags = uType;
     e.outcome = "recorded";
     if (!inkw::effects::record(e)) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include <inkw/clock.h>
 #include <inkw/effects.h>
 
 #include <cerrno>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "clock_link.h"
 #include "search.h"
 
 extern char** environ;
@@ -139,7 +139,7 @@ using namespace inkw::kernel;
 extern "C" BOOL WINAPI sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
     inkw::effects::Effect e;
     e.function = "sndPlaySoundA";
-    e.timeMs = inkw::clock::nowMs();
+    e.timeMs = inkw::kernel::clockNowMs();
     e.flags = fuSound;
     Player& p = player();
 

@@ -1,7 +1,6 @@
 // Threads, critical sections, interlocked operations and Sleep.
 #include <windows.h>
 
-#include <inkw/clock.h>
 
 #include <atomic>
 #include <climits>
@@ -13,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "clock_link.h"
 #include "modules_internal.h"
 #include "process_internal.h"
 #include "objects.h"
@@ -165,8 +165,7 @@ extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
         return;
     }
     // Sleep follows the process clock: with a manual clock it ends when a test advances the clock.
-    uint64_t deadline = dwMilliseconds == INFINITE ? UINT64_MAX : inkw::clock::nowMs() + dwMilliseconds;
-    inkw::clock::sleepUntil(deadline);
+    clockSleep(dwMilliseconds);
 }
 
 extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
