@@ -8,7 +8,7 @@
 #include <iconv.h>
 
 #include <array>
-#include <cstring>
+#include <cstdint>
 #include <mutex>
 
 #include "cp932_detail.h"
@@ -16,13 +16,17 @@
 namespace inkw::cp932 {
 namespace {
 
-// glibc's CP932 agrees with Windows on 0x5C (backslash, not yen), 0x7E (tilde, not overline),
-// 0x8160 (U+FF5E fullwidth tilde), 0x815F/0x8161/0x817C/0x8191/0x8192/0x81CA (the fullwidth forms
-// Windows uses), the NEC row 13 and both extension blocks (0xED40-0xEEFC and 0xFA40-0xFC4B), and
-// writes the duplicated characters the way Windows does (U+2252 to 0x81E0, U+2235 to 0x81E6,
-// U+2170 to 0xFA40, U+FFE2 to 0x81CA, U+7E8A to 0xFA5C), best-fit forms included (U+00A5 to
-// 0x5C, U+203E to 0x7E). What it leaves out are the single bytes Windows maps to code points of
-// their own; those are corrected here by hand.
+// glibc's CP932 agrees with Windows on reading every byte pair: 0x5C is the backslash and 0x7E
+// the tilde, 0x8160 is U+FF5E, 0x815F/0x8161/0x817C/0x8191/0x8192/0x81CA are the fullwidth forms,
+// and the NEC row 13 and both extension blocks (0xED40-0xEEFC, 0xFA40-0xFC4B) read as on Windows.
+// It writes the duplicated characters the way Windows does too (U+2252 to 0x81E0, U+2235 to
+// 0x81E6, U+2170 to 0xFA40, U+FFE2 to 0x81CA, U+7E8A to 0xFA5C). Where it differs, Windows wins
+// and the difference is handled here:
+// - single bytes Windows maps to code points of their own: 0x80, 0xA0, 0xFD-0xFF;
+// - characters glibc writes but Windows does not (U+2014, U+2016, U+203E, U+2212, U+301C become
+//   the default character on Windows);
+// - Windows' best-fit forms that glibc lacks: Latin-1 letters lose their accents (U+00E9 to "e"),
+//   U+3094 becomes katakana 0x8394.
 constexpr char16_t kByte80 = 0x0080;
 constexpr char16_t kByteA0 = 0xF8F0;
 constexpr char16_t kByteFD = 0xF8F1;  // 0xFD, 0xFE, 0xFF follow in order.
@@ -92,20 +96,11 @@ public:
             int err = errno;
             out.append(buffer, static_cast<size_t>(outPtr - buffer));
             if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
-            // EILSEQ (no CP932 form, or a lone low surrogate) or EINVAL (a high surrogate at the
-            // end): one default character for the character, a surrogate pair counting as one.
+            // A character without a CP932 form (surrogates never get here).
             clean = false;
             out.append(defaultChar);
-            char16_t unit;
-            std::memcpy(&unit, inPtr, sizeof unit);
-            size_t skip = sizeof(char16_t);
-            if (unit >= 0xD800 && unit <= 0xDBFF && inLeft >= 2 * sizeof(char16_t)) {
-                char16_t next;
-                std::memcpy(&next, inPtr + sizeof(char16_t), sizeof next);
-                if (next >= 0xDC00 && next <= 0xDFFF) skip = 2 * sizeof(char16_t);
-            }
-            inPtr += skip;
-            inLeft -= skip;
+            inPtr += sizeof(char16_t);
+            inLeft -= sizeof(char16_t);
             iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         }
         return clean;
@@ -120,14 +115,57 @@ Encoder& threadEncoder() {
     return encoder;
 }
 
-// The single byte a code point maps to without iconv, or -1.
-inline int singleByteFor(char16_t c) {
+// What Windows writes for U+0080-U+00FF: one byte, a byte pair (lead byte in the high half), or
+// nothing (0).
+constexpr uint16_t kLatin1[128] = {
+    0x0080, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0021, 0x8191, 0x8192, 0x0000, 0x005C, 0x007C, 0x8198,
+    0x814E, 0x0063, 0x0061, 0x81E1, 0x81CA, 0x002D, 0x0052, 0x8150,
+    0x818B, 0x817D, 0x0032, 0x0033, 0x814C, 0x83CA, 0x81F7, 0x8145,
+    0x8143, 0x0031, 0x006F, 0x81E2, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0041, 0x0041, 0x0041, 0x0041, 0x0041, 0x0041, 0x0041, 0x0043,
+    0x0045, 0x0045, 0x0045, 0x0045, 0x0049, 0x0049, 0x0049, 0x0049,
+    0x0044, 0x004E, 0x004F, 0x004F, 0x004F, 0x004F, 0x004F, 0x817E,
+    0x004F, 0x0055, 0x0055, 0x0055, 0x0055, 0x0059, 0x0054, 0x0073,
+    0x0061, 0x0061, 0x0061, 0x0061, 0x0061, 0x0061, 0x0061, 0x0063,
+    0x0065, 0x0065, 0x0065, 0x0065, 0x0069, 0x0069, 0x0069, 0x0069,
+    0x0064, 0x006E, 0x006F, 0x006F, 0x006F, 0x006F, 0x006F, 0x8180,
+    0x006F, 0x0075, 0x0075, 0x0075, 0x0075, 0x0079, 0x0074, 0x0079,
+};
+
+constexpr int kAskIconv = -1;
+constexpr int kUnmappable = -2;
+
+// The CP932 code (one byte, or lead << 8 | trail) a character takes without iconv, kUnmappable, or
+// kAskIconv.
+inline int handMapped(char16_t c) {
     if (c < 0x80) return c;
+    if (c < 0x100) return kLatin1[c - 0x80] ? kLatin1[c - 0x80] : kUnmappable;
     if (c >= 0xFF61 && c <= 0xFF9F) return c - 0xFF61 + 0xA1;
-    if (c == kByte80) return 0x80;
-    if (c == kByteA0) return 0xA0;
-    if (c >= kByteFD && c <= kByteFD + 2) return c - kByteFD + 0xFD;
-    return -1;
+    if (c >= 0xD800 && c <= 0xDFFF) return kUnmappable;  // Each half of a pair on its own.
+    switch (c) {
+    case kByteA0: return 0xA0;
+    case kByteFD: return 0xFD;
+    case kByteFD + 1: return 0xFE;
+    case kByteFD + 2: return 0xFF;
+    case 0x3094: return 0x8394;
+    case 0x2014: case 0x2016: case 0x203E: case 0x2212: case 0x301C: return kUnmappable;
+    default: return kAskIconv;
+    }
+}
+
+// The character one CP932 code reads back as.
+char16_t readBack(int code) {
+    if (code < 0x100) {
+        std::u16string one;
+        char byte = static_cast<char>(code);
+        detail::decode(std::string_view(&byte, 1), one);
+        return one[0];
+    }
+    return doubleByteTable()[leadIndex(static_cast<unsigned char>(code >> 8))][code & 0xFF];
 }
 
 }  // namespace
@@ -157,9 +195,14 @@ bool decode(std::string_view bytes, std::u16string& out) {
         } else if (b >= 0xFD) {
             out.push_back(static_cast<char16_t>(kByteFD + (b - 0xFD)));
             ++i;
-        } else if (i + 1 < n && isTrailByte(p[i + 1])) {
-            if (!table) table = &doubleByteTable();
-            char16_t c = (*table)[leadIndex(b)][p[i + 1]];
+        } else if (i + 1 < n && p[i + 1] != 0) {
+            // A lead byte takes the next byte with it whatever that byte is; a pair that is not a
+            // character reads as one undecodable character, as on Windows.
+            char16_t c = 0;
+            if (isTrailByte(p[i + 1])) {
+                if (!table) table = &doubleByteTable();
+                c = (*table)[leadIndex(b)][p[i + 1]];
+            }
             if (c == 0) {
                 clean = false;
                 c = kUndecodable;
@@ -167,8 +210,7 @@ bool decode(std::string_view bytes, std::u16string& out) {
             out.push_back(c);
             i += 2;
         } else {
-            // A lead byte at the end, or before a byte that cannot follow it: the lead byte alone is
-            // unreadable and the next byte is read on its own.
+            // A lead byte at the end or before the terminator stands alone.
             clean = false;
             out.push_back(kUndecodable);
             ++i;
@@ -177,13 +219,17 @@ bool decode(std::string_view bytes, std::u16string& out) {
     return clean;
 }
 
-bool encode(std::u16string_view text, std::string& out, std::string_view defaultChar) {
+bool encode(std::u16string_view text, std::string& out, std::string_view defaultChar, BestFit bestFit) {
     bool clean = true;
     out.reserve(out.size() + text.size() * 2);
+    auto put = [&out](int code) {
+        if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
+        out.push_back(static_cast<char>(code & 0xFF));
+    };
     size_t runStart = std::u16string_view::npos;
     for (size_t i = 0; i <= text.size(); ++i) {
-        int single = i < text.size() ? singleByteFor(text[i]) : 0;
-        if (i < text.size() && single < 0) {
+        int code = i < text.size() ? handMapped(text[i]) : 0;
+        if (i < text.size() && code == kAskIconv && bestFit == BestFit::Allowed) {
             if (runStart == std::u16string_view::npos) runStart = i;
             continue;
         }
@@ -191,7 +237,22 @@ bool encode(std::u16string_view text, std::string& out, std::string_view default
             clean &= threadEncoder().run(text.substr(runStart, i - runStart), out, defaultChar);
             runStart = std::u16string_view::npos;
         }
-        if (i < text.size()) out.push_back(static_cast<char>(single));
+        if (i == text.size()) break;
+        if (code == kAskIconv) {
+            // Without best fit, only what reads back as the same character counts.
+            std::string one;
+            threadEncoder().run(text.substr(i, 1), one, {});
+            code = one.size() == 1 ? static_cast<unsigned char>(one[0])
+                 : one.size() == 2 ? (static_cast<unsigned char>(one[0]) << 8 | static_cast<unsigned char>(one[1]))
+                                   : kUnmappable;
+        }
+        if (code >= 0 && bestFit == BestFit::Refused && readBack(code) != text[i]) code = kUnmappable;
+        if (code == kUnmappable) {
+            clean = false;
+            out.append(defaultChar);
+        } else {
+            put(code);
+        }
     }
     return clean;
 }

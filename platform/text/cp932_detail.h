@@ -13,9 +13,14 @@ inline constexpr char16_t kUndecodable = u'\u30FB';
 // replaced by kUndecodable).
 bool decode(std::string_view bytes, std::u16string& out);
 
+// Whether a character may be written as a look-alike (U+00E9 as "e") when it has no CP932 form.
+enum class BestFit { Allowed, Refused };
+
 // Appends the CP932 form of UTF-16 text. A character without a CP932 form becomes defaultChar
-// (one character: one byte, or a lead and a trail byte); returns false when that happened.
-bool encode(std::u16string_view text, std::string& out, std::string_view defaultChar = "?");
+// (one character: one byte, or a lead and a trail byte); returns false when that happened. Each
+// half of a surrogate pair counts as one character, as on Windows.
+bool encode(std::u16string_view text, std::string& out, std::string_view defaultChar = "?",
+            BestFit bestFit = BestFit::Allowed);
 
 // UTF-8 to UTF-16: an invalid sequence becomes U+FFFD; returns false when one was found.
 bool decodeUtf8(std::string_view bytes, std::u16string& out);

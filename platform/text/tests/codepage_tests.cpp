@@ -38,15 +38,19 @@ TEST(Cp932, RoundTripsTheCharactersWindowsMaps) {
 TEST(Cp932, WritesDuplicatesAndBestFitFormsAsWindows) {
     // NEC-selected duplicates read fine but are written in the form Windows prefers.
     EXPECT_EQ(inkw::cp932::toUtf16("\x87\x90\xed\x40\xee\xef"), u"\u2252\u7E8A\u2170");
-    EXPECT_EQ(inkw::cp932::fromUtf16(u"\u2252\u2235\u00A5\u203E\u301C"), "\x81\xe0\x81\xe6\\~\x81\x60");
+    EXPECT_EQ(inkw::cp932::fromUtf16(u"\u2252\u2235\u00A5\u00E9\u00C0\u00D7\u3094"),
+              "\x81\xe0\x81\xe6\\eA\x81\x7e\x83\x94");
+    // glibc alone would write these; Windows has no form for them.
+    EXPECT_EQ(inkw::cp932::fromUtf16(u"\u2014\u2016\u203E\u2212\u301C"), "?????");
 }
 
 TEST(Cp932, ReplacesWhatItCannotConvert) {
-    EXPECT_EQ(inkw::cp932::fromUtf16(u"a\u00E9b\U0001F600c\xD800"), "a?b?c?");
-    // A lead byte at the end or before a byte that cannot follow it stands alone.
+    // Each half of a surrogate pair is one character without a form.
+    EXPECT_EQ(inkw::cp932::fromUtf16(u"a\u0101b\U0001F600c\xD800"), "a?b??c?");
+    // A lead byte takes any next byte but the terminator with it.
     EXPECT_EQ(inkw::cp932::toUtf16("a\x81"), u"a\u30FB");
-    EXPECT_EQ(inkw::cp932::toUtf16("\x81 x"), u"\u30FB x");
-    // An unmapped pair is one character.
+    EXPECT_EQ(inkw::cp932::toUtf16(std::string_view("\x81\0x", 3)), std::u16string(u"\u30FB\0x", 3));
+    EXPECT_EQ(inkw::cp932::toUtf16("\x81 x"), u"\u30FBx");
     EXPECT_EQ(inkw::cp932::toUtf16("\x85\x40z"), u"\u30FBz");
 }
 
