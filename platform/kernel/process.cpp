@@ -300,19 +300,21 @@ Result<std::string> programOfCommandLine(std::string_view line) {
             pos = blank + 1;
         }
     }
-    DWORD error = ERROR_FILE_NOT_FOUND;
+    // The failure told is the one of the first reading.
+    DWORD error = 0;
     for (const std::string& candidate : candidates) {
         if (candidate.empty()) continue;
         std::string name = withDefaultExtension(candidate, ".EXE");
         if (hasPath(name)) {
             Result<std::string> found = resolveFile(name);
             if (found) return found;
-            error = found.error();
+            if (!error) error = found.error();
         } else if (std::string found = searchFile(name); !found.empty()) {
             return found;
         }
+        if (!error) error = ERROR_FILE_NOT_FOUND;
     }
-    return fail(error);
+    return fail(error ? error : ERROR_FILE_NOT_FOUND);
 }
 
 std::vector<std::string> environmentFor(LPVOID block) {

@@ -1,0 +1,217 @@
+// Processes: the raw command line reaches the child unchanged, the startup information and the
+// creation flags the suite passes, exit codes, termination and how programs are found.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <inkw/machine.h>
+#include <inkw_test/fresh_machine.h>
+
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR, UINT) __attribute__((weak));
+
+namespace {
+
+struct Report {
+    std::string commandLine, tail, showCommand, flags, title, startupVariable;
+};
+
+class Processes : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        out_ = root() + "/child.out";
+        ::setenv("KERNEL_CHILD_OUT", out_.c_str(), 1);
+        ::setenv("KERNEL_CHILD_MODE", "report", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("KERNEL_CHILD_OUT");
+        ::unsetenv("KERNEL_CHILD_MODE");
+        FreshMachine::TearDown();
+    }
+    Report report() {
+        std::ifstream in(out_, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> fields;
+        size_t pos = 0;
+        while (pos < all.size()) {
+            size_t colon = all.find(':', pos);
+            if (colon == std::string::npos) break;
+            size_t n = std::stoul(all.substr(pos, colon - pos));
+            fields.push_back(all.substr(colon + 1, n));
+            pos = colon + 1 + n;
+        }
+        fields.resize(6);
+        return Report{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+    }
+    // Starts the child and waits for it; answers its exit code, or a failure's error code.
+    bool run(LPCSTR application, std::string commandLine, DWORD flags, STARTUPINFOA si, DWORD& code) {
+        PROCESS_INFORMATION pi{};
+        std::vector<char> line(commandLine.begin(), commandLine.end());
+        line.push_back(0);
+        si.cb = sizeof si;
+        if (!CreateProcessA(application, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si, &pi)) {
+            code = GetLastError();
+            return false;
+        }
+        EXPECT_NE(pi.dwProcessId, 0u);
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+        EXPECT_EQ(WaitForSingleObject(pi.hThread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+        EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        return true;
+    }
+    std::string out_;
+};
+
+TEST_F(Processes, CommandLineArrivesByteForByte) {
+    // Blanks, quotes, shell characters, a tab and a double-byte katakana whose trail byte is '\'.
+    const std::string line = "KERNEL_TEST_CHILD.EXE \"a b\" 'c' $HOME `ls` ; | & > * \t\x83\x5C end  ";
+    STARTUPINFOA si{};
+    si.dwFlags = STARTF_USESHOWWINDOW;
+    si.wShowWindow = 7;  // SW_SHOWMINNOACTIVE
+    char title[] = "タイトル";
+    si.lpTitle = title;
+    DWORD code = 0;
+    ASSERT_TRUE(run(KERNEL_CHILD, line, 0, si, code)) << code;
+    EXPECT_EQ(code, 0x12345u);  // all 32 bits of the exit code come back
+    Report r = report();
+    EXPECT_EQ(r.commandLine, line);
+    EXPECT_EQ(r.tail, line.substr(std::string("KERNEL_TEST_CHILD.EXE ").size()));
+    EXPECT_EQ(r.showCommand, "7");
+    EXPECT_EQ(r.flags, std::to_string(STARTF_USESHOWWINDOW));
+    EXPECT_EQ(r.title, title);
+    EXPECT_EQ(r.startupVariable, "clean");
+}
+
+TEST_F(Processes, QuotedProgramNameEndsAtItsQuote) {
+    const std::string line = "\"C:\\Program Files\\child.exe\"   /p:secret ZOK Printer";
+    DWORD code = 0;
+    ASSERT_TRUE(run(KERNEL_CHILD, line, 0, STARTUPINFOA{}, code)) << code;
+    Report r = report();
+    EXPECT_EQ(r.commandLine, line);
+    EXPECT_EQ(r.tail, "/p:secret ZOK Printer");
+    EXPECT_EQ(r.showCommand, "10");  // SW_SHOWDEFAULT without STARTF_USESHOWWINDOW
+}
+
+TEST_F(Processes, CreationFlagsTheSuitePassesAreAccepted) {
+    for (DWORD flags : {DWORD(0), DWORD(CREATE_NEW_PROCESS_GROUP), DWORD(DETACHED_PROCESS), DWORD(CREATE_NEW_CONSOLE),
+                        DWORD(NORMAL_PRIORITY_CLASS), DWORD(CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS)}) {
+        DWORD code = 0;
+        EXPECT_TRUE(run(KERNEL_CHILD, "child x", flags, STARTUPINFOA{}, code)) << flags << " error " << code;
+        EXPECT_EQ(code, 0x12345u) << flags;
+    }
+    DWORD code = 0;
+    EXPECT_FALSE(run(KERNEL_CHILD, "child", CREATE_SUSPENDED, STARTUPINFOA{}, code));
+    EXPECT_EQ(code, static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_FALSE(run(KERNEL_CHILD, "child", DETACHED_PROCESS | CREATE_NEW_CONSOLE, STARTUPINFOA{}, code));
+    EXPECT_EQ(code, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(Processes, ProgramsAreFoundInTheMachine) {
+    char buf[MAX_PATH] = "C:\\WINDOWS\\SYSTEM";
+    if (GetSystemDirectoryA) GetSystemDirectoryA(buf, sizeof buf);
+    const std::string system = buf;
+    fs::copy_file(KERNEL_CHILD, inkw::machine::hostPathFromDos(system) + "/LAMPHOST.EXE");
+
+    DWORD code = 0;
+    // A full DOS path, in any case, as the suite passes it.
+    std::string dos = system + "\\lamphost.exe";
+    ASSERT_TRUE(run(dos.c_str(), "LAMPHOST.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code)) << code;
+    EXPECT_EQ(report().commandLine, "LAMPHOST.EXE /P:ZOK Quillmark 450");
+    // Without an application name the command line's first word is searched for, ".EXE" added.
+    ASSERT_TRUE(run(nullptr, "lamphost /P:x", 0, STARTUPINFOA{}, code)) << code;
+    EXPECT_EQ(code, 0x12345u);
+    EXPECT_EQ(report().commandLine, "lamphost /P:x");
+
+    struct Case {
+        LPCSTR application;
+        const char* line;
+        DWORD error;
+    } cases[] = {
+        {"C:\\NOSUCH\\LAMPHOST.EXE", "x", ERROR_PATH_NOT_FOUND},
+        {"C:\\WINDOWS\\NOSUCH.EXE", "x", ERROR_FILE_NOT_FOUND},
+        // An application name is not searched for and gets no extension.
+        {"LAMPHOST.EXE", "x", ERROR_FILE_NOT_FOUND},
+        {nullptr, "nosuchprogram /x", ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(run(c.application, c.line, 0, STARTUPINFOA{}, code)) << c.line;
+        EXPECT_EQ(code, c.error) << (c.application ? c.application : c.line);
+    }
+    STARTUPINFOA si{};
+    PROCESS_INFORMATION pi{};
+    SetLastError(0);
+    EXPECT_FALSE(CreateProcessA(nullptr, nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(Processes, RunningTerminatedAndGone) {
+    ::setenv("KERNEL_CHILD_MODE", "linger", 1);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    char line[] = "child";
+    ASSERT_TRUE(CreateProcessA(KERNEL_CHILD, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(GetExitCodeThread(pi.hThread, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    EXPECT_TRUE(TerminateProcess(pi.hProcess, 77));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+    EXPECT_EQ(code, 77u);
+    SetLastError(0);
+    EXPECT_FALSE(TerminateProcess(pi.hProcess, 78));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(pi.hThread));
+    EXPECT_TRUE(CloseHandle(pi.hProcess));
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(pi.hProcess));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_FAILED);
+}
+
+TEST_F(Processes, StartedFromAShellArgumentsAreJoinedWithBlanks) {
+    std::string program = KERNEL_CHILD;
+    std::vector<std::string> args = {program, "/p:pw", "two words", "\"q\""};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    Report r = report();
+    EXPECT_EQ(r.commandLine, program + " /p:pw two words \"q\"");
+    EXPECT_EQ(r.tail, "/p:pw two words \"q\"");
+}
+
+TEST(ProcessIdentity, IdsAreTheSystemsOwn) {
+    EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
+    DWORD other = 0;
+    HANDLE t = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+        *static_cast<DWORD*>(p) = GetCurrentThreadId();
+        return 0;
+    }, &other, 0, nullptr);
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    EXPECT_NE(other, 0u);
+    EXPECT_NE(other, GetCurrentThreadId());
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(GetCurrentProcess(), &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+}
+
+}  // namespace
