@@ -38,7 +38,7 @@ std::string noCassetteAdvice(const std::string& advice, StatusItems& items, cons
     }
     std::string names = joinNames(ids, strings);
     if (names.empty()) return advice;
-    return formatText(strings.load(IDS_SOURCES_PREFIX), {names}) + advice;
+    return formatText(strings.load(IDS_SOURCES_PREFIX), names.c_str()) + advice;
 }
 
 // Status 15: where the paper is jammed, a line break, then the advice.
@@ -49,7 +49,7 @@ std::string jamAdvice(const std::string& advice, LONG detail, const StringSource
     if (detail & hub::kJamDuplex) ids.push_back(IDS_JAM_DUPLEX);
     std::string names = joinNames(ids, strings);
     if (names.empty()) return advice;
-    return formatText(strings.load(IDS_JAM_AT), {names}) + "\n" + advice;
+    return formatText(strings.load(IDS_JAM_AT), names.c_str()) + "\n" + advice;
 }
 
 // Status 16: which covers are open (the fragment ends in a line break), then the advice.
@@ -84,14 +84,14 @@ std::string paperAdvice(DWORD status, const std::string& advice, const StatusIte
 
     std::string fragment;
     if (!source.empty() && !size.empty())
-        fragment = formatText(strings.load(f.both), {source, size});
+        fragment = formatText(strings.load(f.both), source.c_str(), size.c_str());
     else if (!source.empty())
-        fragment = formatText(strings.load(f.sourceOnly), {source});
+        fragment = formatText(strings.load(f.sourceOnly), source.c_str());
     else if (!size.empty())
-        fragment = formatText(strings.load(f.sizeOnly), {size});
+        fragment = formatText(strings.load(f.sizeOnly), size.c_str());
     else
         fragment = strings.load(f.neither);
-    return formatText(advice, {fragment});
+    return formatText(advice, fragment.c_str());
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ UINT paperLevelString(BYTE level) {
 std::string memoryText(DWORD kilobytes, const StringSource& strings) {
     if (kilobytes == 0 || kilobytes == hub::kUnknown) return strings.load(IDS_UNKNOWN);
     LONG megabytes = static_cast<LONG>(kilobytes / 1024);
-    if (kilobytes < 9216) return formatText(strings.load(IDS_MEMORY_STANDARD), {megabytes});
-    return formatText(strings.load(IDS_MEMORY_ADDED), {megabytes, megabytes - 8});
+    if (kilobytes < 9216) return formatText(strings.load(IDS_MEMORY_STANDARD), megabytes);
+    return formatText(strings.load(IDS_MEMORY_ADDED), megabytes, megabytes - 8);
 }
 
 std::string composeAdvice(const StatusState& state, StatusItems& items, const StringSource& strings,
@@ -161,13 +161,13 @@ std::string composeAdvice(const StatusState& state, StatusItems& items, const St
         items.read(Item::ErrNSMError);
         DWORD error = recordDword(items, Item::ErrNSMError);
         if (error == 0) return strings.load(IDS_SEE_HELP);
-        return formatText(advice, {static_cast<LONG>(error & 0xFFFF)});
+        return formatText(advice, static_cast<LONG>(error & 0xFFFF));
     }
     case kStatusOtherDriver: {
         items.read(Item::ServerOS);
         auto os = hub::decodeServerOs(items.record(Item::ServerOS)).value_or(hub::ServerOsRecord{});
         bool newer = os.platform == 1 || (os.platform == 2 && os.majorVersion > 3);
-        return formatText(advice, {strings.load(newer ? IDS_DRIVER_NOT_SUPPORTED : IDS_PORT_NOT_SUPPORTED)});
+        return formatText(advice, strings.load(newer ? IDS_DRIVER_NOT_SUPPORTED : IDS_PORT_NOT_SUPPORTED).c_str());
     }
     case kStatusNoCassette:
         return noCassetteAdvice(advice, items, strings);
@@ -182,7 +182,7 @@ std::string composeAdvice(const StatusState& state, StatusItems& items, const St
     case kStatusFormData: {
         LONG form = static_cast<LONG>(recordDword(items, Item::ErrFormRegistError));
         if (form == -1) return strings.load(IDS_FORM_DATA_DISCARDED);
-        return formatText(advice, {form});
+        return formatText(advice, form);
     }
     case kStatusTonerLowStopped:
         return takesSeparateToner(items) ? strings.load(IDS_ADVICE_TONER_STOPPED_SEPARATE) : advice;
@@ -191,10 +191,10 @@ std::string composeAdvice(const StatusState& state, StatusItems& items, const St
     case kStatusWarmingUp: {
         DWORD seconds = recordDword(items, Item::WarmupRemains);
         if (seconds == hub::kUnknown) return advice;
-        return advice + "\n" + formatText(strings.load(IDS_WARMUP_REMAINS), {seconds});
+        return advice + "\n" + formatText(strings.load(IDS_WARMUP_REMAINS), seconds);
     }
     case kStatusPrinterPaused:
-        return formatText(advice, {strings.load(look == SystemLook::Newer ? IDS_PRINTER_FOLDER : IDS_PRINT_MANAGER)});
+        return formatText(advice, strings.load(look == SystemLook::Newer ? IDS_PRINTER_FOLDER : IDS_PRINT_MANAGER).c_str());
     default:
         return advice;
     }
@@ -208,43 +208,6 @@ std::string composeLongText(const StatusState& state, const StatusItems& items, 
 std::string statusSound(DWORD status, const StringSource& strings) {
     WORD id = statusEntry(status).sound;
     return id ? strings.load(id) : std::string();
-}
-
-std::string formatText(const std::string& format, std::initializer_list<FormatArg> args) {
-    std::string out;
-    auto next = args.begin();
-    auto take = [&]() -> const FormatArg* { return next == args.end() ? nullptr : &*next++; };
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        char c = format[i];
-        if (c != '%' || i + 1 >= format.size()) {
-            out += c;
-            continue;
-        }
-        char spec = format[i + 1];
-        if (spec == '%') {
-            out += '%';
-            ++i;
-        } else if (spec == 's') {
-            const FormatArg* a = take();
-            if (a && a->kind == FormatArg::Kind::Text) out += a->text;
-            ++i;
-        } else if (spec == 'd') {
-            const FormatArg* a = take();
-            if (a && a->kind != FormatArg::Kind::Text) out += std::to_string(a->kind == FormatArg::Kind::Signed
-                                                                                 ? a->number
-                                                                                 : static_cast<LONG>(a->number));
-            else out += '0';
-            ++i;
-        } else if (spec == 'l' && i + 2 < format.size() && format[i + 2] == 'u') {
-            const FormatArg* a = take();
-            if (a && a->kind != FormatArg::Kind::Text) out += std::to_string(static_cast<DWORD>(a->number));
-            else out += '0';
-            i += 2;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace lampwin

@@ -46,18 +46,13 @@ std::string composeLongText(const StatusState& state, const StatusItems& items, 
 // The sound file name of a status; empty when it has none.
 std::string statusSound(DWORD status, const StringSource& strings);
 
-// Fills a text of the string table with arguments: %s takes the next text, %d and %lu the next
-// number (signed, unsigned), %% is a percent sign. Anything else stays as it is. A text that asks
-// for more arguments than it got takes empty texts and zeros.
-struct FormatArg {
-    enum class Kind { Text, Signed, Unsigned } kind;
-    std::string text;
-    long long number = 0;
-    FormatArg(std::string s) : kind(Kind::Text), text(std::move(s)) {}
-    FormatArg(const char* s) : kind(Kind::Text), text(s ? s : "") {}
-    FormatArg(LONG n) : kind(Kind::Signed), number(n) {}
-    FormatArg(DWORD n) : kind(Kind::Unsigned), number(n) {}
-};
-std::string formatText(const std::string& format, std::initializer_list<FormatArg> args);
+// Fills a text of the string table with its arguments, as wsprintfA does (at most 1024 bytes).
+// Texts go in as C strings, numbers as LONG (%d) or DWORD (%lu).
+template <typename... Args>
+std::string formatText(const std::string& format, Args... args) {
+    char buffer[1024];
+    int n = wsprintfA(buffer, format.c_str(), args...);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
 
 }  // namespace lampwin

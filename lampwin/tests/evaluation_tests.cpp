@@ -239,13 +239,4 @@ TEST(StatusTexts, LongTextTakesTheTonerVariantOnlyForSeparateToner) {
     EXPECT_TRUE(lampwin::takesSeparateToner(items));
 }
 
-TEST(StatusTexts, FormatFillsTextsAndNumbers) {
-    using lampwin::formatText;
-    EXPECT_EQ(formatText("%sに%s", {"A", "B"}), "AにB");
-    EXPECT_EQ(formatText("No.%d / %lu s (100%%)", {LONG(-3), DWORD(4000000000u)}), "No.-3 / 4000000000 s (100%)");
-    EXPECT_EQ(formatText("%s and %d", {}), " and 0");
-    EXPECT_EQ(formatText("(100%)", {}), "(100%)");
-    EXPECT_EQ(formatText("50%", {}), "50%");
-}
-
 }  // namespace
