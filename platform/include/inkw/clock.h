@@ -3,6 +3,7 @@
 // window manager's timers read this clock.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 namespace inkw::clock {
 
@@ -13,5 +14,15 @@ void useManual();
 bool isManual();
 // Moves the manual clock forward; wakes whatever waits on the clock (timers, Sleep).
 void advance(uint64_t ms);
+
+// Blocks the calling thread until the clock reads at least deadlineMs (Sleep rests on this).
+void sleepUntil(uint64_t deadlineMs);
+
+// Listeners are told after every advance of the manual clock, so that waits with a deadline on
+// the clock (message queues waiting for a timer) can look again. They run on the advancing thread
+// and must not block.
+using ListenerId = uint64_t;
+ListenerId addListener(std::function<void()> onAdvance);
+void removeListener(ListenerId id);
 
 }  // namespace inkw::clock
