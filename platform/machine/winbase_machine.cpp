@@ -1,0 +1,90 @@
+// The machine as the kernel functions report it.
+#include <cstring>
+#include <string>
+
+#include <inkw/machine_settings.h>
+#include <windows.h>
+
+namespace {
+
+bool isNT() { return inkw::machine::isWindowsNT(inkw::machine::windowsVersion()); }
+
+// The Windows folder is C:\WINDOWS on every version; its system folder is SYSTEM on Windows
+// 95/98 and SYSTEM32 on Windows NT.
+std::string systemDirectory() { return isNT() ? "C:\\WINDOWS\\SYSTEM32" : "C:\\WINDOWS\\SYSTEM"; }
+
+// The folder functions' rule: the length without the terminator when it fits, else the size
+// needed with it.
+UINT copyFolder(const std::string& path, LPSTR buffer, UINT size) {
+    UINT need = static_cast<UINT>(path.size() + 1);
+    if (!buffer || size < need) return need;
+    std::memcpy(buffer, path.c_str(), need);
+    return need - 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) { return copyFolder(systemDirectory(), lpBuffer, uSize); }
+
+UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) { return copyFolder("C:\\WINDOWS", lpBuffer, uSize); }
+
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
+    // The extended form arrived with a later service pack than the one emulated.
+    if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    inkw::machine::VersionNumbers v = inkw::machine::versionNumbers(inkw::machine::windowsVersion());
+    info->dwMajorVersion = v.major;
+    info->dwMinorVersion = v.minor;
+    info->dwBuildNumber = v.build;
+    info->dwPlatformId = v.platform;
+    std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
+    return TRUE;
+}
+
+DWORD WINAPI GetVersion(void) {
+    inkw::machine::VersionNumbers v = inkw::machine::versionNumbers(inkw::machine::windowsVersion());
+    DWORD low = v.major | (v.minor << 8);
+    // Windows NT puts its build number in the high word; Windows 95/98 set the top bits instead.
+    DWORD high = v.platform == VER_PLATFORM_WIN32_NT ? (v.build & 0x7FFF) : 0xC000;
+    return low | (high << 16);
+}
+
+BOOL WINAPI GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer) {
+    if (!pcbBuffer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string name = inkw::machine::userName();
+    DWORD need = static_cast<DWORD>(name.size() + 1);
+    if (!lpBuffer || *pcbBuffer < need) {
+        *pcbBuffer = need;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(lpBuffer, name.c_str(), need);
+    *pcbBuffer = need;
+    return TRUE;
+}
+
+BOOL WINAPI GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
+    if (!nSize) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string name = inkw::machine::computerName();
+    DWORD need = static_cast<DWORD>(name.size() + 1);
+    if (!lpBuffer || *nSize < need) {
+        *nSize = need;
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return FALSE;
+    }
+    std::memcpy(lpBuffer, name.c_str(), need);
+    *nSize = need - 1;
+    return TRUE;
+}
+
+}  // extern "C"

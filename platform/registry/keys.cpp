@@ -1,0 +1,246 @@
+// Keys and values as rows: lookups by folded name, creation, enumeration and deletion.
+#include "keys.h"
+
+#include <winerror.h>
+
+namespace inkw::registry {
+namespace {
+
+bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+DWORD stepDone(Stmt& s) {
+    int rc = s.step();
+    return rc == SQLITE_DONE || rc == SQLITE_ROW ? ERROR_SUCCESS : errorFromSqlite(rc);
+}
+
+DWORD findChild(KeyId parent, std::string_view name, KeyId* out) {
+    Stmt s("SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
+    s.bind(1, parent).bind(2, foldName(name));
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        *out = s.int64(0);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : errorFromSqlite(rc);
+}
+
+// After a miss: the key itself may be what is missing.
+DWORD missOn(KeyId key, DWORD otherwise) { return keyExists(key) ? otherwise : ERROR_KEY_DELETED; }
+
+DWORD touch(KeyId key) {
+    Stmt s("UPDATE keys SET written = ?2 WHERE id = ?1");
+    s.bind(1, key).bind(2, fileTimeNow());
+    int rc = s.step();
+    if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    return sqlite3_changes(connection()) == 0 ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts) {
+    parts->clear();
+    if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && isLead(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+            ++i;
+            continue;
+        }
+        if (i == path.size() || path[i] == '\\') {
+            if (i > start) parts->push_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return ERROR_SUCCESS;
+}
+
+bool keyExists(KeyId id) {
+    Stmt s("SELECT 1 FROM keys WHERE id = ?1");
+    s.bind(1, id);
+    return s.step() == SQLITE_ROW;
+}
+
+DWORD openPath(KeyId base, std::string_view path, KeyId* out) {
+    std::vector<std::string_view> parts;
+    if (DWORD e = splitPath(path, &parts)) return e;
+    return readTransaction([&]() -> DWORD {
+        KeyId cur = base;
+        if (parts.empty()) return keyExists(cur) ? (*out = cur, ERROR_SUCCESS) : ERROR_KEY_DELETED;
+        for (std::string_view part : parts) {
+            KeyId next = 0;
+            DWORD e = findChild(cur, part, &next);
+            if (e == ERROR_FILE_NOT_FOUND && cur == base) return missOn(base, e);
+            if (e) return e;
+            cur = next;
+        }
+        *out = cur;
+        return ERROR_SUCCESS;
+    });
+}
+
+DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, bool withClass, KeyId* out,
+                 bool* created) {
+    std::vector<std::string_view> parts;
+    if (DWORD e = splitPath(path, &parts)) return e;
+    *created = false;
+    return writeTransaction([&]() -> DWORD {
+        if (!keyExists(base)) return ERROR_KEY_DELETED;
+        KeyId cur = base;
+        bool madeLast = false;
+        for (std::string_view part : parts) {
+            KeyId next = 0;
+            DWORD e = findChild(cur, part, &next);
+            madeLast = false;
+            if (e == ERROR_FILE_NOT_FOUND) {
+                Stmt ins("INSERT INTO keys(parent, name, fold, written) VALUES(?1, ?2, ?3, ?4)");
+                ins.bind(1, cur).bind(2, part).bind(3, foldName(part)).bind(4, fileTimeNow());
+                if (DWORD f = stepDone(ins)) return f;
+                next = sqlite3_last_insert_rowid(connection());
+                if (DWORD f = touch(cur)) return f;
+                madeLast = true;
+            } else if (e) {
+                return e;
+            }
+            cur = next;
+        }
+        if (madeLast && withClass) {
+            Stmt s("UPDATE keys SET class = ?2 WHERE id = ?1");
+            s.bind(1, cur).bind(2, keyClass);
+            if (DWORD f = stepDone(s)) return f;
+        }
+        *created = madeLast;
+        *out = cur;
+        return ERROR_SUCCESS;
+    });
+}
+
+DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
+    Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2");
+    s.bind(1, key).bind(2, foldName(name));
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        out->name = s.blob(0);
+        out->type = static_cast<DWORD>(s.int64(1));
+        out->data = s.blob(2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    return missOn(key, ERROR_FILE_NOT_FOUND);
+}
+
+DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view data) {
+    return writeTransaction([&]() -> DWORD {
+        if (DWORD e = touch(key)) return e;
+        // An update in place keeps the value's position among the key's values.
+        Stmt s("INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+               "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        s.bind(1, key).bind(2, name).bind(3, foldName(name)).bind(4, type).bind(5, data);
+        return stepDone(s);
+    });
+}
+
+DWORD deleteValue(KeyId key, std::string_view name) {
+    return writeTransaction([&]() -> DWORD {
+        Stmt s("DELETE FROM vals WHERE key = ?1 AND fold = ?2");
+        s.bind(1, key).bind(2, foldName(name));
+        if (DWORD e = stepDone(s)) return e;
+        if (sqlite3_changes(connection()) == 0) return missOn(key, ERROR_FILE_NOT_FOUND);
+        return touch(key);
+    });
+}
+
+DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
+    Stmt s("SELECT name, class, written FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
+    s.bind(1, key).bind(2, index);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        out->name = s.blob(0);
+        out->keyClass = s.blob(1);
+        out->written = s.int64(2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    return missOn(key, ERROR_NO_MORE_ITEMS);
+}
+
+DWORD valueAt(KeyId key, DWORD index, ValueRecord* out) {
+    Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
+    s.bind(1, key).bind(2, index);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        out->name = s.blob(0);
+        out->type = static_cast<DWORD>(s.int64(1));
+        out->data = s.blob(2);
+        return ERROR_SUCCESS;
+    }
+    if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    return missOn(key, ERROR_NO_MORE_ITEMS);
+}
+
+DWORD keyRecord(KeyId key, KeyRecord* out) {
+    Stmt s("SELECT name, class, written FROM keys WHERE id = ?1");
+    s.bind(1, key);
+    int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        out->name = s.blob(0);
+        out->keyClass = s.blob(1);
+        out->written = s.int64(2);
+        return ERROR_SUCCESS;
+    }
+    return rc == SQLITE_DONE ? ERROR_KEY_DELETED : errorFromSqlite(rc);
+}
+
+DWORD keyInfo(KeyId key, KeyInfo* out) {
+    return readTransaction([&]() -> DWORD {
+        KeyRecord rec;
+        if (DWORD e = keyRecord(key, &rec)) return e;
+        out->keyClass = rec.keyClass;
+        out->written = rec.written;
+        {
+            Stmt s("SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(class)), 0) "
+                   "FROM keys WHERE parent = ?1");
+            s.bind(1, key);
+            if (s.step() != SQLITE_ROW) return ERROR_REGISTRY_IO_FAILED;
+            out->subKeys = static_cast<DWORD>(s.int64(0));
+            out->maxSubKeyLen = static_cast<DWORD>(s.int64(1));
+            out->maxClassLen = static_cast<DWORD>(s.int64(2));
+        }
+        Stmt s("SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+               "FROM vals WHERE key = ?1");
+        s.bind(1, key);
+        if (s.step() != SQLITE_ROW) return ERROR_REGISTRY_IO_FAILED;
+        out->values = static_cast<DWORD>(s.int64(0));
+        out->maxValueNameLen = static_cast<DWORD>(s.int64(1));
+        out->maxValueLen = static_cast<DWORD>(s.int64(2));
+        return ERROR_SUCCESS;
+    });
+}
+
+DWORD deleteKey(KeyId key, DeleteScope scope) {
+    if (key == kLocalMachineId || key == kUsersId) return ERROR_ACCESS_DENIED;
+    return writeTransaction([&]() -> DWORD {
+        Stmt parent("SELECT parent FROM keys WHERE id = ?1");
+        parent.bind(1, key);
+        int rc = parent.step();
+        if (rc == SQLITE_DONE) return ERROR_KEY_DELETED;
+        if (rc != SQLITE_ROW) return errorFromSqlite(rc);
+        KeyId parentId = parent.int64(0);
+        if (scope == DeleteScope::KeyOnly) {
+            Stmt kids("SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1");
+            kids.bind(1, key);
+            if (kids.step() == SQLITE_ROW) return ERROR_ACCESS_DENIED;
+        }
+        Stmt vals("WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) "
+                  "DELETE FROM vals WHERE key IN sub");
+        vals.bind(1, key);
+        if (DWORD e = stepDone(vals)) return e;
+        Stmt keys("WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) "
+                  "DELETE FROM keys WHERE id IN sub");
+        keys.bind(1, key);
+        if (DWORD e = stepDone(keys)) return e;
+        DWORD e = touch(parentId);
+        return e == ERROR_KEY_DELETED ? ERROR_SUCCESS : e;
+    });
+}
+
+}  // namespace inkw::registry

@@ -1,0 +1,55 @@
+// Keys and values by their ids in the database, below the handles of the Win32 surface.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store.h"
+
+namespace inkw::registry {
+
+struct ValueRecord {
+    std::string name;
+    DWORD type = 0;
+    std::string data;
+};
+
+struct KeyRecord {
+    std::string name;
+    std::string keyClass;
+    int64_t written = 0;
+};
+
+// Splits "A\B\C" into its components; a leading backslash is ERROR_BAD_PATHNAME, empty
+// components between backslashes are skipped.
+DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts);
+
+bool keyExists(KeyId id);
+// ERROR_SUCCESS and the id, ERROR_FILE_NOT_FOUND, or ERROR_KEY_DELETED when `base` is gone.
+DWORD openPath(KeyId base, std::string_view path, KeyId* out);
+// Opens or creates every missing component; the class goes to a key made by this call.
+DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, bool withClass, KeyId* out,
+                 bool* created);
+
+DWORD getValue(KeyId key, std::string_view name, ValueRecord* out);
+DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view data);
+DWORD deleteValue(KeyId key, std::string_view name);
+
+DWORD childAt(KeyId key, DWORD index, KeyRecord* out);
+DWORD valueAt(KeyId key, DWORD index, ValueRecord* out);
+DWORD keyRecord(KeyId key, KeyRecord* out);
+
+struct KeyInfo {
+    DWORD subKeys = 0, maxSubKeyLen = 0, maxClassLen = 0;
+    DWORD values = 0, maxValueNameLen = 0, maxValueLen = 0;
+    int64_t written = 0;
+    std::string keyClass;
+};
+DWORD keyInfo(KeyId key, KeyInfo* out);
+
+// Removes a key; with `tree` everything under it too, without it a key with subkeys is refused
+// with ERROR_ACCESS_DENIED.
+enum class DeleteScope { KeyOnly, Tree };
+DWORD deleteKey(KeyId key, DeleteScope scope);
+
+}  // namespace inkw::registry

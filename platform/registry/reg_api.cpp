@@ -1,0 +1,418 @@
+// The Win32 registry functions: handles, access rights, the predefined keys and the buffer rules
+// of the ...A functions, over the keys and values of the machine's database.
+#include <cstring>
+#include <unordered_map>
+
+#include <inkw/machine_settings.h>
+#include <inkw/registry.h>
+#include <windows.h>
+
+#include "keys.h"
+
+namespace inkw::registry {
+namespace {
+
+struct OpenKey {
+    KeyId id;
+    REGSAM access;
+};
+
+std::unordered_map<uintptr_t, OpenKey> g_handles;
+uintptr_t g_nextHandle = 0x1000;
+
+// Ids of the keys that HKEY_CLASSES_ROOT and HKEY_CURRENT_USER stand for, found (or made) on
+// first use and dropped whenever a write is rolled back or the machine changes.
+KeyId g_classesRoot = 0;
+KeyId g_currentUser = 0;
+bool g_hooked = false;
+
+bool isPredefined(HKEY h) {
+    auto v = reinterpret_cast<uintptr_t>(h);
+    return v >= reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT) && v <= reinterpret_cast<uintptr_t>(HKEY_DYN_DATA);
+}
+
+REGSAM effectiveAccess(REGSAM sam) {
+    REGSAM out = sam;
+    if (sam & MAXIMUM_ALLOWED) out |= KEY_ALL_ACCESS;
+    if (sam & GENERIC_READ) out |= KEY_READ;
+    if (sam & GENERIC_WRITE) out |= KEY_WRITE;
+    if (sam & GENERIC_EXECUTE) out |= KEY_EXECUTE;
+    if (sam & GENERIC_ALL) out |= KEY_ALL_ACCESS;
+    return out;
+}
+
+DWORD ensureBranch(KeyId base, std::string_view path, KeyId* cache) {
+    if (*cache && keyExists(*cache)) return ERROR_SUCCESS;
+    KeyId id = 0;
+    bool created = false;
+    if (DWORD e = createPath(base, path, {}, false, &id, &created)) return e;
+    *cache = id;
+    return ERROR_SUCCESS;
+}
+
+// The key a handle stands for, with the rights it was opened with.
+DWORD resolve(HKEY h, OpenKey* out) {
+    if (!g_hooked) {
+        onRollback([] { g_classesRoot = g_currentUser = 0; });
+        g_hooked = true;
+    }
+    // The machine may have changed since the ids were cached.
+    connection();
+    if (isPredefined(h)) {
+        out->access = KEY_ALL_ACCESS;
+        if (h == HKEY_LOCAL_MACHINE) {
+            out->id = kLocalMachineId;
+            return ERROR_SUCCESS;
+        }
+        if (h == HKEY_USERS) {
+            out->id = kUsersId;
+            return ERROR_SUCCESS;
+        }
+        if (h == HKEY_CLASSES_ROOT) {
+            if (DWORD e = ensureBranch(kLocalMachineId, "SOFTWARE\\Classes", &g_classesRoot)) return e;
+            out->id = g_classesRoot;
+            return ERROR_SUCCESS;
+        }
+        if (h == HKEY_CURRENT_USER) {
+            if (DWORD e = ensureBranch(kUsersId, machine::userName(), &g_currentUser)) return e;
+            out->id = g_currentUser;
+            return ERROR_SUCCESS;
+        }
+        // HKEY_CURRENT_CONFIG, HKEY_PERFORMANCE_DATA and HKEY_DYN_DATA are not kept here.
+        return ERROR_INVALID_HANDLE;
+    }
+    auto it = g_handles.find(reinterpret_cast<uintptr_t>(h));
+    if (it == g_handles.end()) return ERROR_INVALID_HANDLE;
+    *out = it->second;
+    return ERROR_SUCCESS;
+}
+
+HKEY newHandle(KeyId id, REGSAM access) {
+    uintptr_t v = g_nextHandle;
+    g_nextHandle += 8;
+    g_handles[v] = OpenKey{id, effectiveAccess(access)};
+    return reinterpret_cast<HKEY>(v);
+}
+
+std::string_view text(LPCSTR s) { return s ? std::string_view(s) : std::string_view(); }
+
+bool isTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
+
+// Copies value data into a caller's buffer under the rules of RegQueryValueExA: a null buffer
+// asks for the size; a short buffer gets ERROR_MORE_DATA and the size needed and is left as it
+// is; text stored without its terminator gets one when the buffer has room for it (the size
+// reported stays the stored size).
+LONG copyData(const std::string& data, DWORD type, LPBYTE lpData, LPDWORD lpcbData) {
+    DWORD size = static_cast<DWORD>(data.size());
+    if (!lpcbData) return ERROR_SUCCESS;
+    if (!lpData) {
+        *lpcbData = size;
+        return ERROR_SUCCESS;
+    }
+    if (*lpcbData < size) {
+        *lpcbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (size) std::memcpy(lpData, data.data(), size);
+    if (isTextType(type) && size > 0 && data[size - 1] != '\0' && *lpcbData > size) lpData[size] = 0;
+    *lpcbData = size;
+    return ERROR_SUCCESS;
+}
+
+void toFileTime(int64_t t, PFILETIME ft) {
+    if (!ft) return;
+    ft->dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFF);
+    ft->dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(t) >> 32);
+}
+
+LONG openSubKey(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, PHKEY phkResult) {
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+    KeyId id = 0;
+    if (DWORD e = openPath(base.id, text(lpSubKey), &id)) return static_cast<LONG>(e);
+    *phkResult = newHandle(id, sam);
+    return ERROR_SUCCESS;
+}
+
+LONG createSubKey(HKEY hKey, LPCSTR lpSubKey, LPSTR lpClass, REGSAM sam, PHKEY phkResult, LPDWORD disposition) {
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+    KeyId id = 0;
+    bool created = false;
+    // Creation is checked against the key's security, not the rights of the handle, so a handle
+    // opened for reading may create subkeys; this machine grants every key to its user.
+    if (DWORD e = createPath(base.id, text(lpSubKey), text(lpClass), lpClass != nullptr, &id, &created))
+        return static_cast<LONG>(e);
+    *phkResult = newHandle(id, sam);
+    if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return ERROR_SUCCESS;
+}
+
+LONG withKey(HKEY hKey, REGSAM needed, OpenKey* key) {
+    if (DWORD e = resolve(hKey, key)) return static_cast<LONG>(e);
+    if ((key->access & needed) != needed) return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+DWORD batch(const std::function<DWORD()>& body) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    return writeTransaction(body);
+}
+
+std::string currentDatabasePath() { return databasePath(); }
+
+DWORD deleteTree(HKEY hKey, LPCSTR lpSubKey) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return e;
+    KeyId id = 0;
+    if (DWORD e = openPath(base.id, text(lpSubKey), &id)) return e;
+    return deleteKey(id, DeleteScope::Tree);
+}
+
+}  // namespace inkw::registry
+
+using namespace inkw::registry;
+
+extern "C" {
+
+LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
+    if (!phkResult) return ERROR_INVALID_PARAMETER;
+    *phkResult = nullptr;
+    (void)ulOptions;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    return openSubKey(hKey, lpSubKey, samDesired, phkResult);
+}
+
+LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+    if (!phkResult) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    if (!lpSubKey || !*lpSubKey) {
+        OpenKey key;
+        if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+        *phkResult = hKey;
+        return ERROR_SUCCESS;
+    }
+    *phkResult = nullptr;
+    return openSubKey(hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
+}
+
+LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
+                            REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
+                            LPDWORD lpdwDisposition) {
+    (void)Reserved;
+    (void)lpSecurityAttributes;
+    if (!phkResult || !lpSubKey) return ERROR_INVALID_PARAMETER;
+    *phkResult = nullptr;
+    // This machine never restarts, so a volatile key lives as long as a stored one; links and
+    // backup semantics are not offered.
+    if (dwOptions & ~static_cast<DWORD>(REG_OPTION_VOLATILE)) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    return createSubKey(hKey, lpSubKey, lpClass, samDesired, phkResult, lpdwDisposition);
+}
+
+LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
+    if (!phkResult) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    if ((!lpSubKey || !*lpSubKey) && isPredefined(hKey)) {
+        OpenKey key;
+        if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+        *phkResult = hKey;
+        return ERROR_SUCCESS;
+    }
+    *phkResult = nullptr;
+    return createSubKey(hKey, lpSubKey ? lpSubKey : "", nullptr, MAXIMUM_ALLOWED, phkResult, nullptr);
+}
+
+LONG WINAPI RegCloseKey(HKEY hKey) {
+    if (isPredefined(hKey)) return ERROR_SUCCESS;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    return g_handles.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG WINAPI RegFlushKey(HKEY hKey) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+    sqlite3* db = connection();
+    if (!db) return ERROR_CANTOPEN;
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : static_cast<LONG>(errorFromSqlite(rc));
+}
+
+LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                             LPDWORD lpcbData) {
+    if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+    ValueRecord v;
+    if (DWORD e = getValue(key.id, text(lpValueName), &v)) return static_cast<LONG>(e);
+    if (lpType) *lpType = v.type;
+    return copyData(v.data, v.type, lpData, lpcbData);
+}
+
+LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                           DWORD cbData) {
+    (void)Reserved;
+    if (!lpData && cbData) return ERROR_NOACCESS;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+    // The bytes are kept as given: text is the caller's CP932, and cbData is trusted to count
+    // the terminators, as the function asks of its callers.
+    std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
+    return static_cast<LONG>(setValue(key.id, text(lpValueName), dwType, data));
+}
+
+LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData) {
+    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+    KeyId id = base.id;
+    if (lpSubKey && *lpSubKey) {
+        if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
+    } else if ((base.access & KEY_QUERY_VALUE) != KEY_QUERY_VALUE) {
+        return ERROR_ACCESS_DENIED;
+    }
+    ValueRecord v;
+    DWORD e = getValue(id, "", &v);
+    // A key whose default value was never set answers with empty text.
+    if (e == ERROR_FILE_NOT_FOUND) v = ValueRecord{"", REG_SZ, std::string(1, '\0')};
+    else if (e) return static_cast<LONG>(e);
+    if (isTextType(v.type) && (v.data.empty() || v.data.back() != '\0')) v.data.push_back('\0');
+    if (!lpcbData) return ERROR_SUCCESS;
+    DWORD cb = static_cast<DWORD>(*lpcbData);
+    LONG r = copyData(v.data, v.type, reinterpret_cast<LPBYTE>(lpData), &cb);
+    *lpcbData = static_cast<LONG>(cb);
+    return r;
+}
+
+LONG WINAPI RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData) {
+    (void)cbData;  // the length is taken from the text, as documented
+    if (dwType != REG_SZ || !lpData) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    std::string data(lpData, std::strlen(lpData) + 1);
+    if (!lpSubKey || !*lpSubKey) {
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+        return static_cast<LONG>(setValue(key.id, "", REG_SZ, data));
+    }
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+    return static_cast<LONG>(writeTransaction([&]() -> DWORD {
+        KeyId id = 0;
+        bool created = false;
+        if (DWORD e = createPath(base.id, lpSubKey, {}, false, &id, &created)) return e;
+        return setValue(id, "", REG_SZ, data);
+    }));
+}
+
+LONG WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
+                          LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
+    if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_ENUMERATE_SUB_KEYS, &key)) return e;
+    KeyRecord rec;
+    if (DWORD e = childAt(key.id, dwIndex, &rec)) return static_cast<LONG>(e);
+    if (rec.name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
+    if (lpClass && rec.keyClass.size() + 1 > *lpcchClass) return ERROR_MORE_DATA;
+    std::memcpy(lpName, rec.name.c_str(), rec.name.size() + 1);
+    *lpcchName = static_cast<DWORD>(rec.name.size());
+    if (lpClass) std::memcpy(lpClass, rec.keyClass.c_str(), rec.keyClass.size() + 1);
+    if (lpcchClass) *lpcchClass = static_cast<DWORD>(rec.keyClass.size());
+    toFileTime(rec.written, lpftLastWriteTime);
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
+    DWORD cch = cchName;
+    return RegEnumKeyExA(hKey, dwIndex, lpName, &cch, nullptr, nullptr, nullptr, nullptr);
+}
+
+LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
+                          LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+    if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+    ValueRecord v;
+    if (DWORD e = valueAt(key.id, dwIndex, &v)) return static_cast<LONG>(e);
+    DWORD size = static_cast<DWORD>(v.data.size());
+    bool nameFits = v.name.size() + 1 <= *lpcchValueName;
+    bool dataFits = !lpData || size <= *lpcbData;
+    if (!nameFits || !dataFits) {
+        if (lpType) *lpType = v.type;
+        if (lpcbData) *lpcbData = size;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
+    *lpcchValueName = static_cast<DWORD>(v.name.size());
+    if (lpType) *lpType = v.type;
+    return copyData(v.data, v.type, lpData, lpcbData);
+}
+
+LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
+                             LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
+                             LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
+                             PFILETIME lpftLastWriteTime) {
+    if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+    KeyInfo info;
+    if (DWORD e = keyInfo(key.id, &info)) return static_cast<LONG>(e);
+    if (lpClass) {
+        if (info.keyClass.size() + 1 > *lpcchClass) {
+            *lpcchClass = static_cast<DWORD>(info.keyClass.size());
+            return ERROR_MORE_DATA;
+        }
+        std::memcpy(lpClass, info.keyClass.c_str(), info.keyClass.size() + 1);
+    }
+    if (lpcchClass) *lpcchClass = static_cast<DWORD>(info.keyClass.size());
+    if (lpcSubKeys) *lpcSubKeys = info.subKeys;
+    if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = info.maxSubKeyLen;
+    if (lpcbMaxClassLen) *lpcbMaxClassLen = info.maxClassLen;
+    if (lpcValues) *lpcValues = info.values;
+    if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = info.maxValueNameLen;
+    if (lpcbMaxValueLen) *lpcbMaxValueLen = info.maxValueLen;
+    // Keys carry no security descriptors on this machine.
+    if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+    toFileTime(info.written, lpftLastWriteTime);
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey key;
+    if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+    return static_cast<LONG>(deleteValue(key.id, text(lpValueName)));
+}
+
+LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+    if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey base;
+    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+    // The hives and the keys the predefined handles stand for stay.
+    if (!*lpSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
+    KeyId id = 0;
+    if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
+    // Windows 95 and 98 take the whole subtree; Windows NT refuses a key that has subkeys.
+    DeleteScope scope = inkw::machine::isWindowsNT(inkw::machine::windowsVersion()) ? DeleteScope::KeyOnly
+                                                                                   : DeleteScope::Tree;
+    return static_cast<LONG>(deleteKey(id, scope));
+}
+
+DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) {
+    if (!pszSubKey) return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    if (!*pszSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
+    return deleteTree(hKey, pszSubKey);
+}
+
+}  // extern "C"

@@ -1,0 +1,278 @@
+// The registry database: connection per process and machine, cached statements, transactions.
+#include "store.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <unordered_map>
+#include <vector>
+
+#include <inkw/machine.h>
+#include <inkw/trace.h>
+#include <winerror.h>
+
+namespace inkw::registry {
+namespace {
+
+struct Connection {
+    sqlite3* db = nullptr;
+    pid_t pid = 0;
+    const std::string* root = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> statements;
+};
+
+Connection g_conn;
+std::vector<std::function<void()>> g_rollbackHooks;
+
+std::recursive_mutex& lockObject() {
+    static std::recursive_mutex* lock = new std::recursive_mutex;
+    return *lock;
+}
+
+void prepareFork() { lockObject().lock(); }
+void parentAfterFork() { lockObject().unlock(); }
+void childAfterFork() { lockObject().unlock(); }
+
+// Another process holds the write lock only for the few statements of one transaction, and a
+// process that dies releases its locks, so waiting always ends.
+int waitWhileBusy(void*, int attempt) {
+    sqlite3_sleep(attempt < 10 ? 1 : attempt < 100 ? 2 : 10);
+    return 1;
+}
+
+int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS keys("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  parent INTEGER NOT NULL,"
+    "  name BLOB NOT NULL,"
+    "  fold BLOB NOT NULL,"
+    "  class BLOB,"
+    "  written INTEGER NOT NULL,"
+    "  UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    "  key INTEGER NOT NULL,"
+    "  name BLOB NOT NULL,"
+    "  fold BLOB NOT NULL,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  UNIQUE(key, fold));"
+    "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);";
+
+bool openConnection(Connection& c, const std::string& root) {
+    std::string path = root + "/registry.db";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        INKW_TRACE("registry", "cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "?");
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_handler(db, waitWhileBusy, nullptr);
+    // WAL keeps readers off the writer's back; with WAL, NORMAL syncing keeps every committed
+    // transaction when a process is killed (the log is in the file system already), and
+    // RegFlushKey checkpoints it to the disk.
+    exec(db, "PRAGMA journal_mode=WAL");
+    exec(db, "PRAGMA synchronous=NORMAL");
+    exec(db, "PRAGMA foreign_keys=OFF");
+    rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = exec(db, kSchema);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "INSERT OR IGNORE INTO keys(id, parent, name, fold, written) VALUES"
+                                "(1, 0, 'HKEY_LOCAL_MACHINE', 'HKEY_LOCAL_MACHINE', ?1),"
+                                "(2, 0, 'HKEY_USERS', 'HKEY_USERS', ?1)",
+                                -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_int64(s, 1, fileTimeNow());
+            rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        }
+        sqlite3_finalize(s);
+    }
+    if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        INKW_TRACE("registry", "cannot prepare %s: %s", path.c_str(), sqlite3_errmsg(db));
+        exec(db, "ROLLBACK");
+        sqlite3_close(db);
+        return false;
+    }
+    c.db = db;
+    return true;
+}
+
+}  // namespace
+
+std::recursive_mutex& storeLock() {
+    static bool registered = [] {
+        pthread_atfork(prepareFork, parentAfterFork, childAfterFork);
+        return true;
+    }();
+    (void)registered;
+    return lockObject();
+}
+
+sqlite3* connection() {
+    const std::string& root = machine::root();
+    pid_t pid = ::getpid();
+    if (g_conn.db && g_conn.pid == pid && g_conn.root == &root) return g_conn.db;
+    if (g_conn.db && g_conn.pid == pid) {
+        for (auto& [sql, s] : g_conn.statements) sqlite3_finalize(s);
+        sqlite3_close(g_conn.db);
+    }
+    // A connection inherited through fork belongs to the parent: it is left alone, not closed,
+    // since closing it would touch the parent's locks and log.
+    g_conn = Connection{};
+    if (!openConnection(g_conn, root)) return nullptr;
+    g_conn.pid = pid;
+    g_conn.root = &root;
+    for (auto& hook : g_rollbackHooks) hook();
+    return g_conn.db;
+}
+
+Stmt::Stmt(const char* sql) {
+    sqlite3* db = connection();
+    if (!db) return;
+    auto it = g_conn.statements.find(sql);
+    if (it != g_conn.statements.end()) {
+        s_ = it->second;
+        return;
+    }
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK) {
+        INKW_TRACE("registry", "cannot prepare [%s]: %s", sql, sqlite3_errmsg(db));
+        s_ = nullptr;
+        return;
+    }
+    g_conn.statements.emplace(sql, s_);
+}
+
+Stmt::~Stmt() {
+    if (!s_) return;
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+}
+
+Stmt& Stmt::bind(int i, int64_t v) {
+    if (s_) sqlite3_bind_int64(s_, i, v);
+    return *this;
+}
+
+Stmt& Stmt::bind(int i, std::string_view blob) {
+    // A zero-length blob must still be a blob, not NULL, so that NOT NULL columns accept it.
+    if (s_) sqlite3_bind_blob(s_, i, blob.data() ? blob.data() : "", static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+Stmt& Stmt::bindNull(int i) {
+    if (s_) sqlite3_bind_null(s_, i);
+    return *this;
+}
+
+int Stmt::step() {
+    if (!s_) return SQLITE_CANTOPEN;
+    for (;;) {
+        int rc = sqlite3_step(s_);
+        if (rc != SQLITE_BUSY) return rc;
+        // Only reached when the busy handler was not consulted (a reader meeting recovery).
+        sqlite3_reset(s_);
+        sqlite3_sleep(1);
+    }
+}
+
+int64_t Stmt::int64(int col) const { return sqlite3_column_int64(s_, col); }
+
+std::string_view Stmt::blob(int col) const {
+    const void* p = sqlite3_column_blob(s_, col);
+    int n = sqlite3_column_bytes(s_, col);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
+}
+
+bool Stmt::isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
+
+DWORD errorFromSqlite(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return ERROR_SUCCESS;
+    case SQLITE_NOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case SQLITE_FULL:
+        return ERROR_DISK_FULL;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return ERROR_REGISTRY_CORRUPT;
+    case SQLITE_CANTOPEN:
+        return ERROR_CANTOPEN;
+    default:
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+namespace {
+
+DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>& body) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    sqlite3* db = connection();
+    if (!db) return ERROR_CANTOPEN;
+    if (!sqlite3_get_autocommit(db)) return body();
+    for (;;) {
+        int rc = exec(db, begin);
+        if (rc == SQLITE_BUSY) {
+            sqlite3_sleep(1);
+            continue;
+        }
+        if (rc != SQLITE_OK) return errorFromSqlite(rc);
+        break;
+    }
+    DWORD result = body();
+    if (result == ERROR_SUCCESS) {
+        int rc;
+        while ((rc = exec(db, "COMMIT")) == SQLITE_BUSY) sqlite3_sleep(1);
+        if (rc == SQLITE_OK) return ERROR_SUCCESS;
+        result = errorFromSqlite(rc);
+    }
+    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    if (write)
+        for (auto& hook : g_rollbackHooks) hook();
+    return result;
+}
+
+}  // namespace
+
+DWORD writeTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN IMMEDIATE", true, body); }
+
+DWORD readTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN", false, body); }
+
+void onRollback(std::function<void()> hook) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    g_rollbackHooks.push_back(std::move(hook));
+}
+
+std::string foldName(std::string_view name) {
+    std::string out(name);
+    for (size_t i = 0; i < out.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string databasePath() { return machine::root() + "/registry.db"; }
+
+int64_t fileTimeNow() {
+    using namespace std::chrono;
+    // 11644473600 seconds lie between 1601-01-01 and 1970-01-01.
+    auto since1970 = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return since1970 + 116444736000000000LL;
+}
+
+}  // namespace inkw::registry
