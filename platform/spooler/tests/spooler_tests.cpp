@@ -1,0 +1,469 @@
+// The spooler seen from outside: enumeration and its buffer rules, printers added through the
+// spooler and through the registry, connections, printer data, drivers, ports, change notices.
+#include "spooler_fixture.h"
+
+#include <cstring>
+
+using namespace spooler_test;
+
+namespace {
+
+constexpr const char* kPrinters = "System\\CurrentControlSet\\control\\Print\\Printers";
+
+bool inside(const void* p, const std::vector<BYTE>& buf, size_t from) {
+    auto* b = static_cast<const BYTE*>(p);
+    return b >= buf.data() + from && b < buf.data() + buf.size();
+}
+
+class Spooler : public SpoolerMachine {};
+
+TEST_F(Spooler, SizeQueryThenDataAtEveryLevel) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    ASSERT_EQ(add("Laser B", "Generic Text", "LPT2:"), ERROR_SUCCESS);
+    struct Case {
+        DWORD level;
+        size_t record;
+    } cases[] = {{1, sizeof(PRINTER_INFO_1A)}, {2, sizeof(PRINTER_INFO_2A)}, {4, sizeof(PRINTER_INFO_4A)},
+                 {5, sizeof(PRINTER_INFO_5A)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        DWORD needed = 0, returned = 99;
+        SetLastError(0);
+        EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, nullptr, 0, &needed, &returned));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+        EXPECT_EQ(returned, 0u);
+        ASSERT_GT(needed, 2 * c.record);
+        // One byte short is still too small, and the needed size is reported again.
+        std::vector<BYTE> buf(needed + 64, 0xCD);
+        DWORD again = 0;
+        EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed - 1, &again, &returned));
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+        EXPECT_EQ(again, needed);
+        EXPECT_EQ(buf[0], 0xCD) << "nothing is written into a buffer that is too small";
+        buf.resize(needed);
+        ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed, &again, &returned));
+        EXPECT_EQ(returned, 2u);
+        EXPECT_EQ(again, needed);
+    }
+}
+
+TEST_F(Spooler, TextsArePackedBehindTheRecords) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    ASSERT_EQ(add("Laser B", "Generic Text", "LPT2:"), ERROR_SUCCESS);
+    std::vector<BYTE> buf;
+    auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf);
+    ASSERT_EQ(list.size(), 2u);
+    size_t texts = 2 * sizeof(PRINTER_INFO_2A);
+    for (const auto& p : list) {
+        EXPECT_EQ(p.pServerName, nullptr) << "a local printer has no server name";
+        for (LPSTR s : {p.pPrinterName, p.pShareName, p.pPortName, p.pDriverName, p.pComment, p.pLocation,
+                        p.pPrintProcessor, p.pDatatype})
+            EXPECT_TRUE(inside(s, buf, texts)) << str(s);
+    }
+    EXPECT_EQ(str(list[0].pPrinterName), "Laser A");
+    EXPECT_EQ(str(list[0].pDriverName), "ZOK Quillmark 450");
+    EXPECT_EQ(str(list[1].pPortName), "LPT2:");
+    EXPECT_EQ(str(list[1].pDriverName), "Generic Text");
+    EXPECT_EQ(str(list[0].pPrintProcessor), "winprint");
+    EXPECT_EQ(str(list[0].pLocation), "2F");
+    EXPECT_TRUE(list[0].Attributes & PRINTER_ATTRIBUTE_LOCAL);
+
+    auto one = enumPrinters<PRINTER_INFO_1A>(PRINTER_ENUM_LOCAL, 1, &buf);
+    ASSERT_EQ(one.size(), 2u);
+    EXPECT_EQ(str(one[0].pDescription), "Laser A,ZOK Quillmark 450,2F");
+    EXPECT_EQ(str(one[0].pName), "Laser A");
+    EXPECT_EQ(one[0].Flags, DWORD(PRINTER_ENUM_ICON8));
+    auto five = enumPrinters<PRINTER_INFO_5A>(PRINTER_ENUM_LOCAL, 5, &buf);
+    ASSERT_EQ(five.size(), 2u);
+    EXPECT_EQ(five[0].DeviceNotSelectedTimeout, 15000u);
+    EXPECT_EQ(five[0].TransmissionRetryTimeout, 45000u);
+}
+
+TEST_F(Spooler, EmptyMachineAndBadArguments) {
+    DWORD needed = 7, returned = 7;
+    EXPECT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned));
+    EXPECT_EQ(needed, 0u);
+    EXPECT_EQ(returned, 0u);
+    SetLastError(0);
+    EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 3, nullptr, 0, &needed, &returned));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+
+    HANDLE h = reinterpret_cast<HANDLE>(1);
+    EXPECT_FALSE(OpenPrinterA(const_cast<LPSTR>("Nowhere"), &h, nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+    EXPECT_EQ(h, nullptr);
+    EXPECT_FALSE(ClosePrinter(reinterpret_cast<HANDLE>(0x1234)));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(Spooler, AddedPrinterStandsUnderItsRegistryKey) {
+    ASSERT_EQ(add("Laser A", "ZOK Quillmark 450", "ZNP_10.0.0.5", "ZOKPDD", 0x844), ERROR_SUCCESS);
+    std::string key = std::string(kPrinters) + "\\Laser A";
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Name"), "Laser A");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Printer Driver"), "ZOK Quillmark 450");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Port"), "ZNP_10.0.0.5");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Print Processor"), "ZOKPDD");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Datatype"), "RAW");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, key, "Location"), "2F");
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
+    DWORD attributes = 0, size = sizeof attributes, type = 0;
+    EXPECT_EQ(RegQueryValueExA(k, "Attributes", nullptr, &type, reinterpret_cast<BYTE*>(&attributes), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    // The default mark is the profile's business on Windows NT, not the printer's.
+    EXPECT_EQ(attributes, 0x840u);
+    HKEY data = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(k, "PrinterDriverData", 0, KEY_READ, &data), ERROR_SUCCESS);
+    RegCloseKey(data);
+    RegCloseKey(k);
+}
+
+TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
+    HKEY k = nullptr;
+    std::string key = std::string(kPrinters) + "\\Hand Made";
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    auto set = [&](const char* name, const char* value) {
+        RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(std::strlen(value) + 1));
+    };
+    set("Name", "Hand Made");
+    set("Printer Driver", "ZOK Quillmark 450");
+    set("Port", "LPT3:");
+    set("Location", "3F");
+    DWORD attributes = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED;
+    RegSetValueExA(k, "Attributes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&attributes), 4);
+    RegCloseKey(k);
+
+    std::vector<BYTE> buf;
+    auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(str(list[0].pPrinterName), "Hand Made");
+    EXPECT_EQ(str(list[0].pPortName), "LPT3:");
+    EXPECT_EQ(list[0].Attributes, attributes);
+
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("hand made"), &h, nullptr)) << "names match without regard to case";
+    DWORD needed = 0;
+    EXPECT_FALSE(GetPrinterDriverA(h, nullptr, 1, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    std::vector<BYTE> drv(needed);
+    ASSERT_TRUE(GetPrinterDriverA(h, nullptr, 1, drv.data(), needed, &needed));
+    EXPECT_EQ(str(reinterpret_cast<DRIVER_INFO_1A*>(drv.data())->pName), "ZOK Quillmark 450");
+    ClosePrinter(h);
+}
+
+TEST_F(Spooler, AddPrinterRefusals) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* port;
+        const char* processor;
+        DWORD error;
+    } cases[] = {
+        {"Laser A", "ZOK Quillmark 450", "LPT1:", "winprint", ERROR_PRINTER_ALREADY_EXISTS},
+        {"LASER a", "ZOK Quillmark 450", "LPT1:", "winprint", ERROR_PRINTER_ALREADY_EXISTS},
+        {"Laser B", "No Such Driver", "LPT1:", "winprint", ERROR_UNKNOWN_PRINTER_DRIVER},
+        {"Laser B", "ZOK Quillmark 450", "LPT9:", "winprint", ERROR_UNKNOWN_PORT},
+        {"Laser B", "ZOK Quillmark 450", "LPT1:,LPT9:", "winprint", ERROR_UNKNOWN_PORT},
+        {"Laser B", "ZOK Quillmark 450", "LPT1:", "nothing", ERROR_UNKNOWN_PRINTPROCESSOR},
+        {"Laser,B", "ZOK Quillmark 450", "LPT1:", "winprint", ERROR_INVALID_PRINTER_NAME},
+        {"Laser\\B", "ZOK Quillmark 450", "LPT1:", "winprint", ERROR_INVALID_PRINTER_NAME},
+        {"", "ZOK Quillmark 450", "LPT1:", "winprint", ERROR_INVALID_PRINTER_NAME},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(add(c.name, c.driver, c.port, c.processor), c.error);
+    }
+    // "ソ" has 0x5C as its second byte: it is no backslash.
+    EXPECT_EQ(add("\x83\x5C" "Printer"), ERROR_SUCCESS);
+    PRINTER_INFO_2A p{};
+    SetLastError(0);
+    EXPECT_EQ(AddPrinterA(nullptr, 1, reinterpret_cast<LPBYTE>(&p)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
+    std::vector<BYTE> buf;
+    EXPECT_EQ(enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL, 4, &buf).size(), 2u) << "a refusal writes nothing";
+}
+
+TEST_F(Spooler, GetAndSetPrinterAtLevelTwo) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    HANDLE user = nullptr, admin = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Laser A"), &user, nullptr));
+    PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Laser A"), &admin, &all));
+
+    DWORD needed = 0;
+    EXPECT_FALSE(GetPrinterA(user, 2, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(GetPrinterA(user, 2, buf.data(), needed, &needed));
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
+    EXPECT_EQ(str(info->pLocation), "2F");
+
+    info->pLocation = const_cast<LPSTR>("\x8E\x96\x96\xB1\x8F\x8A");  // 事務所 in CP932
+    SetLastError(0);
+    EXPECT_FALSE(SetPrinterA(user, 2, buf.data(), 0)) << "changing a printer needs administer access on NT";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    ASSERT_TRUE(SetPrinterA(admin, 2, buf.data(), 0));
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, std::string(kPrinters) + "\\Laser A", "Location"),
+              "\x8E\x96\x96\xB1\x8F\x8A");
+    std::vector<BYTE> again(needed + 16);
+    ASSERT_TRUE(GetPrinterA(user, 2, again.data(), DWORD(again.size()), &needed));
+    EXPECT_EQ(str(reinterpret_cast<PRINTER_INFO_2A*>(again.data())->pLocation), "\x8E\x96\x96\xB1\x8F\x8A");
+
+    info->pPortName = const_cast<LPSTR>("LPT7:");
+    EXPECT_FALSE(SetPrinterA(admin, 2, buf.data(), 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_UNKNOWN_PORT));
+
+    ASSERT_TRUE(SetPrinterA(admin, 0, nullptr, PRINTER_CONTROL_PAUSE));
+    ASSERT_TRUE(GetPrinterA(user, 2, again.data(), DWORD(again.size()), &needed));
+    EXPECT_TRUE(reinterpret_cast<PRINTER_INFO_2A*>(again.data())->Status & PRINTER_STATUS_PAUSED);
+    ASSERT_TRUE(SetPrinterA(admin, 0, nullptr, PRINTER_CONTROL_RESUME));
+    ASSERT_TRUE(GetPrinterA(user, 2, again.data(), DWORD(again.size()), &needed));
+    EXPECT_FALSE(reinterpret_cast<PRINTER_INFO_2A*>(again.data())->Status & PRINTER_STATUS_PAUSED);
+    ClosePrinter(user);
+    ClosePrinter(admin);
+}
+
+TEST_F(Spooler, DefaultPrinterFollowsAddRenameAndDelete) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    char device[128] = {};
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    EXPECT_STREQ(device, "Laser A,winspool,LPT1:") << "the first printer becomes the default";
+    EXPECT_EQ(notices, (std::vector<std::string>{"devices", "windows"}));
+    char devices[64] = {};
+    GetProfileStringA("devices", "Laser A", "", devices, sizeof devices);
+    EXPECT_STREQ(devices, "winspool,LPT1:");
+
+    notices.clear();
+    ASSERT_EQ(add("Laser B", "Generic Text", "LPT2:"), ERROR_SUCCESS);
+    EXPECT_EQ(notices, std::vector<std::string>{"devices"});
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    EXPECT_STREQ(device, "Laser A,winspool,LPT1:");
+
+    // Renaming the default printer moves its key, its entries and the default mark.
+    PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Laser A"), &h, &all));
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(GetPrinterA(h, 2, buf.data(), needed, &needed));
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
+    info->pPrinterName = const_cast<LPSTR>("Laser B");
+    EXPECT_FALSE(SetPrinterA(h, 2, buf.data(), 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PRINTER_ALREADY_EXISTS));
+    notices.clear();
+    info->pPrinterName = const_cast<LPSTR>("Laser C");
+    ASSERT_TRUE(SetPrinterA(h, 2, buf.data(), 0));
+    EXPECT_EQ(notices, (std::vector<std::string>{"devices", "windows"}));
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, std::string(kPrinters) + "\\Laser A", "Name"), "<no key>");
+    EXPECT_EQ(regString(HKEY_LOCAL_MACHINE, std::string(kPrinters) + "\\Laser C", "Location"), "2F");
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    EXPECT_STREQ(device, "Laser C,winspool,LPT1:");
+    EXPECT_EQ(GetProfileStringA("devices", "Laser A", "", devices, sizeof devices), 0u);
+
+    // Deleting the default printer hands the mark on.
+    notices.clear();
+    ASSERT_TRUE(DeletePrinter(h));
+    EXPECT_EQ(notices, (std::vector<std::string>{"devices", "windows"}));
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    EXPECT_STREQ(device, "Laser B,winspool,LPT2:");
+    EXPECT_FALSE(GetPrinterA(h, 2, buf.data(), needed, &needed)) << "the handle of a deleted printer is stale";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+    ClosePrinter(h);
+    std::vector<BYTE> list;
+    EXPECT_EQ(enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL, 4, &list).size(), 1u);
+}
+
+TEST_F(Spooler, DeleteNeedsDeleteAccess) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Laser A"), &h, nullptr));
+    EXPECT_FALSE(DeletePrinter(h));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    ClosePrinter(h);
+}
+
+TEST_F(Spooler, PrinterDataLivesInPrinterDriverData) {
+    ASSERT_EQ(add("Group"), ERROR_SUCCESS);
+    PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Group"), &h, &all));
+    const char names[] = "Laser A\0Laser B\0";
+    ASSERT_EQ(SetPrinterDataA(h, const_cast<LPSTR>("PDD_PrinterNames"), REG_MULTI_SZ,
+                              reinterpret_cast<LPBYTE>(const_cast<char*>(names)), sizeof names),
+              DWORD(ERROR_SUCCESS));
+    DWORD limit = 50;
+    ASSERT_EQ(SetPrinterDataA(h, const_cast<LPSTR>("PDD_SpoolerLogMax"), REG_DWORD,
+                              reinterpret_cast<LPBYTE>(&limit), 4),
+              DWORD(ERROR_SUCCESS));
+    // Readers of the key see what the spooler wrote...
+    HKEY k = nullptr;
+    std::string data = std::string(kPrinters) + "\\Group\\PrinterDriverData";
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, data.c_str(), 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+    char got[64];
+    DWORD size = sizeof got, type = 0;
+    ASSERT_EQ(RegQueryValueExA(k, "PDD_PrinterNames", nullptr, &type, reinterpret_cast<BYTE*>(got), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_MULTI_SZ));
+    EXPECT_EQ(std::string(got, size), std::string(names, sizeof names));
+    // ...and the spooler sees what they write.
+    const char member[] = "Laser A";
+    RegSetValueExA(k, "PDD_DefaultPrinter", 0, REG_SZ, reinterpret_cast<const BYTE*>(member), sizeof member);
+    RegCloseKey(k);
+
+    DWORD needed = 0;
+    type = 0;
+    EXPECT_EQ(GetPrinterDataA(h, const_cast<LPSTR>("PDD_DefaultPrinter"), &type, nullptr, 0, &needed),
+              DWORD(ERROR_MORE_DATA));
+    EXPECT_EQ(needed, sizeof member);
+    EXPECT_EQ(type, DWORD(REG_SZ));
+    char value[32] = {};
+    EXPECT_EQ(GetPrinterDataA(h, const_cast<LPSTR>("PDD_DefaultPrinter"), &type,
+                              reinterpret_cast<LPBYTE>(value), sizeof value, &needed),
+              DWORD(ERROR_SUCCESS));
+    EXPECT_STREQ(value, "Laser A");
+    EXPECT_EQ(GetPrinterDataA(h, const_cast<LPSTR>("Nothing"), &type, reinterpret_cast<LPBYTE>(value),
+                              sizeof value, &needed),
+              DWORD(ERROR_FILE_NOT_FOUND));
+    ClosePrinter(h);
+
+    HANDLE user = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Group"), &user, nullptr));
+    EXPECT_EQ(SetPrinterDataA(user, const_cast<LPSTR>("X"), REG_DWORD, reinterpret_cast<LPBYTE>(&limit), 4),
+              DWORD(ERROR_ACCESS_DENIED));
+    ClosePrinter(user);
+}
+
+TEST_F(Spooler, PortsComeFromTheProfileAndTheMonitors) {
+    auto portNames = [] {
+        std::vector<std::string> out;
+        DWORD needed = 0, returned = 0;
+        EnumPortsA(nullptr, 1, nullptr, 0, &needed, &returned);
+        std::vector<BYTE> buf(needed);
+        if (!EnumPortsA(nullptr, 1, buf.data(), needed, &needed, &returned)) return out;
+        auto* p = reinterpret_cast<PORT_INFO_1A*>(buf.data());
+        for (DWORD i = 0; i < returned; ++i) out.push_back(p[i].pName);
+        return out;
+    };
+    auto before = portNames();
+    EXPECT_EQ(before, (std::vector<std::string>{"LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:", "COM3:", "COM4:",
+                                                "FILE:", "ZNP_10.0.0.5"}));
+    // A group printer's virtual port: written into the profile, then known to the spooler.
+    ASSERT_TRUE(WriteProfileStringA("Ports", "VPT1:", ""));
+    auto after = portNames();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after[8], "VPT1:");
+    EXPECT_EQ(add("Group", "ZOK Quillmark 450", "VPT1:", "ZOKPDD", 0x844), ERROR_SUCCESS);
+
+    DWORD needed = 0, returned = 0;
+    EXPECT_FALSE(EnumPortsA(nullptr, 2, nullptr, 0, &needed, &returned));
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(EnumPortsA(nullptr, 2, buf.data(), needed, &needed, &returned));
+    auto* p2 = reinterpret_cast<PORT_INFO_2A*>(buf.data());
+    EXPECT_EQ(str(p2[returned - 1].pMonitorName), "ZOK Network Port");
+    EXPECT_EQ(str(p2[0].pMonitorName), "Local Port");
+}
+
+TEST_F(Spooler, DriverLevels) {
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Laser A"), &h, nullptr));
+    DWORD needed = 0;
+    GetPrinterDriverA(h, nullptr, 3, nullptr, 0, &needed);
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(GetPrinterDriverA(h, nullptr, 3, buf.data(), needed, &needed));
+    auto* d = reinterpret_cast<DRIVER_INFO_3A*>(buf.data());
+    EXPECT_EQ(d->cVersion, 2u);
+    EXPECT_EQ(str(d->pEnvironment), "Windows NT x86");
+    EXPECT_EQ(str(d->pDataFile), "QM450.DLL");
+    EXPECT_EQ(std::string(d->pDependentFiles, 12), std::string("A.DLL\0B.DLL\0", 12));
+    EXPECT_EQ(d->pDependentFiles[12], '\0');
+    EXPECT_FALSE(GetPrinterDriverA(h, const_cast<LPSTR>("Windows NT Alpha_AXP"), 1, buf.data(), needed, &needed));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_ENVIRONMENT));
+    ClosePrinter(h);
+}
+
+class Connections : public SpoolerMachine {
+protected:
+    void SetUp() override {
+        SpoolerMachine::SetUp();
+        ASSERT_TRUE(inkw::spooler::enableNetwork("OFFICE").ok());
+        ASSERT_TRUE(inkw::spooler::addNetworkServer("OFFICE", "PRTSRV", "print server").ok());
+        inkw::spooler::SharedPrinter shared;
+        shared.driver = "ZOK Quillmark 450";
+        shared.location = "3F";
+        ASSERT_TRUE(inkw::spooler::addNetworkShare("PRTSRV", "qm450", "shared", &shared).ok());
+        ASSERT_TRUE(inkw::spooler::addNetworkShare("PRTSRV", "docs", "files", nullptr).ok());
+        ASSERT_EQ(add("Local One"), ERROR_SUCCESS);
+    }
+};
+
+TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
+    EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\nothing")));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
+    EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\docs"))) << "a disk share is no printer";
+    notices.clear();
+    ASSERT_TRUE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\prtsrv\\QM450")));
+    EXPECT_EQ(notices, std::vector<std::string>{"devices"});
+    EXPECT_EQ(regString(HKEY_CURRENT_USER, "Printers\\Connections\\,,PRTSRV,qm450", "Server"), "\\\\PRTSRV");
+
+    std::vector<BYTE> buf;
+    struct Case {
+        DWORD flags;
+        std::vector<std::string> names;
+    } cases[] = {
+        {PRINTER_ENUM_LOCAL, {"Local One"}},
+        {PRINTER_ENUM_CONNECTIONS, {"\\\\PRTSRV\\qm450"}},
+        {PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, {"Local One", "\\\\PRTSRV\\qm450"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        std::vector<std::string> names;
+        for (const auto& p : enumPrinters<PRINTER_INFO_2A>(c.flags, 2, &buf)) names.push_back(str(p.pPrinterName));
+        EXPECT_EQ(names, c.names);
+    }
+    auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_CONNECTIONS, 2, &buf);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(str(list[0].pServerName), "\\\\PRTSRV");
+    EXPECT_EQ(str(list[0].pShareName), "qm450");
+    EXPECT_EQ(str(list[0].pDriverName), "ZOK Quillmark 450");
+    EXPECT_EQ(str(list[0].pLocation), "3F");
+    EXPECT_TRUE(list[0].Attributes & PRINTER_ATTRIBUTE_NETWORK);
+    EXPECT_FALSE(list[0].Attributes & PRINTER_ATTRIBUTE_LOCAL);
+    auto four = enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, 4, &buf);
+    ASSERT_EQ(four.size(), 2u);
+    EXPECT_EQ(four[0].pServerName, nullptr);
+    EXPECT_EQ(str(four[1].pServerName), "\\\\PRTSRV");
+
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("\\\\PRTSRV\\qm450"), &h, nullptr));
+    DWORD needed = 0;
+    GetPrinterDriverA(h, nullptr, 1, nullptr, 0, &needed);
+    std::vector<BYTE> drv(needed);
+    ASSERT_TRUE(GetPrinterDriverA(h, nullptr, 1, drv.data(), needed, &needed));
+    EXPECT_EQ(str(reinterpret_cast<DRIVER_INFO_1A*>(drv.data())->pName), "ZOK Quillmark 450");
+    ClosePrinter(h);
+
+    ASSERT_TRUE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
+    EXPECT_TRUE(enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_CONNECTIONS, 2, &buf).empty());
+    EXPECT_FALSE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
+}
+
+TEST_F(Connections, ConnectionWrittenUnderTheUsersKeyIsEnumerated) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Printers\\Connections\\,,PRTSRV,qm450", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(k, "Server", 0, REG_SZ, reinterpret_cast<const BYTE*>("\\\\PRTSRV"), 9);
+    RegCloseKey(k);
+    std::vector<BYTE> buf;
+    auto list = enumPrinters<PRINTER_INFO_1A>(PRINTER_ENUM_CONNECTIONS, 1, &buf);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(str(list[0].pName), "\\\\PRTSRV\\qm450");
+    EXPECT_EQ(str(list[0].pDescription), "\\\\PRTSRV\\qm450,ZOK Quillmark 450,3F");
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// inkw-install: makes a machine and puts printers, drivers, ports, port monitors, print
+// processors, printer connections and the network neighbourhood into it. One command per run,
+// on the machine named by INKWARDEN_ROOT (or the user's default machine). Text arguments are
+// UTF-8 and are stored in the system code page.
+#include <windows.h>
+#include <winreg.h>
+#include <winspool.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <inkw/codepage.h>
+#include <inkw/machine.h>
+#include <inkw/machine_settings.h>
+#include <inkw/spooler.h>
+
+namespace {
+
+const char kUsage[] =
+    "usage: inkw-install COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands (one per run, on the machine named by INKWARDEN_ROOT):\n"
+    "  machine [--version 95|98|nt351|nt4] [--user NAME] [--computer NAME]\n"
+    "        make the machine with the ports and print processor of a fresh installation\n"
+    "  monitor NAME [--dll FILE]\n"
+    "  port NAME [--monitor NAME]                 (default monitor: Local Port)\n"
+    "  print-processor NAME [--dll FILE] [--datatype TYPE]...\n"
+    "  driver NAME [--driver-file FILE] [--data-file FILE] [--config-file FILE] [--help-file FILE]\n"
+    "              [--dependent-file FILE]... [--monitor NAME] [--datatype TYPE] [--environment ENV]\n"
+    "  printer NAME --driver NAME --port PORT [--print-processor NAME] [--datatype TYPE]\n"
+    "              [--location TEXT] [--comment TEXT] [--share NAME] [--attributes NUMBER]\n"
+    "              [--priority NUMBER] [--default] [--data NAME=dword:N|sz:TEXT|multi:A|B...]...\n"
+    "  default-printer NAME\n"
+    "  network --workgroup NAME                   (install the network provider)\n"
+    "  domain NAME\n"
+    "  server NAME --domain NAME [--comment TEXT]\n"
+    "  share \\\\SERVER\\NAME (--disk | --printer --driver NAME [--port PORT] [--location TEXT])\n"
+    "              [--comment TEXT]\n"
+    "  connection \\\\SERVER\\PRINTER\n"
+    "\n"
+    "Exit status: 0 on success, 1 on failure or a usage error (with a message).\n";
+
+struct UsageError {
+    std::string message;
+};
+
+// The arguments after the command: one positional name, then --options (some repeatable).
+struct Args {
+    std::string name;
+    std::map<std::string, std::vector<std::string>> options;
+    bool has(const std::string& o) const { return options.count(o) != 0; }
+    std::string get(const std::string& o, const std::string& fallback = {}) const {
+        auto it = options.find(o);
+        return it == options.end() ? fallback : it->second.back();
+    }
+    std::vector<std::string> all(const std::string& o) const {
+        auto it = options.find(o);
+        return it == options.end() ? std::vector<std::string>{} : it->second;
+    }
+    std::string need(const std::string& o) const {
+        if (!has(o)) throw UsageError{"missing --" + o};
+        return get(o);
+    }
+};
+
+Args parse(int argc, char** argv, int first, bool wantsName, const std::vector<std::string>& flags,
+           const std::vector<std::string>& valued) {
+    Args a;
+    auto known = [](const std::vector<std::string>& list, const std::string& s) {
+        for (const auto& l : list)
+            if (l == s) return true;
+        return false;
+    };
+    for (int i = first; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) == 0) {
+            std::string o = arg.substr(2);
+            if (known(flags, o)) {
+                a.options[o].push_back("1");
+            } else if (known(valued, o)) {
+                if (i + 1 >= argc) throw UsageError{"--" + o + " needs a value"};
+                a.options[o].push_back(inkw::cp932::fromUtf8(argv[++i]));
+            } else {
+                throw UsageError{"unknown option " + arg};
+            }
+            continue;
+        }
+        if (!wantsName || !a.name.empty()) throw UsageError{"unexpected argument " + arg};
+        a.name = inkw::cp932::fromUtf8(arg);
+    }
+    if (wantsName && a.name.empty()) throw UsageError{"missing NAME"};
+    return a;
+}
+
+DWORD number(const std::string& text, const char* what) {
+    char* end = nullptr;
+    unsigned long v = std::strtoul(text.c_str(), &end, 0);
+    if (text.empty() || *end || v > 0xFFFFFFFFul) throw UsageError{std::string("not a number for --") + what};
+    return static_cast<DWORD>(v);
+}
+
+int failed(const std::string& what, DWORD code) {
+    std::fprintf(stderr, "inkw-install: %s (error %lu)\n", inkw::cp932::toUtf8(what).c_str(),
+                 static_cast<unsigned long>(code));
+    return 1;
+}
+
+int check(const inkw::Result<void>& r, const std::string& what) {
+    return r.ok() ? 0 : failed(what, r.error());
+}
+
+int cmdMachine(const Args& a) {
+    using inkw::machine::WindowsVersion;
+    if (a.has("version")) {
+        const std::pair<const char*, WindowsVersion> versions[] = {
+            {"95", WindowsVersion::Windows95}, {"98", WindowsVersion::Windows98},
+            {"nt351", WindowsVersion::WindowsNT351}, {"nt4", WindowsVersion::WindowsNT40}};
+        const WindowsVersion* chosen = nullptr;
+        for (const auto& [name, v] : versions)
+            if (a.get("version") == name) chosen = &v;
+        if (!chosen) throw UsageError{"--version is one of 95, 98, nt351, nt4"};
+        if (int rc = check(inkw::machine::setWindowsVersion(*chosen), "cannot set the Windows version")) return rc;
+    }
+    if (a.has("user"))
+        if (int rc = check(inkw::machine::setUserName(a.get("user")), "cannot set the user name")) return rc;
+    if (a.has("computer"))
+        if (int rc = check(inkw::machine::setComputerName(a.get("computer")), "cannot set the computer name")) return rc;
+    // The spooler's base data follows the version: drivers and print processors live under the
+    // environment of the running system.
+    return check(inkw::spooler::installBase(), "cannot lay down the spooler's base data");
+}
+
+int cmdPrinter(const Args& a) {
+    std::string driver = a.need("driver"), port = a.need("port");
+    std::string processor = a.get("print-processor", "winprint"), datatype = a.get("datatype", "RAW");
+    std::string location = a.get("location"), comment = a.get("comment"), share = a.get("share");
+    PRINTER_INFO_2A p{};
+    p.pPrinterName = const_cast<LPSTR>(a.name.c_str());
+    p.pDriverName = driver.data();
+    p.pPortName = port.data();
+    p.pPrintProcessor = processor.data();
+    p.pDatatype = datatype.data();
+    p.pLocation = location.data();
+    p.pComment = comment.data();
+    p.pShareName = share.data();
+    p.Attributes = a.has("attributes") ? number(a.get("attributes"), "attributes") : PRINTER_ATTRIBUTE_LOCAL;
+    if (!share.empty()) p.Attributes |= PRINTER_ATTRIBUTE_SHARED;
+    p.Priority = a.has("priority") ? number(a.get("priority"), "priority") : 1;
+    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+    if (!h) return failed("cannot add the printer " + a.name, GetLastError());
+    for (const auto& d : a.all("data")) {
+        auto eq = d.find('='), colon = d.find(':', eq == std::string::npos ? 0 : eq);
+        if (eq == std::string::npos || colon == std::string::npos) {
+            ClosePrinter(h);
+            throw UsageError{"--data needs NAME=TYPE:VALUE"};
+        }
+        std::string name = d.substr(0, eq), type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
+        std::string bytes;
+        DWORD regType;
+        if (type == "dword") {
+            DWORD n = number(value, "data");
+            bytes.assign(reinterpret_cast<const char*>(&n), 4);
+            regType = REG_DWORD;
+        } else if (type == "sz") {
+            bytes = value + '\0';
+            regType = REG_SZ;
+        } else if (type == "multi") {
+            for (char& c : value)
+                if (c == '|') c = '\0';
+            bytes = value + '\0' + '\0';
+            regType = REG_MULTI_SZ;
+        } else {
+            ClosePrinter(h);
+            throw UsageError{"--data type must be dword, sz or multi"};
+        }
+        DWORD rc = SetPrinterDataA(h, name.data(), regType, reinterpret_cast<LPBYTE>(bytes.data()),
+                                   static_cast<DWORD>(bytes.size()));
+        if (rc != ERROR_SUCCESS) {
+            ClosePrinter(h);
+            return failed("cannot write the printer data " + name, rc);
+        }
+    }
+    ClosePrinter(h);
+    if (a.has("default")) return check(inkw::spooler::setDefaultPrinter(a.name), "cannot make it the default printer");
+    return 0;
+}
+
+// "\\SERVER\NAME" split in two.
+bool splitUnc(const std::string& unc, std::string* server, std::string* name) {
+    if (unc.rfind("\\\\", 0) != 0) return false;
+    auto slash = unc.find('\\', 2);
+    if (slash == std::string::npos || slash == 2 || slash + 1 >= unc.size()) return false;
+    *server = unc.substr(2, slash - 2);
+    *name = unc.substr(slash + 1);
+    return name->find('\\') == std::string::npos;
+}
+
+int cmdShare(const Args& a) {
+    std::string server, share;
+    if (!splitUnc(a.name, &server, &share)) throw UsageError{"a share is named \\\\SERVER\\NAME"};
+    if (a.has("disk") == a.has("printer")) throw UsageError{"give one of --disk and --printer"};
+    if (a.has("disk")) return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), nullptr),
+                                    "cannot add the share " + a.name);
+    inkw::spooler::SharedPrinter p;
+    p.driver = a.need("driver");
+    p.port = a.get("port", "LPT1:");
+    p.location = a.get("location");
+    return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p), "cannot add the share " + a.name);
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2) throw UsageError{"missing COMMAND"};
+    std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    using namespace inkw::spooler;
+    if (cmd == "machine") return cmdMachine(parse(argc, argv, 2, false, {}, {"version", "user", "computer"}));
+    if (cmd == "monitor") {
+        Args a = parse(argc, argv, 2, true, {}, {"dll"});
+        return check(addMonitor(a.name, a.get("dll", "localmon.dll")), "cannot add the monitor " + a.name);
+    }
+    if (cmd == "port") {
+        Args a = parse(argc, argv, 2, true, {}, {"monitor"});
+        return check(addPort(a.get("monitor", kLocalPortMonitor), a.name), "cannot add the port " + a.name);
+    }
+    if (cmd == "print-processor") {
+        Args a = parse(argc, argv, 2, true, {}, {"dll", "datatype"});
+        return check(addPrintProcessor(a.name, a.get("dll", a.name + ".dll"), a.all("datatype")),
+                     "cannot add the print processor " + a.name);
+    }
+    if (cmd == "driver") {
+        Args a = parse(argc, argv, 2, true, {},
+                       {"driver-file", "data-file", "config-file", "help-file", "dependent-file", "monitor",
+                        "datatype", "environment"});
+        DriverSpec d;
+        d.name = a.name;
+        d.environment = a.get("environment");
+        d.driverPath = a.get("driver-file", "RASDD.DLL");
+        d.dataFile = a.get("data-file");
+        d.configFile = a.get("config-file", "RASDDUI.DLL");
+        d.helpFile = a.get("help-file");
+        d.dependentFiles = a.all("dependent-file");
+        d.monitor = a.get("monitor");
+        d.defaultDatatype = a.get("datatype");
+        return check(addDriver(d), "cannot add the driver " + a.name);
+    }
+    if (cmd == "printer")
+        return cmdPrinter(parse(argc, argv, 2, true, {"default"},
+                                {"driver", "port", "print-processor", "datatype", "location", "comment", "share",
+                                 "attributes", "priority", "data"}));
+    if (cmd == "default-printer") {
+        Args a = parse(argc, argv, 2, true, {}, {});
+        return check(setDefaultPrinter(a.name), "cannot make " + a.name + " the default printer");
+    }
+    if (cmd == "network") {
+        Args a = parse(argc, argv, 2, false, {}, {"workgroup"});
+        return check(enableNetwork(a.need("workgroup")), "cannot install the network");
+    }
+    if (cmd == "domain") {
+        Args a = parse(argc, argv, 2, true, {}, {});
+        return check(addNetworkDomain(a.name), "cannot add the domain " + a.name);
+    }
+    if (cmd == "server") {
+        Args a = parse(argc, argv, 2, true, {}, {"domain", "comment"});
+        return check(addNetworkServer(a.need("domain"), a.name, a.get("comment")), "cannot add the server " + a.name);
+    }
+    if (cmd == "share")
+        return cmdShare(parse(argc, argv, 2, true, {"disk", "printer"},
+                              {"driver", "port", "location", "comment"}));
+    if (cmd == "connection") {
+        Args a = parse(argc, argv, 2, true, {}, {});
+        if (!AddPrinterConnectionA(const_cast<LPSTR>(a.name.c_str())))
+            return failed("cannot connect to " + a.name, GetLastError());
+        return 0;
+    }
+    throw UsageError{"unknown command " + cmd};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "inkw-install: %s\n\n%s", e.message.c_str(), kUsage);
+        return 1;
+    }
+}
