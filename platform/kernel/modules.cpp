@@ -317,7 +317,7 @@ extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
     std::lock_guard<std::recursive_mutex> guard(l.lock);
     auto it = l.modules.find(hLibModule);
     if (it == l.modules.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
+        SetLastError(ERROR_MOD_NOT_FOUND);
         return FALSE;
     }
     it->second.threadCalls = false;

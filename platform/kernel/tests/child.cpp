@@ -52,6 +52,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nShowCmd) {
         return 0x12345;
     }
     if (m == "hold") return hold();
+    if (m == "loadlib") {
+        // Leaves the library loaded: ending the process detaches it.
+        return LoadLibraryA(std::getenv("KERNEL_CHILD_LIB")) ? 0 : 4;
+    }
+    if (m == "beep") {
+        for (int i = 0; i < 200; ++i) MessageBeep(static_cast<UINT>(i));
+        return 0;
+    }
     if (m == "linger") {
         for (;;) Sleep(INFINITE);
     }

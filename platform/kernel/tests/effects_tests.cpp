@@ -127,6 +127,33 @@ TEST_F(Effects, APlayerPlaysTheFileWhenAskedFor) {
     ::unsetenv("INKWARDEN_PLAY_SOUNDS");
 }
 
+// Two processes writing at once: every record arrives whole.
+TEST_F(Effects, RecordsOfSeveralProcessesNeverMix) {
+    ::setenv("KERNEL_CHILD_MODE", "beep", 1);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    char line[] = "child";
+    ASSERT_TRUE(CreateProcessA(KERNEL_CHILD, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ::unsetenv("KERNEL_CHILD_MODE");
+    for (int i = 0; i < 200; ++i) MessageBeep(static_cast<UINT>(1000 + i));
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    auto log = inkw::effects::read("MessageBeep");
+    ASSERT_EQ(log.size(), 400u);
+    uint32_t nextChild = 0, nextOurs = 1000;
+    for (const auto& e : log) {
+        // Each process's records keep their order.
+        if (e.pid == pi.dwProcessId)
+            EXPECT_EQ(e.flags, nextChild++);
+        else
+            EXPECT_EQ(e.flags, nextOurs++);
+    }
+    EXPECT_EQ(nextChild, 200u);
+    EXPECT_EQ(nextOurs, 1200u);
+}
+
 TEST_F(Effects, HelpRequestsAreRecorded) {
     HWND window = reinterpret_cast<HWND>(0x1234);
     const DWORD ids[] = {1001, 20100, 1002, 20101, 0, 0};

@@ -185,7 +185,7 @@ TEST_F(Processes, RunningTerminatedAndGone) {
 
 TEST_F(Processes, StartedFromAShellArgumentsAreJoinedWithBlanks) {
     std::string program = KERNEL_CHILD;
-    std::vector<std::string> args = {program, "/p:pw", "two words", "\"q\""};
+    std::vector<std::string> args = {program, "/p:pw", "two words", "\"q\"", "テスト"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -194,8 +194,26 @@ TEST_F(Processes, StartedFromAShellArgumentsAreJoinedWithBlanks) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     Report r = report();
-    EXPECT_EQ(r.commandLine, program + " /p:pw two words \"q\"");
-    EXPECT_EQ(r.tail, "/p:pw two words \"q\"");
+    // The shell's UTF-8 becomes the system code page.
+    const std::string test932 = "\x83\x65\x83\x58\x83\x67";
+    EXPECT_EQ(r.commandLine, program + " /p:pw two words \"q\" " + test932);
+    EXPECT_EQ(r.tail, "/p:pw two words \"q\" " + test932);
+}
+
+TEST_F(Processes, EndingAProgramDetachesItsLibraries) {
+    std::string log = root() + "/dllmain.log";
+    ::setenv("KERNEL_DLLMAIN_LOG", log.c_str(), 1);
+    ::setenv("KERNEL_CHILD_LIB", KERNEL_TESTLIB, 1);
+    ::setenv("KERNEL_CHILD_MODE", "loadlib", 1);
+    DWORD code = 99;
+    ASSERT_TRUE(run(KERNEL_CHILD, "child", 0, STARTUPINFOA{}, code));
+    EXPECT_EQ(code, 0u);
+    std::ifstream in(log);
+    std::vector<std::string> calls;
+    for (std::string l; std::getline(in, l);) calls.push_back(l);
+    EXPECT_EQ(calls, (std::vector<std::string>{"attach", "detach exit"}));
+    ::unsetenv("KERNEL_DLLMAIN_LOG");
+    ::unsetenv("KERNEL_CHILD_LIB");
 }
 
 TEST(ProcessIdentity, IdsAreTheSystemsOwn) {
