@@ -3,13 +3,6 @@
 
 namespace {
 
-// Lead bytes of the system code page; the trail byte that follows may be any byte from 0x40,
-// which is why texts are walked character by character.
-bool isLeadByte(unsigned char c)
-{
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Replaces the first conversion of the given letter ("%d", "%s"); "%%" stands for "%".
 std::string fill(std::string_view pattern, char letter, std::string_view value)
 {
@@ -40,7 +33,9 @@ std::size_t RPNextChar(std::string_view text, std::size_t i)
 {
     if (i >= text.size())
         return text.size();
-    if (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size())
+    // The trail byte of a double-byte character may be any byte from 0x40, which is why texts
+    // are walked character by character.
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size())
         return i + 2;
     return i + 1;
 }
