@@ -1,7 +1,9 @@
 # inkw_add_resources(TARGET RCFILE): compiles a UTF-8 resource script with llvm-rc into a .res
 # file and links it into TARGET. The module registers its resources with the platform when it is
 # loaded (a static initialiser), so FindResourceA and friends answer for that module's handle.
-find_program(INKW_LLVM_RC NAMES llvm-rc llvm-rc-14 llvm-rc-15 REQUIRED)
+# MENUEX needs llvm-rc 17 or later; Debian 12 has it as llvm-rc-19 beside the default llvm-rc 14.
+find_program(INKW_LLVM_RC_EX NAMES llvm-rc-19 llvm-rc-18 llvm-rc-17 llvm-rc REQUIRED)
+set(INKW_LLVM_RC ${INKW_LLVM_RC_EX})
 find_program(INKW_CLANG NAMES clang clang-14 clang-15)
 
 set(INKW_RES_TEMPLATE_DIR ${CMAKE_CURRENT_LIST_DIR})

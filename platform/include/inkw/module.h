@@ -12,17 +12,23 @@ namespace inkw::modules {
 HMODULE fromAddress(const void* address);
 // The program's own module (what GetModuleHandleA(NULL) answers).
 HMODULE program();
-// The host path of a module's file, or empty when the handle names no module.
+// True when the handle names a module loaded in this process (the program or a shared library).
+bool isLoaded(HMODULE module);
+// The host path of a module's file (absolute), or empty when the handle names no module.
 std::string hostPath(HMODULE module);
 
 struct ResourceBlob {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
 };
-// The compiled .res data linked into a module; empty when it has none.
+// The compiled .res data linked into a module; empty when it has none. The bytes stay valid while
+// the module is loaded. A NULL handle means the program.
 ResourceBlob resources(HMODULE module);
 
 }  // namespace inkw::modules
 
-// Called by each module's generated resource object when the module is loaded.
+// Called by each module's generated resource object when the module is loaded (anchor is any
+// address inside the module) and, with the same anchor, from its static destructor when the module
+// is unloaded, so a library closed with dlclose drops out of the table.
 extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size);
+extern "C" void InkwUnregisterModuleResources(const void* anchor);

@@ -1,0 +1,27 @@
+// What the module table keeps per module with resources; shared by the lookup code of this folder.
+#pragma once
+#include <inkw/module.h>
+#include <inkw/resources.h>
+
+#include <map>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+namespace inkw::modules::detail {
+
+struct ModuleRecord {
+    HMODULE module = nullptr;
+    const void* anchor = nullptr;
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    bool refused = false;
+    std::vector<res::Entry> entries;
+};
+
+// The record of a loaded module that registered resources (NULL: the program), or null.
+std::shared_ptr<const ModuleRecord> record(HMODULE module);
+// The modules that registered resources, in no particular order.
+std::vector<HMODULE> registered();
+
+}  // namespace inkw::modules::detail

@@ -1,0 +1,121 @@
+// The module table: a module's handle is its load base as the dynamic linker reports it, and the
+// table keeps, per module, the compiled resources its generated object registered at load time.
+#include <dlfcn.h>
+#include <sys/auxv.h>
+
+#include <inkw/module.h>
+#include <inkw/trace.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "module_records.h"
+
+namespace inkw::modules {
+namespace {
+
+struct Table {
+    std::shared_mutex lock;
+    std::map<const void*, std::shared_ptr<const detail::ModuleRecord>> byBase;
+};
+
+// Never destroyed: modules unregister from static destructors that may run after ours would.
+Table& table() {
+    static Table* t = new Table;
+    return *t;
+}
+
+const void* baseOf(const void* address) {
+    if (!address) return nullptr;
+    Dl_info info{};
+    if (dladdr(address, &info) == 0) return nullptr;
+    return info.dli_fbase;
+}
+
+}  // namespace
+
+HMODULE fromAddress(const void* address) {
+    return static_cast<HMODULE>(const_cast<void*>(baseOf(address)));
+}
+
+HMODULE program() {
+    // The program headers of the executable lie inside its first mapping.
+    static const HMODULE base = fromAddress(reinterpret_cast<const void*>(getauxval(AT_PHDR)));
+    return base;
+}
+
+bool isLoaded(HMODULE module) { return module && baseOf(module) == module; }
+
+std::string hostPath(HMODULE module) {
+    if (!isLoaded(module)) return {};
+    std::error_code ec;
+    if (module == program()) {
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) return exe.string();
+    }
+    Dl_info info{};
+    if (dladdr(module, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+    auto path = std::filesystem::absolute(info.dli_fname, ec);
+    return ec ? std::string(info.dli_fname) : path.lexically_normal().string();
+}
+
+ResourceBlob resources(HMODULE module) {
+    auto record = detail::record(module);
+    if (!record) return {};
+    return {record->data, record->size};
+}
+
+namespace detail {
+
+std::shared_ptr<const ModuleRecord> record(HMODULE module) {
+    if (!module) module = program();
+    Table& t = table();
+    std::shared_lock guard(t.lock);
+    auto it = t.byBase.find(module);
+    return it == t.byBase.end() ? nullptr : it->second;
+}
+
+std::vector<HMODULE> registered() {
+    Table& t = table();
+    std::shared_lock guard(t.lock);
+    std::vector<HMODULE> list;
+    for (const auto& [base, record] : t.byBase) list.push_back(record->module);
+    return list;
+}
+
+}  // namespace detail
+}  // namespace inkw::modules
+
+extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size) {
+    using namespace inkw;
+    const void* base = modules::baseOf(anchor);
+    if (!base) return;
+    auto record = std::make_shared<modules::detail::ModuleRecord>();
+    record->module = static_cast<HMODULE>(const_cast<void*>(base));
+    record->anchor = anchor;
+    record->data = static_cast<const unsigned char*>(data);
+    record->size = size;
+    auto entries = res::readResFile({record->data, record->size});
+    if (entries) {
+        record->entries = std::move(entries.value());
+    } else {
+        // A refused file leaves the module without resources; lookups then say so.
+        record->refused = true;
+        INKW_TRACE("resource", "module %p: compiled resources refused (error %u)", base,
+                   static_cast<unsigned>(entries.error()));
+    }
+    auto& t = modules::table();
+    std::unique_lock guard(t.lock);
+    t.byBase[base] = std::move(record);
+}
+
+extern "C" void InkwUnregisterModuleResources(const void* anchor) {
+    auto& t = inkw::modules::table();
+    std::unique_lock guard(t.lock);
+    for (auto it = t.byBase.begin(); it != t.byBase.end(); ++it) {
+        if (it->second->anchor == anchor) {
+            t.byBase.erase(it);
+            return;
+        }
+    }
+}
