@@ -17,6 +17,7 @@ class SpoolerMachine : public inkw_test::FreshMachine {
 protected:
     void SetUp() override {
         FreshMachine::SetUp();
+        chooseVersion();
         ASSERT_TRUE(inkw::spooler::installBase().ok());
         for (const char* driver : {"ZOK Quillmark 450", "Generic Text"}) {
             inkw::spooler::DriverSpec d;
@@ -37,6 +38,9 @@ protected:
         inkw::spooler::removeChangeListener(cookie_);
         FreshMachine::TearDown();
     }
+
+    // The machine's Windows version, set before anything is installed (default: NT 4.0).
+    virtual void chooseVersion() {}
 
     // AddPrinterA at level 2 with the usual fields; the handle is closed. Answers the error code.
     static DWORD add(const char* name, const char* driver = "ZOK Quillmark 450", const char* port = "LPT1:",
