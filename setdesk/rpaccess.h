@@ -36,6 +36,10 @@ bool RPHasPanelRights(DWORD authority);
 // as it was.
 UINT RPStateTextId(RPAccessState state, RPTransfer transfer);
 
+// Sets text to the state text of a state from the string table; the negative states leave it
+// as it was. True when the text was set.
+bool RPSetStateText(RPAccessState state, RPTransfer transfer, std::string& text);
+
 // The status-bar form of a (CP932) text: up to its first line break, and cut right after the
 // first "。" when one comes before that.
 std::string RPStatusBarForm(std::string_view text);

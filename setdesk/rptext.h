@@ -20,3 +20,6 @@ std::string RPBeforeComma(std::string_view text);
 // A text with one "%d" or "%s" in it, filled in; a pattern without it comes back unchanged.
 std::string RPFormat(std::string_view pattern, int number);
 std::string RPFormat(std::string_view pattern, std::string_view text);
+
+// A text of the program's string table, in the system code page; empty when there is none.
+std::string RPLoadString(UINT id);

@@ -1,0 +1,42 @@
+// What the settings of the tree stand on: the document's records and its copies of the
+// printer's items. The document of the program derives from it and fills it from the hub.
+#pragma once
+#include <string>
+
+#include <windows.h>
+
+#include "rpitemdata.h"
+#include "rpsettings.h"
+
+class CRPModel {
+public:
+    virtual ~CRPModel() = default;
+
+    CRPSettings& Settings() { return m_settings; }
+    const CRPSettings& Settings() const { return m_settings; }
+    CRPVariables* Working() { return m_settings.Working(); }
+    RPPrinterInfo& Printer() { return m_printer; }
+    const RPPrinterInfo& Printer() const { return m_printer; }
+
+    // The bound printer's name and the current state text (shown by the root item).
+    std::string printerName;
+    std::string stateText;
+
+    // The total page count for the page count item, or -1 while it cannot be read. The
+    // document reads it from the printer; here it is the count last stored.
+    virtual LONG GetPageCount() { return m_pageCount; }
+    void SetPageCount(LONG count) { m_pageCount = count; }
+
+    // Runs the detail dialog of a group setting on the working record; nonzero when the user
+    // confirmed it. Without a view there is no dialog to run, so nothing is applied.
+    virtual int RunDetailDialog(UINT dialogId)
+    {
+        (void)dialogId;
+        return 0;
+    }
+
+private:
+    CRPSettings m_settings;
+    RPPrinterInfo m_printer;
+    LONG m_pageCount = -1;
+};
