@@ -20,21 +20,31 @@ using inkw::text::charLength;
 // ("coop" before "co-op").
 constexpr std::string_view kSymbolOrder = " !\"#$%&()*,./:;?@[]^_`{|}~\\+<=>";
 
+// Bands of the first level, in sort order.
 enum : uint32_t {
-    kSymbolBase = 0x100,
-    kDigitBase = 0x200,
-    kLetterBase = 0x300,
-    kOtherBase = 0x10000,  // Everything else, by its UTF-16 value: kana before kanji.
+    kAsciiSymbols = 0x10000,
+    kGeneralSymbols = 0x11000,  // U+2000-U+2FFF: punctuation, arrows, shapes
+    kCjkSymbols = 0x13000,      // U+3000-U+30FF punctuation ("、", "。", "・")
+    kDigits = 0x20000,
+    kLetters = 0x30000,
+    kOther = 0x40000,  // Greek, Cyrillic and kana, by their UTF-16 value (kana by hiragana)
+    kKanji = 0x50000,  // by CP932 code, which orders the first level by reading
+    kLast = 0x60000,   // the prolonged sound mark on its own
 };
 
-// Variants of one letter, from first to last: lower before upper case, narrow before wide, and
-// for kana half-width katakana, katakana, hiragana.
-enum Variant : uint8_t { kPlain = 0, kWide = 1, kUpper = 2, kKatakana = 1, kHiragana = 2 };
+// Variants of one letter on the third level, from first to last: lower before upper case, narrow
+// before wide; half-width katakana, katakana, hiragana, then a half-width kana with a separate
+// sound mark.
+enum Variant : uint8_t {
+    kPlain = 0, kWide = 1, kUpper = 2,
+    kHalfWidthKana = 0, kKatakana = 1, kHiragana = 2, kHalfWidthMarked = 3,
+};
 
 struct Weight {
     uint32_t primary;
+    uint8_t diacritic;  // Second level: small kana, then plain, voiced, semi-voiced.
     uint8_t variant;
-    bool caseVariant;  // The variant is one of case, which lstrcmpiA ignores.
+    bool caseVariant;   // The variant is one of case, which lstrcmpiA ignores.
 };
 
 struct Ignored {
@@ -43,7 +53,7 @@ struct Ignored {
 };
 
 // Full-width katakana for each half-width form U+FF61-U+FF9F.
-constexpr char16_t kHalfWidthKana[] = {
+constexpr char16_t kHalfWidthKanaTable[] = {
     0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3,
     0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF,
     0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8,
@@ -52,6 +62,53 @@ constexpr char16_t kHalfWidthKana[] = {
     0x30F3, 0x309B, 0x309C,
 };
 
+constexpr uint8_t kSmall = 0, kNormal = 1, kVoiced = 2, kSemiVoiced = 3, kProlonged = 4;
+
+// The vowel ("あいうえお") a hiragana base letter ends in, or 0 ("ん").
+char16_t vowelOf(char16_t c) {
+    static constexpr char16_t kVowels[] = {0x3042, 0x3044, 0x3046, 0x3048, 0x304A};
+    int index = -1;
+    if (c >= 0x3042 && c <= 0x304A) index = (c - 0x3042) / 2;
+    else if (c >= 0x304B && c <= 0x3062) index = (c - 0x304B) / 2;
+    else if (c >= 0x3064 && c <= 0x3069) index = 2 + (c - 0x3064) / 2;
+    else if (c >= 0x306A && c <= 0x306E) index = c - 0x306A;
+    else if (c >= 0x306F && c <= 0x307D) index = (c - 0x306F) / 3;
+    else if (c >= 0x307E && c <= 0x3082) index = c - 0x307E;
+    else if (c >= 0x3084 && c <= 0x3088) index = (c - 0x3084);  // や ゆ よ: 0, 2, 4
+    else if (c >= 0x3089 && c <= 0x308D) index = c - 0x3089;
+    else if (c == 0x308F) index = 0;
+    else if (c == 0x3090) index = 1;
+    else if (c == 0x3091) index = 3;
+    else if (c == 0x3092) index = 4;
+    return index < 0 ? 0 : kVowels[index];
+}
+
+// A hiragana letter's base letter and its second-level weight: "が" is "か" voiced, "ぁ" a small "あ".
+void foldKana(char16_t& c, uint8_t& diacritic) {
+    diacritic = kNormal;
+    auto from = [&](char16_t base, uint8_t d) { c = base; diacritic = d; };
+    if (c >= 0x3041 && c <= 0x304A) {
+        if ((c - 0x3041) % 2 == 0) from(c + 1, kSmall);
+    } else if (c >= 0x304B && c <= 0x3062) {
+        if ((c - 0x304B) % 2 == 1) from(c - 1, kVoiced);
+    } else if (c == 0x3063) {
+        from(0x3064, kSmall);
+    } else if (c >= 0x3064 && c <= 0x3069) {
+        if ((c - 0x3064) % 2 == 1) from(c - 1, kVoiced);
+    } else if (c >= 0x306F && c <= 0x307D) {
+        const int r = (c - 0x306F) % 3;
+        if (r) from(static_cast<char16_t>(c - r), r == 1 ? kVoiced : kSemiVoiced);
+    } else if (c >= 0x3083 && c <= 0x3088) {
+        if ((c - 0x3083) % 2 == 0) from(c + 1, kSmall);
+    } else if (c == 0x308E) {
+        from(0x308F, kSmall);
+    } else if (c == 0x3094) {
+        from(0x3046, kVoiced);
+    } else if (c == 0x3095 || c == 0x3096) {
+        from(c == 0x3095 ? 0x304B : 0x3051, kSmall);
+    }
+}
+
 // Returns false for a character the sort passes over (rank set).
 bool asciiWeight(unsigned char c, uint8_t variantBase, Weight& w, uint8_t& rank) {
     if (c == '\'' || c == '-' || c < 0x20 || c == 0x7F) {
@@ -59,16 +116,18 @@ bool asciiWeight(unsigned char c, uint8_t variantBase, Weight& w, uint8_t& rank)
         return false;
     }
     if (c >= '0' && c <= '9') {
-        w = {kDigitBase + (c - '0'), variantBase, false};
+        w = {kDigits + (c - '0'), kNormal, variantBase, false};
     } else if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
         bool upper = c <= 'Z';
-        w = {kLetterBase + static_cast<uint32_t>((c | 0x20) - 'a'),
+        w = {kLetters + static_cast<uint32_t>((c | 0x20) - 'a'), kNormal,
              static_cast<uint8_t>(variantBase + (upper ? kUpper : kPlain)), true};
     } else {
-        w = {kSymbolBase + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char>(c))), variantBase, false};
+        w = {kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char>(c))), kNormal, variantBase, false};
     }
     return true;
 }
+
+bool isKanji(char16_t c) { return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); }
 
 void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ignored) {
     uint32_t position = 0;
@@ -89,19 +148,49 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
             continue;
         }
         if (c == 0x3000) {
-            weights.push_back({kSymbolBase, kWide, false});
+            weights.push_back({kAsciiSymbols, kNormal, kWide, false});
             continue;
         }
         uint8_t variant = kPlain;
         if (c >= 0xFF61 && c <= 0xFF9F) {
-            c = kHalfWidthKana[c - 0xFF61];
+            c = kHalfWidthKanaTable[c - 0xFF61];
+            // A separate half-width sound mark voices the kana before it.
+            if ((c == 0x309B || c == 0x309C) && !weights.empty() && weights.back().primary >= kOther + 0x3041 &&
+                weights.back().primary <= kOther + 0x3096 && weights.back().variant == kHalfWidthKana) {
+                weights.back().diacritic = c == 0x309B ? kVoiced : kSemiVoiced;
+                weights.back().variant = kHalfWidthMarked;
+                continue;
+            }
+            variant = kHalfWidthKana;
         } else if (c >= 0x30A1 && c <= 0x30F6) {
             variant = kKatakana;
         } else if (c >= 0x3041 && c <= 0x3096) {
             variant = kHiragana;
         }
         if (c >= 0x30A1 && c <= 0x30F6) c = static_cast<char16_t>(c - 0x60);  // Kana by their reading.
-        weights.push_back({kOtherBase + c, variant, false});
+        uint8_t diacritic = kNormal;
+        uint32_t primary;
+        if (c >= 0x3041 && c <= 0x3096) {
+            foldKana(c, diacritic);
+            primary = kOther + c;
+        } else if (c == 0x30FC) {
+            // The prolonged sound mark repeats the vowel before it ("カー" sorts as a long "かあ").
+            const char16_t vowel = weights.empty() || weights.back().primary < kOther + 0x3041 ||
+                                           weights.back().primary > kOther + 0x3096
+                                       ? 0
+                                       : vowelOf(static_cast<char16_t>(weights.back().primary - kOther));
+            primary = vowel ? kOther + vowel : kLast;
+            diacritic = kProlonged;
+        } else if ((c >= 0x3001 && c <= 0x30FF) && !(c >= 0x3041 && c <= 0x30FA)) {
+            primary = kCjkSymbols + (c - 0x3000);
+        } else if (c >= 0x2000 && c <= 0x2FFF) {
+            primary = kGeneralSymbols + (c - 0x2000);
+        } else if (isKanji(c)) {
+            primary = kKanji + (len == 2 ? (static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(s[1])) : 0);
+        } else {
+            primary = kOther + c;
+        }
+        weights.push_back({primary, diacritic, variant, false});
     }
 }
 
@@ -118,6 +207,8 @@ int compare(const char* a, const char* b, Case sensitivity) {
     for (size_t i = 0; i < n; ++i)
         if (wa[i].primary != wb[i].primary) return wa[i].primary < wb[i].primary ? -1 : 1;
     if (wa.size() != wb.size()) return wa.size() < wb.size() ? -1 : 1;
+    for (size_t i = 0; i < n; ++i)
+        if (wa[i].diacritic != wb[i].diacritic) return wa[i].diacritic < wb[i].diacritic ? -1 : 1;
     for (size_t i = 0; i < n; ++i) {
         uint8_t va = wa[i].variant, vb = wb[i].variant;
         if (sensitivity == Case::Insensitive) {

@@ -2,6 +2,7 @@
 // that catch byte-wise code: "ソ" (0x83 0x5C) and "表" (0x95 0x5C) end in a backslash byte, and
 // half-width katakana (0xA1-0xDF) are single bytes above 0x7F.
 #include <gtest/gtest.h>
+#include <inkw_test/text.h>
 #include <windows.h>
 
 #include <string>
@@ -108,6 +109,23 @@ TEST(Lstrcmp, OrdersAsciiAsWindows) {
         EXPECT_EQ(lstrcmpA(a, b), -1) << a << " / " << b;
         const bool samePair = (order[i] | 0x20) == (order[i + 1] | 0x20) && isalpha(static_cast<unsigned char>(order[i]));
         EXPECT_EQ(lstrcmpiA(a, b), samePair ? 0 : -1) << a << " / " << b;
+    }
+}
+
+TEST(Lstrcmp, OrdersJapaneseAsWindows) {
+    // A list in the order Windows sorts it: punctuation before digits and letters, kana by
+    // reading (small, plain, voiced; katakana before hiragana; "ー" repeats the vowel), kanji by
+    // reading.
+    const char* const sorted[] = {
+        "、", "。", "「", "・", "１", "ａ", "Ａ", "ab", "aB", "Ab", "AB", "printer", "Printer", "アア", "ぁい",
+        "あい", "かあ", "カー", "かー", "かき", "ガキ", "がき", "ｶﾞｷ", "ｶｸ", "カク", "かく", "きく", "ぎく", "こうし",
+        "ごうし", "ソ", "そ", "ゾ", "ぞ", "っき", "つき", "はは", "はば", "ばば", "ぱぱ", "プリンタ", "ぷりんた",
+        "ﾌﾟﾘﾝﾀ", "プリンター", "ゃま", "やま", "亜", "一", "表", "ー",
+    };
+    for (size_t i = 0; i + 1 < std::size(sorted); ++i) {
+        const std::string a = inkw_test::cp932(sorted[i]), b = inkw_test::cp932(sorted[i + 1]);
+        EXPECT_EQ(lstrcmpA(a.c_str(), b.c_str()), -1) << sorted[i] << " / " << sorted[i + 1];
+        EXPECT_EQ(lstrcmpA(b.c_str(), a.c_str()), 1) << sorted[i + 1] << " / " << sorted[i];
     }
 }
 
