@@ -161,6 +161,11 @@ DWORD batch(const std::function<DWORD()>& body) {
     return writeTransaction(body);
 }
 
+DWORD snapshot(const std::function<DWORD()>& body) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    return readTransaction(body);
+}
+
 std::string currentDatabasePath() { return databasePath(); }
 
 DWORD deleteTree(HKEY hKey, LPCSTR lpSubKey) {

@@ -12,6 +12,9 @@ namespace inkw::registry {
 // it answers ERROR_SUCCESS and not at all otherwise. Other threads of the process wait meanwhile.
 DWORD batch(const std::function<DWORD()>& body);
 
+// Runs `body` in one read transaction: every Reg... call in it sees the same state.
+DWORD snapshot(const std::function<DWORD()>& body);
+
 // The host path of the current machine's registry database.
 std::string currentDatabasePath();
 
