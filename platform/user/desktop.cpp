@@ -1,0 +1,433 @@
+// The shared desktop between the processes of a machine: each process publishes its top-level
+// windows in a table file in the machine's run-time folder and reads the others'; posted messages
+// and requests travel as datagrams to a socket per process, read by a thread that hands them to
+// the owning thread's queue. A process that dies leaves a table whose owner no longer runs, and
+// its windows vanish from everyone's view.
+#include "wm.h"
+
+#include <inkw/machine.h>
+#include <inkw/trace.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace inkw::user {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string desktopDir() {
+    std::string d = inkw::machine::runtimeDir() + "/desktop";
+    std::error_code ec;
+    fs::create_directories(d, ec);
+    return d;
+}
+
+// The process start time from /proc, so a reused process number is not taken for its predecessor.
+uint64_t startTimeOf(DWORD pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto close = s.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream in(s.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && in >> field; ++i)
+        if (i == 22) return std::strtoull(field.c_str(), nullptr, 10);
+    return 0;
+}
+
+bool alive(DWORD pid, uint64_t start) {
+    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
+    return startTimeOf(pid) == start;
+}
+
+std::string hex(std::string_view s) {
+    static const char* digits = "0123456789abcdef";
+    std::string out = s.empty() ? "-" : "";
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string unhex(const std::string& s) {
+    if (s == "-") return {};
+    std::string out;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) out += char(std::stoi(s.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+// The socket address of a process on this machine: an abstract name, so it needs no file and
+// goes away with its process.
+sockaddr_un addressOf(DWORD pid, socklen_t* len) {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    size_t h = std::hash<std::string>{}(inkw::machine::runtimeDir());
+    char name[96];
+    int n = std::snprintf(name, sizeof name, "inkw-desktop-%zx-%u", h, unsigned(pid));
+    a.sun_path[0] = 0;
+    std::memcpy(a.sun_path + 1, name, size_t(n));
+    *len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(n));
+    return a;
+}
+
+enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply };
+
+struct Packet {
+    uint32_t magic = 0x494b5744;  // "IKWD"
+    Kind kind;
+    uint64_t hwnd = 0;
+    uint32_t msg = 0;
+    uint64_t wParam = 0;
+    int64_t lParam = 0;
+    uint32_t seq = 0;
+    uint32_t fromPid = 0;
+    int32_t arg = 0;
+    int32_t result = 0;
+    uint32_t textLen = 0;
+    char text[1024];
+};
+
+struct Pending {
+    bool done = false;
+    int32_t result = 0;
+};
+
+struct Desktop {
+    std::mutex lock;
+    std::condition_variable replied;
+    int sock = -1;
+    bool started = false;
+    bool published = false;
+    uint32_t nextSeq = 1;
+    std::map<uint32_t, Pending> pending;
+};
+
+Desktop& dt() {
+    static Desktop* d = new Desktop;
+    return *d;
+}
+
+void sendPacket(DWORD pid, const Packet& p) {
+    socklen_t len;
+    sockaddr_un a = addressOf(pid, &len);
+    int s;
+    {
+        std::lock_guard<std::mutex> g(dt().lock);
+        s = dt().sock;
+    }
+    size_t size = offsetof(Packet, text) + p.textLen;
+    ::sendto(s, &p, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), len);
+}
+
+void reply(const Packet& req, int32_t result) {
+    Packet r{};
+    r.kind = Kind::Reply;
+    r.seq = req.seq;
+    r.result = result;
+    r.fromPid = currentProcessId();
+    sendPacket(req.fromPid, r);
+}
+
+// A broadcast's string parameter, carried as text so the receiver can hand out its own pointer.
+bool carriesText(UINT msg) { return msg == WM_WININICHANGE; }
+
+void handle(const Packet& p) {
+    HWND hwnd = reinterpret_cast<HWND>(uintptr_t(p.hwnd));
+    switch (p.kind) {
+    case Kind::Post:
+        if (!postMessage(hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam)))
+            INKW_TRACE("user", "desktop: post to %p from %u: no such window", static_cast<void*>(hwnd), p.fromPid);
+        return;
+    case Kind::Show:
+    case Kind::Foreground: {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            reply(p, -1);
+            return;
+        }
+        Packet req = p;
+        runOnThread(w->threadId, [req, hwnd] {
+            int32_t r = req.kind == Kind::Show ? int32_t(ShowWindow(hwnd, req.arg)) : int32_t(SetForegroundWindow(hwnd));
+            reply(req, r);
+            return LRESULT(0);
+        }, Wait::No);
+        return;
+    }
+    case Kind::BroadcastPost:
+        for (auto& w : topLevelWindows())
+            if (w->style & (WS_POPUP | WS_CAPTION)) postMessage(w->hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam));
+        return;
+    case Kind::BroadcastSend: {
+        std::string text(p.text, std::min<size_t>(p.textLen, sizeof p.text));
+        bool hasText = carriesText(p.msg) && p.arg;
+        for (auto& w : topLevelWindows()) {
+            if (!(w->style & (WS_POPUP | WS_CAPTION))) continue;
+            HWND target = w->hwnd;
+            UINT msg = p.msg;
+            WPARAM wParam = WPARAM(p.wParam);
+            LPARAM lParam = LPARAM(p.lParam);
+            runOnThread(w->threadId, [=] {
+                return sendMessage(target, msg, wParam, hasText ? reinterpret_cast<LPARAM>(text.c_str()) : lParam);
+            }, Wait::No);
+        }
+        return;
+    }
+    case Kind::Reply: {
+        std::lock_guard<std::mutex> g(dt().lock);
+        auto it = dt().pending.find(p.seq);
+        if (it != dt().pending.end()) {
+            it->second.done = true;
+            it->second.result = p.result;
+        }
+        dt().replied.notify_all();
+        return;
+    }
+    }
+}
+
+void readerLoop(int s) {
+    Packet p;
+    for (;;) {
+        ssize_t n = ::recv(s, &p, sizeof p, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        // Datagrams from outside are untrusted: a short or foreign one is dropped.
+        if (size_t(n) < offsetof(Packet, text) || p.magic != 0x494b5744) continue;
+        if (p.textLen > sizeof p.text || offsetof(Packet, text) + p.textLen != size_t(n)) continue;
+        handle(p);
+    }
+}
+
+void ensureStarted() {
+    Desktop& d = dt();
+    std::lock_guard<std::mutex> g(d.lock);
+    if (d.started) return;
+    d.started = true;
+    int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    socklen_t len;
+    sockaddr_un a = addressOf(currentProcessId(), &len);
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), len) != 0) {
+        INKW_TRACE("user", "desktop: cannot open this process's socket (%s)", std::strerror(errno));
+        if (s >= 0) ::close(s);
+        d.sock = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);  // can still send
+        return;
+    }
+    d.sock = s;
+    std::thread(readerLoop, s).detach();
+}
+
+std::string tablePath(DWORD pid) { return desktopDir() + "/" + std::to_string(pid) + ".tbl"; }
+
+// Kept outside any static that exit destroys, since the removal runs at exit.
+std::string* g_ownTable = nullptr;
+
+void removeOwnTable() {
+    if (!g_ownTable) return;
+    std::error_code ec;
+    fs::remove(*g_ownTable, ec);
+}
+
+bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
+    std::ifstream f(path);
+    std::string tag;
+    DWORD pid = 0;
+    uint64_t start = 0;
+    if (!(f >> tag >> pid >> start) || tag != "pid") return false;
+    if (pid == currentProcessId()) return true;
+    if (!alive(pid, start)) {
+        std::error_code ec;
+        fs::remove(path, ec);  // its process is gone, and its windows with it
+        return true;
+    }
+    std::string line;
+    while (f >> tag) {
+        if (tag != "w") break;
+        ForeignWindow w{};
+        uint64_t h;
+        std::string cls, title;
+        f >> std::hex >> h >> std::dec >> w.tid >> std::hex >> w.style >> w.exStyle >> std::dec >> w.rect.left >>
+            w.rect.top >> w.rect.right >> w.rect.bottom >> w.zStamp >> cls >> title;
+        if (!f) break;
+        w.hwnd = reinterpret_cast<HWND>(uintptr_t(h));
+        w.pid = pid;
+        w.cls = unhex(cls);
+        w.title = unhex(title);
+        out.push_back(std::move(w));
+    }
+    return true;
+}
+
+bool request(HWND hwnd, Kind kind, int arg, int32_t* result) {
+    ensureStarted();
+    Packet p{};
+    p.kind = kind;
+    p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(hwnd));
+    p.arg = arg;
+    p.fromPid = currentProcessId();
+    Desktop& d = dt();
+    {
+        std::lock_guard<std::mutex> g(d.lock);
+        p.seq = d.nextSeq++;
+        d.pending[p.seq] = Pending{};
+    }
+    sendPacket(processOfHandle(hwnd), p);
+    std::unique_lock<std::mutex> g(d.lock);
+    bool ok = d.replied.wait_for(g, std::chrono::seconds(5), [&] { return d.pending[p.seq].done; });
+    int32_t r = d.pending[p.seq].result;
+    d.pending.erase(p.seq);
+    if (!ok) {
+        SetLastError(ERROR_TIMEOUT);
+        return false;
+    }
+    if (r < 0) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    *result = r;
+    return true;
+}
+
+}  // namespace
+
+void publishTopLevel() {
+    std::ostringstream out;
+    size_t count = 0;
+    DWORD pid = currentProcessId();
+    out << "pid " << pid << " " << startTimeOf(pid) << "\n";
+    {
+        Lock guard(wmLock());
+        for (Window* w : topLevelListLocked()) {
+            if (w->destroyed) continue;
+            POINT o{0, 0};
+            (void)o;
+            out << "w " << std::hex << uint64_t(reinterpret_cast<uintptr_t>(w->hwnd)) << std::dec << " " << w->threadId
+                << " " << std::hex << w->style << " " << w->exStyle << std::dec << " " << w->rect.left << " "
+                << w->rect.top << " " << w->rect.right << " " << w->rect.bottom << " " << w->zStamp << " "
+                << hex(w->cls->name) << " " << hex(w->text) << "\n";
+            ++count;
+        }
+    }
+    Desktop& d = dt();
+    if (!count && !d.published) return;
+    ensureStarted();
+    std::string path = tablePath(pid);
+    std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::trunc);
+        f << out.str();
+        if (!f) return;
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (!d.published) {
+        d.published = true;
+        g_ownTable = new std::string(path);
+        std::atexit(removeOwnTable);
+    }
+}
+
+std::vector<ForeignWindow> foreignTopLevels() {
+    std::vector<ForeignWindow> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(desktopDir(), ec)) {
+        if (e.path().extension() != ".tbl") continue;
+        readTable(e.path(), out);
+    }
+    return out;
+}
+
+bool foreignIsWindow(HWND hwnd) {
+    for (auto& f : foreignTopLevels())
+        if (f.hwnd == hwnd) return true;
+    return false;
+}
+
+bool foreignPost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!foreignIsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    ensureStarted();
+    Packet p{};
+    p.kind = Kind::Post;
+    p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(hwnd));
+    p.msg = msg;
+    p.wParam = wParam;
+    p.lParam = lParam;
+    p.fromPid = currentProcessId();
+    sendPacket(processOfHandle(hwnd), p);
+    return true;
+}
+
+bool foreignShow(HWND hwnd, int cmd, BOOL* previous) {
+    int32_t r = 0;
+    if (!request(hwnd, Kind::Show, cmd, &r)) return false;
+    *previous = r ? TRUE : FALSE;
+    return true;
+}
+
+bool foreignForeground(HWND hwnd) {
+    int32_t r = 0;
+    return request(hwnd, Kind::Foreground, 0, &r) && r;
+}
+
+void foreignBroadcast(UINT msg, WPARAM wParam, LPARAM lParam, bool send) {
+    std::vector<DWORD> pids;
+    for (auto& f : foreignTopLevels())
+        if (std::find(pids.begin(), pids.end(), f.pid) == pids.end()) pids.push_back(f.pid);
+    if (pids.empty()) return;
+    ensureStarted();
+    Packet p{};
+    p.kind = send ? Kind::BroadcastSend : Kind::BroadcastPost;
+    p.msg = msg;
+    p.wParam = wParam;
+    p.lParam = lParam;
+    p.fromPid = currentProcessId();
+    if (send && carriesText(msg) && lParam) {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        size_t n = std::min(std::strlen(text), sizeof p.text - 1);
+        std::memcpy(p.text, text, n);
+        p.text[n] = 0;
+        p.textLen = uint32_t(n + 1);
+        p.arg = 1;
+    }
+    for (DWORD pid : pids) sendPacket(pid, p);
+}
+
+void setMachineForeground(HWND hwnd) {
+    std::string path = desktopDir() + "/foreground";
+    std::string tmp = path + "." + std::to_string(currentProcessId());
+    {
+        std::ofstream f(tmp, std::ios::trunc);
+        f << std::hex << uint64_t(reinterpret_cast<uintptr_t>(hwnd)) << "\n";
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+}
+
+HWND machineForeground() {
+    std::ifstream f(desktopDir() + "/foreground");
+    uint64_t h = 0;
+    if (!(f >> std::hex >> h)) return nullptr;
+    HWND hwnd = reinterpret_cast<HWND>(uintptr_t(h));
+    // The foreground window of a process that has gone is no window.
+    return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace inkw::user

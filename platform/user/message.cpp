@@ -1,0 +1,827 @@
+// Thread queues: sent, posted and input messages, WM_QUIT, WM_PAINT and WM_TIMER in the order
+// Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
+#include "wm.h"
+
+#include <inkw/clock.h>
+#include <inkw/trace.h>
+#include <inkw/user_hooks.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace inkw::user {
+
+LRESULT defSetText(HWND hwnd, LPCSTR text);
+LRESULT defGetText(HWND hwnd, WPARAM max, LPSTR buf);
+LRESULT defGetTextLength(HWND hwnd);
+void noteKeyMessage(Queue& q, const MSG& m);
+void drawingFill(HDC dc, const RECT* rect, HBRUSH brush);
+
+namespace {
+
+bool clockHooked = [] {
+    inkw::clock::addListener([] { wakeAllQueues(); });
+    return true;
+}();
+
+DWORD msgTimeNow() { return DWORD(inkw::clock::nowMs()); }
+
+bool inRange(UINT msg, UINT lo, UINT hi) {
+    if (lo == 0 && hi == 0) return true;
+    if (lo <= hi) return msg >= lo && msg <= hi;
+    return msg >= lo || msg <= hi;  // an inverted range matches outside
+}
+
+// The window filter of GetMessage and PeekMessage: a window and its descendants, taken once per
+// look so matching needs no lock.
+struct Filter {
+    HWND hwnd = nullptr;
+    std::vector<HWND> tree;
+    bool matches(HWND msgHwnd) const {
+        if (!hwnd) return true;
+        if (hwnd == reinterpret_cast<HWND>(-1)) return msgHwnd == nullptr;
+        return std::find(tree.begin(), tree.end(), msgHwnd) != tree.end();
+    }
+};
+
+void collect(Window* w, std::vector<HWND>& out) {
+    out.push_back(w->hwnd);
+    for (Window* c : w->children) collect(c, out);
+}
+
+Filter makeFilter(HWND hwnd) {
+    Filter f;
+    f.hwnd = hwnd;
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1)) {
+        Lock guard(wmLock());
+        if (Window* w = lookupLocked(hwnd)) collect(w, f.tree);
+    }
+    return f;
+}
+
+// Handles one sent message (or internal task) on this thread and replies to its sender.
+void handleSent(Queue& q, std::shared_ptr<SentMessage> sm) {
+    q.receiving.push_back(sm);
+    LRESULT r = 0;
+    if (sm->task) {
+        r = sm->task();
+    } else if (WindowPtr w = lookup(sm->hwnd)) {
+        WNDPROC proc;
+        {
+            Lock guard(wmLock());
+            proc = w->proc;
+        }
+        r = callProc(*w, proc, sm->msg, sm->wParam, sm->lParam, Delivery::Sent);
+    }
+    q.receiving.pop_back();
+    if (sm->async || !sm->sender) return;
+    Queue& s = *sm->sender;
+    {
+        std::lock_guard<std::mutex> g(s.m);
+        if (!sm->done) {
+            sm->result = r;
+            sm->done = true;
+        }
+        ++s.wakes;
+    }
+    s.cv.notify_all();
+}
+
+}  // namespace
+
+// Handles every sent message waiting for this thread; true when there was one.
+bool processSent(Queue& q) {
+    bool any = false;
+    for (;;) {
+        std::shared_ptr<SentMessage> sm;
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            while (!q.sent.empty() && q.sent.front()->abandoned) q.sent.pop_front();
+            if (q.sent.empty()) return any;
+            sm = q.sent.front();
+            q.sent.pop_front();
+        }
+        handleSent(q, sm);
+        any = true;
+    }
+}
+
+// Sends to another thread of this process and waits, handling this thread's own incoming sends
+// meanwhile so two threads sending to each other do not lock up.
+static bool sendAcross(Queue& target, std::shared_ptr<SentMessage> sm, uint64_t timeoutMs, LRESULT* result) {
+    Queue& me = currentQueue();
+    sm->sender = &me;
+    {
+        std::lock_guard<std::mutex> g(target.m);
+        target.sent.push_back(sm);
+        ++target.wakes;
+    }
+    target.cv.notify_all();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        processSent(me);
+        std::unique_lock<std::mutex> g(me.m);
+        if (sm->done) {
+            *result = sm->result;
+            return true;
+        }
+        if (!me.sent.empty()) continue;
+        if (timeoutMs == UINT64_MAX) {
+            me.cv.wait(g, [&] { return sm->done || !me.sent.empty(); });
+        } else if (!me.cv.wait_until(g, deadline, [&] { return sm->done || !me.sent.empty(); })) {
+            sm->abandoned = true;
+            sm->done = true;
+            return false;
+        }
+    }
+}
+
+LRESULT runOnThread(DWORD threadId, std::function<LRESULT()> task, Wait wait) {
+    if (threadId == currentThreadId()) return task();
+    auto q = queueOf(threadId);
+    if (!q) return 0;
+    auto sm = std::make_shared<SentMessage>();
+    sm->task = std::move(task);
+    if (wait == Wait::No) {
+        sm->async = true;
+        {
+            std::lock_guard<std::mutex> g(q->m);
+            q->sent.push_back(sm);
+            ++q->wakes;
+        }
+        q->cv.notify_all();
+        return 0;
+    }
+    LRESULT r = 0;
+    sendAcross(*q, sm, UINT64_MAX, &r);
+    return r;
+}
+
+static LRESULT sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t timeoutMs, bool* ok) {
+    *ok = true;
+    WindowPtr w = lookup(hwnd);
+    if (!w) {
+        *ok = false;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (w->threadId == currentThreadId()) {
+        WNDPROC proc;
+        {
+            Lock guard(wmLock());
+            proc = w->proc;
+        }
+        return callProc(*w, proc, msg, wParam, lParam, Delivery::Sent);
+    }
+    auto q = queueOf(w->threadId);
+    if (!q) {
+        *ok = false;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->msg = msg;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    LRESULT r = 0;
+    if (!sendAcross(*q, sm, timeoutMs, &r)) {
+        *ok = false;
+        SetLastError(ERROR_TIMEOUT);
+    }
+    return r;
+}
+
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    bool ok;
+    return sendTimeout(hwnd, msg, wParam, lParam, UINT64_MAX, &ok);
+}
+
+static bool isBroadcastable(Window* w) { return !w->parent && (w->style & (WS_POPUP | WS_CAPTION)) != 0; }
+
+static std::vector<HWND> broadcastTargets() {
+    std::vector<HWND> out;
+    for (auto& w : topLevelWindows())
+        if (isBroadcastable(w.get())) out.push_back(w->hwnd);
+    return out;
+}
+
+bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WindowPtr w = lookup(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    auto q = queueOf(w->threadId);
+    if (!q) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), {}};
+    bool input = (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        // Keys and mouse messages that automation delivers as a user's input go through the input
+        // queue; a program's own posts of them stay posted messages as on Windows.
+        (void)input;
+        q->posted.push_back(m);
+        ++q->wakes;
+    }
+    q->cv.notify_all();
+    return true;
+}
+
+// Input as a user gives it, after posted messages and before painting.
+bool postInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WindowPtr w = lookup(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    auto q = queueOf(w->threadId);
+    if (!q) return false;
+    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), {}};
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        q->input.push_back(m);
+        ++q->wakes;
+    }
+    q->cv.notify_all();
+    return true;
+}
+
+// ---- Timers ----
+
+uint64_t nextTimerDue(Queue& q) {
+    Lock guard(wmLock());
+    uint64_t due = UINT64_MAX;
+    for (auto& t : q.timers) due = std::min(due, t.due);
+    return due;
+}
+
+static bool dueTimer(Queue& q, const Filter& filter, UINT lo, UINT hi, bool remove, MSG* out, uint64_t* nextDue) {
+    Lock guard(wmLock());
+    uint64_t now = inkw::clock::nowMs();
+    Timer* best = nullptr;
+    for (Timer& t : q.timers) {
+        if (!filter.matches(t.hwnd) || !inRange(WM_TIMER, lo, hi)) continue;
+        if (t.due <= now) {
+            if (!best || t.due < best->due) best = &t;
+        } else if (t.due < *nextDue) {
+            *nextDue = t.due;
+        }
+    }
+    if (!best) return false;
+    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), DWORD(now), {}};
+    // One WM_TIMER stands for however many periods passed; the next falls one period on.
+    if (remove) best->due = now + best->elapse;
+    return true;
+}
+
+
+}  // namespace inkw::user
+
+using namespace inkw::user;
+
+extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
+    if (elapse < 10) elapse = 10;  // USER_TIMER_MINIMUM
+    DWORD tid = currentThreadId();
+    if (hwnd) {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (w->threadId != tid) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+        }
+    }
+    Queue& q = currentQueue();
+    UINT_PTR result;
+    {
+        Lock guard(wmLock());
+        uint64_t due = inkw::clock::nowMs() + elapse;
+        if (hwnd) {
+            auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+            if (it != q.timers.end()) {
+                it->elapse = elapse;
+                it->proc = proc;
+                it->due = due;
+            } else {
+                q.timers.push_back(Timer{hwnd, id, elapse, proc, due});
+            }
+            result = id ? id : 1;  // documented: nonzero on success for a window timer
+            if (!id) result = 1;
+        } else {
+            // A timer without a window gets an identifier of its own unless it names an existing one.
+            auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id && id; });
+            if (it != q.timers.end()) {
+                it->elapse = elapse;
+                it->proc = proc;
+                it->due = due;
+                result = id;
+            } else {
+                static UINT_PTR nextId = 0x7FF0;
+                UINT_PTR nid = ++nextId;
+                q.timers.push_back(Timer{nullptr, nid, elapse, proc, due});
+                result = nid;
+            }
+        }
+    }
+    wake(q);
+    return result;
+}
+
+extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
+    Queue& q = currentQueue();
+    Lock guard(wmLock());
+    auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    if (it == q.timers.end()) {
+        SetLastError(hwnd && !lookupLocked(hwnd) ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    q.timers.erase(it);
+    return TRUE;
+}
+
+// ---- Sending and posting ----
+
+extern "C" LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : broadcastTargets()) sendMessage(h, msg, wParam, lParam);
+        foreignBroadcast(msg, wParam, lParam, true);
+        return 0;
+    }
+    if (isForeignHandle(hwnd)) {
+        // Only posted messages cross processes here: a send would need its parameters carried
+        // both ways, which no message of ours needs.
+        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return sendMessage(hwnd, msg, wParam, lParam);
+}
+
+extern "C" LRESULT WINAPI SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
+                                              UINT timeout, PDWORD_PTR result) {
+    (void)flags;
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : broadcastTargets()) {
+            bool ok;
+            sendTimeout(h, msg, wParam, lParam, timeout, &ok);
+        }
+        foreignBroadcast(msg, wParam, lParam, true);
+        if (result) *result = 0;
+        return TRUE;
+    }
+    if (isForeignHandle(hwnd)) {
+        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    bool ok;
+    LRESULT r = sendTimeout(hwnd, msg, wParam, lParam, timeout, &ok);
+    if (!ok) return 0;
+    if (result) *result = DWORD_PTR(r);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    WindowPtr w = lookup(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (w->threadId == currentThreadId()) {
+        sendMessage(hwnd, msg, wParam, lParam);
+        return TRUE;
+    }
+    runOnThread(w->threadId, [=] { return sendMessage(hwnd, msg, wParam, lParam); }, Wait::No);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!hwnd) return PostThreadMessageA(currentThreadId(), msg, wParam, lParam);
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND h : broadcastTargets()) postMessage(h, msg, wParam, lParam);
+        foreignBroadcast(msg, wParam, lParam, false);
+        return TRUE;
+    }
+    if (isForeignHandle(hwnd)) return foreignPost(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+    return postMessage(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+}
+
+extern "C" BOOL WINAPI PostThreadMessageA(DWORD tid, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto q = queueOf(tid);
+    if (!q) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    {
+        std::lock_guard<std::mutex> g(q->m);
+        q->posted.push_back(MSG{nullptr, msg, wParam, lParam, msgTimeNow(), {}});
+        ++q->wakes;
+    }
+    q->cv.notify_all();
+    return TRUE;
+}
+
+extern "C" VOID WINAPI PostQuitMessage(int code) {
+    Queue& q = currentQueue();
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.quit = true;
+        q.quitCode = code;
+        ++q.wakes;
+    }
+    q.cv.notify_all();
+}
+
+// ---- Retrieving ----
+
+namespace inkw::user {
+
+enum class Remove { No, Yes };
+enum class Block { No, Yes };
+
+// One look at the queue in Windows' order: sent, posted, input, quit, paint, timer.
+static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, Block block) {
+    Queue& q = currentQueue();
+    for (;;) {
+        Filter filter = makeFilter(filterHwnd);
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            seen = q.wakes;
+        }
+        processSent(q);
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            for (auto* list : {&q.posted, &q.input}) {
+                for (auto it = list->begin(); it != list->end(); ++it) {
+                    if (!filter.matches(it->hwnd) || !inRange(it->message, lo, hi)) continue;
+                    *out = *it;
+                    if (remove == Remove::Yes) list->erase(it);
+                    goto found;
+                }
+            }
+            if (q.quit) {
+                *out = MSG{nullptr, WM_QUIT, WPARAM(q.quitCode), 0, msgTimeNow(), {}};
+                if (remove == Remove::Yes) q.quit = false;
+                goto found;
+            }
+        }
+        if (inRange(WM_PAINT, lo, hi)) {
+            Lock guard(wmLock());
+            if (Window* w = findPaintWindowLocked(q.threadId, filterHwnd)) {
+                *out = MSG{w->hwnd, WM_PAINT, 0, 0, msgTimeNow(), {}};
+                goto found;
+            }
+        }
+        {
+            uint64_t nextDue = UINT64_MAX;
+            if (dueTimer(q, filter, lo, hi, remove == Remove::Yes, out, &nextDue)) goto found;
+            if (block == Block::No) return false;
+            std::unique_lock<std::mutex> g(q.m);
+            if (q.wakes != seen) continue;
+            if (nextDue == UINT64_MAX || inkw::clock::isManual()) {
+                q.cv.wait(g, [&] { return q.wakes != seen; });
+            } else {
+                uint64_t now = inkw::clock::nowMs();
+                uint64_t wait = nextDue > now ? nextDue - now : 0;
+                q.cv.wait_for(g, std::chrono::milliseconds(wait), [&] { return q.wakes != seen; });
+            }
+            continue;
+        }
+    found:
+        q.msgTime = out->time;
+        if (remove == Remove::Yes) noteKeyMessage(q, *out);
+        return true;
+    }
+}
+
+bool anythingWaiting(Queue& q) {
+    MSG m;
+    (void)q;
+    return getOne(&m, nullptr, 0, 0, Remove::No, Block::No);
+}
+
+}  // namespace inkw::user
+
+extern "C" BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return -1;
+    }
+    getOne(msg, hwnd, lo, hi, Remove::Yes, Block::Yes);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return getOne(msg, hwnd, lo, hi, (flags & PM_REMOVE) ? Remove::Yes : Remove::No, Block::No) ? TRUE : FALSE;
+}
+
+extern "C" BOOL WINAPI WaitMessage(void) {
+    MSG m;
+    getOne(&m, nullptr, 0, 0, Remove::No, Block::Yes);
+    return TRUE;
+}
+
+extern "C" DWORD WINAPI GetQueueStatus(UINT flags) {
+    (void)flags;
+    Queue& q = currentQueue();
+    DWORD status = 0;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        if (!q.posted.empty()) status |= 0x0008;  // QS_POSTMESSAGE
+        if (!q.input.empty()) status |= 0x0001;   // QS_KEY
+        if (!q.sent.empty()) status |= 0x0040;    // QS_SENDMESSAGE
+    }
+    {
+        Lock guard(wmLock());
+        if (findPaintWindowLocked(q.threadId, nullptr)) status |= 0x0020;  // QS_PAINT
+        uint64_t now = inkw::clock::nowMs();
+        for (auto& t : q.timers)
+            if (t.due <= now) status |= 0x0010;  // QS_TIMER
+    }
+    return (status << 16) | status;
+}
+
+extern "C" LONG WINAPI GetMessageTime(void) { return LONG(currentQueue().msgTime); }
+extern "C" DWORD WINAPI GetMessagePos(void) {
+    POINT p;
+    GetCursorPos(&p);
+    return DWORD(MAKELONG(WORD(p.x), WORD(p.y)));
+}
+
+extern "C" BOOL WINAPI InSendMessage(void) {
+    Queue& q = currentQueue();
+    for (auto& sm : q.receiving)
+        if (!sm->task) return TRUE;
+    return FALSE;
+}
+
+extern "C" DWORD WINAPI InSendMessageEx(LPVOID) {
+    Queue& q = currentQueue();
+    if (q.receiving.empty() || q.receiving.back()->task) return ISMEX_NOSEND;
+    DWORD r = q.receiving.back()->async ? ISMEX_NOTIFY : ISMEX_SEND;
+    if (q.receiving.back()->done) r |= ISMEX_REPLIED;
+    return r;
+}
+
+extern "C" BOOL WINAPI ReplyMessage(LRESULT result) {
+    Queue& q = currentQueue();
+    if (q.receiving.empty() || q.receiving.back()->task) return FALSE;
+    auto sm = q.receiving.back();
+    if (sm->async || !sm->sender) return FALSE;
+    Queue& s = *sm->sender;
+    {
+        std::lock_guard<std::mutex> g(s.m);
+        if (sm->done) return FALSE;
+        sm->result = result;
+        sm->done = true;
+        ++s.wakes;
+    }
+    s.cv.notify_all();
+    return TRUE;
+}
+
+extern "C" UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // Registered messages must agree between processes, so the number derives from the name alone
+    // (compared without regard to case) inside the documented range 0xC000-0xFFFF.
+    uint32_t h = 2166136261u;
+    for (const char* p = name; *p; ++p) {
+        unsigned char c = *p;
+        if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+        h = (h ^ c) * 16777619u;
+    }
+    return 0xC000u + (h % 0x4000u);
+}
+
+// ---- Dispatching ----
+
+extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (msg->message == WM_TIMER && msg->lParam) {
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        // Only a timer that still exists may call its procedure.
+        bool live = false;
+        {
+            Queue& q = currentQueue();
+            Lock guard(wmLock());
+            for (auto& t : q.timers)
+                if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam) live = true;
+        }
+        if (!live) return 0;
+        proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(inkw::clock::nowMs()));
+        return 0;
+    }
+    if (!msg->hwnd) return 0;
+    WindowPtr w = lookup(msg->hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    WNDPROC proc;
+    {
+        Lock guard(wmLock());
+        proc = w->proc;
+    }
+    LRESULT r = callProc(*w, proc, msg->message, msg->wParam, msg->lParam, Delivery::Posted);
+    if (msg->message == WM_PAINT) {
+        // An internal paint request is answered by one WM_PAINT, painted or not.
+        Lock guard(wmLock());
+        if (Window* x = lookupLocked(msg->hwnd); x && x->internalPaint && !x->hasUpdate) x->internalPaint = false;
+    }
+    return r;
+}
+
+// ---- DefWindowProcA ----
+
+namespace {
+
+LRESULT defHitTest(HWND hwnd, LPARAM lParam) {
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT wr;
+    if (!GetWindowRect(hwnd, &wr)) return HTNOWHERE;
+    if (p.x < wr.left || p.x >= wr.right || p.y < wr.top || p.y >= wr.bottom) return HTNOWHERE;
+    POINT c = p;
+    ScreenToClient(hwnd, &c);
+    RECT cr;
+    GetClientRect(hwnd, &cr);
+    if (c.x >= 0 && c.y >= 0 && c.x < cr.right && c.y < cr.bottom) return HTCLIENT;
+    DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+    DWORD ex = DWORD(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    DWORD frameStyle = (style & WS_CAPTION) == WS_CAPTION ? (style & ~WS_CAPTION) | WS_DLGFRAME : style;
+    RECT in = nonClientInsets(frameStyle, ex, false);
+    int fx = p.x - wr.left, fy = p.y - wr.top, w = wr.right - wr.left, h = wr.bottom - wr.top;
+    if (style & WS_THICKFRAME) {
+        int f = GetSystemMetrics(SM_CXFRAME);
+        bool l = fx < f, r = fx >= w - f, t = fy < f, b = fy >= h - f;
+        if (t && l) return HTTOPLEFT;
+        if (t && r) return HTTOPRIGHT;
+        if (b && l) return HTBOTTOMLEFT;
+        if (b && r) return HTBOTTOMRIGHT;
+        if (l) return HTLEFT;
+        if (r) return HTRIGHT;
+        if (t) return HTTOP;
+        if (b) return HTBOTTOM;
+    } else if (fx < in.left || fx >= w - in.right || fy < in.top || fy >= h - in.bottom) {
+        return HTBORDER;
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION && fy < in.top + GetSystemMetrics(SM_CYCAPTION)) {
+        int btn = GetSystemMetrics(SM_CXSIZE);
+        if ((style & WS_SYSMENU) && fx < in.left + btn) return HTSYSMENU;
+        if ((style & WS_SYSMENU) && fx >= w - in.right - btn) return HTCLOSE;
+        return HTCAPTION;
+    }
+    if (style & WS_VSCROLL && c.x >= cr.right) return HTVSCROLL;
+    if (style & WS_HSCROLL && c.y >= cr.bottom) return HTHSCROLL;
+    if (GetMenu(hwnd) && !(style & WS_CHILD)) return HTMENU;
+    return HTBORDER;
+}
+
+}  // namespace
+
+extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE: {
+        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) defSetText(hwnd, cs->lpszName);
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        // The client area follows the window's style; nothing to compute for the caller.
+        return 0;
+    }
+    case WM_SETTEXT: return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT: return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH: return defGetTextLength(hwnd);
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_NCHITTEST: return defHitTest(hwnd, lParam);
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+        return 0;
+    case WM_MOUSEACTIVATE: {
+        HWND parent = GetParent(hwnd);
+        if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+            LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r) return r;
+        }
+        return 1;  // MA_ACTIVATE
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
+            if (c) {
+                SetCursor(c);
+                return TRUE;
+            }
+        }
+        return FALSE;
+    case WM_ERASEBKGND: {
+        HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+        if (!brush) return 0;
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
+        return 1;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+        if (wp && !(wp->flags & SWP_NOSIZE) && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
+            MINMAXINFO mmi{};
+            mmi.ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+            mmi.ptMaxPosition = {-GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)};
+            mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+            mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+            SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+            if (!(style & WS_MINIMIZE)) {
+                wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
+                wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
+            }
+        }
+        return 0;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+        WindowPtr w = lookup(hwnd);
+        if (!w || !wp) return 0;
+        bool first;
+        RECT rect, client;
+        DWORD style;
+        {
+            Lock guard(wmLock());
+            first = !w->sentSizeMove && !(w->style & WS_CHILD);
+            if (first) w->sentSizeMove = true;
+            rect = w->rect;
+            client = w->clientRect;
+            style = w->style;
+        }
+        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        auto sendSize = [&] {
+            SendMessageA(hwnd, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+        };
+        auto sendMove = [&] { SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top)); };
+        if (first) {
+            // The first showing reports the size before the place; later changes the other way.
+            sendSize();
+            sendMove();
+            return 0;
+        }
+        if (!(wp->flags & SWP_NOMOVE)) sendMove();
+        if (!(wp->flags & SWP_NOSIZE)) sendSize();
+        return 0;
+    }
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return 0;
+    case WM_QUERYOPEN:
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_CONTEXTMENU: {
+        HWND parent = GetParent(hwnd);
+        if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) SendMessageA(parent, msg, wParam, lParam);
+        return 0;
+    }
+    case WM_GETICON: return 0;
+    case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+    }
+    return 0;
+}

@@ -1,0 +1,361 @@
+// The painting protocol: update rectangles, WM_PAINT when nothing else waits, BeginPaint and
+// EndPaint, and device contexts from the drawing area (or ones that record nothing until it lands).
+#include "wm.h"
+
+#include <inkw/user_hooks.h>
+
+#include <algorithm>
+
+namespace inkw::user {
+
+namespace {
+
+hooks::Drawing g_drawing;
+std::mutex g_drawingLock;
+
+hooks::Drawing drawing() {
+    std::lock_guard<std::mutex> g(g_drawingLock);
+    return g_drawing;
+}
+
+// Until the drawing area is installed, device contexts are this token: valid to pass around,
+// drawing nothing.
+HDC nullDC() { return reinterpret_cast<HDC>(uintptr_t(0x0DC00001)); }
+
+void unionInto(RECT& into, const RECT& r) {
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    if (into.left >= into.right || into.top >= into.bottom) {
+        into = r;
+        return;
+    }
+    into.left = std::min(into.left, r.left);
+    into.top = std::min(into.top, r.top);
+    into.right = std::max(into.right, r.right);
+    into.bottom = std::max(into.bottom, r.bottom);
+}
+
+RECT clientBounds(const Window& w) {
+    return RECT{0, 0, w.clientRect.right - w.clientRect.left, w.clientRect.bottom - w.clientRect.top};
+}
+
+RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+bool visibleLocked(const Window& w) {
+    for (const Window* a = &w; a; a = a->parent)
+        if (!(a->style & WS_VISIBLE)) return false;
+    return true;
+}
+
+HWND g_locked = nullptr;
+
+bool isLockedLocked(const Window& w) {
+    if (!g_locked) return false;
+    for (const Window* a = &w; a; a = a->parent)
+        if (a->hwnd == g_locked) return true;
+    return false;
+}
+
+}  // namespace
+
+void invalidate(Window& w, const RECT* rc, bool erase, bool children) {
+    if (!visibleLocked(w)) return;
+    RECT area = rc ? intersect(*rc, clientBounds(w)) : clientBounds(w);
+    bool empty = area.left >= area.right || area.top >= area.bottom;
+    if (!empty) {
+        if (!w.hasUpdate) w.update = RECT{0, 0, 0, 0};
+        unionInto(w.update, area);
+        w.hasUpdate = true;
+        if (erase) w.erase = true;
+    }
+    if (children) {
+        for (Window* c : w.children) {
+            if (!(c->style & WS_VISIBLE)) continue;
+            if (!rc) {
+                invalidate(*c, nullptr, erase, true);
+                continue;
+            }
+            // The part of the rectangle over the child, in the child's client coordinates.
+            RECT cr{area.left - c->rect.left - c->clientRect.left, area.top - c->rect.top - c->clientRect.top,
+                    area.right - c->rect.left - c->clientRect.left, area.bottom - c->rect.top - c->clientRect.top};
+            invalidate(*c, &cr, erase, true);
+        }
+    }
+    wakeThreadLocked(w.threadId);
+}
+
+static Window* paintIn(Window* w, HWND filter) {
+    if (!(w->style & WS_VISIBLE)) return nullptr;
+    bool matches = !filter || w->hwnd == filter || isChildLocked(filter, w->hwnd);
+    if (matches && (w->hasUpdate || w->internalPaint) && !w->inPaint && !isLockedLocked(*w)) return w;
+    for (Window* c : w->children)
+        if (Window* r = paintIn(c, filter)) return r;
+    return nullptr;
+}
+
+Window* findPaintWindowLocked(DWORD threadId, HWND filter) {
+    if (filter == reinterpret_cast<HWND>(-1)) return nullptr;
+    for (Window* w : topLevelListLocked()) {
+        if (w->threadId != threadId) continue;
+        if (Window* r = paintIn(w, filter)) return r;
+    }
+    return nullptr;
+}
+
+void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) {
+    hooks::Drawing d = drawing();
+    if (d.fill && dc != nullDC()) d.fill(dc, rect, brush);
+}
+
+}  // namespace inkw::user
+
+namespace inkw::user::hooks {
+void installDrawing(const Drawing& d) {
+    std::lock_guard<std::mutex> g(g_drawingLock);
+    g_drawing = d;
+}
+}  // namespace inkw::user::hooks
+
+using namespace inkw::user;
+
+extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
+    Lock guard(wmLock());
+    if (!hwnd) {
+        // The whole screen: every window of this process.
+        for (Window* w : topLevelListLocked()) invalidate(*w, nullptr, erase != FALSE, true);
+        return TRUE;
+    }
+    Window* w = lookupLocked(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    invalidate(*w, rc, erase != FALSE, !(w->style & WS_CLIPCHILDREN) || true);
+    return TRUE;
+}
+
+static void validateLocked(Window& w, const RECT* rc) {
+    if (!w.hasUpdate) return;
+    if (!rc) {
+        w.hasUpdate = false;
+        w.erase = false;
+        return;
+    }
+    // One rectangle stands for the region: a validation that covers it empties it, a partial
+    // one trims it where a whole side is covered.
+    RECT u = w.update;
+    if (rc->left <= u.left && rc->right >= u.right) {
+        if (rc->top <= u.top && rc->bottom >= u.bottom) {
+            w.hasUpdate = false;
+            w.erase = false;
+            return;
+        }
+        if (rc->top <= u.top && rc->bottom > u.top) u.top = rc->bottom;
+        else if (rc->bottom >= u.bottom && rc->top < u.bottom) u.bottom = rc->top;
+    } else if (rc->top <= u.top && rc->bottom >= u.bottom) {
+        if (rc->left <= u.left && rc->right > u.left) u.left = rc->right;
+        else if (rc->right >= u.right && rc->left < u.right) u.right = rc->left;
+    }
+    w.update = u;
+    if (u.left >= u.right || u.top >= u.bottom) {
+        w.hasUpdate = false;
+        w.erase = false;
+    }
+}
+
+extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) {
+    Lock guard(wmLock());
+    if (!hwnd) return TRUE;
+    Window* w = lookupLocked(hwnd);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    validateLocked(*w, rc);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
+    bool doErase;
+    {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (rc) *rc = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+        if (!w->hasUpdate) return FALSE;
+        doErase = erase && w->erase;
+    }
+    if (doErase) {
+        HDC dc = GetDC(hwnd);
+        LRESULT done = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ReleaseDC(hwnd, dc);
+        Lock guard(wmLock());
+        if (Window* w = lookupLocked(hwnd); w && done) w->erase = false;
+    }
+    return TRUE;
+}
+
+static void paintNow(HWND hwnd, bool children) {
+    bool need;
+    std::vector<HWND> kids;
+    {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w || !(w->style & WS_VISIBLE)) return;
+        need = (w->hasUpdate || w->internalPaint) && !w->inPaint;
+        if (children)
+            for (Window* c : w->children) kids.push_back(c->hwnd);
+    }
+    if (need) {
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
+        Lock guard(wmLock());
+        if (Window* w = lookupLocked(hwnd)) w->internalPaint = false;
+    }
+    for (HWND k : kids) paintNow(k, true);
+}
+
+extern "C" BOOL WINAPI UpdateWindow(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    paintNow(hwnd, true);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
+    if (rgn) {
+        // Regions belong to the drawing area; until it lands, only rectangles are understood.
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    if (!hwnd) hwnd = nullptr;
+    {
+        Lock guard(wmLock());
+        Window* w = hwnd ? lookupLocked(hwnd) : nullptr;
+        if (hwnd && !w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w && (w->style & WS_CLIPCHILDREN)));
+        auto apply = [&](Window& x) {
+            if (flags & RDW_INVALIDATE) invalidate(x, rc, (flags & RDW_ERASE) != 0, children);
+            if (flags & RDW_INTERNALPAINT) {
+                x.internalPaint = true;
+                wakeThreadLocked(x.threadId);
+            }
+            if (flags & RDW_NOINTERNALPAINT) x.internalPaint = false;
+            if (flags & RDW_VALIDATE) {
+                validateLocked(x, rc);
+                if (children)
+                    for (Window* c : x.children) validateLocked(*c, nullptr);
+            }
+            if (flags & RDW_NOERASE) x.erase = false;
+        };
+        if (w) {
+            apply(*w);
+        } else {
+            for (Window* t : topLevelListLocked()) apply(*t);
+        }
+    }
+    if (hwnd && (flags & (RDW_UPDATENOW | RDW_ERASENOW))) {
+        if (flags & RDW_UPDATENOW) {
+            paintNow(hwnd, !(flags & RDW_NOCHILDREN));
+        } else {
+            RECT r;
+            GetUpdateRect(hwnd, &r, TRUE);
+        }
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) {
+    Lock guard(wmLock());
+    if (hwnd) {
+        if (g_locked) {
+            SetLastError(ERROR_SCREEN_ALREADY_LOCKED);
+            return FALSE;
+        }
+        if (!lookupLocked(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        g_locked = hwnd;
+        return TRUE;
+    }
+    HWND was = g_locked;
+    g_locked = nullptr;
+    if (Window* w = was ? lookupLocked(was) : nullptr) invalidate(*w, nullptr, true, true);
+    return TRUE;
+}
+
+extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
+    if (!ps) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    *ps = PAINTSTRUCT{};
+    RECT paint;
+    bool erase;
+    {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        paint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+        erase = w->hasUpdate && w->erase;
+        bool declined = w->eraseDeclined;
+        w->eraseDeclined = false;
+        ps->fErase = declined ? TRUE : FALSE;
+        // The update region is taken now: invalidations during painting start a new one.
+        w->hasUpdate = false;
+        w->erase = false;
+        w->internalPaint = false;
+    }
+    hooks::Drawing d = drawing();
+    HDC dc = d.acquire ? d.acquire(hwnd, false, &paint) : nullDC();
+    ps->hdc = dc;
+    ps->rcPaint = paint;
+    if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps) return FALSE;
+    hooks::Drawing d = drawing();
+    if (d.release && ps->hdc && ps->hdc != nullDC()) d.release(hwnd, ps->hdc);
+    return TRUE;
+}
+
+extern "C" HDC WINAPI GetDC(HWND hwnd) {
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    hooks::Drawing d = drawing();
+    return d.acquire ? d.acquire(hwnd, false, nullptr) : nullDC();
+}
+
+extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
+    if (hwnd && !IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    hooks::Drawing d = drawing();
+    return d.acquire ? d.acquire(hwnd, true, nullptr) : nullDC();
+}
+
+extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+    if (!dc) return 0;
+    hooks::Drawing d = drawing();
+    if (d.release && dc != nullDC()) d.release(hwnd, dc);
+    return 1;
+}

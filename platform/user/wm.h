@@ -1,0 +1,221 @@
+// The window manager's private state: classes, windows, thread queues and the lock that guards
+// them. Window procedures are always called with the lock released, so a procedure may call back
+// into any function and a cross-thread send never waits while holding it.
+#pragma once
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace inkw::user {
+
+struct Window;
+using WindowPtr = std::shared_ptr<Window>;
+
+struct WndClass {
+    std::string name;  // as registered; compared without regard to case
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSm = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCSTR menuName = nullptr;  // integer resource or points into menuNameText
+    std::string menuNameText;
+    std::vector<BYTE> extra;
+    int windowCount = 0;
+    bool system = false;  // registered by the platform itself (controls, dialogs)
+};
+
+struct Window {
+    HWND hwnd = nullptr;
+    std::shared_ptr<WndClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;  // child id; for a top-level window, its menu
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    Window* parent = nullptr;  // null: a top-level window on the desktop
+    HWND owner = nullptr;
+    std::vector<Window*> children;  // z-order, topmost first
+    std::string text;
+    RECT rect{};        // window rectangle in the parent's client coordinates
+    RECT clientRect{};  // client rectangle in window coordinates
+    RECT normalRect{};  // the restored rectangle, kept while minimised or maximised
+    std::vector<BYTE> extra;
+    DWORD threadId = 0;
+    HMENU sysMenu = nullptr;
+    std::map<std::string, HANDLE> props;
+    bool created = false;     // WM_NCCREATE has been answered
+    bool destroying = false;  // DestroyWindow has begun
+    bool destroyed = false;   // the handle is no longer valid
+    bool sentSizeMove = false;
+    // Painting: one update rectangle (in client coordinates) stands for the update region.
+    bool hasUpdate = false;
+    RECT update{};
+    bool erase = false;
+    bool eraseDeclined = false;  // WM_ERASEBKGND answered 0: the paint handler erases
+    bool internalPaint = false;
+    bool inPaint = false;
+    uint64_t zStamp = 0;  // when last brought to the top, for the shared desktop's order
+};
+
+// Queue of one thread.
+struct SentMessage {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+    bool abandoned = false;
+    struct Queue* sender = nullptr;
+    std::function<LRESULT()> task;  // an internal request instead of a window message
+    bool async = false;
+};
+
+struct Timer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT elapse;
+    TIMERPROC proc;
+    uint64_t due;
+    bool system = false;
+};
+
+struct Queue {
+    DWORD threadId = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    uint64_t wakes = 0;  // bumped on every event a waiter may care about
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    bool quit = false;
+    int quitCode = 0;
+    std::vector<Timer> timers;  // guarded by the window-manager lock
+    // Owned by the thread itself.
+    std::vector<std::shared_ptr<SentMessage>> receiving;  // sent messages being handled, innermost last
+    DWORD msgTime = 0;
+    DWORD msgPos = 0;
+    BYTE keys[256] = {};
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    HCURSOR cursor = nullptr;
+    int modalDepth = 0;
+};
+
+// The lock over classes, windows, menus and timers.
+std::mutex& wmLock();
+using Lock = std::unique_lock<std::mutex>;
+
+DWORD currentThreadId();
+DWORD currentProcessId();
+Queue& currentQueue();
+std::shared_ptr<Queue> queueOf(DWORD threadId);  // null when that thread has no queue
+void wake(Queue& q);
+void wakeThread(DWORD threadId);
+void wakeAllQueues();
+void wakeThreadLocked(DWORD threadId);
+std::shared_ptr<Queue> queueOfLocked(DWORD threadId);
+bool isChildLocked(HWND parent, HWND hwnd);
+// Runs a task on the thread that owns a queue, as a sent message runs there; waits for it unless
+// asked not to. On the calling thread it runs at once.
+enum class Wait { Yes, No };
+LRESULT runOnThread(DWORD threadId, std::function<LRESULT()> task, Wait wait);
+
+// Handles. Window handles carry the owning process in their upper half, so a handle names one
+// window on the whole machine.
+WindowPtr lookup(HWND hwnd);          // null for a foreign, destroyed or unknown handle
+Window* lookupLocked(HWND hwnd);      // the same, with the lock held
+bool isForeignHandle(HWND hwnd);      // names a window of another process
+DWORD processOfHandle(HWND hwnd);
+std::vector<WindowPtr> topLevelWindows();  // this process's, in z-order (lock not held)
+std::vector<Window*>& topLevelListLocked();
+WindowPtr sharedOf(Window* w);       // the owning pointer for a raw one (lock held)
+
+// Calls a window procedure; records the call for automation.
+enum class Delivery { Sent, Posted };
+LRESULT callProc(Window& w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam, Delivery how);
+LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Geometry helpers shared between files.
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);
+void recomputeClient(Window& w);
+POINT clientOrigin(const Window& w);  // client area's top-left in screen coordinates
+bool newLook();
+
+// Painting helpers.
+void invalidate(Window& w, const RECT* rc, bool erase, bool children);
+Window* findPaintWindowLocked(DWORD threadId, HWND filter);
+
+// Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow.
+void activate(HWND hwnd);
+
+// Menus, for the window frame and automation.
+bool isMenuHandle(HMENU menu);
+void destroyWindowMenus(Window& w);
+// The menu tracking of this thread, for automation: a user pointing at items and choosing one.
+struct MenuPick {
+    HMENU menu;   // the menu holding the item
+    int position;
+};
+bool trackingActive();
+HMENU trackingRoot();
+// Points at the items of a path (each a position in its menu, opening popups on the way) and
+// chooses the last; false with the last error set when the path names no enabled command.
+bool trackingChoose(const std::vector<int>& path);
+void trackingCancel();
+// Opens a window's menu bar as a user does and runs the tracking; the path is chosen at once.
+bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu);
+// Finds the path of a command in a menu (searching its popups), by command or by text.
+bool findMenuPath(HMENU menu, UINT id, const std::string* text, std::vector<int>* path);
+std::string menuToJson(HMENU menu);
+
+// The shared desktop: called whenever a top-level window's published state changes.
+void publishTopLevel();
+// Cross-process requests; each returns false with the last error set when the peer cannot be
+// reached.
+bool foreignPost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool foreignShow(HWND hwnd, int cmd, BOOL* previous);
+bool foreignForeground(HWND hwnd);
+bool foreignIsWindow(HWND hwnd);
+void foreignBroadcast(UINT msg, WPARAM wParam, LPARAM lParam, bool send);
+struct ForeignWindow {
+    HWND hwnd;
+    DWORD pid;
+    DWORD tid;
+    std::string cls;
+    std::string title;
+    DWORD style;
+    DWORD exStyle;
+    RECT rect;
+    uint64_t zStamp;
+};
+std::vector<ForeignWindow> foreignTopLevels();
+void setMachineForeground(HWND hwnd);
+HWND machineForeground();
+uint64_t nextZStamp();
+
+// Automation hooks (no-ops unless a test installed a recorder or handlers).
+void recordMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Delivery how);
+
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+}  // namespace inkw::user
