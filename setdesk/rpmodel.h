@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "rpaccess.h"
 #include "rpitemdata.h"
 #include "rpsettings.h"
 
@@ -17,6 +18,23 @@ public:
     CRPVariables* Working() { return m_settings.Working(); }
     RPPrinterInfo& Printer() { return m_printer; }
     const RPPrinterInfo& Printer() const { return m_printer; }
+
+    // A record read from the printer, validated against this printer's options (the duplex
+    // fields count only where the duplex page exists).
+    bool AcceptRead(std::span<const BYTE> bytes)
+    {
+        return m_settings.AcceptRead(bytes, RPHasDuplexPage(m_printer.options));
+    }
+    // The factory defaults for this printer's emulations and options into the working record.
+    void LoadDefaults() { m_settings.LoadDefaults(m_printer.emulations, m_printer.options); }
+    // The access state from the copies of the printer's items; the state text follows it,
+    // except for the negative states, which leave the text as it was.
+    RPAccessState UpdateState(RPTransfer transfer)
+    {
+        RPAccessState state = RPComputeAccessState(m_printer, transfer);
+        RPSetStateText(state, transfer, stateText);
+        return state;
+    }
 
     // The bound printer's name and the current state text (shown by the root item).
     std::string printerName;

@@ -546,3 +546,34 @@ TEST(RPStateTexts, EachStateHasItsTextAndItsStatusBarForm)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RPModel, ReadDefaultsAndStateFollowThePrinter)
+{
+    CRPModel model;
+    model.Printer().options = {{1, 1}};
+    model.Printer().emulations = {0, 4};
+    model.Settings().CreateRecords();
+    model.LoadDefaults();
+    EXPECT_EQ(model.Working()->GetLong(RPField::SerialEmulation), 0);
+    EXPECT_EQ(model.Working()->GetLong(RPField::Clip), 1);
+
+    // With the duplex page a record without duplex values is refused.
+    CRPVariables noDuplex;
+    RPLoadDefaults(noDuplex, std::vector<LONG>{0}, std::vector<RPOptionEntry>{});
+    std::vector<BYTE> bytes(noDuplex.Data(), noDuplex.Data() + kRPVariablesSize);
+    EXPECT_FALSE(model.AcceptRead(bytes));
+    model.Printer().options = {};
+    EXPECT_TRUE(model.AcceptRead(bytes));
+
+    model.Printer().extStatus = 0x3;
+    model.Printer().authority = 0x08;
+    EXPECT_EQ(model.UpdateState(RPTransfer::None), RPS_READONLY);
+    EXPECT_EQ(model.stateText, sjis("設定の読み込みができます。\n書き込みはできません。\n"));
+    model.Printer().extStatus = 0;
+    EXPECT_EQ(model.UpdateState(RPTransfer::None), RPS_NOLINK);
+    EXPECT_EQ(model.stateText, sjis("設定の読み込みができます。\n書き込みはできません。\n"));
+}
+
+}  // namespace
