@@ -90,7 +90,7 @@ std::string CRPChoiceItem::GetDescription()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rule 1: 32-bit on/off fields and relay feed bits, listed on first.
+// 32-bit on/off fields and relay feed bits, listed on first.
 
 CRPOnOffItem::CRPOnOffItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPField field)
     : CRPChoiceItem(nameId, choicesId, descriptionId, helpTopic), m_field(field)
@@ -153,7 +153,7 @@ void CRPRelayFeedItem::StorePosition(CRPVariables& record, int position)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rule 2: flag bits whose value is the position.
+// Flag bits whose value is the position.
 
 CRPFlagBitItem::CRPFlagBitItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPFlagByte flag,
                                BYTE bit, int parameter)
@@ -192,7 +192,7 @@ CRPHopperTypeItem::CRPHopperTypeItem(int hopper)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rules 3 to 5.
+// Orientation, tray paper size and power saving.
 
 CRPOrientationItem::CRPOrientationItem()
     : CRPChoiceItem(IDS_ORIENTATION, IDS_CHOICES_ORIENTATION, IDS_DESC_ORIENTATION, 100160)
@@ -256,7 +256,7 @@ void CRPPowerSavingItem::StorePosition(CRPVariables& record, int position)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Rule 6: the paper source.
+// The paper source.
 
 CRPPaperSourceItem::CRPPaperSourceItem() : CRPChoiceItem(IDS_PAPER_SOURCE, 0, IDS_DESC_SOURCE_MANY, 100130) {}
 

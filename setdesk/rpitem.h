@@ -99,7 +99,7 @@ protected:
     UINT m_descriptionId;
 };
 
-// Rule 1: an on/off 32-bit field listed on first; position 0 means the field is 1.
+// an on/off 32-bit field listed on first; position 0 means the field is 1.
 class CRPOnOffItem : public CRPChoiceItem {
 public:
     CRPOnOffItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPField field);
@@ -145,7 +145,7 @@ private:
     DWORD Bit() const;
 };
 
-// Rule 2: a flag bit whose value is the position; storing it marks the bit.
+// a flag bit whose value is the position; storing it marks the bit.
 class CRPFlagBitItem : public CRPChoiceItem {
 public:
     CRPFlagBitItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPFlagByte flag,
@@ -183,7 +183,7 @@ public:
     bool RefreshesAll() const override { return true; }
 };
 
-// Rule 3: 印刷方向; only the value 1 shows as landscape.
+// 印刷方向; only the value 1 shows as landscape.
 class CRPOrientationItem : public CRPChoiceItem {
 public:
     CRPOrientationItem();
@@ -193,7 +193,7 @@ protected:
     void StorePosition(CRPVariables& record, int position) override;
 };
 
-// Rule 4: ﾄﾚｰの用紙ｻｲｽﾞ from the paper table; stores the code and the tray landscape field.
+// ﾄﾚｰの用紙ｻｲｽﾞ from the paper table; stores the code and the tray landscape field.
 class CRPTrayPaperSizeItem : public CRPChoiceItem {
 public:
     CRPTrayPaperSizeItem();
@@ -203,7 +203,7 @@ protected:
     void StorePosition(CRPVariables& record, int position) override;
 };
 
-// Rule 5: 節電ﾓｰﾄﾞ, off or one of five times, on the power saving and time fields.
+// 節電ﾓｰﾄﾞ, off or one of five times, on the power saving and time fields.
 class CRPPowerSavingItem : public CRPChoiceItem {
 public:
     CRPPowerSavingItem();
@@ -213,7 +213,7 @@ protected:
     void StorePosition(CRPVariables& record, int position) override;
 };
 
-// Rule 6: 給紙方法, one choice per usable bin of the bin list, storing its identifier.
+// 給紙方法, one choice per usable bin of the bin list, storing its identifier.
 class CRPPaperSourceItem : public CRPChoiceItem {
 public:
     CRPPaperSourceItem();
