@@ -99,7 +99,7 @@ protected:
     UINT m_descriptionId;
 };
 
-// an on/off 32-bit field listed on first; position 0 means the field is 1.
+// An on/off 32-bit field listed on first; position 0 means the field is 1.
 class CRPOnOffItem : public CRPChoiceItem {
 public:
     CRPOnOffItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPField field);
@@ -145,7 +145,7 @@ private:
     DWORD Bit() const;
 };
 
-// a flag bit whose value is the position; storing it marks the bit.
+// A flag bit whose value is the position; storing it marks the bit.
 class CRPFlagBitItem : public CRPChoiceItem {
 public:
     CRPFlagBitItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPFlagByte flag,
