@@ -1,15 +1,16 @@
-// Code page 932 and UTF-8 conversions. Double-byte reading uses a table that glibc's CP932
-// converter fills once; writing goes through a converter kept per thread (an iconv_t must not be
-// shared between threads). ASCII, half-width katakana and the bytes that glibc leaves out but
-// Windows maps (0x80, 0xA0, 0xFD-0xFF) never reach iconv.
+// Code page 932 and UTF-8 conversions. glibc's CP932 converter fills two tables once per process
+// (every byte pair read, and from those every character written); after that, conversions are
+// table lookups that any number of threads share, and no iconv_t is ever used by two threads.
+// ASCII, half-width katakana and the bytes glibc leaves out but Windows maps (0x80, 0xA0,
+// 0xFD-0xFF) are handled without tables.
 #include <inkw/codepage.h>
 
 #include <errno.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <mutex>
 
 #include "cp932_detail.h"
 
@@ -19,14 +20,13 @@ namespace {
 // glibc's CP932 agrees with Windows on reading every byte pair: 0x5C is the backslash and 0x7E
 // the tilde, 0x8160 is U+FF5E, 0x815F/0x8161/0x817C/0x8191/0x8192/0x81CA are the fullwidth forms,
 // and the NEC row 13 and both extension blocks (0xED40-0xEEFC, 0xFA40-0xFC4B) read as on Windows.
-// It writes the duplicated characters the way Windows does too (U+2252 to 0x81E0, U+2235 to
-// 0x81E6, U+2170 to 0xFA40, U+FFE2 to 0x81CA, U+7E8A to 0xFA5C). Where it differs, Windows wins
-// and the difference is handled here:
-// - single bytes Windows maps to code points of their own: 0x80, 0xA0, 0xFD-0xFF;
-// - characters glibc writes but Windows does not (U+2014, U+2016, U+203E, U+2212, U+301C become
-//   the default character on Windows);
-// - Windows' best-fit forms that glibc lacks: Latin-1 letters lose their accents (U+00E9 to "e"),
-//   U+3094 becomes katakana 0x8394.
+// Where it differs, Windows wins:
+// - single bytes Windows maps to code points of their own (0x80, 0xA0, 0xFD-0xFF) are done here;
+// - writing uses only what reads back, in Windows' order of preference among duplicates, not
+//   glibc's own look-alike forms: Windows has no form for U+2014, U+2016, U+203E, U+2212 or
+//   U+301C, which glibc would write as 0x815C, 0x8161, 0x7E, 0x817C and 0x8160;
+// - Windows' best-fit forms that glibc lacks are done here: Latin-1 letters lose their accents
+//   (U+00E9 as "e"), U+3094 becomes katakana 0x8394.
 constexpr char16_t kByte80 = 0x0080;
 constexpr char16_t kByteA0 = 0xF8F0;
 constexpr char16_t kByteFD = 0xF8F1;  // 0xFD, 0xFE, 0xFF follow in order.
@@ -39,12 +39,13 @@ inline int leadIndex(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : l
 using DoubleByteTable = std::array<std::array<char16_t, 256>, 60>;
 
 const DoubleByteTable& doubleByteTable() {
-    static DoubleByteTable table;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (auto& row : table) row.fill(0);
+    // Built on first use; the guard of a local static is a plain load afterwards, which matters
+    // under every ...A call.
+    static const DoubleByteTable* const built = [] {
+        auto* table = new DoubleByteTable;
+        for (auto& row : *table) row.fill(0);
         iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
+        if (cd == reinterpret_cast<iconv_t>(-1)) return table;
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead > 0x9F && lead < 0xE0) continue;
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
@@ -58,61 +59,44 @@ const DoubleByteTable& doubleByteTable() {
                 iconv(cd, nullptr, nullptr, nullptr, nullptr);
                 if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;
                 if (sizeof outBytes - outLeft != 2) continue;
-                table[leadIndex(lead)][trail] = static_cast<char16_t>(outBytes[0] | (outBytes[1] << 8));
+                (*table)[leadIndex(lead)][trail] = static_cast<char16_t>(outBytes[0] | (outBytes[1] << 8));
             }
         }
         iconv_close(cd);
-    });
-    return table;
+        return table;
+    }();
+    return *built;
 }
 
-// The per-thread writer: UTF-16LE in, CP932 out.
-class Encoder {
-public:
-    Encoder() : cd_(iconv_open("CP932", "UTF-16LE")) {}
-    ~Encoder() {
-        if (ok()) iconv_close(cd_);
-    }
-    Encoder(const Encoder&) = delete;
-    Encoder& operator=(const Encoder&) = delete;
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+// The code each character is written as (one byte, or lead << 8 | trail), 0 where there is none.
+// Where several byte pairs read as the same character, Windows writes the JIS X 0208 form first,
+// then the NEC row 13 form, then the IBM extension, and the NEC-selected IBM extension last
+// (U+2252 as 0x81E0, U+2160 as 0x8754, U+2170 as 0xFA40, U+7E8A as 0xFA5C).
+using WriteTable = std::array<uint16_t, 0x10000>;
 
-    // Converts a run of characters that are neither ASCII nor hand-mapped; returns false when
-    // one of them had no CP932 form.
-    bool run(std::u16string_view text, std::string& out, std::string_view defaultChar) {
-        bool clean = true;
-        if (!ok()) {
-            for (size_t i = 0; i < text.size(); ++i) out.append(defaultChar);
-            return text.empty();
-        }
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* inPtr = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
-        size_t inLeft = text.size() * sizeof(char16_t);
-        char buffer[1024];
-        while (inLeft > 0) {
-            char* outPtr = buffer;
-            size_t outLeft = sizeof buffer;
-            size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-            int err = errno;
-            out.append(buffer, static_cast<size_t>(outPtr - buffer));
-            if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
-            // A character without a CP932 form (surrogates never get here).
-            clean = false;
-            out.append(defaultChar);
-            inPtr += sizeof(char16_t);
-            inLeft -= sizeof(char16_t);
-            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        }
-        return clean;
-    }
-
-private:
-    iconv_t cd_;
-};
-
-Encoder& threadEncoder() {
-    thread_local Encoder encoder;
-    return encoder;
+const WriteTable& writeTable() {
+    static const WriteTable* const built = [] {
+        auto* table = new WriteTable;
+        table->fill(0);
+        const DoubleByteTable& read = doubleByteTable();
+        auto fillRows = [&](unsigned first, unsigned last) {
+            for (unsigned lead = first; lead <= last; ++lead) {
+                if (lead > 0x9F && lead < 0xE0) continue;
+                for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                    const char16_t c = read[leadIndex(static_cast<unsigned char>(lead))][trail];
+                    if (c && !(*table)[c]) (*table)[c] = static_cast<uint16_t>(lead << 8 | trail);
+                }
+            }
+        };
+        fillRows(0x81, 0x86);
+        fillRows(0x88, 0xEC);
+        fillRows(0xEF, 0xF9);
+        fillRows(0x87, 0x87);
+        fillRows(0xFA, 0xFC);
+        fillRows(0xED, 0xEE);
+        return table;
+    }();
+    return *built;
 }
 
 // What Windows writes for U+0080-U+00FF: one byte, a byte pair (lead byte in the high half), or
@@ -136,64 +120,72 @@ constexpr uint16_t kLatin1[128] = {
     0x006F, 0x0075, 0x0075, 0x0075, 0x0075, 0x0079, 0x0074, 0x0079,
 };
 
-constexpr int kAskIconv = -1;
-constexpr int kUnmappable = -2;
+constexpr int kUnmappable = -1;
 
-// The CP932 code (one byte, or lead << 8 | trail) a character takes without iconv, kUnmappable, or
-// kAskIconv.
-inline int handMapped(char16_t c) {
+enum class Form { RoundTrip, BestFit };
+
+// The CP932 code (one byte, or lead << 8 | trail) a character is written as, or kUnmappable; and
+// whether the code reads back as the same character.
+inline int codeFor(char16_t c, Form& form) {
+    form = Form::RoundTrip;
     if (c < 0x80) return c;
-    if (c < 0x100) return kLatin1[c - 0x80] ? kLatin1[c - 0x80] : kUnmappable;
     if (c >= 0xFF61 && c <= 0xFF9F) return c - 0xFF61 + 0xA1;
-    if (c >= 0xD800 && c <= 0xDFFF) return kUnmappable;  // Each half of a pair on its own.
     switch (c) {
+    case kByte80: return 0x80;
     case kByteA0: return 0xA0;
     case kByteFD: return 0xFD;
     case kByteFD + 1: return 0xFE;
     case kByteFD + 2: return 0xFF;
-    case 0x3094: return 0x8394;
-    case 0x2014: case 0x2016: case 0x203E: case 0x2212: case 0x301C: return kUnmappable;
-    default: return kAskIconv;
+    default: break;
     }
-}
-
-// The character one CP932 code reads back as.
-char16_t readBack(int code) {
-    if (code < 0x100) {
-        std::u16string one;
-        char byte = static_cast<char>(code);
-        detail::decode(std::string_view(&byte, 1), one);
-        return one[0];
-    }
-    return doubleByteTable()[leadIndex(static_cast<unsigned char>(code >> 8))][code & 0xFF];
+    if (const uint16_t code = writeTable()[c]) return code;
+    form = Form::BestFit;
+    if (c < 0x100) return kLatin1[c - 0x80] ? kLatin1[c - 0x80] : kUnmappable;
+    if (c == 0x3094) return 0x8394;  // "ゔ" as katakana "ヴ"
+    return kUnmappable;
 }
 
 }  // namespace
 
 namespace detail {
 
+char16_t decodeChar(const char* p, size_t length) {
+    char16_t c = 0;
+    if (length == 2) {
+        const auto lead = static_cast<unsigned char>(p[0]), trail = static_cast<unsigned char>(p[1]);
+        if (isLeadByte(lead) && isTrailByte(trail)) c = doubleByteTable()[leadIndex(lead)][trail];
+        return c ? c : kUndecodable;
+    }
+    std::u16string one;
+    decode(std::string_view(p, length), one);
+    return one.size() == 1 ? one[0] : kUndecodable;
+}
+
 bool decode(std::string_view bytes, std::u16string& out) {
     const DoubleByteTable* table = nullptr;
     bool clean = true;
-    out.reserve(out.size() + bytes.size());
+    const size_t start = out.size();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
+    // Never more characters than bytes: write in place, then cut to what was written.
+    out.resize(start + n);
+    char16_t* w = out.data() + start;
     for (size_t i = 0; i < n;) {
         unsigned char b = p[i];
         if (b < 0x80) {
-            out.push_back(b);
+            *w++ = b;
             ++i;
         } else if (b >= 0xA1 && b <= 0xDF) {
-            out.push_back(static_cast<char16_t>(0xFF61 + (b - 0xA1)));
+            *w++ = static_cast<char16_t>(0xFF61 + (b - 0xA1));
             ++i;
         } else if (b == 0x80) {
-            out.push_back(kByte80);
+            *w++ = kByte80;
             ++i;
         } else if (b == 0xA0) {
-            out.push_back(kByteA0);
+            *w++ = kByteA0;
             ++i;
         } else if (b >= 0xFD) {
-            out.push_back(static_cast<char16_t>(kByteFD + (b - 0xFD)));
+            *w++ = static_cast<char16_t>(kByteFD + (b - 0xFD));
             ++i;
         } else if (i + 1 < n && p[i + 1] != 0) {
             // A lead byte takes the next byte with it whatever that byte is; a pair that is not a
@@ -207,53 +199,43 @@ bool decode(std::string_view bytes, std::u16string& out) {
                 clean = false;
                 c = kUndecodable;
             }
-            out.push_back(c);
+            *w++ = c;
             i += 2;
         } else {
             // A lead byte at the end or before the terminator stands alone.
             clean = false;
-            out.push_back(kUndecodable);
+            *w++ = kUndecodable;
             ++i;
         }
     }
+    out.resize(static_cast<size_t>(w - out.data()));
     return clean;
 }
 
 bool encode(std::u16string_view text, std::string& out, std::string_view defaultChar, BestFit bestFit) {
     bool clean = true;
-    out.reserve(out.size() + text.size() * 2);
-    auto put = [&out](int code) {
-        if (code > 0xFF) out.push_back(static_cast<char>(code >> 8));
-        out.push_back(static_cast<char>(code & 0xFF));
-    };
-    size_t runStart = std::u16string_view::npos;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        int code = i < text.size() ? handMapped(text[i]) : 0;
-        if (i < text.size() && code == kAskIconv && bestFit == BestFit::Allowed) {
-            if (runStart == std::u16string_view::npos) runStart = i;
+    const size_t start = out.size();
+    // At most two bytes a character, or the default character: write in place, then cut.
+    out.resize(start + text.size() * std::max<size_t>(2, defaultChar.size()));
+    char* w = out.data() + start;
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            *w++ = static_cast<char>(c);
             continue;
         }
-        if (runStart != std::u16string_view::npos) {
-            clean &= threadEncoder().run(text.substr(runStart, i - runStart), out, defaultChar);
-            runStart = std::u16string_view::npos;
-        }
-        if (i == text.size()) break;
-        if (code == kAskIconv) {
-            // Without best fit, only what reads back as the same character counts.
-            std::string one;
-            threadEncoder().run(text.substr(i, 1), one, {});
-            code = one.size() == 1 ? static_cast<unsigned char>(one[0])
-                 : one.size() == 2 ? (static_cast<unsigned char>(one[0]) << 8 | static_cast<unsigned char>(one[1]))
-                                   : kUnmappable;
-        }
-        if (code >= 0 && bestFit == BestFit::Refused && readBack(code) != text[i]) code = kUnmappable;
-        if (code == kUnmappable) {
+        Form form;
+        const int code = codeFor(c, form);
+        if (code == kUnmappable || (form == Form::BestFit && bestFit == BestFit::Refused)) {
             clean = false;
-            out.append(defaultChar);
+            w = std::copy(defaultChar.begin(), defaultChar.end(), w);
+        } else if (code > 0xFF) {
+            *w++ = static_cast<char>(code >> 8);
+            *w++ = static_cast<char>(code & 0xFF);
         } else {
-            put(code);
+            *w++ = static_cast<char>(code);
         }
     }
+    out.resize(static_cast<size_t>(w - out.data()));
     return clean;
 }
 

@@ -9,6 +9,9 @@ namespace inkw::cp932::detail {
 // The character Windows puts in place of a CP932 sequence it cannot read ("・").
 inline constexpr char16_t kUndecodable = u'\u30FB';
 
+// The UTF-16 form of one CP932 character of one or two bytes (kUndecodable if it is none).
+char16_t decodeChar(const char* p, size_t length);
+
 // Appends the UTF-16 form of CP932 bytes; returns false when some sequence was invalid (and was
 // replaced by kUndecodable).
 bool decode(std::string_view bytes, std::u16string& out);

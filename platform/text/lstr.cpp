@@ -9,6 +9,7 @@
 
 #include <inkw/codepage.h>
 
+#include "cp932_detail.h"
 #include "text_internal.h"
 
 namespace {
@@ -140,8 +141,7 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
             else ignored.push_back({rank, position});
             continue;
         }
-        const std::u16string wide = inkw::cp932::toUtf16(std::string_view(s, len));
-        char16_t c = wide.empty() ? 0 : wide[0];
+        char16_t c = inkw::cp932::detail::decodeChar(s, len);
         if (c >= 0xFF01 && c <= 0xFF5E) {
             if (asciiWeight(static_cast<unsigned char>(c - 0xFEE0), kWide, w, rank)) weights.push_back(w);
             else ignored.push_back({rank, position});
@@ -201,6 +201,8 @@ int compare(const char* a, const char* b, Case sensitivity) {
     if (std::strcmp(a, b) == 0) return 0;
     std::vector<Weight> wa, wb;
     std::vector<Ignored> ia, ib;
+    wa.reserve(std::strlen(a));
+    wb.reserve(std::strlen(b));
     weigh(a, wa, ia);
     weigh(b, wb, ib);
     const size_t n = std::min(wa.size(), wb.size());
