@@ -283,6 +283,17 @@ bool click(HWND hwnd, std::optional<POINT> at) {
     return true;
 }
 
+// A menu text as a user reads it: without the shortcut after a tab, without a trailing mnemonic
+// in brackets ("ファイル(&F)"), without the mnemonic marks.
+static std::string menuLabel(const std::string& text) {
+    std::string t = text.substr(0, text.find('\t'));
+    if (t.size() >= 4 && t[t.size() - 4] == '(' && t[t.size() - 3] == '&' && t.back() == ')') t.resize(t.size() - 4);
+    std::string out;
+    for (char c : t)
+        if (c != '&') out += c;
+    return out;
+}
+
 static bool pathByTexts(HMENU menu, const std::vector<std::string>& texts, std::vector<int>* out) {
     out->clear();
     HMENU cur = menu;
@@ -294,12 +305,7 @@ static bool pathByTexts(HMENU menu, const std::vector<std::string>& texts, std::
         for (int k = 0; k < count && found < 0; ++k) {
             char buf[512];
             GetMenuStringA(cur, UINT(k), buf, sizeof buf, MF_BYPOSITION);
-            std::string t;
-            for (const char* c = buf; *c && *c != '\t'; ++c)
-                if (*c != '&') t += *c;
-            std::string want;
-            for (char c : texts[i])
-                if (c != '&') want += c;
+            std::string t = menuLabel(buf), want = menuLabel(texts[i]);
             if (t == want) found = k;
         }
         if (found < 0) {

@@ -809,16 +809,7 @@ bool findMenuPath(HMENU menu, UINT id, const std::string* text, std::vector<int>
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             path->push_back(int(i));
-            auto strip = [](const std::string& s) {
-                std::string out;
-                for (size_t k = 0; k < s.size(); ++k) {
-                    if (s[k] == '\t') break;
-                    if (s[k] == '&') continue;
-                    out += s[k];
-                }
-                return out;
-            };
-            bool match = text ? (strip(it.text) == strip(*text)) : (!it.sub && it.id == id && !(it.type & MFT_SEPARATOR));
+            bool match = text ? (it.text == *text) : (!it.sub && it.id == id && !(it.type & MFT_SEPARATOR));
             if (match) return true;
             if (it.sub && walk(it.sub, depth + 1)) return true;
             path->pop_back();
