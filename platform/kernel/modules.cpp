@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <inkw/machine.h>
+#include <inkw/module.h>
 #include <inkw/trace.h>
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <link.h>
 #include <map>
 #include <mutex>
-#include <sys/auxv.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,10 +58,7 @@ HMODULE baseOfDl(void* dl) {
     return baseOfAddress(map->l_ld);
 }
 
-HMODULE programBase() {
-    static const HMODULE base = baseOfAddress(reinterpret_cast<const void*>(::getauxval(AT_PHDR)));
-    return base;
-}
+HMODULE programBase() { return inkw::modules::program(); }
 
 struct LoadedObject {
     HMODULE base;

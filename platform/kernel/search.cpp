@@ -10,11 +10,6 @@
 #include <system_error>
 #include <unistd.h>
 
-// The system and Windows folders are the machine's (its Windows version decides them); until the
-// machine's functions are linked in, the 95/98 folders stand in.
-extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) __attribute__((weak));
-extern "C" UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) __attribute__((weak));
-
 namespace fs = std::filesystem;
 
 namespace inkw::kernel {
@@ -68,11 +63,12 @@ bool isFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::string machineFolder(UINT (*query)(LPSTR, UINT), const char* fallback) {
+// The system and Windows folders are the machine's: its Windows version decides them.
+std::string machineFolder(UINT (*query)(LPSTR, UINT)) {
     char buf[MAX_PATH + 1] = {};
-    UINT n = query ? query(buf, sizeof buf) : 0;
-    std::string dos = (n > 0 && n < sizeof buf) ? std::string(buf, n) : std::string(fallback);
-    return inkw::machine::hostPathFromDos(dos);
+    UINT n = query(buf, sizeof buf);
+    if (n == 0 || n >= sizeof buf) return {};
+    return inkw::machine::hostPathFromDos(std::string(buf, n));
 }
 
 std::string currentFolder() {
@@ -196,8 +192,8 @@ void appendPath(std::vector<std::string>& dirs) {
 std::vector<std::string> soundFolders() {
     std::vector<std::string> dirs;
     dirs.push_back(currentFolder());
-    dirs.push_back(machineFolder(GetWindowsDirectoryA, "C:\\WINDOWS"));
-    dirs.push_back(machineFolder(GetSystemDirectoryA, "C:\\WINDOWS\\SYSTEM"));
+    dirs.push_back(machineFolder(GetWindowsDirectoryA));
+    dirs.push_back(machineFolder(GetSystemDirectoryA));
     appendPath(dirs);
     return dirs;
 }
@@ -206,8 +202,8 @@ std::vector<std::string> searchFolders() {
     std::vector<std::string> dirs;
     dirs.push_back(programFolder());
     dirs.push_back(currentFolder());
-    std::string system = machineFolder(GetSystemDirectoryA, "C:\\WINDOWS\\SYSTEM");
-    std::string windows = machineFolder(GetWindowsDirectoryA, "C:\\WINDOWS");
+    std::string system = machineFolder(GetSystemDirectoryA);
+    std::string windows = machineFolder(GetWindowsDirectoryA);
     dirs.push_back(system);
     // NT also searches the 16-bit system folder, which no function names.
     if (foldName(fs::path(system).filename().string()) == "system32") {

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <inkw/machine.h>
+#include <inkw/machine_settings.h>
+#include <inkw/module.h>
 #include <inkw_test/fresh_machine.h>
 
 #include <cstring>
@@ -14,16 +16,12 @@
 
 namespace fs = std::filesystem;
 
-// The machine's own folders, as the machine reports them (95/98 folders until it does).
-extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR, UINT) __attribute__((weak));
-extern "C" UINT WINAPI GetWindowsDirectoryA(LPSTR, UINT) __attribute__((weak));
-
 namespace {
 
-std::string machineFolder(UINT (*query)(LPSTR, UINT), const char* fallback) {
+std::string machineFolder(UINT (*query)(LPSTR, UINT)) {
     char buf[MAX_PATH] = {};
-    if (query && query(buf, sizeof buf)) return buf;
-    return fallback;
+    query(buf, sizeof buf);
+    return buf;
 }
 
 class Modules : public inkw_test::FreshMachine {
@@ -84,35 +82,33 @@ protected:
     std::string previousPath_;
 };
 
+// The search order of 95/98 and of NT, whose 16-bit system folder comes between its system and
+// Windows folders.
 TEST_F(Modules, SearchOrderIsCurrentSystemWindowsThenPath) {
-    std::string system = machineFolder(GetSystemDirectoryA, "C:\\WINDOWS\\SYSTEM");
-    std::string windows = machineFolder(GetWindowsDirectoryA, "C:\\WINDOWS");
-    std::string current = place("C:\\WORK", "order.dll");
-    std::string inSystem = place(system, "ORDER.DLL");
-    std::string inWindows = place(windows, "Order.Dll");
-    std::string inPath = place("C:\\TOOLS", "ORDER.DLL");
-    fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
-    ::setenv("PATH", (inkw::machine::hostPathFromDos("C:\\TOOLS") + ":" + previousPath_).c_str(), 1);
+    for (auto version : {inkw::machine::WindowsVersion::Windows95, inkw::machine::WindowsVersion::WindowsNT40}) {
+        ASSERT_TRUE(inkw::machine::setWindowsVersion(version).ok());
+        const bool nt = inkw::machine::isWindowsNT(version);
+        SCOPED_TRACE(nt ? "NT" : "95");
+        std::string system = machineFolder(GetSystemDirectoryA);
+        std::string windows = machineFolder(GetWindowsDirectoryA);
+        std::vector<std::string> placed = {place("C:\\WORK", "order.dll"), place(system, "ORDER.DLL")};
+        if (nt) placed.push_back(place(windows + "\\SYSTEM", "Order.dll"));
+        placed.push_back(place(windows, "Order.Dll"));
+        placed.push_back(place("C:\\TOOLS", "ORDER.DLL"));
+        fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
+        ::setenv("PATH", (inkw::machine::hostPathFromDos("C:\\TOOLS") + ":" + previousPath_).c_str(), 1);
 
-    struct Step {
-        std::string expected;
-        std::string removeAfter;
-    } steps[] = {
-        {inkw::machine::dosPathFromHost(current), current},
-        {inkw::machine::dosPathFromHost(inSystem), inSystem},
-        {inkw::machine::dosPathFromHost(inWindows), inWindows},
-        {inkw::machine::dosPathFromHost(inPath), inPath},
-    };
-    for (const Step& step : steps) {
-        HMODULE m = LoadLibraryA("Order");  // no extension: ".DLL" is added
-        ASSERT_NE(m, nullptr) << "expected " << step.expected << ", error " << GetLastError();
-        EXPECT_EQ(loadedFrom(m), step.expected);
-        ASSERT_TRUE(FreeLibrary(m));
-        fs::remove(step.removeAfter);
+        for (const std::string& expected : placed) {
+            HMODULE m = LoadLibraryA("Order");  // no extension: ".DLL" is added
+            ASSERT_NE(m, nullptr) << "expected " << expected << ", error " << GetLastError();
+            EXPECT_EQ(loadedFrom(m), inkw::machine::dosPathFromHost(expected));
+            ASSERT_TRUE(FreeLibrary(m));
+            fs::remove(expected);
+        }
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryA("ORDER.DLL"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
     }
-    SetLastError(0);
-    EXPECT_EQ(LoadLibraryA("ORDER.DLL"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(Modules, PathsAreTakenAsGivenWithoutRegardToCase) {
@@ -158,6 +154,8 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
     auto answer = reinterpret_cast<int(WINAPI*)()>(GetProcAddress(m, "KernelTestAnswer"));
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(answer(), 42);
+    // The handle is the one the module table (and so the resource functions) knows the module by.
+    EXPECT_EQ(inkw::modules::fromAddress(reinterpret_cast<const void*>(answer)), m);
     SetLastError(0);
     EXPECT_EQ(GetProcAddress(m, "NoSuchExport"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
@@ -221,6 +219,7 @@ TEST_F(Modules, ModuleFileNameTruncatesWithItsTerminator) {
     // A trailing dot means "no extension", so ".DLL" is not added.
     std::string bare = fs::path(buf).filename().string() + ".";
     EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(bare.c_str()));
+    EXPECT_EQ(GetModuleHandleA(nullptr), inkw::modules::program());
 }
 
 TEST_F(Modules, AttachOnFirstLoadDetachOnLastFree) {

@@ -15,8 +15,6 @@
 
 namespace fs = std::filesystem;
 
-extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR, UINT) __attribute__((weak));
-
 namespace {
 
 struct Report {
@@ -117,8 +115,8 @@ TEST_F(Processes, CreationFlagsTheSuitePassesAreAccepted) {
 }
 
 TEST_F(Processes, ProgramsAreFoundInTheMachine) {
-    char buf[MAX_PATH] = "C:\\WINDOWS\\SYSTEM";
-    if (GetSystemDirectoryA) GetSystemDirectoryA(buf, sizeof buf);
+    char buf[MAX_PATH] = {};
+    GetSystemDirectoryA(buf, sizeof buf);
     const std::string system = buf;
     fs::copy_file(KERNEL_CHILD, inkw::machine::hostPathFromDos(system) + "/LAMPHOST.EXE");
 
