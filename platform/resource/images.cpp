@@ -49,20 +49,35 @@ bool readDibHeader(Reader& r, Dib& dib) {
         dib.height > kMaxSide)
         return false;
     switch (dib.bitCount) {
-        case 1: case 4: case 8: case 24: break;
-        case 16: case 32: if (core) return false; break;
-        default: return false;
+        case 1:
+        case 4:
+        case 8:
+        case 24:
+            break;
+        case 16:
+        case 32:
+            if (core) return false;
+            break;
+        default:
+            return false;
     }
     switch (dib.compression) {
-        case kBiRgb: break;
-        case kBiRle8: if (dib.bitCount != 8 || dib.height < 0) return false; break;
-        case kBiRle4: if (dib.bitCount != 4 || dib.height < 0) return false; break;
+        case kBiRgb:
+            break;
+        case kBiRle8:
+            if (dib.bitCount != 8 || dib.height < 0) return false;
+            break;
+        case kBiRle4:
+            if (dib.bitCount != 4 || dib.height < 0) return false;
+            break;
         case kBiBitfields:
             if (dib.bitCount != 16 && dib.bitCount != 32) return false;
-            if (dib.headerSize == 40 && (!r.u32(dib.masks[0]) || !r.u32(dib.masks[1]) || !r.u32(dib.masks[2])))
+            if (dib.headerSize == 40 &&
+                (!r.u32(dib.masks[0]) || !r.u32(dib.masks[1]) || !r.u32(dib.masks[2])))
                 return false;
             break;
-        default: return false;
+        default:
+            return false;
     }
     DWORD colorCount = 0;
     if (dib.bitCount <= 8) {
@@ -120,10 +135,14 @@ Result<Rgb> pixel(const Dib& dib, LONG x, LONG y) {
         return dib.colors[index];
     };
     switch (dib.bitCount) {
-        case 1: return indexed((p[x / 8] >> (7 - x % 8)) & 1);
-        case 4: return indexed((p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
-        case 8: return indexed(p[x]);
-        case 24: return Rgb{p[x * 3], p[x * 3 + 1], p[x * 3 + 2], 0};
+        case 1:
+            return indexed((p[x / 8] >> (7 - x % 8)) & 1);
+        case 4:
+            return indexed((p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
+        case 8:
+            return indexed(p[x]);
+        case 24:
+            return Rgb{p[x * 3], p[x * 3 + 1], p[x * 3 + 2], 0};
         case 16: {
             WORD v = static_cast<WORD>(p[x * 2] | (p[x * 2 + 1] << 8));
             if (dib.compression == kBiRgb) {
@@ -133,10 +152,11 @@ Result<Rgb> pixel(const Dib& dib, LONG x, LONG y) {
             [[fallthrough]];
         }
         case 32: {
-            DWORD v = dib.bitCount == 16 ? static_cast<DWORD>(p[x * 2] | (p[x * 2 + 1] << 8))
-                                         : static_cast<DWORD>(p[x * 4]) | (static_cast<DWORD>(p[x * 4 + 1]) << 8) |
-                                               (static_cast<DWORD>(p[x * 4 + 2]) << 16) |
-                                               (static_cast<DWORD>(p[x * 4 + 3]) << 24);
+            DWORD v = dib.bitCount == 16
+                          ? static_cast<DWORD>(p[x * 2] | (p[x * 2 + 1] << 8))
+                          : static_cast<DWORD>(p[x * 4]) | (static_cast<DWORD>(p[x * 4 + 1]) << 8) |
+                                (static_cast<DWORD>(p[x * 4 + 2]) << 16) |
+                                (static_cast<DWORD>(p[x * 4 + 3]) << 24);
             if (dib.compression == kBiRgb)
                 return Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
                            static_cast<BYTE>(v >> 24)};
@@ -150,7 +170,8 @@ Result<Rgb> pixel(const Dib& dib, LONG x, LONG y) {
             };
             return Rgb{channel(dib.masks[2]), channel(dib.masks[1]), channel(dib.masks[0]), 0};
         }
-        default: return fail(ERROR_INVALID_DATA);
+        default:
+            return fail(ERROR_INVALID_DATA);
     }
 }
 
@@ -193,7 +214,8 @@ int bestEntry(const GroupDirectory& directory, int width, int height) {
     int bestBits = -1;
     for (std::size_t i = 0; i < directory.entries.size(); ++i) {
         const GroupEntry& e = directory.entries[i];
-        long distance = std::labs(static_cast<long>(e.width) - width) + std::labs(static_cast<long>(e.height) - height);
+        long distance =
+            std::labs(static_cast<long>(e.width) - width) + std::labs(static_cast<long>(e.height) - height);
         int bits = e.bitCount ? e.bitCount : (e.colorCount ? 0 : 8);
         if (distance < bestDistance || (distance == bestDistance && bits > bestBits)) {
             best = static_cast<int>(i);
@@ -228,16 +250,17 @@ Result<IconImage> parseIconImage(Bytes data, ImageKind kind) {
     Reader dibReader(data.subspan(start));
     Dib& dib = image.color;
     // The stored height counts the colour picture and the mask below it.
-    if (!readDibHeader(dibReader, dib) || dib.height <= 0 || dib.height % 2 != 0 ||
-        dib.compression != kBiRgb)
+    if (!readDibHeader(dibReader, dib) || dib.height <= 0 || dib.height % 2 != 0 || dib.compression != kBiRgb)
         return malformed();
     dib.height /= 2;
     if (!takeBits(dibReader, dib, dib.height)) return malformed();
     image.maskStride = strideOf(dib.width, 1);
     uint64_t maskSize = static_cast<uint64_t>(image.maskStride) * static_cast<uint64_t>(dib.height);
     // Some 32-bit images leave the mask out; then the alpha channel alone shapes the picture.
-    if (maskSize <= dibReader.left()) dibReader.bytes(static_cast<std::size_t>(maskSize), image.mask);
-    else if (dib.bitCount != 32) return malformed();
+    if (maskSize <= dibReader.left())
+        dibReader.bytes(static_cast<std::size_t>(maskSize), image.mask);
+    else if (dib.bitCount != 32)
+        return malformed();
     image.width = dib.width;
     image.height = dib.height;
     return image;

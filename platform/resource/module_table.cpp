@@ -34,9 +34,7 @@ const void* baseOf(const void* address) {
 
 }  // namespace
 
-HMODULE fromAddress(const void* address) {
-    return static_cast<HMODULE>(const_cast<void*>(baseOf(address)));
-}
+HMODULE fromAddress(const void* address) { return static_cast<HMODULE>(const_cast<void*>(baseOf(address))); }
 
 HMODULE program() {
     // The program headers of the executable lie inside its first mapping.

@@ -53,9 +53,11 @@ Result<Id> idFromA(LPCSTR text) {
 Result<std::vector<Entry>> readResFile(Bytes file) {
     std::vector<Entry> entries;
     Reader r(file);
-    bool first = true;
     while (!r.atEnd()) {
         std::size_t start = r.pos();
+        // Zero bytes too few for a header are padding that followed the file where it was stored.
+        if (r.left() < 32 && std::all_of(file.begin() + start, file.end(), [](BYTE b) { return b == 0; }))
+            break;
         DWORD dataSize, headerSize;
         if (!r.u32(dataSize) || !r.u32(headerSize)) return malformed();
         // DataSize, HeaderSize, two one-word names and the five fixed fields at the least.
@@ -70,9 +72,8 @@ Result<std::vector<Entry>> readResFile(Bytes file) {
             return malformed();
         if (!r.seek(start + headerSize) || !r.bytes(dataSize, e.data)) return malformed();
         r.align(4);
-        // The file opens with an empty entry of type 0 that marks the 32-bit format.
-        bool marker = first && dataSize == 0 && e.type == Id::of(0) && e.name == Id::of(0);
-        first = false;
+        // An empty entry of type 0 marks the 32-bit format (at the start of each file joined here).
+        bool marker = dataSize == 0 && e.type == Id::of(0) && e.name == Id::of(0);
         if (!marker) entries.push_back(std::move(e));
     }
     return entries;
@@ -105,7 +106,8 @@ Result<const Entry*> find(HMODULE module, const Id& type, const Id& name, std::o
     }
     const WORD japanese = MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT);
     for (WORD lang : {WORD(MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL)), japanese,
-                      WORD(MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)), WORD(MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT))}) {
+                      WORD(MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT)),
+                      WORD(MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT))}) {
         if (const Entry* e = withLanguage(lang)) return e;
     }
     for (const Entry* e : named)

@@ -91,7 +91,8 @@ extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer
     if (cchBufferMax == 0) {
         // A zero size asks for a read-only pointer into the resource itself, which is not
         // terminated: the count says where the string ends.
-        auto data = inkw::res::load(hInstance, Id::of(inkw::res::kString), Id::of(static_cast<WORD>((uID >> 4) + 1)));
+        auto data =
+            inkw::res::load(hInstance, Id::of(inkw::res::kString), Id::of(static_cast<WORD>((uID >> 4) + 1)));
         if (!text || !data || uID > 0xFFFF) {
             SetLastError(text ? data.error() : text.error());
             return 0;
@@ -137,7 +138,8 @@ extern "C" int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer,
     size_t room = static_cast<size_t>(cchBufferMax - 1);
     size_t n = 0;
     while (n < bytes.size()) {
-        size_t width = inkw::cp932::isLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
+        size_t width =
+            inkw::cp932::isLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
         if (n + width > room) break;
         n += width;
     }

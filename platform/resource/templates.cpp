@@ -141,7 +141,8 @@ Result<DialogTemplate> parseDialog(Bytes data) {
     }
     if (!r.u16(count) || !r.i16(d.x) || !r.i16(d.y) || !r.i16(d.cx) || !r.i16(d.cy)) return malformed();
     Id title;
-    if (!r.nameOrOrdinal(d.menu) || !r.nameOrOrdinal(d.windowClass) || !r.wstring(d.title)) return malformed();
+    if (!r.nameOrOrdinal(d.menu) || !r.nameOrOrdinal(d.windowClass) || !r.wstring(d.title))
+        return malformed();
     d.titleA = cp932::fromUtf16(d.title);
     d.hasFont = (d.style & kDsSetFont) != 0 || (d.style & kDsShellFont) == kDsShellFont;
     if (d.hasFont) {
@@ -180,13 +181,20 @@ Result<DialogTemplate> parseDialog(Bytes data) {
 
 std::string controlClassName(WORD atom) {
     switch (atom) {
-        case 0x0080: return "Button";
-        case 0x0081: return "Edit";
-        case 0x0082: return "Static";
-        case 0x0083: return "ListBox";
-        case 0x0084: return "ScrollBar";
-        case 0x0085: return "ComboBox";
-        default: return {};
+        case 0x0080:
+            return "Button";
+        case 0x0081:
+            return "Edit";
+        case 0x0082:
+            return "Static";
+        case 0x0083:
+            return "ListBox";
+        case 0x0084:
+            return "ScrollBar";
+        case 0x0085:
+            return "ComboBox";
+        default:
+            return {};
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "module_records.h"
@@ -139,9 +140,9 @@ Result<VersionInfo> parseVersionInfo(Bytes data) {
         if (info.root.value.size() < 52) return malformed();
         Reader r(info.root.value);
         FixedFileInfo f;
-        for (DWORD* field : {&f.signature, &f.strucVersion, &f.fileVersionMS, &f.fileVersionLS, &f.productVersionMS,
-                             &f.productVersionLS, &f.fileFlagsMask, &f.fileFlags, &f.fileOS, &f.fileType,
-                             &f.fileSubtype, &f.fileDateMS, &f.fileDateLS})
+        for (DWORD* field : {&f.signature, &f.strucVersion, &f.fileVersionMS, &f.fileVersionLS,
+                             &f.productVersionMS, &f.productVersionLS, &f.fileFlagsMask, &f.fileFlags,
+                             &f.fileOS, &f.fileType, &f.fileSubtype, &f.fileDateMS, &f.fileDateLS})
             r.u32(*field);
         if (f.signature != kFixedFileInfoSignature) return malformed();
         info.fixed = f;
@@ -183,27 +184,87 @@ struct AnsiText {
 
 std::size_t align4(std::size_t n) { return (n + 3) / 4 * 4; }
 
-// The version block of the module whose file is at path (a DOS or a host path).
-Result<Bytes> versionBlockOf(LPCSTR path) {
+// The compiled resources kept in a file of ours that is not loaded: the section that the
+// generated resource object puts them in, found through the ELF section headers.
+Result<std::vector<BYTE>> resourcesInFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return inkw::fail(ERROR_FILE_NOT_FOUND);
+    in.seekg(0, std::ios::end);
+    const uint64_t fileSize = static_cast<uint64_t>(std::max<std::streamoff>(in.tellg(), 0));
+    // Only the headers, the section names and the one section are read, never the whole file.
+    auto readAt = [&](uint64_t offset, uint64_t size, std::vector<BYTE>& out) {
+        if (offset > fileSize || size > fileSize - offset || size > (64u << 20)) return false;
+        out.resize(static_cast<std::size_t>(size));
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        return static_cast<bool>(
+            in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size)));
+    };
+    auto u16 = [](const std::vector<BYTE>& b, std::size_t at) {
+        return static_cast<std::size_t>(b[at] | (b[at + 1] << 8));
+    };
+    auto u32 = [](const std::vector<BYTE>& b, std::size_t at) {
+        return static_cast<DWORD>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (DWORD(b[at + 3]) << 24));
+    };
+    auto u64 = [&](const std::vector<BYTE>& b, std::size_t at) {
+        return u32(b, at) | (static_cast<uint64_t>(u32(b, at + 4)) << 32);
+    };
+    std::vector<BYTE> header;
+    static constexpr BYTE kElf64Le[6] = {0x7F, 'E', 'L', 'F', 2, 1};
+    if (!readAt(0, 64, header) || !std::equal(kElf64Le, kElf64Le + 6, header.begin()))
+        return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    const uint64_t sectionsAt = u64(header, 0x28);
+    const std::size_t entrySize = u16(header, 0x3A), count = u16(header, 0x3C),
+                      namesIndex = u16(header, 0x3E);
+    std::vector<BYTE> table;
+    if (entrySize < 64 || namesIndex >= count || !readAt(sectionsAt, uint64_t(entrySize) * count, table))
+        return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    auto offsetOf = [&](std::size_t i) { return u64(table, i * entrySize + 24); };
+    auto sizeOf = [&](std::size_t i) { return u64(table, i * entrySize + 32); };
+    std::vector<BYTE> names;
+    if (!readAt(offsetOf(namesIndex), sizeOf(namesIndex), names))
+        return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    static constexpr std::string_view kSection = "inkw_res";
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t name = u32(table, i * entrySize);
+        if (name >= names.size() || names.size() - name < kSection.size() + 1) continue;
+        std::string_view text(reinterpret_cast<const char*>(names.data() + name), kSection.size() + 1);
+        if (text != std::string_view("inkw_res\0", kSection.size() + 1)) continue;
+        std::vector<BYTE> resources;
+        if (!readAt(offsetOf(i), sizeOf(i), resources)) return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return resources;
+    }
+    return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+}
+
+Result<std::vector<BYTE>> versionIn(Bytes resources) {
+    auto entries = inkw::res::readResFile(resources);
+    if (!entries) return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    for (const inkw::res::Entry& e : *entries) {
+        if (e.type == inkw::res::Id::of(inkw::res::kVersion) && e.name == inkw::res::Id::of(1))
+            return std::vector<BYTE>(e.data.begin(), e.data.end());
+    }
+    return inkw::fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
+}
+
+// The version block of the file at path (a DOS or a host path): from the module table when the
+// file is loaded, else from the file itself.
+Result<std::vector<BYTE>> versionBlockOf(LPCSTR path) {
     if (!path || !*path) return inkw::fail(ERROR_INVALID_PARAMETER);
     std::string host = inkw::machine::hostPathFromDos(path);
     if (host.empty()) return inkw::fail(ERROR_FILE_NOT_FOUND);
     std::error_code ec;
     auto wanted = std::filesystem::weakly_canonical(host, ec);
-    if (ec || !std::filesystem::exists(wanted, ec)) return inkw::fail(ERROR_FILE_NOT_FOUND);
+    if (ec || !std::filesystem::is_regular_file(wanted, ec)) return inkw::fail(ERROR_FILE_NOT_FOUND);
     for (HMODULE module : inkw::modules::detail::registered()) {
         std::string modulePath = inkw::modules::hostPath(module);
-        if (modulePath.empty()) continue;
-        if (std::filesystem::equivalent(modulePath, wanted, ec)) {
-            auto block = inkw::res::load(module, inkw::res::Id::of(inkw::res::kVersion), inkw::res::Id::of(1));
-            if (!block) return inkw::fail(block.error() == ERROR_RESOURCE_NAME_NOT_FOUND
-                                              ? ERROR_RESOURCE_TYPE_NOT_FOUND
-                                              : block.error());
-            return *block;
-        }
+        if (modulePath.empty() || !std::filesystem::equivalent(modulePath, wanted, ec)) continue;
+        auto blob = inkw::modules::resources(module);
+        return versionIn(Bytes(blob.data, blob.size));
     }
-    // Reading the version of a file that is not loaded is not built yet.
-    return inkw::fail(ERROR_RESOURCE_DATA_NOT_FOUND);
+    auto resources = resourcesInFile(wanted.string());
+    if (!resources) return inkw::fail(resources.error());
+    return versionIn(*resources);
 }
 
 // Every text of the block, in tree order, with its CP932 form.
@@ -214,7 +275,8 @@ std::vector<AnsiText> ansiTexts(Bytes block) {
     std::function<void(const RawNode&, int)> walk = [&](const RawNode& node, int depth) {
         if (depth > inkw::res::kMaxVersionDepth) return;
         if (node.type == 1)
-            texts.push_back({static_cast<DWORD>(node.offset), inkw::cp932::fromUtf16(inkw::res::textOf(block, node))});
+            texts.push_back(
+                {static_cast<DWORD>(node.offset), inkw::cp932::fromUtf16(inkw::res::textOf(block, node))});
         inkw::res::forEachChild(block, node, [&](const RawNode& child) {
             walk(child, depth + 1);
             return true;

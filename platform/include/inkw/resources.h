@@ -39,10 +39,27 @@ Result<Id> idFromA(LPCSTR text);
 
 // Resource type numbers, as RT_* names them.
 enum Type : WORD {
-    kCursor = 1, kBitmap = 2, kIcon = 3, kMenu = 4, kDialog = 5, kString = 6, kFontDir = 7, kFont = 8,
-    kAccelerator = 9, kRcData = 10, kMessageTable = 11, kGroupCursor = 12, kGroupIcon = 14,
-    kVersion = 16, kDlgInclude = 17, kPlugPlay = 19, kVxd = 20, kAniCursor = 21, kAniIcon = 22,
-    kHtml = 23, kManifest = 24,
+    kCursor = 1,
+    kBitmap = 2,
+    kIcon = 3,
+    kMenu = 4,
+    kDialog = 5,
+    kString = 6,
+    kFontDir = 7,
+    kFont = 8,
+    kAccelerator = 9,
+    kRcData = 10,
+    kMessageTable = 11,
+    kGroupCursor = 12,
+    kGroupIcon = 14,
+    kVersion = 16,
+    kDlgInclude = 17,
+    kPlugPlay = 19,
+    kVxd = 20,
+    kAniCursor = 21,
+    kAniIcon = 22,
+    kHtml = 23,
+    kManifest = 24,
 };
 
 // ---- The .res file ----
@@ -86,9 +103,8 @@ Result<std::u16string> loadString(HMODULE module, UINT id);
 
 // Menu item flags of the templates (the MF_/MFT_/MFS_ values they share with the menu functions).
 inline constexpr WORD kMenuGrayed = 0x0001, kMenuDisabled = 0x0002, kMenuBitmap = 0x0004,
-                      kMenuChecked = 0x0008, kMenuPopup = 0x0010, kMenuBarBreak = 0x0020,
-                      kMenuBreak = 0x0040, kMenuEnd = 0x0080, kMenuOwnerDraw = 0x0100,
-                      kMenuSeparator = 0x0800, kMenuHelp = 0x4000;
+                      kMenuChecked = 0x0008, kMenuPopup = 0x0010, kMenuBarBreak = 0x0020, kMenuBreak = 0x0040,
+                      kMenuEnd = 0x0080, kMenuOwnerDraw = 0x0100, kMenuSeparator = 0x0800, kMenuHelp = 0x4000;
 // MENUEX item resource flags (bResInfo).
 inline constexpr WORD kMenuExPopup = 0x0001, kMenuExLast = 0x0080;
 
@@ -99,8 +115,8 @@ struct MenuItem {
     // SEPARATOR, compiled as an empty item with number 0, has MFT_SEPARATOR).
     DWORD type = 0;
     DWORD state = 0;
-    UINT id = 0;        // a MENU popup has none
-    DWORD helpId = 0;   // MENUEX popups only
+    UINT id = 0;       // a MENU popup has none
+    DWORD helpId = 0;  // MENUEX popups only
     bool popup = false;
     std::u16string text;
     std::string textA;  // CP932
@@ -120,9 +136,9 @@ struct DialogControl {
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
-    DWORD id = 0;  // a WORD in a DLGTEMPLATE
-    Id windowClass;  // an atom (0x0080 button ... 0x0085 combo box) or a class name
-    Id title;        // a text, or a resource number (the image of a static control)
+    DWORD id = 0;        // a WORD in a DLGTEMPLATE
+    Id windowClass;      // an atom (0x0080 button ... 0x0085 combo box) or a class name
+    Id title;            // a text, or a resource number (the image of a static control)
     std::string titleA;  // CP932, when title is a text
     std::vector<BYTE> creationData;
 };
@@ -138,9 +154,9 @@ struct DialogTemplate {
     std::string titleA;
     bool hasFont = false;  // DS_SETFONT (or DS_SHELLFONT) was set
     WORD pointSize = 0;
-    WORD weight = 0;       // DLGTEMPLATEEX only
-    bool italic = false;   // DLGTEMPLATEEX only
-    BYTE charset = 0;      // DLGTEMPLATEEX only
+    WORD weight = 0;      // DLGTEMPLATEEX only
+    bool italic = false;  // DLGTEMPLATEEX only
+    BYTE charset = 0;     // DLGTEMPLATEEX only
     std::u16string typeface;
     std::string typefaceA;
     std::vector<DialogControl> controls;
@@ -153,8 +169,8 @@ std::string controlClassName(WORD atom);
 // ---- Accelerators ----
 
 // The fVirt bits of an accelerator (FVIRTKEY, FSHIFT, FCONTROL, FALT, FNOINVERT).
-inline constexpr BYTE kAccelVirtKey = 0x01, kAccelNoInvert = 0x02, kAccelShift = 0x04,
-                      kAccelControl = 0x08, kAccelAlt = 0x10;
+inline constexpr BYTE kAccelVirtKey = 0x01, kAccelNoInvert = 0x02, kAccelShift = 0x04, kAccelControl = 0x08,
+                      kAccelAlt = 0x10;
 struct Accelerator {
     BYTE fVirt = 0;  // without the end-of-table bit
     WORD key = 0;
@@ -175,12 +191,12 @@ struct Dib {
     LONG width = 0;
     LONG height = 0;  // rows of the picture; negative when stored top-down
     WORD bitCount = 0;
-    DWORD compression = 0;  // BI_RGB 0, BI_RLE8 1, BI_RLE4 2, BI_BITFIELDS 3
+    DWORD compression = 0;         // BI_RGB 0, BI_RLE8 1, BI_RLE4 2, BI_BITFIELDS 3
     std::array<DWORD, 3> masks{};  // red, green, blue for BI_BITFIELDS
     std::vector<Rgb> colors;
     DWORD stride = 0;  // bytes per row of uncompressed bits
-    Bytes info;  // header, masks and colour table, as stored
-    Bytes bits;  // the rows, bottom-up unless height < 0
+    Bytes info;        // header, masks and colour table, as stored
+    Bytes bits;        // the rows, bottom-up unless height < 0
 };
 Result<Dib> parseDib(Bytes data);
 // The colour of one pixel of an uncompressed DIB, x from the left, y from the top.
@@ -212,8 +228,8 @@ struct IconImage {
     Bytes pngData;
     WORD hotspotX = 0, hotspotY = 0;
     int width = 0, height = 0;  // of the picture
-    Dib color;      // height is the picture's height
-    Bytes mask;     // AND mask rows (1 bit per pixel, bottom-up); empty for a PNG
+    Dib color;                  // height is the picture's height
+    Bytes mask;                 // AND mask rows (1 bit per pixel, bottom-up); empty for a PNG
     DWORD maskStride = 0;
 };
 enum class ImageKind { Icon, Cursor };

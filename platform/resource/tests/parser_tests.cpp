@@ -160,7 +160,7 @@ TEST(ParseDib, ReadsTheBitmapAndItsPixels) {
     struct Case {
         LONG x, y;
         BYTE r, g, b;
-    } cases[] = {{0, 0, 0, 0, 255}, {1, 0, 0, 255, 0}, {2, 0, 255, 0, 0}, {3, 0, 255, 255, 255},
+    } cases[] = {{0, 0, 0, 0, 255}, {1, 0, 0, 255, 0},     {2, 0, 255, 0, 0}, {3, 0, 255, 255, 255},
                  {4, 0, 0, 0, 0},   {4, 1, 255, 255, 255}, {1, 2, 0, 0, 255}, {3, 2, 0, 255, 0}};
     for (const Case& c : cases) {
         auto p = pixel(*dib, c.x, c.y);

@@ -34,7 +34,9 @@ TEST(LoadStringA, HandsOutCp932Bytes) {
         {IDS_SO_HYO, "\x83\x5C\x95\x5C\x8E\xA6"},
         {IDS_MIXED, "\x41\x95\x5C\x42"},
         {IDS_MNEMONIC, "\x8A\x4A\x82\xAD\x1E\x28\x26\x4F\x29\x1F"},
-        {IDS_ESCAPES, "tab\there" "AA"},
+        {IDS_ESCAPES,
+         "tab\there"
+         "AA"},
         {IDS_LONG, "\x95\x5C\x8E\xA6\x83\x5C\x83\x74\x83\x67"},
         {IDS_FAR, "\x89\x93\x82\xA2\x83\x75\x83\x8D\x83\x62\x83\x4E"},
     };
@@ -123,7 +125,8 @@ TEST(FindResourceA, FindsByNumberNameAndTypeAndFailsWithTheDocumentedErrors) {
     for (const Case& c : cases) {
         SetLastError(0);
         HRSRC found = FindResourceA(self(), c.name, c.type);
-        std::string what = IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<ULONG_PTR>(c.name)) : c.name;
+        std::string what =
+            IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<ULONG_PTR>(c.name)) : c.name;
         if (c.error == 0) {
             EXPECT_NE(found, nullptr) << what;
         } else {
@@ -144,8 +147,10 @@ TEST(FindResourceExA, ChoosesTheLanguageAndDefaultsToJapanese) {
     // wide one.
     const std::string japanese("\x34\x12\x07\x00\x00\x00\x61\x62\x00\xBD\x30", 11);
     EXPECT_EQ(dataOf(self(), FindResourceA(self(), MAKEINTRESOURCEA(IDR_DATA), RT_RCDATA)), japanese);
-    EXPECT_EQ(dataOf(self(), FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0x0411)), japanese);
-    EXPECT_EQ(dataOf(self(), FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0x0409)), "english");
+    EXPECT_EQ(dataOf(self(), FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0x0411)),
+              japanese);
+    EXPECT_EQ(dataOf(self(), FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0x0409)),
+              "english");
     EXPECT_EQ(dataOf(self(), FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0)), japanese);
     SetLastError(0);
     EXPECT_EQ(FindResourceExA(self(), RT_RCDATA, MAKEINTRESOURCEA(IDR_DATA), 0x0407), nullptr);
@@ -184,7 +189,8 @@ TEST(ModuleTable, NameTheProgramAndThePlatformByTheirLoadBase) {
     EXPECT_EQ(FindResourceA(platform, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
     int notAModule = 0;
-    EXPECT_EQ(FindResourceA(reinterpret_cast<HMODULE>(&notAModule + 1), MAKEINTRESOURCEA(1), RT_STRING), nullptr);
+    EXPECT_EQ(FindResourceA(reinterpret_cast<HMODULE>(&notAModule + 1), MAKEINTRESOURCEA(1), RT_STRING),
+              nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
@@ -268,7 +274,8 @@ TEST_F(VersionInfoTest, StringsComeOutInCp932WithTheirLengthInCharacters) {
         const char* bytes;
     } cases[] = {
         {"\\StringFileInfo\\041104b0\\CompanyName", "\x83\x5D\x83\x62\x83\x4E\x95\x5C\x8E\xA6"},
-        {"\\StringFileInfo\\041104b0\\FileDescription", "\xC3\xBD\xC4\x97\x70\x83\x8A\x83\x5C\x81\x5B\x83\x58"},
+        {"\\StringFileInfo\\041104b0\\FileDescription",
+         "\xC3\xBD\xC4\x97\x70\x83\x8A\x83\x5C\x81\x5B\x83\x58"},
         {"\\StringFileInfo\\041104b0\\FileVersion", "1.2.3.4"},
         {"\\StringFileInfo\\041104B0\\fileversion", "1.2.3.4"},
         {"\\StringFileInfo\\040904b0\\FileVersion", "1.2.3.4 (English)"},
@@ -285,8 +292,8 @@ TEST_F(VersionInfoTest, StringsComeOutInCp932WithTheirLengthInCharacters) {
     }
     UINT* translation = nullptr;
     UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(info_.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(VerQueryValueA(info_.data(), "\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
     ASSERT_EQ(length, 8u);
     EXPECT_EQ(translation[0], 0x04B00411u);
     EXPECT_EQ(translation[1], 0x04B00409u);
@@ -304,12 +311,36 @@ TEST_F(VersionInfoTest, AShortBufferKeepsWhatFitsAndNeverReadsPastIt) {
     EXPECT_FALSE(VerQueryValueA(small.data(), "\\StringFileInfo\\041104b0\\FileVersion", &p, &length));
 }
 
-TEST(GetFileVersionInfoSizeA, FailsForAMissingFileOrAModuleWithoutVersion) {
-    SetLastError(0);
-    DWORD handle = 5;
-    EXPECT_EQ(GetFileVersionInfoSizeA("/nonexistent/inkw/file.dll", &handle), 0u);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(handle, 0u);
+TEST(GetFileVersionInfoA, ReadsAFileOfOursThatIsNotLoaded) {
+    // The test library's file, read from disk: nothing in this test loads it.
+    DWORD size = GetFileVersionInfoSizeA(INKW_RES_TESTLIB, nullptr);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(INKW_RES_TESTLIB, 0, size, info.data()));
+    char* text = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\041104b0\\FileVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_STREQ(text, "9.8.7.6");
+}
+
+TEST(GetFileVersionInfoSizeA, FailsForAMissingFileOrAFileWithoutResources) {
+    struct Case {
+        std::string path;
+        DWORD error;
+    } cases[] = {
+        {"/nonexistent/inkw/file.dll", ERROR_FILE_NOT_FOUND},
+        {inkw::modules::hostPath(inkw::modules::fromAddress(reinterpret_cast<const void*>(&LoadStringA))),
+         ERROR_RESOURCE_DATA_NOT_FOUND},
+        {"/proc/self/status", ERROR_RESOURCE_DATA_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        DWORD handle = 5;
+        EXPECT_EQ(GetFileVersionInfoSizeA(c.path.c_str(), &handle), 0u) << c.path;
+        EXPECT_EQ(GetLastError(), c.error) << c.path;
+        EXPECT_EQ(handle, 0u) << c.path;
+    }
 }
 
 }  // namespace
