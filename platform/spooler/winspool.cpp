@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include <inkw/codepage.h>
+#include <inkw/registry.h>
 #include <inkw/spooler.h>
 #include <inkw/trace.h>
 
@@ -157,8 +158,9 @@ bool defaultIsValid() {
 }
 
 // After a printer went away or came: a machine with printers always has a default printer.
-void settleDefault(const std::string& candidate) {
-    if (defaultIsValid()) return;
+// Answers whether the default changed (the caller tells the windows once its change has landed).
+bool settleDefault(const std::string& candidate) {
+    if (defaultIsValid()) return false;
     std::string next = candidate;
     if (next.empty()) {
         auto locals = store::localPrinters();
@@ -166,9 +168,15 @@ void settleDefault(const std::string& candidate) {
         if (!locals.empty()) next = locals.front().name;
         else if (!conns.empty()) next = conns.front().name;
     }
-    if (next.empty() && defaultName().empty()) return;
+    if (next.empty() && defaultName().empty()) return false;
     writeDefault(next);
-    notifyChange("windows");
+    return true;
+}
+
+// Tells the windows what changed, once the change has landed.
+void tell(bool devices, bool windows) {
+    if (devices) notifyChange("devices");
+    if (windows) notifyChange("windows");
 }
 
 // ---- records at each level ----
@@ -301,34 +309,40 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
         // its connections and the network neighbourhood.
         return failWith(ERROR_NOT_SUPPORTED);
     }
-    std::vector<store::PrinterRef> refs;
-    if (Flags & PRINTER_ENUM_NAME) {
-        std::string server = text(Name);
-        if (server.empty()) {
-            if (!(Flags & PRINTER_ENUM_LOCAL)) return failWith(ERROR_NOT_SUPPORTED);  // print providers: not built
-            refs = store::localPrinters();
-        } else {
-            if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
-                return failWith(ERROR_INVALID_NAME);
-            auto shares = store::serverPrinters(server.substr(2));
-            if (!shares) return failWith(ERROR_INVALID_NAME);
-            refs = *shares;
-        }
-    } else {
-        if (Flags & PRINTER_ENUM_LOCAL) refs = store::localPrinters();
-        // Windows 95/98 has no connections: its network printers are local printers.
-        if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
-            for (auto& c : store::connections()) refs.push_back(std::move(c));
-        if ((Flags & PRINTER_ENUM_DEFAULT) && !sys::isNt() && !(Flags & PRINTER_ENUM_LOCAL)) {
-            if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
-        }
-    }
+    // Every printer is read from one state of the registry, also while others add and delete.
     std::vector<store::PrinterRecord> recs;
-    for (const auto& ref : refs) {
-        auto rec = store::readPrinter(ref);
-        if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
-        recs.push_back(std::move(rec));
-    }
+    DWORD rc = registry::snapshot([&]() -> DWORD {
+        recs.clear();
+        std::vector<store::PrinterRef> refs;
+        if (Flags & PRINTER_ENUM_NAME) {
+            std::string server = text(Name);
+            if (server.empty()) {
+                if (!(Flags & PRINTER_ENUM_LOCAL)) return ERROR_NOT_SUPPORTED;  // print providers: not built
+                refs = store::localPrinters();
+            } else {
+                if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
+                    return ERROR_INVALID_NAME;
+                auto shares = store::serverPrinters(server.substr(2));
+                if (!shares) return ERROR_INVALID_NAME;
+                refs = *shares;
+            }
+        } else {
+            if (Flags & PRINTER_ENUM_LOCAL) refs = store::localPrinters();
+            // Windows 95/98 has no connections: its network printers are local printers.
+            if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
+                for (auto& c : store::connections()) refs.push_back(std::move(c));
+            if ((Flags & PRINTER_ENUM_DEFAULT) && !sys::isNt() && !(Flags & PRINTER_ENUM_LOCAL)) {
+                if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
+            }
+        }
+        for (const auto& ref : refs) {
+            auto rec = store::readPrinter(ref);
+            if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
+            recs.push_back(std::move(rec));
+        }
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS) return failWith(rc);
     return packPrinters(Level, recs, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
 }
 
@@ -452,21 +466,30 @@ extern "C" BOOL WINAPI SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter
         return TRUE;
     }
     store::PrinterRef ref = t->open.ref;
-    if (rename) {
-        if (DWORD e = renamePrinter(t->open.ref, newName, &ref); e != ERROR_SUCCESS) return failWith(e);
-        updateHandle(hPrinter, ref);
-    }
-    auto w = store::writePrinter(ref.keyPath, rec);
-    if (!w) return failWith(w.error());
-    std::string devices = store::devicesText(rec);
-    store::writeDeviceEntries(rec.name, devices);
-    if (rename || devices != oldDevices) notifyChange("devices");
-    // Windows 95/98 makes a printer the default through its attributes.
-    bool makeDefault = !sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT) && !wasDefault;
-    if (makeDefault || (wasDefault && (rename || devices != oldDevices))) {
-        writeDefault(rec.name);
-        notifyChange("windows");
-    }
+    bool devicesChanged = false, defaultChanged = false;
+    // The rename, the record, its profile entries and the default mark land together.
+    DWORD rc = registry::batch([&]() -> DWORD {
+        if (rename) {
+            if (auto other = store::findPrinter(newName); other && !sameText(other->name, t->rec.name))
+                return ERROR_PRINTER_ALREADY_EXISTS;
+            if (DWORD e = renamePrinter(t->open.ref, newName, &ref); e != ERROR_SUCCESS) return e;
+        }
+        auto w = store::writePrinter(ref.keyPath, rec);
+        if (!w) return w.error();
+        std::string devices = store::devicesText(rec);
+        store::writeDeviceEntries(rec.name, devices);
+        devicesChanged = rename || devices != oldDevices;
+        // Windows 95/98 makes a printer the default through its attributes.
+        bool makeDefault = !sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT) && !wasDefault;
+        if (makeDefault || (wasDefault && devicesChanged)) {
+            writeDefault(rec.name);
+            defaultChanged = true;
+        }
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS) return failWith(rc);
+    if (rename) updateHandle(hPrinter, ref);
+    tell(devicesChanged, defaultChanged);
     return TRUE;
 }
 
@@ -497,21 +520,28 @@ extern "C" HANDLE WINAPI AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter) 
     }
     store::PrinterRecord rec = recordFrom(p, store::PrinterRecord{});
     std::string keyPath = std::string(kPrintersKey) + "\\" + name;
-    auto w = store::writePrinter(keyPath, rec);
-    if (!w) {
-        (void)reg::deleteTree(HKEY_LOCAL_MACHINE, keyPath);
-        SetLastError(w.error());
+    bool defaultChanged = false;
+    // The printer, its profile entries and the default mark land together; a printer of the same
+    // name added meanwhile by another process is found inside the same transaction.
+    error = registry::batch([&]() -> DWORD {
+        if (auto existing = store::findPrinter(name); existing && !existing->remote()) return ERROR_PRINTER_ALREADY_EXISTS;
+        auto w = store::writePrinter(keyPath, rec);
+        if (!w) return w.error();
+        store::writeDeviceEntries(name, store::devicesText(rec));
+        if (!sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT)) {
+            writeDefault(name);
+            defaultChanged = true;
+        } else {
+            defaultChanged = settleDefault(name);
+        }
+        return ERROR_SUCCESS;
+    });
+    if (error != ERROR_SUCCESS) {
+        SetLastError(error);
         return nullptr;
     }
     INKW_TRACE("spooler", "added printer [%s] on [%s]", name.c_str(), rec.port.c_str());
-    store::writeDeviceEntries(name, store::devicesText(rec));
-    notifyChange("devices");
-    if (!sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT)) {
-        writeDefault(name);
-        notifyChange("windows");
-    } else {
-        settleDefault(name);
-    }
+    tell(true, defaultChanged);
     PrinterHandle open;
     open.ref = store::PrinterRef{name, {}, keyPath};
     open.access = PRINTER_ALL_ACCESS;
@@ -525,11 +555,16 @@ extern "C" BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
     if (!(t->open.access & DELETE)) return failWith(ERROR_ACCESS_DENIED);
     // Deleting a printer of another computer is not built.
     if (t->open.ref.remote()) return failWith(ERROR_NOT_SUPPORTED);
-    auto d = reg::deleteTree(HKEY_LOCAL_MACHINE, t->open.ref.keyPath);
-    if (!d) return failWith(d.error());
-    store::writeDeviceEntries(t->rec.name, std::nullopt);
-    notifyChange("devices");
-    settleDefault({});
+    bool defaultChanged = false;
+    DWORD rc = registry::batch([&]() -> DWORD {
+        auto d = reg::deleteTree(HKEY_LOCAL_MACHINE, t->open.ref.keyPath);
+        if (!d) return d.error();
+        store::writeDeviceEntries(t->rec.name, std::nullopt);
+        defaultChanged = settleDefault({});
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS) return failWith(rc);
+    tell(true, defaultChanged);
     return TRUE;
 }
 
@@ -643,27 +678,40 @@ extern "C" BOOL WINAPI AddPrinterConnectionA(LPSTR pName) {
     std::string name = text(pName);
     auto ref = store::findPrinter(name);
     if (!ref || !ref->remote()) return failWith(ERROR_INVALID_PRINTER_NAME);
-    if (store::findConnection(ref->name)) return TRUE;
-    auto k = reg::create(HKEY_CURRENT_USER, std::string(kConnectionsKey) + "\\" + store::connectionKeyName(ref->name));
-    if (!k) return failWith(k.error());
-    auto a = reg::writeString(k->get(), "Server", ref->server);
-    if (a) a = reg::writeString(k->get(), "Provider", "win32spl.dll");
-    if (!a) return failWith(a.error());
-    store::writeDeviceEntries(ref->name, connectionDevicesText(ref->name));
-    notifyChange("devices");
-    settleDefault(ref->name);
+    bool added = false, defaultChanged = false;
+    DWORD rc = registry::batch([&]() -> DWORD {
+        if (store::findConnection(ref->name)) return ERROR_SUCCESS;
+        auto k = reg::create(HKEY_CURRENT_USER,
+                             std::string(kConnectionsKey) + "\\" + store::connectionKeyName(ref->name));
+        if (!k) return k.error();
+        auto a = reg::writeString(k->get(), "Server", ref->server);
+        if (a) a = reg::writeString(k->get(), "Provider", "win32spl.dll");
+        if (!a) return a.error();
+        store::writeDeviceEntries(ref->name, connectionDevicesText(ref->name));
+        defaultChanged = settleDefault(ref->name);
+        added = true;
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS) return failWith(rc);
+    tell(added, defaultChanged);
     return TRUE;
 }
 
 extern "C" BOOL WINAPI DeletePrinterConnectionA(LPSTR pName) {
     if (!sys::isNt()) return failWith(ERROR_NOT_SUPPORTED);
-    auto conn = store::findConnection(text(pName));
-    if (!conn) return failWith(ERROR_INVALID_PRINTER_NAME);
-    auto d = reg::deleteTree(HKEY_CURRENT_USER, std::string(kConnectionsKey) + "\\" + store::connectionKeyName(conn->name));
-    if (!d) return failWith(d.error());
-    store::writeDeviceEntries(conn->name, std::nullopt);
-    notifyChange("devices");
-    settleDefault({});
+    bool defaultChanged = false;
+    DWORD rc = registry::batch([&]() -> DWORD {
+        auto conn = store::findConnection(text(pName));
+        if (!conn) return ERROR_INVALID_PRINTER_NAME;
+        auto d = reg::deleteTree(HKEY_CURRENT_USER,
+                                 std::string(kConnectionsKey) + "\\" + store::connectionKeyName(conn->name));
+        if (!d) return d.error();
+        store::writeDeviceEntries(conn->name, std::nullopt);
+        defaultChanged = settleDefault({});
+        return ERROR_SUCCESS;
+    });
+    if (rc != ERROR_SUCCESS) return failWith(rc);
+    tell(true, defaultChanged);
     return TRUE;
 }
 
