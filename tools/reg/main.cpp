@@ -1,0 +1,442 @@
+// reg: query, add, delete, import and export keys and values of the current machine's registry.
+// Arguments and output are UTF-8; the registry holds CP932.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <inkw/codepage.h>
+#include <inkw/machine.h>
+#include <inkw/regfile.h>
+#include <shlwapi.h>
+#include <windows.h>
+
+namespace {
+
+const char kUsage[] =
+    "usage: reg query KEY [/v NAME | /ve] [/s]\n"
+    "       reg add KEY [/v NAME | /ve] [/t TYPE] [/s SEPARATOR] [/d DATA] [/f]\n"
+    "       reg delete KEY [/v NAME | /ve | /va] [/f]\n"
+    "       reg import FILE\n"
+    "       reg export KEY FILE [/y]\n"
+    "KEY starts with HKLM, HKCU, HKCR, HKU or their long names. TYPE is REG_SZ, REG_EXPAND_SZ,\n"
+    "REG_MULTI_SZ, REG_DWORD, REG_BINARY or REG_NONE.\n";
+
+int failure(const std::string& message) {
+    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
+    return 1;
+}
+
+std::string describe(DWORD code) {
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND: return "The system was unable to find the specified registry key or value.";
+    case ERROR_ACCESS_DENIED: return "Access is denied.";
+    case ERROR_BAD_PATHNAME: return "The key name is not valid.";
+    case ERROR_INVALID_PARAMETER: return "Invalid key name.";
+    case ERROR_KEY_DELETED: return "The key was deleted meanwhile.";
+    default: return "The registry answered error " + std::to_string(code) + ".";
+    }
+}
+
+bool sameAscii(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+struct Options {
+    std::vector<std::string> positional;
+    std::optional<std::string> valueName;  // CP932; empty for /ve
+    bool allValues = false;
+    bool recurse = false;
+    bool force = false;
+    std::optional<std::string> type;
+    std::optional<std::string> data;
+    std::string separator = "\\0";
+};
+
+// Positional arguments come first (a host path may start with '/'); switches follow them.
+std::optional<std::string> parse(int argc, char** argv, size_t positionals, Options* o) {
+    int i = 2;
+    for (; i < argc && o->positional.size() < positionals; ++i) o->positional.push_back(argv[i]);
+    if (o->positional.size() < positionals) return "a required argument is missing";
+    for (; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return "unexpected argument '" + a + "'";
+        std::string s = a.substr(1);
+        auto next = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)what;
+            return std::string(argv[++i]);
+        };
+        if (sameAscii(s, "v")) {
+            auto v = next("name");
+            if (!v) return "/v needs a value name";
+            if (o->valueName) return "give one of /v, /ve and /va";
+            o->valueName = inkw::cp932::fromUtf8(*v);
+        } else if (sameAscii(s, "ve")) {
+            if (o->valueName) return "give one of /v, /ve and /va";
+            o->valueName = std::string();
+        } else if (sameAscii(s, "va")) {
+            o->allValues = true;
+        } else if (sameAscii(s, "s")) {
+            if (argv[1] && sameAscii(argv[1], "add")) {
+                auto v = next("separator");
+                if (!v || v->empty()) return "/s needs a separator";
+                o->separator = *v;
+            } else {
+                o->recurse = true;
+            }
+        } else if (sameAscii(s, "f") || sameAscii(s, "y")) {
+            o->force = true;
+        } else if (sameAscii(s, "t")) {
+            auto v = next("type");
+            if (!v) return "/t needs a type";
+            o->type = *v;
+        } else if (sameAscii(s, "d")) {
+            auto v = next("data");
+            if (!v) return "/d needs data";
+            o->data = inkw::cp932::fromUtf8(*v);
+        } else {
+            return "unknown switch '" + a + "'";
+        }
+    }
+    if (o->allValues && o->valueName) return "give one of /v, /ve and /va";
+    return std::nullopt;
+}
+
+bool confirm(const std::string& question) {
+    std::printf("%s (Yes/No)? ", question.c_str());
+    std::fflush(stdout);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) answer.clear();
+    std::printf("\n");
+    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+struct KeyName {
+    HKEY root;
+    std::string sub;
+    std::string rootName;
+    std::string full;  // CP932
+};
+
+std::optional<KeyName> keyName(const std::string& utf8) {
+    KeyName k;
+    k.full = inkw::cp932::fromUtf8(utf8);
+    if (inkw::regfile::splitKeyPath(k.full, &k.root, &k.sub, &k.rootName) != ERROR_SUCCESS) return std::nullopt;
+    k.full = k.sub.empty() ? k.rootName : k.rootName + "\\" + k.sub;
+    return k;
+}
+
+const struct {
+    const char* name;
+    DWORD type;
+} kTypes[] = {{"REG_NONE", REG_NONE},     {"REG_SZ", REG_SZ},       {"REG_EXPAND_SZ", REG_EXPAND_SZ},
+              {"REG_BINARY", REG_BINARY}, {"REG_DWORD", REG_DWORD}, {"REG_MULTI_SZ", REG_MULTI_SZ}};
+
+std::string typeName(DWORD type) {
+    for (const auto& t : kTypes)
+        if (t.type == type) return t.name;
+    char b[32];
+    std::snprintf(b, sizeof(b), "REG_0x%x", type);
+    return b;
+}
+
+std::string showData(DWORD type, const std::string& data) {
+    auto upToNul = [](std::string_view s) { return std::string(s.substr(0, s.find('\0'))); };
+    switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+        return inkw::cp932::toUtf8(upToNul(data));
+    case REG_DWORD:
+        if (data.size() == 4) {
+            DWORD v;
+            std::memcpy(&v, data.data(), 4);
+            char b[16];
+            std::snprintf(b, sizeof(b), "0x%x", v);
+            return b;
+        }
+        break;
+    case REG_MULTI_SZ: {
+        std::string out;
+        size_t pos = 0;
+        while (pos < data.size() && data[pos] != '\0') {
+            size_t end = data.find('\0', pos);
+            if (end == std::string::npos) end = data.size();
+            if (!out.empty()) out += "\\0";
+            out += inkw::cp932::toUtf8(data.substr(pos, end - pos));
+            pos = end + 1;
+        }
+        return out;
+    }
+    }
+    std::string out;
+    char b[4];
+    for (unsigned char c : data) {
+        std::snprintf(b, sizeof(b), "%02X", c);
+        out += b;
+    }
+    return out;
+}
+
+void showValue(const std::string& name, DWORD type, const std::string& data) {
+    std::string shown = name.empty() ? "(Default)" : inkw::cp932::toUtf8(name);
+    std::printf("    %s    %s    %s\n", shown.c_str(), typeName(type).c_str(), showData(type, data).c_str());
+}
+
+LONG readValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::string* data) {
+    std::vector<char> nameBuf(16384 + 1);
+    std::vector<BYTE> buf(4096);
+    for (;;) {
+        DWORD cch = static_cast<DWORD>(nameBuf.size()), cb = static_cast<DWORD>(buf.size());
+        LONG r = RegEnumValueA(key, index, nameBuf.data(), &cch, nullptr, type, buf.data(), &cb);
+        if (r == ERROR_MORE_DATA) {
+            buf.resize(cb);
+            continue;
+        }
+        if (r != ERROR_SUCCESS) return r;
+        name->assign(nameBuf.data(), cch);
+        data->assign(reinterpret_cast<char*>(buf.data()), cb);
+        return ERROR_SUCCESS;
+    }
+}
+
+LONG queryTree(HKEY key, const std::string& full, const Options& o, int* matches) {
+    std::printf("\n%s\n", inkw::cp932::toUtf8(full).c_str());
+    std::string name, data;
+    DWORD type = 0;
+    for (DWORD i = 0;; ++i) {
+        LONG r = readValue(key, i, &name, &type, &data);
+        if (r == ERROR_NO_MORE_ITEMS) break;
+        if (r != ERROR_SUCCESS) return r;
+        showValue(name, type, data);
+        ++*matches;
+    }
+    std::vector<std::string> subs;
+    char sub[256];
+    for (DWORD i = 0; RegEnumKeyA(key, i, sub, sizeof(sub)) == ERROR_SUCCESS; ++i) subs.push_back(sub);
+    if (!o.recurse) {
+        if (!subs.empty()) std::printf("\n");
+        for (const auto& s : subs) std::printf("%s\n", inkw::cp932::toUtf8(full + "\\" + s).c_str());
+        return ERROR_SUCCESS;
+    }
+    for (const auto& s : subs) {
+        HKEY child;
+        LONG r = RegOpenKeyExA(key, s.c_str(), 0, KEY_READ, &child);
+        if (r != ERROR_SUCCESS) return r;
+        r = queryTree(child, full + "\\" + s, o, matches);
+        RegCloseKey(child);
+        if (r != ERROR_SUCCESS) return r;
+    }
+    return ERROR_SUCCESS;
+}
+
+int doQuery(const Options& o) {
+    auto k = keyName(o.positional[0]);
+    if (!k) return failure("Invalid key name.");
+    HKEY key;
+    LONG r = RegOpenKeyExA(k->root, k->sub.c_str(), 0, KEY_READ, &key);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    if (o.valueName) {
+        DWORD type = 0, cb = 0;
+        r = RegQueryValueExA(key, o.valueName->c_str(), nullptr, &type, nullptr, &cb);
+        std::string data(cb, '\0');
+        if (r == ERROR_SUCCESS)
+            r = RegQueryValueExA(key, o.valueName->c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &cb);
+        RegCloseKey(key);
+        if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+        data.resize(cb);
+        std::printf("\n%s\n", inkw::cp932::toUtf8(k->full).c_str());
+        showValue(*o.valueName, type, data);
+        return 0;
+    }
+    int matches = 0;
+    r = queryTree(key, k->full, o, &matches);
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    if (o.recurse) std::printf("\nEnd of search: %d match(es) found.\n", matches);
+    return 0;
+}
+
+std::optional<std::string> encode(DWORD type, const Options& o, std::string* out) {
+    std::string d = o.data.value_or("");
+    switch (type) {
+    case REG_SZ:
+    case REG_EXPAND_SZ:
+        *out = d + std::string(1, '\0');
+        return std::nullopt;
+    case REG_MULTI_SZ: {
+        out->clear();
+        size_t pos = 0;
+        while (!d.empty()) {
+            size_t end = d.find(o.separator, pos);
+            std::string part = d.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            if (part.empty()) return "REG_MULTI_SZ data holds an empty string";
+            *out += part + std::string(1, '\0');
+            if (end == std::string::npos) break;
+            pos = end + o.separator.size();
+        }
+        *out += std::string(1, '\0');
+        return std::nullopt;
+    }
+    case REG_DWORD: {
+        if (d.empty()) d = "0";
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(d.c_str(), &end, d.rfind("0x", 0) == 0 || d.rfind("0X", 0) == 0 ? 16 : 10);
+        if (errno || *end || d[0] == '-' || v > 0xFFFFFFFFull) return "REG_DWORD data must be a number from 0 to 4294967295";
+        DWORD x = static_cast<DWORD>(v);
+        out->assign(reinterpret_cast<const char*>(&x), 4);
+        return std::nullopt;
+    }
+    case REG_BINARY:
+    case REG_NONE: {
+        if (d.size() % 2 || d.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return "binary data must be pairs of hex digits";
+        out->clear();
+        for (size_t i = 0; i < d.size(); i += 2) out->push_back(static_cast<char>(std::stoi(d.substr(i, 2), nullptr, 16)));
+        return std::nullopt;
+    }
+    }
+    return "unknown type";
+}
+
+int doAdd(const Options& o) {
+    auto k = keyName(o.positional[0]);
+    if (!k || k->sub.empty()) return failure("Invalid key name.");
+    DWORD type = REG_SZ;
+    if (o.type) {
+        bool known = false;
+        for (const auto& t : kTypes)
+            if (sameAscii(*o.type, t.name)) type = t.type, known = true;
+        if (!known) return failure("Invalid type '" + *o.type + "'.");
+    }
+    std::string data;
+    if (auto problem = encode(type, o, &data)) return failure(*problem + ".");
+    HKEY key;
+    LONG r = RegCreateKeyExA(k->root, k->sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    if (o.valueName || o.data || o.type) {
+        std::string name = o.valueName.value_or("");
+        bool exists = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        std::string shown = name.empty() ? "(Default)" : inkw::cp932::toUtf8(name);
+        if (exists && !o.force && !confirm("Value " + shown + " exists, overwrite")) {
+            RegCloseKey(key);
+            return failure("The operation was cancelled.");
+        }
+        r = RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
+                           static_cast<DWORD>(data.size()));
+    }
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    std::printf("The operation completed successfully.\n");
+    return 0;
+}
+
+int doDelete(const Options& o) {
+    auto k = keyName(o.positional[0]);
+    if (!k) return failure("Invalid key name.");
+    if (!o.valueName && !o.allValues) {
+        if (k->sub.empty()) return failure("A root key cannot be deleted.");
+        if (!o.force && !confirm("Permanently delete the registry key " + inkw::cp932::toUtf8(k->full)))
+            return failure("The operation was cancelled.");
+        DWORD r = SHDeleteKeyA(k->root, k->sub.c_str());
+        if (r != ERROR_SUCCESS) return failure(describe(r));
+        std::printf("The operation completed successfully.\n");
+        return 0;
+    }
+    HKEY key;
+    LONG r = RegOpenKeyExA(k->root, k->sub.c_str(), 0, KEY_READ | KEY_SET_VALUE, &key);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    std::string what = o.allValues ? "all values under " + inkw::cp932::toUtf8(k->full)
+                                   : "the registry value " + (o.valueName->empty() ? std::string("(Default)")
+                                                                                   : inkw::cp932::toUtf8(*o.valueName));
+    if (!o.force && !confirm("Delete " + what)) {
+        RegCloseKey(key);
+        return failure("The operation was cancelled.");
+    }
+    if (o.allValues) {
+        std::vector<std::string> names;
+        std::string name, data;
+        DWORD type;
+        for (DWORD i = 0; readValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) names.push_back(name);
+        for (const auto& n : names)
+            if ((r = RegDeleteValueA(key, n.c_str())) != ERROR_SUCCESS) break;
+    } else {
+        r = RegDeleteValueA(key, o.valueName->c_str());
+    }
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
+    std::printf("The operation completed successfully.\n");
+    return 0;
+}
+
+// A DOS path names a file in the machine; anything else is a host path.
+std::string hostFile(const std::string& arg) {
+    std::string mapped = inkw::machine::hostPathFromDos(arg);
+    return mapped.empty() ? arg : mapped;
+}
+
+int doImport(const Options& o) {
+    inkw::regfile::Problem problem;
+    std::string path = hostFile(o.positional[0]);
+    if (inkw::regfile::importFile(path, &problem) != ERROR_SUCCESS) {
+        if (problem.line) return failure(o.positional[0] + " line " + std::to_string(problem.line) + ": " + problem.message);
+        return failure(problem.message);
+    }
+    std::printf("The operation completed successfully.\n");
+    return 0;
+}
+
+int doExport(const Options& o) {
+    std::string path = hostFile(o.positional[1]);
+    std::string text;
+    DWORD r = inkw::regfile::exportKey(inkw::cp932::fromUtf8(o.positional[0]), &text);
+    if (r != ERROR_SUCCESS) return failure(r == ERROR_INVALID_PARAMETER ? "Invalid key name." : describe(r));
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !o.force && !confirm("File " + o.positional[1] + " already exists. Overwrite"))
+        return failure("The operation was cancelled.");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) return failure("cannot write " + path);
+    std::printf("The operation completed successfully.\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    std::string verb = argv[1];
+    struct Verb {
+        const char* name;
+        size_t positionals;
+        int (*run)(const Options&);
+    } verbs[] = {{"query", 1, doQuery}, {"add", 1, doAdd}, {"delete", 1, doDelete},
+                 {"import", 1, doImport}, {"export", 2, doExport}};
+    for (const Verb& v : verbs) {
+        if (!sameAscii(verb, v.name)) continue;
+        Options o;
+        if (auto problem = parse(argc, argv, v.positionals, &o)) {
+            std::fputs(kUsage, stderr);
+            return failure(*problem + ".");
+        }
+        if ((sameAscii(verb, "import") || sameAscii(verb, "export")) &&
+            (o.valueName || o.allValues || o.recurse || o.type || o.data))
+            return failure("this verb takes no value switches.");
+        return v.run(o);
+    }
+    std::fputs(kUsage, stderr);
+    return failure("unknown operation '" + verb + "'.");
+}
