@@ -417,10 +417,7 @@ std::string className(HWND hwnd) {
     return std::string(buf, size_t(std::max(n, 0)));
 }
 
-std::string menuJson(HMENU menu) {
-    std::string raw = menuToJson(menu);
-    return inkw::cp932::toUtf8(raw);
-}
+std::string menuJson(HMENU menu) { return menuToJson(menu); }
 
 static std::string jsonString(const std::string& cp932) {
     std::string utf8 = inkw::cp932::toUtf8(cp932);

@@ -2,6 +2,7 @@
 // menu, resources, and the tracking loop a user drives when opening a menu.
 #include "wm.h"
 
+#include <inkw/codepage.h>
 #include <inkw/resources.h>
 #include <inkw/trace.h>
 #include <inkw/user_hooks.h>
@@ -838,8 +839,9 @@ std::string menuToJson(HMENU h) {
             out += "\"separator\":true}";
             continue;
         }
+        // Escaped after conversion: a CP932 trail byte may be a backslash.
         std::string t;
-        for (char c : it.text) {
+        for (char c : inkw::cp932::toUtf8(it.text)) {
             if (c == '"' || c == '\\') t += '\\';
             if (c == '\t') {
                 t += "\\t";

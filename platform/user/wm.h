@@ -186,7 +186,7 @@ void trackingCancel();
 bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu);
 // Finds the path of a command in a menu (searching its popups), by command or by text.
 bool findMenuPath(HMENU menu, UINT id, const std::string* text, std::vector<int>* path);
-std::string menuToJson(HMENU menu);
+std::string menuToJson(HMENU menu);  // texts in UTF-8
 
 // The shared desktop: called whenever a top-level window's published state changes.
 void publishTopLevel();

@@ -1,0 +1,103 @@
+// The shared desktop: a second process's windows are found, enumerated, shown, brought to the
+// foreground and posted to; broadcasts reach it; its windows vanish when it dies.
+#include <gtest/gtest.h>
+#include <inkw_test/fresh_machine.h>
+#include <windows.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+std::map<UINT, std::pair<WPARAM, int>> g_got;  // message -> last wParam, count
+LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m > WM_USER) {
+        g_got[m].first = w;
+        ++g_got[m].second;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+// Pumps until a message has come, in real time: the other process runs on its own.
+bool waitFor(UINT msg, int count = 1) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        if (g_got[msg].second >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+class Desktop : public inkw_test::FreshMachine {};
+
+TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.lpszClassName = "InkwHost";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND host = CreateWindowExA(0, "InkwHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(host);
+
+    pid_t pid;
+    char* argv[] = {const_cast<char*>(INKW_DESKTOP_PEER), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, INKW_DESKTOP_PEER, nullptr, nullptr, argv, environ), 0);
+    ASSERT_TRUE(waitFor(WM_USER + 1)) << "the peer never greeted";
+    EXPECT_EQ(g_got[WM_USER + 1].first, WPARAM(pid));
+
+    HWND peer = FindWindowA("inkwpeer", "peer");
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(IsWindow(peer));
+    EXPECT_TRUE(IsWindowVisible(peer));
+    char buf[32];
+    EXPECT_EQ(GetWindowTextA(peer, buf, sizeof buf), 4);
+    EXPECT_EQ(GetClassNameA(peer, buf, sizeof buf), 8);
+    EXPECT_STREQ(buf, "InkwPeer");
+    DWORD owner = 0;
+    GetWindowThreadProcessId(peer, &owner);
+    EXPECT_EQ(owner, DWORD(pid));
+    struct Seen {
+        HWND peer;
+        bool found = false;
+    } seen{peer};
+    EnumWindows([](HWND h, LPARAM l) -> BOOL {
+        auto* s = reinterpret_cast<Seen*>(l);
+        if (h == s->peer) s->found = true;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&seen));
+    EXPECT_TRUE(seen.found);
+
+    ASSERT_TRUE(PostMessageA(peer, WM_USER + 2, 0, 41));
+    ASSERT_TRUE(waitFor(WM_USER + 3));
+    EXPECT_EQ(g_got[WM_USER + 3].first, WPARAM(42));
+
+    EXPECT_TRUE(ShowWindow(peer, SW_HIDE));  // it was visible
+    EXPECT_FALSE(IsWindowVisible(peer));
+    EXPECT_FALSE(ShowWindow(peer, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(peer));
+    EXPECT_TRUE(SetForegroundWindow(peer));
+    EXPECT_EQ(GetForegroundWindow(), peer);
+
+    SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Devices"));
+    ASSERT_TRUE(waitFor(WM_USER + 4));
+    EXPECT_EQ(g_got[WM_USER + 4].first, WPARAM(7));  // the text crossed with the message
+
+    PostMessageA(peer, WM_USER + 5, 0, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(IsWindow(peer));
+    EXPECT_EQ(FindWindowA("InkwPeer", nullptr), nullptr);
+    EXPECT_FALSE(PostMessageA(peer, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+    EXPECT_EQ(GetForegroundWindow(), nullptr);
+    DestroyWindow(host);
+}
+
+}  // namespace
