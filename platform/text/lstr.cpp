@@ -70,7 +70,7 @@ char16_t vowelOf(char16_t c) {
     static constexpr char16_t kVowels[] = {0x3042, 0x3044, 0x3046, 0x3048, 0x304A};
     int index = -1;
     if (c >= 0x3042 && c <= 0x304A) index = (c - 0x3042) / 2;
-    else if (c >= 0x304B && c <= 0x3062) index = (c - 0x304B) / 2;
+    else if (c >= 0x304B && c <= 0x3062) index = (c - 0x304B) / 2 % 5;  // か, さ and た rows
     else if (c >= 0x3064 && c <= 0x3069) index = 2 + (c - 0x3064) / 2;
     else if (c >= 0x306A && c <= 0x306E) index = c - 0x306A;
     else if (c >= 0x306F && c <= 0x307D) index = (c - 0x306F) / 3;

@@ -127,6 +127,17 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
         EXPECT_EQ(lstrcmpA(a.c_str(), b.c_str()), -1) << sorted[i] << " / " << sorted[i + 1];
         EXPECT_EQ(lstrcmpA(b.c_str(), a.c_str()), 1) << sorted[i + 1] << " / " << sorted[i];
     }
+    // The prolonged sound mark takes the vowel of the kana before it, in every row.
+    const char* const prolonged[][2] = {
+        {"さあ", "サー"}, {"たあ", "ター"}, {"ちい", "チー"}, {"とお", "トー"}, {"ねえ", "ネー"}, {"ほお", "ホー"},
+        {"ゆう", "ユー"}, {"るう", "ルー"}, {"わあ", "ワー"},
+    };
+    for (const auto& p : prolonged) {
+        const std::string vowel = inkw_test::cp932(p[0]), mark = inkw_test::cp932(p[1]);
+        const std::string after = inkw_test::cp932(std::string(p[0]) + "ん");
+        EXPECT_EQ(lstrcmpA(vowel.c_str(), mark.c_str()), -1) << p[0] << " / " << p[1];
+        EXPECT_EQ(lstrcmpA(mark.c_str(), after.c_str()), -1) << p[1] << " / " << p[0] << "ん";
+    }
 }
 
 TEST(CharUpperLower, ChangeLettersAndNeverTrailBytes) {
