@@ -23,9 +23,8 @@ namespace {
 
 class Installer : public inkw_test::FreshMachine {
 protected:
-    // Runs the installer with these arguments (no shell); answers its exit status.
-    int install(std::vector<std::string> args) {
-        std::string errPath = root() + "/install.err";
+    // Starts the installer with these arguments (no shell), its errors going to errPath.
+    pid_t start(std::vector<std::string> args, const std::string& errPath) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -37,14 +36,22 @@ protected:
         pid_t pid = 0;
         int rc = posix_spawn(&pid, INKW_INSTALL_PATH, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return -1;
+        return rc == 0 ? pid : -1;
+    }
+    static int exitStatus(pid_t pid) {
         int status = 0;
-        waitpid(pid, &status, 0);
+        if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Runs the installer and answers its exit status; its messages land in lastError.
+    int install(std::vector<std::string> args) {
+        std::string errPath = root() + "/install.err";
+        int status = exitStatus(start(std::move(args), errPath));
         std::ifstream err(errPath);
         std::stringstream ss;
         ss << err.rdbuf();
         lastError = ss.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
     std::string lastError;
 };
@@ -115,6 +122,24 @@ TEST_F(Installer, RoundTrip) {
     EXPECT_EQ(count, 1u);
     EXPECT_STREQ(reinterpret_cast<NETRESOURCEA*>(net)->lpRemoteName, "\\\\PRTSRV");
     WNetCloseEnum(e);
+}
+
+TEST_F(Installer, ConcurrentAddsOfOneNameLeaveOnePrinter) {
+    ASSERT_EQ(install({"machine"}), 0) << lastError;
+    ASSERT_EQ(install({"driver", "ZOK Quillmark 450"}), 0) << lastError;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 10; ++i)
+        pids.push_back(start({"printer", "Shared Name", "--driver", "ZOK Quillmark 450", "--port", "LPT1:",
+                              "--location", "room " + std::to_string(i)},
+                             root() + "/err" + std::to_string(i)));
+    int succeeded = 0;
+    for (pid_t pid : pids) succeeded += exitStatus(pid) == 0;
+    EXPECT_EQ(succeeded, 1);
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 4, buf.data(), needed, &needed, &returned));
+    EXPECT_EQ(returned, 1u);
 }
 
 TEST_F(Installer, FailuresExitWithOneAndSayWhy) {
