@@ -8,8 +8,11 @@ namespace inkw::kernel {
 uint64_t clockNowMs() { return inkw::clock::nowMs(); }
 
 void clockSleep(uint32_t milliseconds) {
-    uint64_t deadline = milliseconds == 0xFFFFFFFFu ? UINT64_MAX : inkw::clock::nowMs() + milliseconds;
-    inkw::clock::sleepUntil(deadline);
+    if (milliseconds == 0xFFFFFFFFu) {
+        // For ever, a day at a time: a deadline far beyond the clock's range would not wait.
+        for (;;) inkw::clock::sleepUntil(inkw::clock::nowMs() + 86400000u);
+    }
+    inkw::clock::sleepUntil(inkw::clock::nowMs() + milliseconds);
 }
 
 }  // namespace inkw::kernel

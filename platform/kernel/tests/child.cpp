@@ -26,6 +26,9 @@ void report(LPSTR lpCmdLine, int nShowCmd) {
     field(std::to_string(si.dwFlags));
     field(si.lpTitle ? si.lpTitle : "");
     field(std::getenv("INKWARDEN_STARTUP_FD") ? "leaked" : "clean");
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, sizeof module);
+    field(module);
     std::fclose(f);
 }
 

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Report {
-    std::string commandLine, tail, showCommand, flags, title, startupVariable;
+    std::string commandLine, tail, showCommand, flags, title, startupVariable, moduleName;
 };
 
 class Processes : public inkw_test::FreshMachine {
@@ -46,8 +46,8 @@ protected:
             fields.push_back(all.substr(colon + 1, n));
             pos = colon + 1 + n;
         }
-        fields.resize(6);
-        return Report{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+        fields.resize(7);
+        return Report{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
     }
     // Starts the child and waits for it; answers its exit code, or a failure's error code.
     bool run(LPCSTR application, std::string commandLine, DWORD flags, STARTUPINFOA si, DWORD& code) {
@@ -124,7 +124,10 @@ TEST_F(Processes, ProgramsAreFoundInTheMachine) {
     // A full DOS path, in any case, as the suite passes it.
     std::string dos = system + "\\lamphost.exe";
     ASSERT_TRUE(run(dos.c_str(), "LAMPHOST.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code)) << code;
-    EXPECT_EQ(report().commandLine, "LAMPHOST.EXE /P:ZOK Quillmark 450");
+    Report r = report();
+    EXPECT_EQ(r.commandLine, "LAMPHOST.EXE /P:ZOK Quillmark 450");
+    // A program inside the machine knows itself by its DOS path.
+    EXPECT_STRCASEEQ(r.moduleName.c_str(), (system + "\\LAMPHOST.EXE").c_str());
     // Without an application name the command line's first word is searched for, ".EXE" added.
     ASSERT_TRUE(run(nullptr, "lamphost /P:x", 0, STARTUPINFOA{}, code)) << code;
     EXPECT_EQ(code, 0x12345u);

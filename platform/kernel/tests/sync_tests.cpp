@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <inkw/clock.h>
 #include <inkw_test/fresh_machine.h>
 
 #include <atomic>
@@ -220,6 +221,26 @@ TEST_F(Objects, HeldByAKilledProcess) {
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     CloseHandle(ready);
+}
+
+// Sleep rests on the process clock: with a manual clock a minute passes when the test says so.
+TEST(Threads, SleepFollowsTheManualClock) {
+    inkw::clock::useManual();
+    std::atomic<bool> woke{false};
+    HANDLE t = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+        Sleep(60000);
+        static_cast<std::atomic<bool>*>(p)->store(true);
+        return 0;
+    }, &woke, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(waitOn(t, 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    inkw::clock::advance(59999);
+    EXPECT_EQ(waitOn(t, 50), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_FALSE(woke.load());
+    inkw::clock::advance(1);
+    EXPECT_EQ(waitOn(t, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(woke.load());
+    CloseHandle(t);
 }
 
 TEST(Threads, ExitCodeAndWait) {
