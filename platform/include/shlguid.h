@@ -1,0 +1,3 @@
+/* Identifiers of the shell's interfaces and classes. */
+#pragma once
+#include "shobjidl.h"
