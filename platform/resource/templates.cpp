@@ -112,14 +112,20 @@ namespace {
 constexpr DWORD kDsSetFont = 0x00000040;
 constexpr DWORD kDsShellFont = 0x00000048;
 
-bool readControlEnd(Reader& r, DialogControl& c) {
+bool readControlEnd(Reader& r, DialogControl& c, bool extended) {
     if (!r.nameOrOrdinal(c.windowClass) || !r.nameOrOrdinal(c.title)) return false;
     if (c.title.isName()) c.titleA = cp932::fromUtf16(c.title.name);
     WORD extra;
     if (!r.u16(extra)) return false;
     if (extra == 0) return true;
+    // DLGITEMTEMPLATEEX counts the bytes that follow; DLGITEMTEMPLATE counts its own word too.
+    std::size_t follow = extra;
+    if (!extended) {
+        if (extra < 2) return false;
+        follow -= 2;
+    }
     Bytes bytes;
-    if (!r.bytes(extra, bytes)) return false;
+    if (!r.bytes(follow, bytes)) return false;
     c.creationData.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -140,7 +146,6 @@ Result<DialogTemplate> parseDialog(Bytes data) {
         if (!r.u32(d.style) || !r.u32(d.exStyle)) return malformed();
     }
     if (!r.u16(count) || !r.i16(d.x) || !r.i16(d.y) || !r.i16(d.cx) || !r.i16(d.cy)) return malformed();
-    Id title;
     if (!r.nameOrOrdinal(d.menu) || !r.nameOrOrdinal(d.windowClass) || !r.wstring(d.title))
         return malformed();
     d.titleA = cp932::fromUtf16(d.title);
@@ -173,7 +178,7 @@ Result<DialogTemplate> parseDialog(Bytes data) {
             if (!r.u16(id)) return malformed();
             c.id = id;
         }
-        if (!readControlEnd(r, c)) return malformed();
+        if (!readControlEnd(r, c, d.extended)) return malformed();
         d.controls.push_back(std::move(c));
     }
     return d;

@@ -136,6 +136,60 @@ TEST(ParseDialog, ReadsAnExtendedDialogWithHelpNumbersAndFontWeight) {
     EXPECT_EQ(c[2].id, 2u);
 }
 
+// Templates built by hand, for what the resource compiler cannot write: creation data, whose size
+// word counts itself in a DLGTEMPLATE but not in a DLGTEMPLATEEX.
+struct TemplateWriter {
+    std::vector<BYTE> bytes;
+    void word(WORD w) {
+        bytes.push_back(static_cast<BYTE>(w));
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+    }
+    void dword(DWORD d) {
+        word(static_cast<WORD>(d));
+        word(static_cast<WORD>(d >> 16));
+    }
+    void align() {
+        while (bytes.size() % 4) bytes.push_back(0);
+    }
+};
+
+TEST(ParseDialog, ReadsCreationDataByEachTemplatesRule) {
+    TemplateWriter plain;
+    plain.dword(0x80000000);  // style, no font
+    plain.dword(0);
+    plain.word(1);
+    for (int i = 0; i < 4; ++i) plain.word(0);
+    plain.word(0), plain.word(0), plain.word(u'T'), plain.word(0);  // menu, class, title
+    plain.align();
+    plain.dword(0x50000000), plain.dword(0);
+    for (int i = 0; i < 4; ++i) plain.word(0);
+    plain.word(7);
+    plain.word(0xFFFF), plain.word(0x0080), plain.word(0);  // button, no title
+    plain.word(6), plain.word(0xBEEF), plain.word(0xCAFE);  // size word included
+    auto d = parseDialog(Bytes(plain.bytes));
+    ASSERT_TRUE(d.ok());
+    ASSERT_EQ(d->controls.size(), 1u);
+    EXPECT_EQ(d->title, u"T");
+    EXPECT_EQ(d->controls[0].creationData, (std::vector<BYTE>{0xEF, 0xBE, 0xFE, 0xCA}));
+
+    TemplateWriter ex;
+    ex.word(1), ex.word(0xFFFF), ex.dword(0), ex.dword(0), ex.dword(0x80000000);
+    ex.word(1);
+    for (int i = 0; i < 4; ++i) ex.word(0);
+    ex.word(0), ex.word(0), ex.word(0);
+    ex.align();
+    ex.dword(0), ex.dword(0), ex.dword(0x50000000);
+    for (int i = 0; i < 4; ++i) ex.word(0);
+    ex.dword(8);
+    ex.word(0xFFFF), ex.word(0x0081), ex.word(0);
+    ex.word(4), ex.word(0x0201), ex.word(0x0403);  // size word not included
+    auto e = parseDialog(Bytes(ex.bytes));
+    ASSERT_TRUE(e.ok());
+    ASSERT_EQ(e->controls.size(), 1u);
+    EXPECT_EQ(e->controls[0].id, 8u);
+    EXPECT_EQ(e->controls[0].creationData, (std::vector<BYTE>{1, 2, 3, 4}));
+}
+
 TEST(ParseAccelerators, ReadsTheWholeTable) {
     auto table = parseAccelerators(compiled(kAccelerator, IDA_MAIN));
     ASSERT_TRUE(table.ok());

@@ -7,8 +7,10 @@
 
 #include <inkw/module.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/resource.h"
@@ -226,6 +228,31 @@ TEST(ModuleTable, ALibraryServesItsOwnResourcesUntilItIsUnloaded) {
     SetLastError(0);
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+}
+
+TEST(ModuleTable, LookupsStaySafeWhileALibraryComesAndGoes) {
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 40; ++i) {
+            void* lib = dlopen(INKW_RES_TESTLIB, RTLD_NOW | RTLD_LOCAL);
+            if (!lib) break;
+            HMODULE module = inkw::modules::fromAddress(dlsym(lib, "InkwResTestlibAnchor"));
+            EXPECT_EQ(loadA(module, IDS_LIB_NAME, 100), "\xD7\xB2\xCC\xDE\xD7\xD8\x95\x5C");
+            dlclose(lib);
+        }
+        done = true;
+    });
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t) {
+        readers.emplace_back([&] {
+            while (!done) {
+                EXPECT_EQ(loadA(self(), IDS_SO_HYO, 100), "\x83\x5C\x95\x5C\x8E\xA6");
+                EXPECT_NE(FindResourceA(nullptr, MAKEINTRESOURCEA(IDD_PLAIN), RT_DIALOG), nullptr);
+            }
+        });
+    }
+    loader.join();
+    for (auto& r : readers) r.join();
 }
 
 class VersionInfoTest : public ::testing::Test {
