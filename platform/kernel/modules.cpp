@@ -169,10 +169,18 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
     if (!lpLibFileName || !*lpLibFileName) return failModule(ERROR_INVALID_PARAMETER);
     std::string name = withDefaultExtension(lpLibFileName, ".DLL");
     std::string path;
-    if (hasPath(name)) {
+    if (hasPath(name) && isAbsolute(name)) {
         Result<std::string> found = resolveFile(name);
         if (!found) return failModule(ERROR_MOD_NOT_FOUND);
         path = *found;
+    } else if (hasPath(name)) {
+        // A relative path is looked for below each folder of the search order.
+        for (const std::string& dir : searchFolders()) {
+            if (Result<std::string> found = resolveFileFrom(dir, name); found) {
+                path = *found;
+                break;
+            }
+        }
     } else if (HMODULE loaded = findLoaded(name, {})) {
         // A module of that name in memory already is the one Windows hands out.
         path = inkw::kernel::pathOfModule(loaded);

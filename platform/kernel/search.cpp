@@ -121,19 +121,24 @@ std::string findInFolder(const std::string& dir, std::string_view name) {
     return {};
 }
 
-Result<std::string> resolveFile(std::string_view path) {
-    std::string host;
+bool isAbsolute(std::string_view path) {
     bool rooted = path.size() >= 1 && (path[0] == '/' || path[0] == '\\');
     bool drive = path.size() >= 2 && path[1] == ':';
-    if (rooted || drive) {
-        host = inkw::machine::hostPathFromDos(path);
-        if (host.empty()) return fail(ERROR_PATH_NOT_FOUND);
-        if (isRegularFile(host)) return host;
-        std::string parent = fs::path(host).parent_path().string();
-        return fail(isFolder(parent) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-    }
-    // Relative to the current folder, each component matched without regard to case.
-    std::string dir = currentFolder();
+    return rooted || drive;
+}
+
+Result<std::string> resolveFile(std::string_view path) {
+    if (!isAbsolute(path)) return resolveFileFrom(currentFolder(), path);
+    std::string host = inkw::machine::hostPathFromDos(path);
+    if (host.empty()) return fail(ERROR_PATH_NOT_FOUND);
+    if (isRegularFile(host)) return host;
+    std::string parent = fs::path(host).parent_path().string();
+    return fail(isFolder(parent) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
+}
+
+Result<std::string> resolveFileFrom(const std::string& base, std::string_view path) {
+    // Each component matched without regard to case.
+    std::string dir = base;
     std::vector<std::string> parts = components(path);
     if (parts.empty()) return fail(ERROR_FILE_NOT_FOUND);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {

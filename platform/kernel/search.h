@@ -18,6 +18,10 @@ std::string withDefaultExtension(std::string_view name, std::string_view extensi
 // to the current folder. ERROR_FILE_NOT_FOUND, or ERROR_PATH_NOT_FOUND when a folder on the way
 // is missing.
 Result<std::string> resolveFile(std::string_view path);
+// The same for a relative path taken from host folder `base`.
+Result<std::string> resolveFileFrom(const std::string& base, std::string_view path);
+// True for a path that starts at a drive or a root (a relative path holds folders but no root).
+bool isAbsolute(std::string_view path);
 // The host path of the file `name` (no folders) in host folder `dir`, matched without regard to
 // case; empty when there is none.
 std::string findInFolder(const std::string& dir, std::string_view name);

@@ -126,7 +126,14 @@ TEST_F(Modules, PathsAreTakenAsGivenWithoutRegardToCase) {
     EXPECT_EQ(GetModuleHandleA("STATHUB.DLL"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 
-    // A path names one place only: the library in the Windows folder does not answer for it.
+    // A relative path is looked for below the folders of the search order.
+    place("C:\\WINDOWS\\Plugins", "LAMPWIN.DLL");
+    HMODULE relative = LoadLibraryA("plugins\\lampwin.dll");
+    ASSERT_NE(relative, nullptr);
+    EXPECT_STRCASEEQ(loadedFrom(relative).c_str(), "C:\\WINDOWS\\Plugins\\LAMPWIN.DLL");
+    EXPECT_TRUE(FreeLibrary(relative));
+
+    // A full path names one place only.
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA("C:\\Program Files\\Elsewhere\\STATHUB.DLL"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
