@@ -6,6 +6,15 @@
 namespace hub {
 namespace {
 
+constexpr std::size_t largestFixedRow() {
+    std::size_t largest = 0;
+    for (const ItemDefinition& d : kItems)
+        if (d.size > 0 && static_cast<std::size_t>(d.size) > largest) largest = static_cast<std::size_t>(d.size);
+    return largest;
+}
+constexpr std::size_t kLargestFixedRow = largestFixedRow();
+static_assert(kLargestFixedRow == 296);
+
 constexpr std::size_t groupSlot(RegistrationKind kind) { return static_cast<std::size_t>(kind); }
 
 bool isGroupKind(RegistrationKind kind) {
@@ -70,10 +79,10 @@ RecordView ItemTable::record(Item item) const {
     const Row& r = row(item);
     if (r.hasRecord) return RecordView(r.record);
     // Before the first read a fixed row reads as zeros of its size.
-    static const std::array<BYTE, 260> kZeros{};
+    static const std::array<BYTE, kLargestFixedRow> kZeros{};
     LONG size = itemDefinition(item).size;
     if (size <= 0) return {};
-    return RecordView(kZeros.data(), static_cast<std::size_t>(size) < kZeros.size() ? size : kZeros.size());
+    return RecordView(kZeros.data(), static_cast<std::size_t>(size));
 }
 
 void ItemTable::ensureRecord(Item item, DWORD size) {

@@ -101,8 +101,21 @@ protected:
     std::vector<std::string> traces;
 };
 
+TEST_F(ItemTableTest, RowsNeverReadHoldZeroedRecordsOfTheirSize) {
+    for (const hub::ItemDefinition& d : hub::kItems) {
+        SCOPED_TRACE(d.name);
+        hub::RecordView r = table.record(d.item);
+        EXPECT_EQ(r.size(), d.size == hub::kVariableSize ? 0u : static_cast<std::size_t>(d.size));
+        for (BYTE b : r.bytes()) ASSERT_EQ(b, 0);
+    }
+    auto printing = hub::decodePrintingJobInfo(table.record(hub::Item::PrintingJobInfo));
+    ASSERT_TRUE(printing);
+    EXPECT_EQ(printing->document.jobId, 0u);
+    table.ensureRecord(hub::Item::PrinterQueue, 4);
+    EXPECT_EQ(table.record(hub::Item::PrinterQueue).size(), 4u);
+}
+
 TEST_F(ItemTableTest, FixedItemIsReadIntoItsRecordAndAFailedReadKeepsIt) {
-    EXPECT_EQ(table.record(hub::Item::CurrentStatus).size(), 24u);  // zeroed before any read
     std::vector<BYTE> status(24, 0);
     status[8] = 1;  // W2 bit 0
     script.records["CurrentStatus"] = status;
