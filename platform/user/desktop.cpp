@@ -28,11 +28,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string desktopDir() {
-    std::string d = inkw::machine::runtimeDir() + "/desktop";
-    std::error_code ec;
-    fs::create_directories(d, ec);
-    return d;
+const std::string& desktopDir() {
+    // The machine of a process does not change while it runs; kept past exit for the exit handler.
+    static const std::string* d = [] {
+        auto* dir = new std::string(inkw::machine::runtimeDir() + "/desktop");
+        std::error_code ec;
+        fs::create_directories(*dir, ec);
+        return dir;
+    }();
+    return *d;
 }
 
 // The process start time from /proc, so a reused process number is not taken for its predecessor.
@@ -48,10 +52,6 @@ uint64_t startTimeOf(DWORD pid) {
     return 0;
 }
 
-bool alive(DWORD pid, uint64_t start) {
-    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return false;
-    return startTimeOf(pid) == start;
-}
 
 std::string hex(std::string_view s) {
     static const char* digits = "0123456789abcdef";
@@ -243,19 +243,32 @@ void removeOwnTable() {
     fs::remove(*g_ownTable, ec);
 }
 
-bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
-    std::ifstream f(path);
-    std::string tag;
+// What one table file said when it was last read; a file is parsed again only when it changed,
+// and its owner's start time is checked again at most once a second.
+struct CachedTable {
+    fs::file_time_type mtime{};
+    uintmax_t size = 0;
     DWORD pid = 0;
     uint64_t start = 0;
-    if (!(f >> tag >> pid >> start) || tag != "pid") return false;
-    if (pid == currentProcessId()) return true;
-    if (!alive(pid, start)) {
-        std::error_code ec;
-        fs::remove(path, ec);  // its process is gone, and its windows with it
-        return true;
-    }
-    std::string line;
+    std::chrono::steady_clock::time_point checked{};
+    std::vector<ForeignWindow> windows;
+};
+
+std::mutex& cacheLock() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::map<std::string, CachedTable>& cache() {
+    static auto* c = new std::map<std::string, CachedTable>;
+    return *c;
+}
+
+bool parseTable(const fs::path& path, CachedTable& t) {
+    std::ifstream f(path);
+    std::string tag;
+    t.windows.clear();
+    if (!(f >> tag >> t.pid >> t.start) || tag != "pid") return false;
     while (f >> tag) {
         if (tag != "w") break;
         ForeignWindow w{};
@@ -265,11 +278,46 @@ bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
             w.rect.top >> w.rect.right >> w.rect.bottom >> w.zStamp >> cls >> title;
         if (!f) break;
         w.hwnd = reinterpret_cast<HWND>(uintptr_t(h));
-        w.pid = pid;
+        w.pid = t.pid;
         w.cls = unhex(cls);
         w.title = unhex(title);
-        out.push_back(std::move(w));
+        t.windows.push_back(std::move(w));
     }
+    return true;
+}
+
+// The windows of one table, or none when its process has gone (the table is removed then).
+bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
+    std::error_code ec;
+    auto mtime = fs::last_write_time(path, ec);
+    if (ec) return false;
+    auto size = fs::file_size(path, ec);
+    if (ec) return false;
+    std::lock_guard<std::mutex> g(cacheLock());
+    CachedTable& t = cache()[path.string()];
+    auto now = std::chrono::steady_clock::now();
+    bool fresh = false;
+    if (t.mtime != mtime || t.size != size || t.pid == 0) {
+        if (!parseTable(path, t)) {
+            cache().erase(path.string());
+            return false;
+        }
+        t.mtime = mtime;
+        t.size = size;
+        fresh = true;
+    }
+    if (t.pid == currentProcessId()) return true;
+    bool running = ::kill(pid_t(t.pid), 0) == 0 || errno == EPERM;
+    if (running && (fresh || now - t.checked > std::chrono::seconds(1))) {
+        running = startTimeOf(t.pid) == t.start;
+        t.checked = now;
+    }
+    if (!running) {
+        fs::remove(path, ec);  // its process is gone, and its windows with it
+        cache().erase(path.string());
+        return true;
+    }
+    out.insert(out.end(), t.windows.begin(), t.windows.end());
     return true;
 }
 
@@ -353,7 +401,10 @@ std::vector<ForeignWindow> foreignTopLevels() {
 }
 
 bool foreignIsWindow(HWND hwnd) {
-    for (auto& f : foreignTopLevels())
+    // Only the table of the process the handle names needs reading.
+    std::vector<ForeignWindow> list;
+    readTable(tablePath(processOfHandle(hwnd)), list);
+    for (auto& f : list)
         if (f.hwnd == hwnd) return true;
     return false;
 }

@@ -39,7 +39,11 @@ DWORD currentThreadId() {
     return tid;
 }
 
-DWORD currentProcessId() { return DWORD(::getpid()); }
+DWORD currentProcessId() {
+    // Asked on every message (handles carry the process); the number does not change.
+    static const DWORD pid = DWORD(::getpid());
+    return pid;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
