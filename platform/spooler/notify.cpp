@@ -1,8 +1,10 @@
-// The change notice of the spooler and the profile. The window manager, once it runs, registers
-// the broadcaster that sends WM_WININICHANGE with the section name to every top-level window of
-// the machine; until then only the listeners registered here hear it.
+// The change notice of the spooler: WM_WININICHANGE with the section's name goes to every
+// top-level window of the machine (the window manager carries it to other processes), and the
+// listeners registered here hear it too.
 #include <map>
 #include <mutex>
+
+#include <windows.h>
 
 #include <inkw/spooler.h>
 #include <inkw/trace.h>
@@ -21,6 +23,10 @@ std::map<int, ChangeListener>& listeners() {
 }
 int nextCookie = 1;
 
+// A window that does not answer within this time is not waited for: a hung program must not
+// hold up the spooler.
+constexpr UINT kBroadcastTimeoutMs = 2000;
+
 }  // namespace
 
 int addChangeListener(ChangeListener listener) {
@@ -37,6 +43,8 @@ void removeChangeListener(int cookie) {
 
 void notifyChange(const char* section) {
     INKW_TRACE("spooler", "change notice for [%s]", section);
+    SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG,
+                        kBroadcastTimeoutMs, nullptr);
     std::map<int, ChangeListener> copy;
     {
         std::lock_guard<std::mutex> g(lock());

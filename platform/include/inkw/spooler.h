@@ -67,9 +67,9 @@ struct SharedPrinter {
 Result<void> addNetworkShare(const std::string& server, const std::string& share, const std::string& comment,
                              const SharedPrinter* printer);
 
-// Change notices. Adding, deleting or renaming a printer tells every top-level window about the
-// section "devices", a new default printer about "windows" (WM_WININICHANGE). The window manager
-// installs its broadcaster as a listener; until it does, only the listeners here hear the notice.
+// Change notices. Adding, deleting or renaming a printer tells every top-level window of the
+// machine about the section "devices", a new default printer about "windows" (WM_WININICHANGE
+// with the section's name, sent to HWND_BROADCAST); the listeners registered here hear it too.
 using ChangeListener = std::function<void(const char* section)>;
 int addChangeListener(ChangeListener listener);
 void removeChangeListener(int cookie);

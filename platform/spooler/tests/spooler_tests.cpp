@@ -17,6 +17,12 @@ bool inside(const void* p, const std::vector<BYTE>& buf, size_t from) {
 
 class Spooler : public SpoolerMachine {};
 
+std::vector<std::string> gHeard;
+LRESULT CALLBACK watcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_WININICHANGE) gHeard.emplace_back(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 TEST_F(Spooler, SizeQueryThenDataAtEveryLevel) {
     ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
     ASSERT_EQ(add("Laser B", "Generic Text", "LPT2:"), ERROR_SUCCESS);
@@ -275,6 +281,22 @@ TEST_F(Spooler, DefaultPrinterFollowsAddRenameAndDelete) {
     ClosePrinter(h);
     std::vector<BYTE> list;
     EXPECT_EQ(enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL, 4, &list).size(), 1u);
+}
+
+TEST_F(Spooler, TopLevelWindowsHearTheChange) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = watcherProc;
+    wc.lpszClassName = "SpoolerWatcher";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND top = CreateWindowExA(0, "SpoolerWatcher", "watcher", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    gHeard.clear();
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    ASSERT_EQ(add("Laser B"), ERROR_SUCCESS);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"devices", "windows", "devices"}));
+    EXPECT_EQ(gHeard, notices);
+    DestroyWindow(top);
 }
 
 TEST_F(Spooler, DeleteNeedsDeleteAccess) {

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@
 extern char** environ;
 
 namespace {
+
+std::vector<std::string> gHeard;
+LRESULT CALLBACK watcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_WININICHANGE) gHeard.emplace_back(lParam ? reinterpret_cast<const char*>(lParam) : "");
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
 
 class Installer : public inkw_test::FreshMachine {
 protected:
@@ -122,6 +130,28 @@ TEST_F(Installer, RoundTrip) {
     EXPECT_EQ(count, 1u);
     EXPECT_STREQ(reinterpret_cast<NETRESOURCEA*>(net)->lpRemoteName, "\\\\PRTSRV");
     WNetCloseEnum(e);
+}
+
+TEST_F(Installer, WindowsOfOtherProcessesHearANewPrinter) {
+    ASSERT_EQ(install({"machine"}), 0) << lastError;
+    ASSERT_EQ(install({"driver", "ZOK Quillmark 450"}), 0) << lastError;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = watcherProc;
+    wc.lpszClassName = "InstallWatcher";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    HWND top = CreateWindowExA(0, "InstallWatcher", "watcher", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    gHeard.clear();
+    ASSERT_EQ(install({"printer", "Laser A", "--driver", "ZOK Quillmark 450", "--port", "LPT1:"}), 0) << lastError;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gHeard.size() < 2 && std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"devices", "windows"}));
+    DestroyWindow(top);
 }
 
 TEST_F(Installer, ConcurrentAddsOfOneNameLeaveOnePrinter) {
