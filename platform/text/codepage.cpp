@@ -182,9 +182,13 @@ bool decode(std::string_view bytes, std::u16string& out) {
             *w++ = kByte80;
             ++i;
         } else if (b == 0xA0) {
+            // 0xA0 and 0xFD-0xFF read as private-use characters, but they are no characters of
+            // CP932: MB_ERR_INVALID_CHARS refuses them (0x80 it accepts).
+            clean = false;
             *w++ = kByteA0;
             ++i;
         } else if (b >= 0xFD) {
+            clean = false;
             *w++ = static_cast<char16_t>(kByteFD + (b - 0xFD));
             ++i;
         } else if (i + 1 < n && p[i + 1] != 0) {

@@ -1,5 +1,16 @@
 // The kernel's lstr... functions on CP932 text, and the word sort that lstrcmpA and lstrcmpiA
 // compare with.
+//
+// The sort is Windows' word sort for the Japanese locale, as far as the suite's text goes: what
+// callers may rely on is that equal strings give 0; that the ASCII order is Windows' (symbols,
+// then digits, then letters without regard to case, lower case before upper case to break ties,
+// the apostrophe and hyphen passed over until everything else is equal); that lstrcmpiA ignores
+// the case of ASCII and full-width Latin letters only; and that Japanese text sorts by reading
+// (kana in syllabary order, with small, plain, voiced and semi-voiced forms and the katakana,
+// hiragana and half-width forms of one syllable next to each other; kanji by their JIS order,
+// which is by reading; Japanese punctuation among the symbols). The results are -1, 0 and 1.
+// Not built: Windows' exact places for the rarer symbols (arrows, shapes), and the prolonged
+// sound mark after anything but a kana.
 #include <windows.h>
 
 #include <cstdint>
@@ -19,7 +30,8 @@ using inkw::text::charLength;
 // The order of the ASCII symbols in the word sort. The apostrophe and the hyphen are not in it:
 // the word sort passes over them and lets them decide only between otherwise equal strings
 // ("coop" before "co-op").
-constexpr std::string_view kSymbolOrder = " !\"#$%&()*,./:;?@[]^_`{|}~\\+<=>";
+// Japanese punctuation takes its place among them ("、" after ",", "。" after ".").
+constexpr std::u16string_view kSymbolOrder = u" !\"#$%&()*,\u3001.\u3002/:;?@[]^_`{|}~\\\uFFE5\u300C\u300D\u3006+<=>";
 
 // Bands of the first level, in sort order.
 enum : uint32_t {
@@ -30,7 +42,7 @@ enum : uint32_t {
     kLetters = 0x30000,
     kOther = 0x40000,  // Greek, Cyrillic and kana, by their UTF-16 value (kana by hiragana)
     kKanji = 0x50000,  // by CP932 code, which orders the first level by reading
-    kLast = 0x60000,   // the prolonged sound mark on its own
+    kLast = 0x60000,   // the prolonged sound mark on its own, then the repeat mark "々"
 };
 
 // Variants of one letter on the third level, from first to last: lower before upper case, narrow
@@ -113,7 +125,7 @@ void foldKana(char16_t& c, uint8_t& diacritic) {
 // Returns false for a character the sort passes over (rank set).
 bool asciiWeight(unsigned char c, uint8_t variantBase, Weight& w, uint8_t& rank) {
     if (c == '\'' || c == '-' || c < 0x20 || c == 0x7F) {
-        rank = c == '\'' ? 0 : c == '-' ? 1 : static_cast<uint8_t>(2 + c);
+        rank = c == '\'' ? 0 : c == '-' ? 1 : static_cast<uint8_t>(4 + c);
         return false;
     }
     if (c >= '0' && c <= '9') {
@@ -123,7 +135,7 @@ bool asciiWeight(unsigned char c, uint8_t variantBase, Weight& w, uint8_t& rank)
         w = {kLetters + static_cast<uint32_t>((c | 0x20) - 'a'), kNormal,
              static_cast<uint8_t>(variantBase + (upper ? kUpper : kPlain)), true};
     } else {
-        w = {kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char>(c))), kNormal, variantBase, false};
+        w = {kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char16_t>(c))), kNormal, variantBase, false};
     }
     return true;
 }
@@ -152,7 +164,8 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
             continue;
         }
         uint8_t variant = kPlain;
-        if (c >= 0xFF61 && c <= 0xFF9F) {
+        const bool halfWidth = c >= 0xFF61 && c <= 0xFF9F;
+        if (halfWidth) {
             c = kHalfWidthKanaTable[c - 0xFF61];
             // A separate half-width sound mark voices the kana before it.
             if ((c == 0x309B || c == 0x309C) && !weights.empty() && weights.back().primary >= kOther + 0x3041 &&
@@ -181,8 +194,28 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
                                        : vowelOf(static_cast<char16_t>(weights.back().primary - kOther));
             primary = vowel ? kOther + vowel : kLast;
             diacritic = kProlonged;
-        } else if ((c >= 0x3001 && c <= 0x30FF) && !(c >= 0x3041 && c <= 0x30FA)) {
+        } else if (c >= 0x2460 && c <= 0x2473) {
+            // Circled numbers sort as their number, Roman numerals after the digits.
+            primary = kDigits + (c - 0x2460 + 1);
+            variant = kWide;
+        } else if (c >= 0x2160 && c <= 0x217F) {
+            primary = kDigits + 0x100 + (c & 0x0F);
+            variant = c >= 0x2170 ? kPlain : kUpper;
+        } else if (c == 0x309B || c == 0x309C) {
+            // A sound mark on its own is passed over like the hyphen.
+            ignored.push_back({static_cast<uint8_t>(c == 0x309B ? 2 : 3), position});
+            continue;
+        } else if (c == 0x3005) {
+            primary = kLast + 1;
+        } else if (c == 0x3007) {
+            primary = kDigits;  // "〇" sorts as a zero
+            variant = kWide;
+        } else if (kSymbolOrder.find(c) != std::u16string_view::npos) {
+            primary = kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(c));
+            variant = halfWidth ? kPlain : kWide;
+        } else if (c >= 0x3001 && c <= 0x30FF && !(c >= 0x3041 && c <= 0x3096) && !(c >= 0x30A1 && c <= 0x30FA)) {
             primary = kCjkSymbols + (c - 0x3000);
+            variant = halfWidth ? kPlain : kWide;
         } else if (c >= 0x2000 && c <= 0x2FFF) {
             primary = kGeneralSymbols + (c - 0x2000);
         } else if (isKanji(c)) {

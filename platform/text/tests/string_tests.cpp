@@ -127,6 +127,20 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
         EXPECT_EQ(lstrcmpA(a.c_str(), b.c_str()), -1) << sorted[i] << " / " << sorted[i + 1];
         EXPECT_EQ(lstrcmpA(b.c_str(), a.c_str()), 1) << sorted[i + 1] << " / " << sorted[i];
     }
+    // Japanese punctuation among the ASCII symbols, numbers among the digits; sound marks on their
+    // own are passed over like the hyphen.
+    const char* const symbols[] = {
+        " ", "!", "$", "＄", ",", "、", ".", "｡", "。", "/", "\\", "￥", "「", "」", "+", ">", "0", "〇", "①", "ⅰ", "Ⅰ", "a",
+    };
+    for (size_t i = 0; i + 1 < std::size(symbols); ++i) {
+        const std::string a = inkw_test::cp932(symbols[i]), b = inkw_test::cp932(symbols[i + 1]);
+        EXPECT_EQ(lstrcmpA(a.c_str(), b.c_str()), -1) << symbols[i] << " / " << symbols[i + 1];
+    }
+    EXPECT_EQ(lstrcmpA(inkw_test::cp932("が゛ン").c_str(), inkw_test::cp932("がB").c_str()), 1);
+    EXPECT_EQ(lstrcmpA(inkw_test::cp932("ﾞつ").c_str(), inkw_test::cp932("１'").c_str()), 1);
+    EXPECT_EQ(lstrcmpA(inkw_test::cp932("a゛b").c_str(), "ab"), 1);
+    EXPECT_EQ(lstrcmpA(inkw_test::cp932("a゛b").c_str(), "ac"), -1);
+
     // The prolonged sound mark takes the vowel of the kana before it, in every row.
     const char* const prolonged[][2] = {
         {"さあ", "サー"}, {"たあ", "ター"}, {"ちい", "チー"}, {"とお", "トー"}, {"ねえ", "ネー"}, {"ほお", "ホー"},
