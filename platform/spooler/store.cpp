@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <inkw/machine_settings.h>
 #include <inkw/spooler.h>
 
 #include "profile.h"
@@ -63,9 +64,15 @@ std::string connectionKeyName(const std::string& uncName) {
     return k;
 }
 
+bool isThisComputer(const std::string& server) { return sameText(server, machine::computerName()); }
+
 std::optional<PrinterRef> findPrinter(const std::string& name) {
     if (name.empty()) return std::nullopt;
-    if (auto unc = splitUnc(name)) return findRemote(unc->first, unc->second);
+    if (auto unc = splitUnc(name)) {
+        // This computer's own printers may be named through it.
+        if (isThisComputer(unc->first)) return findPrinter(unc->second);
+        return findRemote(unc->first, unc->second);
+    }
     if (name.find('\\') != std::string::npos) return std::nullopt;
     auto printers = reg::open(HKEY_LOCAL_MACHINE, kPrintersKey);
     if (!printers) return std::nullopt;

@@ -26,10 +26,12 @@ struct PrinterRecord {
     DWORD dnsTimeout = 15000, txTimeout = 45000;
 };
 
-// A local printer by name (without regard to case), or "\\SERVER\printer" for a printer share of
-// the neighbourhood.
+// A local printer by name (without regard to case; also "\\THISCOMPUTER\printer"), or
+// "\\SERVER\printer" for a printer share of the neighbourhood.
 std::optional<PrinterRef> findPrinter(const std::string& name);
 std::vector<PrinterRef> localPrinters();
+// A server name without its backslashes that names this computer.
+bool isThisComputer(const std::string& server);
 // The user's printer connections, in the order of their keys.
 std::vector<PrinterRef> connections();
 std::optional<PrinterRef> findConnection(const std::string& name);

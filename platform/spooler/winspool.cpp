@@ -293,7 +293,12 @@ store::PrinterRecord recordFrom(const PRINTER_INFO_2A& p, const store::PrinterRe
     return r;
 }
 
-bool localServerName(LPCSTR name) { return !name || !*name; }
+// No server, or "\\THISCOMPUTER".
+bool localServerName(LPCSTR name) {
+    if (!name || !*name) return true;
+    std::string s = name;
+    return s.rfind("\\\\", 0) == 0 && store::isThisComputer(s.substr(2));
+}
 
 }  // namespace
 
@@ -322,6 +327,19 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
             } else {
                 if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
                     return ERROR_INVALID_NAME;
+                if (store::isThisComputer(server.substr(2))) {
+                    // Named through this computer, the local printers carry its name, as on NT.
+                    for (const auto& ref : store::localPrinters()) {
+                        auto rec = store::readPrinter(ref);
+                        if (sys::isNt()) {
+                            rec.server = server;
+                            rec.name = server + "\\" + rec.name;
+                        }
+                        if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
+                        recs.push_back(std::move(rec));
+                    }
+                    return ERROR_SUCCESS;
+                }
                 auto shares = store::serverPrinters(server.substr(2));
                 if (!shares) return ERROR_INVALID_NAME;
                 refs = *shares;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <inkw/machine_settings.h>
+
 using namespace spooler_test;
 
 namespace {
@@ -472,6 +474,30 @@ TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
     ASSERT_TRUE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
     EXPECT_TRUE(enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_CONNECTIONS, 2, &buf).empty());
     EXPECT_FALSE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
+}
+
+TEST_F(Connections, EnumerationByServerName) {
+    ASSERT_TRUE(inkw::machine::setComputerName("PC01").ok());
+    auto byName = [](const char* server, std::vector<std::string>* names) -> DWORD {
+        DWORD needed = 0, returned = 0;
+        EnumPrintersA(PRINTER_ENUM_NAME, const_cast<LPSTR>(server), 2, nullptr, 0, &needed, &returned);
+        std::vector<BYTE> buf(needed);
+        if (!EnumPrintersA(PRINTER_ENUM_NAME, const_cast<LPSTR>(server), 2, buf.data(), needed, &needed, &returned))
+            return GetLastError();
+        auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
+        for (DWORD i = 0; i < returned; ++i) names->push_back(str(p[i].pServerName) + " " + str(p[i].pPrinterName));
+        return ERROR_SUCCESS;
+    };
+    std::vector<std::string> names;
+    ASSERT_EQ(byName("\\\\pc01", &names), DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(names, std::vector<std::string>{"\\\\pc01 \\\\pc01\\Local One"});
+    names.clear();
+    ASSERT_EQ(byName("\\\\PRTSRV", &names), DWORD(ERROR_SUCCESS));
+    EXPECT_EQ(names, std::vector<std::string>{"\\\\PRTSRV \\\\PRTSRV\\qm450"});
+    EXPECT_EQ(byName("\\\\NOSUCH", &names), DWORD(ERROR_INVALID_NAME));
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("\\\\PC01\\Local One"), &h, nullptr));
+    ClosePrinter(h);
 }
 
 TEST_F(Connections, ConnectionWrittenUnderTheUsersKeyIsEnumerated) {
