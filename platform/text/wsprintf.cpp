@@ -57,7 +57,9 @@ void number(std::string& out, const Spec& spec, uint64_t magnitude, bool negativ
         magnitude /= base;
     } while (magnitude);
     std::string body;
-    if (spec.hasPrecision && spec.precision > n) body.append(spec.precision - n, '0');
+    // The precision counts the minus sign as one of the digits, as Windows prints it.
+    const size_t signWidth = negative ? 1 : 0;
+    if (spec.hasPrecision && spec.precision > n + signWidth) body.append(spec.precision - n - signWidth, '0');
     body.append(buffer + sizeof buffer - n, n);
     std::string_view prefix;
     if (negative) prefix = "-";
@@ -90,8 +92,9 @@ std::string format(const char* f, va_list args) {
         while (*f >= '0' && *f <= '9') spec.width = std::min<size_t>(spec.width * 10 + (*f++ - '0'), kMaxOutput);
         if (*f == '.') {
             ++f;
-            spec.hasPrecision = true;
             while (*f >= '0' && *f <= '9') spec.precision = std::min<size_t>(spec.precision * 10 + (*f++ - '0'), kMaxOutput);
+            // A precision of 0 counts as none: "%.0s" prints the whole string, "%.0d" prints 0.
+            spec.hasPrecision = spec.precision > 0;
         }
         enum class Size { Plain, Short, Long, Wide64 } size = Size::Plain;
         if (*f == 'l') { size = Size::Long; ++f; }

@@ -23,6 +23,8 @@ TEST(Wsprintf, Integers) {
     EXPECT_EQ(format("%02d|%2d|%-4d|%04d|%-04d", 5, 5, 5, -5, 5), "05| 5|5   |-005|5   ");
     EXPECT_EQ(format("%.3d|%.0d|%5.3d|%x|%10.4x|%-10X|", 7, 0, 7, 0, 0xab, 0xcd), "007|0|  007|0|      00ab|CD        |");
     EXPECT_EQ(format("%d", static_cast<int>(0x80000000)), "-2147483648");
+    // The minus sign counts towards the precision.
+    EXPECT_EQ(format("%.8ld|%5.3d|%.4i", static_cast<LONG>(-42), -42, -42), "-0000042|  -42|-042");
     EXPECT_EQ(format("%I64d|%I64u", static_cast<LONGLONG>(-5000000000LL), static_cast<ULONGLONG>(5000000000ULL)),
               "-5000000000|5000000000");
     EXPECT_EQ(format("%ld%%", static_cast<LONG>(50)), "50%");
@@ -34,6 +36,7 @@ TEST(Wsprintf, StringsAndCharacters) {
     // The precision counts bytes but never ends inside a character.
     EXPECT_EQ(format("%.1s|%.3s|%.2s", "\x83\x5c" "ab", "a\x83\x5c" "b", "a\x83\x5c"), "|a\x83\x5c|a");
     EXPECT_EQ(format("%s", static_cast<const char*>(nullptr)), "(null)");
+    EXPECT_EQ(format("%.0s|%3.0s", "abc", "x"), "abc|  x");  // a precision of 0 is none
     EXPECT_EQ(format("%c|%c|%3c|%-3c|", 'A', 0x8341, 'x', 'y'), "A|A|  x|y  |");
     EXPECT_EQ(format("%ls|%S|%C|%hs|%hc", u"w\u30BD", u"\u8868", 0x30BD, "n", 'h'),
               "w\x83\x5c|\x95\x5c|\x83\x5c|n|h");
