@@ -106,7 +106,10 @@ std::map<std::string, Table*>& mappedTables() {
 // Maps the table of the current machine, making it on first use. Tables stay mapped for the
 // life of the process: robust-lock lists of threads point into them.
 Result<Table*> machineTable() {
-    const std::string path = inkw::machine::runtimeDir() + "/kernel-objects";
+    // The layout is part of the name: programs built with another layout keep to their own table
+    // rather than misread this one.
+    const std::string path = inkw::machine::runtimeDir() + "/kernel-objects-" + std::to_string(kVersion) + "-" +
+                             std::to_string(sizeof(Table));
     std::lock_guard<std::mutex> guard(g_mapLock);
     auto& tables = mappedTables();
     if (auto it = tables.find(path); it != tables.end()) return it->second;
