@@ -1,6 +1,7 @@
 // The user functions that step through, classify and change the case of CP932 text. Case changes
-// reach ASCII letters and the double-byte Latin, Greek and Cyrillic letters; trail bytes, half-width
-// katakana and every other character stay as they are.
+// reach ASCII letters and the double-byte Latin, Greek and Cyrillic letters and Roman numerals;
+// trail bytes, half-width katakana and every other character stay as they are (Windows, which goes
+// through UTF-16, would also rewrite duplicate and unmapped codes; that is left out on purpose).
 #include <windows.h>
 
 #include <inkw/codepage.h>
@@ -26,11 +27,17 @@ unsigned doubleByteCase(unsigned code, To to) {
         if (code >= 0x83BF && code <= 0x83D6) return code - 0x20;  // Greek.
         if (code >= 0x8470 && code <= 0x847E) return code - 0x30;  // Cyrillic, before the gap at 0x847F.
         if (code >= 0x8480 && code <= 0x8491) return code - 0x31;
+        // Small Roman numerals, in the IBM extension and in the NEC-selected copy of it.
+        if (code >= 0xFA40 && code <= 0xFA49) return code - 0xFA40 + 0x8754;
+        if (code >= 0xEEEF && code <= 0xEEF8) return code - 0xEEEF + 0x8754;
     } else {
         if (code >= 0x8260 && code <= 0x8279) return code + 0x21;
         if (code >= 0x839F && code <= 0x83B6) return code + 0x20;
         if (code >= 0x8440 && code <= 0x844E) return code + 0x30;
         if (code >= 0x844F && code <= 0x8460) return code + 0x31;
+        // Capital Roman numerals, in the NEC row 13 and in the IBM extension.
+        if (code >= 0x8754 && code <= 0x875D) return code - 0x8754 + 0xFA40;
+        if (code >= 0xFA4A && code <= 0xFA53) return code - 0xFA4A + 0xFA40;
     }
     return code;
 }

@@ -165,6 +165,12 @@ TEST(CharUpperLower, ChangeLettersAndNeverTrailBytes) {
     char cyrillic[] = "\x84\x75\x84\x8a";
     CharUpperA(cyrillic);
     EXPECT_STREQ(cyrillic, "\x84\x45\x84\x59");
+    // Roman numerals: ⅰ (0xFA40, and its NEC-selected copy 0xEEEF) and Ⅹ (0x875D, and 0xFA53).
+    char roman[] = "\xfa\x40\xee\xef\x87\x5d\xfa\x53";
+    CharUpperA(roman);
+    EXPECT_STREQ(roman, "\x87\x54\x87\x54\x87\x5d\xfa\x53");
+    CharLowerA(roman);
+    EXPECT_STREQ(roman, "\xfa\x40\xfa\x40\xfa\x49\xfa\x49");
     // "表" ends in 0x5C and "ソ" in 0x5C; "ﾂ" (0xC2) must not become anything else either.
     char trails[] = "\x95\x5c\x83\x5c\xc2\x82\x79";
     CharLowerA(trails);
