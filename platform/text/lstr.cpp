@@ -5,7 +5,8 @@
 // callers may rely on is that equal strings give 0; that the ASCII order is Windows' (symbols,
 // then digits, then letters without regard to case, lower case before upper case to break ties,
 // the apostrophe and hyphen passed over until everything else is equal); that lstrcmpiA ignores
-// the case of ASCII and full-width Latin letters only; and that Japanese text sorts by reading
+// the case of letters only (ASCII and full-width Latin, Greek, Cyrillic, Roman numerals, compared
+// whole when they take two bytes); and that Japanese text sorts by reading
 // (kana in syllabary order, with small, plain, voiced and semi-voiced forms and the katakana,
 // hiragana and half-width forms of one syllable next to each other; kanji by their JIS order,
 // which is by reading; Japanese punctuation among the symbols). The results are -1, 0 and 1.
@@ -199,8 +200,8 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
             primary = kDigits + (c - 0x2460 + 1);
             variant = kWide;
         } else if (c >= 0x2160 && c <= 0x217F) {
-            primary = kDigits + 0x100 + (c & 0x0F);
-            variant = c >= 0x2170 ? kPlain : kUpper;
+            weights.push_back({kDigits + 0x100 + (c & 0x0F), kNormal, c >= 0x2170 ? kPlain : kUpper, true});
+            continue;
         } else if (c == 0x309B || c == 0x309C) {
             // A sound mark on its own is passed over like the hyphen.
             ignored.push_back({static_cast<uint8_t>(c == 0x309B ? 2 : 3), position});
@@ -221,7 +222,18 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
         } else if (isKanji(c)) {
             primary = kKanji + (len == 2 ? (static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(s[1])) : 0);
         } else {
-            primary = kOther + c;
+            // Greek and Cyrillic capitals sort with their small letters, after them.
+            const bool greekCapital = c >= 0x0391 && c <= 0x03A9;
+            const bool cyrillicCapital = (c >= 0x0410 && c <= 0x042F) || c == 0x0401;
+            if (greekCapital || cyrillicCapital) {
+                const char16_t small = c == 0x0401 ? 0x0451 : static_cast<char16_t>(c + 0x20);
+                weights.push_back({kOther + small, kNormal, kUpper, true});
+                continue;
+            }
+            const bool greekSmall = c >= 0x03B1 && c <= 0x03C9;
+            const bool cyrillicSmall = (c >= 0x0430 && c <= 0x044F) || c == 0x0451;
+            weights.push_back({kOther + c, kNormal, kPlain, greekSmall || cyrillicSmall});
+            continue;
         }
         weights.push_back({primary, diacritic, variant, false});
     }

@@ -88,6 +88,10 @@ TEST(Lstrcmp, FollowsTheWordSort) {
         {"\x83\x41", "\x83\x43", -1, -1},  // ア < イ
         {"\x82\x60", "A", 1, 1},           // Ａ after A
         {"\x82\x81", "\x82\x60", -1, 0},   // ａ and Ａ differ only in case
+        {"\x83\xbf", "\x83\x9f", -1, 0},   // α and Α
+        {"\x84\x91", "\x84\x60", -1, 0},   // я and Я
+        {"\xfa\x40", "\x87\x54", -1, 0},   // ⅰ and Ⅰ
+        {"\x83\xbf" "b", "\x83\x9f" "a", 1, 1},
         {"\x81\x40", "a", -1, -1},         // the full-width space sorts as a space
     };
     for (const auto& c : cases) {
