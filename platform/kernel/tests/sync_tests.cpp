@@ -153,6 +153,23 @@ TEST_F(Objects, AccessRightsAndKindsAreChecked) {
     for (HANDLE h : {e, m, modifyOnly, syncOnly}) EXPECT_TRUE(CloseHandle(h));
 }
 
+TEST_F(Objects, ADuplicateKeepsTheObjectAlive) {
+    HANDLE e = CreateEventA(nullptr, TRUE, FALSE, "Shared");
+    HANDLE dup = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), e, GetCurrentProcess(), &dup, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS | DUPLICATE_CLOSE_SOURCE));
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(e)) << "closed by the duplication";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_TRUE(SetEvent(dup));
+    HANDLE opened = OpenEventA(SYNCHRONIZE, FALSE, "Shared");
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(waitOn(opened, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(opened);
+    CloseHandle(dup);
+    EXPECT_EQ(OpenEventA(SYNCHRONIZE, FALSE, "Shared"), nullptr);
+}
+
 TEST_F(Objects, WaitForAnyOfSeveral) {
     HANDLE a = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     HANDLE b = CreateEventA(nullptr, FALSE, FALSE, "second");
