@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -30,9 +31,25 @@ std::recursive_mutex& lockObject() {
     return *lock;
 }
 
-void prepareFork() { lockObject().lock(); }
+void closeConnection() {
+    if (!g_conn.db || g_conn.pid != ::getpid()) return;
+    for (auto& [sql, s] : g_conn.statements) sqlite3_finalize(s);
+    sqlite3_close(g_conn.db);
+    g_conn = Connection{};
+}
+
+// SQLite keeps per-process records of the files it has open and of the locks it holds on them;
+// a child made by fork would inherit those records without the locks. So the connection is
+// closed before every fork (it reopens on next use, in parent and child alike), which leaves the
+// child nothing stale. The lock is held meanwhile, so no transaction is cut in two.
+void prepareFork() {
+    lockObject().lock();
+    closeConnection();
+}
 void parentAfterFork() { lockObject().unlock(); }
-void childAfterFork() { lockObject().unlock(); }
+// The child's thread is not the owner recorded in the recursive mutex (its thread id differs),
+// so it cannot unlock it: it starts with a fresh one instead.
+void childAfterFork() { new (&lockObject()) std::recursive_mutex; }
 
 // Another process holds the write lock only for the few statements of one transaction, and a
 // process that dies releases its locks, so waiting always ends.
@@ -120,12 +137,9 @@ sqlite3* connection() {
     const std::string& root = machine::root();
     pid_t pid = ::getpid();
     if (g_conn.db && g_conn.pid == pid && g_conn.root == &root) return g_conn.db;
-    if (g_conn.db && g_conn.pid == pid) {
-        for (auto& [sql, s] : g_conn.statements) sqlite3_finalize(s);
-        sqlite3_close(g_conn.db);
-    }
-    // A connection inherited through fork belongs to the parent: it is left alone, not closed,
-    // since closing it would touch the parent's locks and log.
+    closeConnection();
+    // A connection inherited through a fork that bypassed the handlers belongs to the parent: it
+    // is left alone, not closed, since closing it would touch the parent's locks and log.
     g_conn = Connection{};
     if (!openConnection(g_conn, root)) return nullptr;
     g_conn.pid = pid;
