@@ -84,7 +84,7 @@ sockaddr_un addressOf(DWORD pid, socklen_t* len) {
     return a;
 }
 
-enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply };
+enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply, Deactivate };
 
 struct Packet {
     uint32_t magic = 0x494b5744;  // "IKWD"
@@ -184,6 +184,16 @@ void handle(const Packet& p) {
                 return sendMessage(target, msg, wParam, hasText ? reinterpret_cast<LPARAM>(text.c_str()) : lParam);
             }, Wait::No);
         }
+        return;
+    }
+    case Kind::Deactivate: {
+        // Another process took the foreground from this window: its thread loses activation.
+        WindowPtr w = lookup(hwnd);
+        if (!w) return;
+        runOnThread(w->threadId, [hwnd] {
+            if (currentQueue().active == hwnd) activate(nullptr);
+            return LRESULT(0);
+        }, Wait::No);
         return;
     }
     case Kind::Reply: {
@@ -462,6 +472,12 @@ void foreignBroadcast(UINT msg, WPARAM wParam, LPARAM lParam, bool send) {
 }
 
 void setMachineForeground(HWND hwnd) {
+    HWND previous = nullptr;
+    {
+        std::ifstream f(desktopDir() + "/foreground");
+        uint64_t h = 0;
+        if (f >> std::hex >> h) previous = reinterpret_cast<HWND>(uintptr_t(h));
+    }
     std::string path = desktopDir() + "/foreground";
     std::string tmp = path + "." + std::to_string(currentProcessId());
     {
@@ -470,6 +486,14 @@ void setMachineForeground(HWND hwnd) {
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
+    if (previous && previous != hwnd && isForeignHandle(previous)) {
+        ensureStarted();
+        Packet p{};
+        p.kind = Kind::Deactivate;
+        p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(previous));
+        p.fromPid = currentProcessId();
+        sendPacket(processOfHandle(previous), p);
+    }
 }
 
 HWND machineForeground() {

@@ -329,6 +329,7 @@ static void applyZOrderLocked(Window* w, HWND after) {
     if (after == HWND_BOTTOM) {
         list.push_back(w);
         w->exStyle &= ~WS_EX_TOPMOST;
+        w->zStamp = 0;
     } else if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
         bool top = w->parent || (w->exStyle & WS_EX_TOPMOST);
         list.insert(top ? list.begin() : firstPlain(), w);

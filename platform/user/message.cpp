@@ -2,12 +2,15 @@
 // Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
 #include "wm.h"
 
+#include <inkw/automation.h>
 #include <inkw/clock.h>
 #include <inkw/trace.h>
 #include <inkw/user_hooks.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace inkw::user {
 
@@ -440,6 +443,26 @@ extern "C" VOID WINAPI PostQuitMessage(int code) {
 
 namespace inkw::user {
 
+// INKWARDEN_AUTOMATION_DUMP names a file that a program keeps up to date with its window tree
+// (as JSON) whenever its user-interface thread goes idle, so outside tools can read what it shows.
+static void idleDump() {
+    static const char* path = std::getenv("INKWARDEN_AUTOMATION_DUMP");
+    if (!path || !*path) return;
+    static std::mutex lock;
+    static uint64_t last = 0;
+    std::lock_guard<std::mutex> g(lock);
+    uint64_t now = inkw::clock::nowMs();
+    if (last && now - last < 100 && !inkw::clock::isManual()) return;
+    last = now;
+    std::string json = inkw::automation::dumpTreeJson();
+    std::string tmp = std::string(path) + ".tmp";
+    if (FILE* f = std::fopen(tmp.c_str(), "wb")) {
+        std::fwrite(json.data(), 1, json.size(), f);
+        std::fclose(f);
+        std::rename(tmp.c_str(), path);
+    }
+}
+
 enum class Remove { No, Yes };
 enum class Block { No, Yes };
 
@@ -481,6 +504,7 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             uint64_t nextDue = UINT64_MAX;
             if (dueTimer(q, filter, lo, hi, remove == Remove::Yes, out, &nextDue)) goto found;
             if (block == Block::No) return false;
+            idleDump();
             std::unique_lock<std::mutex> g(q.m);
             if (q.wakes != seen) continue;
             if (nextDue == UINT64_MAX || inkw::clock::isManual()) {

@@ -133,7 +133,8 @@ extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    invalidate(*w, rc, erase != FALSE, !(w->style & WS_CLIPCHILDREN) || true);
+    // Children share the repaint unless the parent clips them, as RedrawWindow's default.
+    invalidate(*w, rc, erase != FALSE, !(w->style & WS_CLIPCHILDREN));
     return TRUE;
 }
 

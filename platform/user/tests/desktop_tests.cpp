@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <map>
 #include <thread>
 
@@ -17,7 +20,7 @@ namespace {
 
 std::map<UINT, std::pair<WPARAM, int>> g_got;  // message -> last wParam, count
 LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m > WM_USER) {
+    if (m > WM_USER || m == WM_ACTIVATEAPP) {
         g_got[m].first = w;
         ++g_got[m].second;
     }
@@ -48,7 +51,11 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
 
     pid_t pid;
     char* argv[] = {const_cast<char*>(INKW_DESKTOP_PEER), nullptr};
+    // The peer also keeps its window tree in a file, the automation form for programs.
+    std::string dump = root() + "/peer-tree.json";
+    ::setenv("INKWARDEN_AUTOMATION_DUMP", dump.c_str(), 1);
     ASSERT_EQ(posix_spawn(&pid, INKW_DESKTOP_PEER, nullptr, nullptr, argv, environ), 0);
+    ::unsetenv("INKWARDEN_AUTOMATION_DUMP");
     ASSERT_TRUE(waitFor(WM_USER + 1)) << "the peer never greeted";
     EXPECT_EQ(g_got[WM_USER + 1].first, WPARAM(pid));
 
@@ -82,8 +89,21 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     EXPECT_FALSE(IsWindowVisible(peer));
     EXPECT_FALSE(ShowWindow(peer, SW_SHOW));
     EXPECT_TRUE(IsWindowVisible(peer));
+    ShowWindow(host, SW_SHOW);
+    EXPECT_EQ(GetForegroundWindow(), host);
     EXPECT_TRUE(SetForegroundWindow(peer));
     EXPECT_EQ(GetForegroundWindow(), peer);
+    ASSERT_TRUE(waitFor(WM_ACTIVATEAPP, 2));  // activated by the show, then left for the peer
+    EXPECT_EQ(g_got[WM_ACTIVATEAPP].first, WPARAM(FALSE));
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+
+    std::string tree;
+    for (int i = 0; i < 500 && tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\"") == std::string::npos; ++i) {
+        std::ifstream f(dump);
+        tree.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\""), std::string::npos) << tree;
 
     SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Devices"));
     ASSERT_TRUE(waitFor(WM_USER + 4));

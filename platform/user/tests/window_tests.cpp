@@ -285,6 +285,34 @@ TEST_F(Windows, FrameMetricsFollowTheOldAndTheNewLook) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
 }
 
+TEST_F(Windows, ZOrderWithTheTopmostBand) {
+    auto make = [](const char* t) {
+        return CreateWindowExA(0, "InkwTest", t, WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    };
+    HWND a = make("a"), b = make("b");
+    auto order = [] {
+        std::vector<HWND> v;
+        EnumWindows([](HWND h, LPARAM l) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&v));
+        return v;
+    };
+    EXPECT_EQ(order(), (std::vector<HWND>{b, a}));
+    ASSERT_TRUE(SetWindowPos(a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    HWND c = make("c");  // a new window stays below the topmost band
+    EXPECT_EQ(order(), (std::vector<HWND>{a, c, b}));
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), c);
+    SetWindowPos(a, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(order().back(), c);
+    EXPECT_TRUE(BringWindowToTop(b));
+    EXPECT_EQ(order().front(), b);
+    EXPECT_EQ(GetActiveWindow(), b);  // bringing a top-level window up activates it
+}
+
 bool g_destroyedInside = false;
 LRESULT CALLBACK selfDestroying(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_USER) {
