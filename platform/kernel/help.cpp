@@ -61,10 +61,6 @@ extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, U
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (!lpszHelp && uCommand != HELP_QUIT) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     e.outcome = "recorded";
     if (!inkw::effects::record(e)) {
         SetLastError(ERROR_WRITE_FAULT);

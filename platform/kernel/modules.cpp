@@ -166,7 +166,8 @@ using namespace inkw;
 using namespace inkw::kernel;
 
 extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
-    if (!lpLibFileName || !*lpLibFileName) return failModule(ERROR_INVALID_PARAMETER);
+    if (!lpLibFileName) return failModule(ERROR_INVALID_PARAMETER);
+    if (!*lpLibFileName) return failModule(ERROR_MOD_NOT_FOUND);
     std::string name = withDefaultExtension(lpLibFileName, ".DLL");
     std::string path;
     if (hasPath(name) && isAbsolute(name)) {

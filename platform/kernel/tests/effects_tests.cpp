@@ -163,9 +163,6 @@ TEST_F(Effects, HelpRequestsAreRecorded) {
     EXPECT_TRUE(WinHelpA(window, "C:\\Inkwarden\\PSW.HLP", HELP_KEY, reinterpret_cast<ULONG_PTR>("用紙")));
     EXPECT_TRUE(WinHelpA(window, nullptr, HELP_QUIT, 0));
     SetLastError(0);
-    EXPECT_FALSE(WinHelpA(window, nullptr, HELP_CONTEXT, 1));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    SetLastError(0);
     EXPECT_FALSE(WinHelpA(window, "X.HLP", 0x4444, 1));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 

@@ -148,6 +148,7 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
         const char* name;
         DWORD error;
     } cases[] = {{"NOSUCH.DLL", ERROR_MOD_NOT_FOUND},
+                 {"", ERROR_MOD_NOT_FOUND},
                  {"C:\\NOWHERE\\TESTLIB.DLL", ERROR_MOD_NOT_FOUND},
                  {"NOTELF.DLL", ERROR_BAD_EXE_FORMAT}};
     for (const Case& c : cases) {
