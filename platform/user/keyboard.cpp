@@ -222,12 +222,21 @@ extern "C" int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG msg) {
         } else if (((a.fVirt & FALT) != 0) != (m == WM_SYSCHAR)) {
             continue;
         }
-        // A command that is a disabled item of the window's menu is swallowed without a message.
+        // A command of the window's menu opens it for the program first, as a user's choice would
+        // (WM_INITMENU, then WM_INITMENUPOPUP for the popup that holds it); a disabled item is
+        // swallowed without a command.
         HMENU menu = GetMenu(hwnd);
-        if (menu && !IsIconic(hwnd)) {
-            UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
+        std::vector<int> path;
+        if (menu && !IsIconic(hwnd) && inkw::user::findMenuPath(menu, a.cmd, nullptr, &path)) {
             SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
+            HMENU cur = menu;
+            for (size_t i = 0; i + 1 < path.size(); ++i) {
+                HMENU sub = GetSubMenu(cur, path[i]);
+                if (!sub) break;
+                SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(path[i], FALSE));
+                cur = sub;
+            }
+            UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
             if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED))) return 1;
         }
         SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);

@@ -254,12 +254,26 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
         if (mods & inkw::automation::kCtrl) PostMessageA(target, WM_KEYUP, VK_CONTROL, 0xC0000001);
         Loop::run(k, acc);
     };
+    // As Windows does it: a command of the menu opens the menu and its popup for the program
+    // first; a command not in the menu comes alone; a disabled one comes not at all.
+    MessageRecorder rec({k});
+    auto menuMessages = [&] {
+        std::vector<std::pair<UINT, WPARAM>> out;
+        for (auto& m : rec.messages())
+            if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP || m.message == WM_COMMAND) out.emplace_back(m.message, m.wParam);
+        rec.clear();
+        return out;
+    };
+    using Seq = std::vector<std::pair<UINT, WPARAM>>;
+    const WPARAM barW = reinterpret_cast<WPARAM>(bar), fileW = reinterpret_cast<WPARAM>(file);
     press('O', inkw::automation::kCtrl);
-    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_CONTROL}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
+    EXPECT_EQ(g_keys, (Seq{{WM_KEYDOWN, VK_CONTROL}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
+    EXPECT_EQ(menuMessages(), (Seq{{WM_INITMENU, barW}, {WM_INITMENUPOPUP, fileW}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
     press(VK_F5, 0);
-    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_COMMAND, MAKEWPARAM(500, 1)}}));
-    press('S', inkw::automation::kCtrl);  // a disabled menu command is swallowed
-    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_CONTROL}}));
+    EXPECT_EQ(menuMessages(), (Seq{{WM_COMMAND, MAKEWPARAM(500, 1)}}));
+    press('S', inkw::automation::kCtrl);
+    EXPECT_EQ(g_keys, (Seq{{WM_KEYDOWN, VK_CONTROL}}));
+    EXPECT_EQ(menuMessages(), (Seq{{WM_INITMENU, barW}, {WM_INITMENUPOPUP, fileW}}));
     press('O', 0);  // without Ctrl it is a plain key and a character
     EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, 'O'}, {WM_CHAR, 'o'}}));
 
