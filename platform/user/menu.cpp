@@ -3,6 +3,7 @@
 #include "wm.h"
 
 #include <inkw/codepage.h>
+#include <inkw/machine_settings.h>
 #include <inkw/resources.h>
 #include <inkw/trace.h>
 #include <inkw/user_hooks.h>
@@ -674,6 +675,7 @@ namespace inkw::user {
 namespace {
 
 struct Tracking {
+    std::vector<HMENU> opened;  // popups shown, in the order they opened
     HWND owner = nullptr;
     HMENU root = nullptr;
     bool popupMode = false;  // TrackPopupMenu rather than a menu bar
@@ -709,6 +711,7 @@ void select(Tracking& t, HMENU menu, int pos) {
 }
 
 void openPopup(Tracking& t, HMENU sub, int pos) {
+    t.opened.push_back(sub);
     if (t.notify) SendMessageA(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(pos, t.system ? 1 : 0));
 }
 
@@ -764,6 +767,11 @@ void trackingCancel() {
 
 // The shared end of a tracking: the closing WM_MENUSELECT and the loop's end.
 static void finish(Tracking& t) {
+    // Windows 98 also tells the program of each popup that closes (later systems do too; 95 and
+    // NT 4.0 do not know the message).
+    if (inkw::machine::windowsVersion() == inkw::machine::WindowsVersion::Windows98)
+        for (auto it = t.opened.rbegin(); it != t.opened.rend(); ++it)
+            SendMessageA(t.owner, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(*it), 0);
     if (t.notify) SendMessageA(t.owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     SendMessageA(t.owner, WM_EXITMENULOOP, t.popupMode ? TRUE : FALSE, 0);
 }
@@ -785,7 +793,7 @@ bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu) {
     bool ok;
     if (systemMenu) {
         // The system menu opens as the popup of the window's icon.
-        SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(bar), MAKELPARAM(0, 1));
+        openPopup(t, bar, 0);
         ok = trackingChoose(path);
     } else {
         ok = trackingChoose(path);
@@ -882,10 +890,8 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND h
     t.notify = !(flags & TPM_NONOTIFY);
     t_tracking = &t;
     SendMessageA(hwnd, WM_ENTERMENULOOP, TRUE, 0);
-    if (t.notify) {
-        SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 0));
-    }
+    if (t.notify) SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    openPopup(t, menu, 0);
     hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
     // The popup's modal loop: messages keep flowing while it is open; when the queue is idle, an
     // automation handler may point and choose. With no one to answer, a headless popup closes,

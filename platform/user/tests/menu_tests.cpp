@@ -2,6 +2,7 @@
 // menu and of a popup menu; keys, key state and accelerators.
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
+#include <inkw/machine_settings.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
@@ -211,6 +212,17 @@ TEST_F(Menus, TrackPopupMenuRunsTheSameLoopAnsweredByAHandler) {
     EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_EXITMENULOOP, WM_COMMAND}));
     inkw::automation::removeModalHandler(id);
     EXPECT_EQ(TrackPopupMenu(pop, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr), 0);
+
+    // Windows 98 adds the closing of each popup.
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::Windows98).ok());
+    id = inkw::automation::onModal([&](auto, HWND) { return inkw::automation::choosePopupCommand(301); });
+    rec.clear();
+    EXPECT_EQ(TrackPopupMenu(pop, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr), 301);
+    got.clear();
+    for (auto& m : rec.messages()) got.push_back(m.message);
+    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP,
+                                      WM_MENUSELECT, WM_EXITMENULOOP}));
+    inkw::automation::removeModalHandler(id);
     DestroyMenu(pop);
 }
 
