@@ -5,12 +5,13 @@
 // 0xFD-0xFF) are handled without tables.
 #include <inkw/codepage.h>
 
-#include <errno.h>
 #include <iconv.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+
+#include <inkw/trace.h>
 
 #include "cp932_detail.h"
 
@@ -45,7 +46,11 @@ const DoubleByteTable& doubleByteTable() {
         auto* table = new DoubleByteTable;
         for (auto& row : *table) row.fill(0);
         iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            // Without glibc's converter modules no double-byte character can be read.
+            INKW_TRACE("text", "iconv has no CP932 converter; double-byte text reads as U+30FB");
+            return table;
+        }
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
             if (lead > 0x9F && lead < 0xE0) continue;
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
