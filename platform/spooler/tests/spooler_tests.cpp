@@ -433,6 +433,9 @@ TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
     ASSERT_TRUE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\prtsrv\\QM450")));
     EXPECT_EQ(notices, std::vector<std::string>{"devices"});
     EXPECT_EQ(regString(HKEY_CURRENT_USER, "Printers\\Connections\\,,PRTSRV,qm450", "Server"), "\\\\PRTSRV");
+    char devices[64] = {};
+    GetProfileStringA("devices", "\\\\PRTSRV\\qm450", "", devices, sizeof devices);
+    EXPECT_STREQ(devices, "winspool,Ne00:") << "a connection prints through a network port of its own";
 
     std::vector<BYTE> buf;
     struct Case {
@@ -473,6 +476,7 @@ TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
 
     ASSERT_TRUE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
     EXPECT_TRUE(enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_CONNECTIONS, 2, &buf).empty());
+    EXPECT_EQ(GetProfileStringA("devices", "\\\\PRTSRV\\qm450", "", devices, sizeof devices), 0u);
     EXPECT_FALSE(DeletePrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\qm450")));
 }
 
