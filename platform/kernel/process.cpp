@@ -26,6 +26,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -449,7 +450,15 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
     auto child = std::make_shared<Child>();
     child->pid = pid;
     child->record = record;
-    std::thread(reap, child).detach();
+    try {
+        std::thread(reap, child).detach();
+    } catch (const std::system_error&) {
+        // Without a thread to reap it the child could never be waited for: take it back.
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(record);
+        return failBool(ERROR_NOT_ENOUGH_MEMORY);
+    }
     INKW_TRACE("kernel", "CreateProcessA %s as %d", path.c_str(), static_cast<int>(pid));
 
     lpProcessInformation->hProcess = insertHandle(std::make_shared<ProcessObject>(child), PROCESS_ALL_ACCESS);

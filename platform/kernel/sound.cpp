@@ -14,6 +14,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -125,10 +126,14 @@ void play(const std::string& program, const std::string& file, bool async, bool 
         once();
         return;
     }
-    std::thread([once, loop] {
-        while (once() && loop) {
-        }
-    }).detach();
+    try {
+        std::thread([once, loop] {
+            while (once() && loop) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread for the background: the sound is recorded but stays silent.
+    }
 }
 
 }  // namespace
