@@ -64,6 +64,9 @@ TEST(GetDateFormat, LocaleFormats) {
     EXPECT_EQ(date(kFriday, nullptr, DATE_LONGDATE), "2026年12月18日");
     EXPECT_EQ(date(kSunday, nullptr, DATE_LONGDATE, LOCALE_SYSTEM_DEFAULT), "2026年3月1日");
     EXPECT_EQ(date(kFriday, nullptr, DATE_YEARMONTH, 0x0411), "2026年12月");
+    // What a log line shows: the default short date and time, without user overrides.
+    EXPECT_EQ(date(kFriday, nullptr, LOCALE_NOUSEROVERRIDE) + " " + time(kFriday, nullptr, LOCALE_NOUSEROVERRIDE),
+              "2026/12/18 9:05:07");
 }
 
 TEST(GetDateFormat, Errors) {
