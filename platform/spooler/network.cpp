@@ -104,7 +104,7 @@ DWORD childrenOf(HKEY net, const std::string& name, std::vector<Resource>* out) 
 
 bool wanted(const Resource& r, DWORD type, DWORD usage) {
     if (r.usage & RESOURCEUSAGE_CONNECTABLE) {
-        if (type != RESOURCETYPE_ANY && r.type != type) return false;
+        if (type != RESOURCETYPE_ANY && (r.type & type) == 0) return false;
     }
     if (usage == 0 || usage == RESOURCEUSAGE_ALL) return true;
     return (r.usage & usage) != 0;
@@ -117,8 +117,8 @@ extern "C" DWORD WINAPI WNetOpenEnumA(DWORD dwScope, DWORD dwType, DWORD dwUsage
     auto provider = providerName();
     if (!provider) return ERROR_NO_NETWORK;
     if (!lphEnum) return ERROR_INVALID_PARAMETER;
-    if (dwType != RESOURCETYPE_ANY && dwType != RESOURCETYPE_DISK && dwType != RESOURCETYPE_PRINT)
-        return ERROR_INVALID_PARAMETER;
+    // Disk and print may be asked for together; any other bit is no resource type.
+    if (dwType & ~DWORD(RESOURCETYPE_DISK | RESOURCETYPE_PRINT)) return ERROR_INVALID_PARAMETER;
     auto net = reg::open(HKEY_LOCAL_MACHINE, kNetworkKey);
     if (!net) return ERROR_NO_NETWORK;
     Enumeration e;

@@ -4,6 +4,8 @@
 
 #include <strings.h>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 

@@ -91,6 +91,9 @@ TEST_F(Network, WalkFromTheProviderToTheShares) {
         {RESOURCETYPE_PRINT, 0, {{RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
         {RESOURCETYPE_DISK, K, {{RESOURCETYPE_DISK, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\public", ""}}},
         {RESOURCETYPE_ANY, C, {}},
+        {RESOURCETYPE_DISK | RESOURCETYPE_PRINT, 0,
+         {{RESOURCETYPE_DISK, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\public", ""},
+          {RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type * 10 + c.usage);
