@@ -12,6 +12,15 @@
 #if __has_include("inkw/winuser_window.h")
 #include "inkw/winuser_window.h"
 #endif
+#if __has_include("inkw/winuser_draw.h")
+#include "inkw/winuser_draw.h"
+#endif
+#if __has_include("inkw/winuser_dialog.h")
+#include "inkw/winuser_dialog.h"
+#endif
+#if __has_include("inkw/winuser_controls.h")
+#include "inkw/winuser_controls.h"
+#endif
 #if __has_include("inkw/winuser_effects.h")
 #include "inkw/winuser_effects.h"
 #endif

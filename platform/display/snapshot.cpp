@@ -1,0 +1,267 @@
+// Snapshots: a window's pixels as the screen shows them, its client areas from the backing store of
+// its top-level window and its non-client parts (borders, caption, menu bar, scroll bars) drawn in
+// the classic style from the window manager's geometry, written as PNG through libpng.
+#include <inkw/display.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "../gdi/gdi.h"
+
+namespace inkw::display {
+
+namespace {
+
+using gdi::Surface;
+
+RECT relative(const RECT& r, const RECT& to) {
+    return RECT{r.left - to.left, r.top - to.top, r.right - to.left, r.bottom - to.top};
+}
+
+// Draws one window's non-client parts into a DC on the composed picture; rect is the window's
+// rectangle in picture coordinates.
+void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
+    DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+    DWORD ex = DWORD(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    if (style & WS_MINIMIZE) return;
+    RECT r = rect;
+    bool thick = style & WS_THICKFRAME;
+    bool dlg = (style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME);
+    if (thick || (dlg && (!(style & WS_BORDER) || (style & WS_CAPTION) == WS_CAPTION) ) || (ex & WS_EX_DLGMODALFRAME)) {
+        int width = thick ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
+        DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        HBRUSH face = GetSysColorBrush(thick ? COLOR_ACTIVEBORDER : COLOR_BTNFACE);
+        for (int i = 2; i < width; ++i) {
+            FrameRect(dc, &r, face);
+            InflateRect(&r, -1, -1);
+        }
+    } else if (style & WS_BORDER) {
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION) {
+        bool tool = ex & WS_EX_TOOLWINDOW;
+        int ch = tool ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
+        RECT cap{r.left, r.top, r.right, r.top + ch - 1};
+        bool active = topLevel && (GetActiveWindow() == hwnd || GetForegroundWindow() == hwnd);
+        FillRect(dc, &cap, GetSysColorBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        RECT line{r.left, cap.bottom, r.right, cap.bottom + 1};
+        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
+        int textLeft = cap.left + 2;
+        if ((style & WS_SYSMENU) && !tool && !(ex & WS_EX_DLGMODALFRAME)) {
+            HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICONSM));
+            if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
+            int s = GetSystemMetrics(SM_CXSMICON);
+            if (icon) DrawIconEx(dc, cap.left + 1, cap.top + (ch - 1 - s) / 2, icon, s, s, 0, nullptr, DI_NORMAL);
+            textLeft = cap.left + s + 3;
+        }
+        int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
+        int right = cap.right - 2;
+        int by = cap.top + (ch - 1 - bh) / 2;
+        if (style & WS_SYSMENU) {
+            RECT b{right - bw, by, right, by + bh};
+            DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
+            right = b.left - 2;
+            if (ex & WS_EX_CONTEXTHELP) {
+                RECT h{right - bw, by, right, by + bh};
+                DrawFrameControl(dc, &h, DFC_CAPTION, DFCS_CAPTIONHELP);
+                right = h.left - 2;
+            }
+            if (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) {
+                RECT mx{right - bw, by, right, by + bh};
+                DrawFrameControl(dc, &mx, DFC_CAPTION,
+                                 ((style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
+                                     ((style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+                RECT mn{mx.left - bw, by, mx.left, by + bh};
+                DrawFrameControl(dc, &mn, DFC_CAPTION, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+                right = mn.left - 2;
+            }
+        }
+        char text[512] = {};
+        GetWindowTextA(hwnd, text, sizeof text);
+        LOGFONTA lf{};
+        lf.lfHeight = tool ? -10 : -12;
+        lf.lfWeight = FW_BOLD;
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+        std::strcpy(lf.lfFaceName, "\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e");
+        HFONT font = CreateFontIndirectA(&lf);
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        RECT tr{textLeft, cap.top, right, cap.bottom};
+        DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        r.top += ch;
+    }
+    HMENU menu = (!(style & WS_CHILD)) ? GetMenu(hwnd) : nullptr;
+    if (menu) {
+        int mh = GetSystemMetrics(SM_CYMENU);
+        RECT bar{r.left, r.top, r.right, r.top + mh};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_MENU));
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        int x = bar.left;
+        for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
+            char item[256] = {};
+            GetMenuStringA(menu, UINT(i), item, sizeof item, MF_BYPOSITION);
+            if (char* tab = std::strchr(item, '\t')) *tab = 0;
+            UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+            RECT calc{0, 0, 0, 0};
+            DrawTextA(dc, item, -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+            RECT ir{x, bar.top, x + calc.right + 12, bar.bottom};
+            SetTextColor(dc, GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+            DrawTextA(dc, item, -1, &ir, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+            x = ir.right;
+        }
+        SelectObject(dc, old);
+        r.top += mh;
+    }
+    if (ex & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    else if (ex & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    int sb = GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_VSCROLL) {
+        RECT bar{r.right - sb, r.top, r.right, r.bottom - ((style & WS_HSCROLL) ? sb : 0)};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        RECT up{bar.left, bar.top, bar.right, bar.top + sb}, down{bar.left, bar.bottom - sb, bar.right, bar.bottom};
+        DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
+        DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
+    }
+    if (style & WS_HSCROLL) {
+        RECT bar{r.left, r.bottom - sb, r.right - ((style & WS_VSCROLL) ? sb : 0), r.bottom};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
+        RECT left{bar.left, bar.top, bar.left + sb, bar.bottom}, rightB{bar.right - sb, bar.top, bar.right, bar.bottom};
+        DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT);
+        DrawFrameControl(dc, &rightB, DFC_SCROLL, DFCS_SCROLLRIGHT);
+        if (style & WS_VSCROLL) {
+            RECT corner{bar.right, bar.top, bar.right + sb, bar.bottom};
+            FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+        }
+    }
+}
+
+// The frames of a window's children, bottom of the z-order first, each clipped to its parent's
+// client area.
+void drawChildFrames(HDC dc, HWND parent, const RECT& topRect, RECT clip) {
+    std::vector<HWND> kids;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) kids.push_back(c);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        HWND c = *it;
+        if (!IsWindowVisible(c)) continue;
+        RECT wr;
+        GetWindowRect(c, &wr);
+        RECT rel = relative(wr, topRect);
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        drawFrame(dc, c, rel, false);
+        RestoreDC(dc, saved);
+        RECT cr;
+        GetClientRect(c, &cr);
+        POINT o{0, 0};
+        ClientToScreen(c, &o);
+        RECT childClient{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom};
+        RECT inner;
+        if (IntersectRect(&inner, &childClient, &clip)) drawChildFrames(dc, c, topRect, inner);
+    }
+}
+
+}  // namespace
+
+std::optional<Image> capture(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return std::nullopt;
+    }
+    HWND top = gdi::topLevelOf(hwnd);
+    auto backing = gdi::windowSurface(top);
+    // Compose on a copy, so the backing store keeps only what the windows painted.
+    auto picture = std::make_shared<Surface>(*backing);
+    picture->own.assign(backing->bits, backing->bits + size_t(backing->stride) * size_t(backing->height));
+    picture->bits = picture->own.data();
+    auto bm = std::make_shared<gdi::Bitmap>();
+    bm->surface = picture;
+    HBITMAP hb = static_cast<HBITMAP>(gdi::addObject(bm));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, hb);
+    RECT topRect;
+    GetWindowRect(top, &topRect);
+    drawFrame(dc, top, RECT{0, 0, topRect.right - topRect.left, topRect.bottom - topRect.top}, true);
+    RECT cr;
+    GetClientRect(top, &cr);
+    POINT o{0, 0};
+    ClientToScreen(top, &o);
+    drawChildFrames(dc, top, topRect, RECT{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom});
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    gdi::removeObject(hb);
+
+    RECT want;
+    GetWindowRect(hwnd, &want);
+    RECT crop = relative(want, topRect);
+    Image img;
+    img.width = std::max<LONG>(0, crop.right - crop.left);
+    img.height = std::max<LONG>(0, crop.bottom - crop.top);
+    img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            int sx = crop.left + x, sy = crop.top + y;
+            if (sx < 0 || sy < 0 || sx >= picture->width || sy >= picture->height) continue;
+            img.pixels[size_t(y) * size_t(img.width) + size_t(x)] = picture->get(sx, sy);
+        }
+    return img;
+}
+
+bool writePng(const Image& image, const std::string& hostPath) {
+    if (image.width <= 0 || image.height <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    FILE* f = std::fopen(hostPath.c_str(), "wb");
+    if (!f) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    std::vector<png_byte> row(size_t(image.width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            uint32_t p = image.at(x, y);
+            row[size_t(x) * 3] = png_byte(p >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(p >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    bool ok = std::fclose(f) == 0;
+    if (!ok) SetLastError(ERROR_WRITE_FAULT);
+    return ok;
+}
+
+bool writeSnapshot(HWND hwnd, const std::string& hostPath) {
+    auto img = capture(hwnd);
+    if (!img) return false;
+    return writePng(*img, hostPath);
+}
+
+}  // namespace inkw::display

@@ -1,0 +1,257 @@
+// The drawing area's private state: surfaces, GDI objects in one handle table, device contexts,
+// realised fonts, and the display lists they record into.
+#pragma once
+#include <windows.h>
+
+#include <inkw/display.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace inkw::gdi {
+
+// Where a picture came from, so that the display list can name it.
+struct Source {
+    HMODULE module = nullptr;
+    int resource = -1;
+    std::string name;  // resource name or file path when there is no number
+    bool known() const { return resource >= 0 || !name.empty(); }
+};
+
+// Pixels in the layout of a DIB of the same depth (rows padded to 4 bytes). Raw values are
+// palette indices up to 8 bits, 5-5-5 at 16 bits, 0x00RRGGBB at 24 and 32 bits.
+struct Surface {
+    int width = 0;
+    int height = 0;
+    int bpp = 32;
+    int stride = 0;
+    bool bottomUp = false;  // row 0 of the memory is the bottom row
+    std::vector<BYTE> own;
+    BYTE* bits = nullptr;   // own.data(), or the bits of a DIB section
+    std::vector<RGBQUAD> palette;
+    Source source;
+    // A mask built from a picture by a colour-to-monochrome copy carries the picture's origin.
+    Source maskOf;
+
+    static std::shared_ptr<Surface> make(int width, int height, int bpp, bool bottomUp = false);
+    BYTE* row(int y) { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
+    const BYTE* row(int y) const { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
+    DWORD get(int x, int y) const;
+    void set(int x, int y, DWORD raw);
+    DWORD mask() const { return bpp >= 32 ? 0x00FFFFFFu : bpp == 24 ? 0x00FFFFFFu : ((1u << bpp) - 1); }
+    COLORREF toColor(DWORD raw) const;
+    DWORD fromColor(COLORREF color) const;  // the nearest raw value
+    bool mono() const { return bpp == 1; }
+};
+
+// ---- Objects ----
+
+enum class Kind { Pen = OBJ_PEN, Brush = OBJ_BRUSH, DC = OBJ_DC, Font = OBJ_FONT, Bitmap = OBJ_BITMAP, Icon = 20 };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool stock = false;
+};
+
+struct Brush : Object {
+    Brush() : Object(Kind::Brush) {}
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int sysColor = -1;  // GetSysColorBrush
+    int hatch = 0;
+    std::shared_ptr<Surface> pattern;
+    bool dcBrush = false;
+};
+
+struct Pen : Object {
+    Pen() : Object(Kind::Pen) {}
+    UINT style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+    bool dcPen = false;
+};
+
+struct RealFont;
+struct Font : Object {
+    Font() : Object(Kind::Font) {}
+    LOGFONTA lf{};
+    std::shared_ptr<RealFont> real;
+};
+
+struct Bitmap : Object {
+    Bitmap() : Object(Kind::Bitmap) {}
+    std::shared_ptr<Surface> surface;
+    bool dibSection = false;
+    BITMAPINFOHEADER dibHeader{};
+    HDC selectedInto = nullptr;
+};
+
+struct Icon : Object {
+    Icon() : Object(Kind::Icon) {}
+    bool isIcon = true;
+    DWORD hotX = 0, hotY = 0;
+    int width = 0, height = 0;
+    std::shared_ptr<Surface> color;  // null for a monochrome icon (mask holds both halves)
+    std::shared_ptr<Surface> mask;   // 1 bit, height rows (2 * height for a monochrome icon)
+    Source source;
+    bool shared = false;             // LR_SHARED and LoadIconA: DestroyIcon leaves it
+};
+
+struct DCState {
+    HBRUSH brush = nullptr;
+    HPEN pen = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    POINT windowOrg{0, 0};
+    POINT viewportOrg{0, 0};
+    POINT pos{0, 0};
+    POINT brushOrg{0, 0};
+    COLORREF dcBrushColor = RGB(255, 255, 255);
+    COLORREF dcPenColor = RGB(0, 0, 0);
+    std::optional<RECT> userClip;   // device coordinates
+    std::vector<RECT> userExcluded; // device coordinates
+};
+
+struct DC : Object {
+    DC() : Object(Kind::DC) {}
+    enum class Type { Memory, Window, Screen } type = Type::Memory;
+    HDC handle = nullptr;
+    HWND hwnd = nullptr;       // the window drawn into (Window type)
+    bool wholeWindow = false;  // GetWindowDC: coordinates of the window rectangle
+    bool paint = false;        // from BeginPaint
+    std::shared_ptr<Surface> surface;
+    POINT origin{0, 0};          // where device (0, 0) lies in the surface
+    RECT bounds{0, 0, 0, 0};     // the visible area, surface coordinates
+    std::vector<RECT> excluded;  // child windows clipped away, surface coordinates
+    DCState state;
+    std::vector<DCState> saved;
+
+    // Logical to device and device to surface.
+    POINT toDevice(int x, int y) const {
+        return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+    }
+    RECT toDevice(const RECT& r) const;
+    RECT deviceToSurface(const RECT& r) const {
+        return RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+    }
+    // The clip rectangle in surface coordinates (bounds and the application's clip).
+    RECT clipRect() const;
+    // Calls fn(y, x0, x1) for the visible spans of a surface rectangle.
+    void forEachSpan(const RECT& surfaceRect, const std::function<void(int, int, int)>& fn) const;
+    bool recording() const { return type == Type::Window && hwnd; }
+};
+
+// The handle table. Every object handle lives here; handles are small numbers with a tag.
+HGDIOBJ addObject(std::shared_ptr<Object> object);
+std::shared_ptr<Object> object(HGDIOBJ handle);
+template <typename T>
+std::shared_ptr<T> as(HGDIOBJ handle, Kind kind) {
+    auto o = object(handle);
+    if (!o || o->kind != kind) return nullptr;
+    return std::static_pointer_cast<T>(o);
+}
+void removeObject(HGDIOBJ handle);
+std::shared_ptr<DC> dcOf(HDC dc);  // sets ERROR_INVALID_HANDLE when unknown
+std::shared_ptr<Brush> brushOf(HBRUSH brush);  // system colour indices + 1 too
+std::shared_ptr<Bitmap> bitmapOf(HBITMAP bitmap);
+std::shared_ptr<Font> fontOf(HFONT font);
+std::shared_ptr<Pen> penOf(HPEN pen);
+std::shared_ptr<Icon> iconOf(HICON icon);
+HGDIOBJ stockObject(int index);
+HGDIOBJ defaultBitmap();
+HGDIOBJ selectInto(DC& dc, HGDIOBJ object);
+HFONT defaultGuiFont();
+HBRUSH sysColorBrush(int index);
+
+// ---- Pixels ----
+
+// The result of a ternary raster operation on pattern, source and destination raw values.
+DWORD ternary(DWORD rop, DWORD p, DWORD s, DWORD d);
+// The brush's raw value at a surface point in the destination's format.
+struct BrushPainter {
+    const Brush* brush = nullptr;
+    const Surface* dest = nullptr;
+    COLORREF textColor = 0, bkColor = 0;
+    POINT org{0, 0};
+    DWORD solid = 0;
+    DWORD at(int x, int y) const;
+};
+BrushPainter painter(const DC& dc, const Brush& brush);
+// Fills a logical rectangle of a DC with a brush through a raster operation (PATCOPY for FillRect).
+void fillRect(DC& dc, const RECT& logical, const Brush& brush, DWORD rop);
+// Draws a solid colour into a device rectangle (surface clipping applied), copy mode.
+void fillDevice(DC& dc, const RECT& device, COLORREF color);
+void setDevicePixel(DC& dc, int x, int y, COLORREF color);
+COLORREF colorOfBrush(const Brush& brush);
+
+// ---- Display list ----
+
+void record(DC& dc, display::Op op);
+// While one lives, the drawing this thread does is not recorded (the parts of a compound call).
+struct QuietRecording {
+    QuietRecording();
+    ~QuietRecording();
+    QuietRecording(const QuietRecording&) = delete;
+    QuietRecording& operator=(const QuietRecording&) = delete;
+};
+void beginPaintList(HWND hwnd);
+// A window's pixels (top-level backing store), made or resized to the window rectangle.
+std::shared_ptr<Surface> windowSurface(HWND topLevel);
+std::shared_ptr<Surface> existingWindowSurface(HWND topLevel);
+HWND topLevelOf(HWND hwnd);
+void afterPaint(HWND hwnd);
+
+// ---- Fonts ----
+
+struct Glyph {
+    int advance = 0;
+    int left = 0, top = 0;  // bitmap offset from the pen position on the baseline (top is upward)
+    int width = 0, height = 0;
+    std::vector<BYTE> coverage;  // width * height, 0..255
+};
+struct RealFont {
+    std::string file;
+    bool fixed = false;
+    int em = 12;
+    int ascent = 0, descent = 0, height = 0, internalLeading = 0;
+    int aveCharWidth = 0, maxCharWidth = 0;
+    bool bold = false, italic = false, underline = false, strikeOut = false;
+    LONG weight = FW_NORMAL;
+    std::string faceName;  // the face name GetTextFaceA answers (CP932)
+    const Glyph& glyph(char32_t ch);
+    int advance(char32_t ch) { return glyph(ch).advance; }
+    void* face = nullptr;  // the FreeType face, used under the font lock
+    std::mutex lock;
+    std::unordered_map<char32_t, Glyph> cache;
+};
+std::shared_ptr<RealFont> realize(const LOGFONTA& lf);
+RealFont& currentFont(DC& dc);
+const LOGFONTA& currentLogFont(DC& dc);
+
+// A CP932 string as characters: code point and byte span.
+struct Char {
+    char32_t code;
+    int offset;
+    int length;
+};
+std::vector<Char> decode(const char* text, int length);
+int textWidth(RealFont& font, const std::vector<Char>& chars, size_t from, size_t to);
+// Draws characters with the top-left of the first cell at a device point; returns the width.
+int drawChars(DC& dc, RealFont& font, const std::vector<Char>& chars, size_t from, size_t to, int x, int y,
+              COLORREF color, std::optional<size_t> underlineIndex = std::nullopt);
+
+}  // namespace inkw::gdi

@@ -1,0 +1,535 @@
+// Bitmap, icon and cursor resources (LoadBitmapA, LoadImageA, LoadIconA), the system's own icons,
+// and icons as objects: DrawIcon, DrawIconEx, CreateIconIndirect, GetIconInfo, CopyIcon,
+// DestroyIcon. Pictures keep where they came from, so that the display list can name them.
+#include <inkw/machine.h>
+#include <inkw/resources.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "gdi.h"
+
+namespace inkw::gdi {
+
+namespace {
+
+// A picture of a DIB: kept at its own depth for a DIB section, else at the display's 32 bits.
+std::shared_ptr<Surface> surfaceOf(const res::Dib& dib, bool keepDepth) {
+    int w = dib.width, h = dib.height < 0 ? -dib.height : dib.height;
+    if (w <= 0 || h <= 0) return nullptr;
+    bool raw = keepDepth && dib.bitCount <= 8 && dib.compression == BI_RGB;
+    int bpp = raw ? dib.bitCount : 32;
+    auto s = Surface::make(w, h, bpp, keepDepth && dib.height > 0);
+    if (raw) {
+        for (const auto& c : dib.colors) s->palette.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+        s->palette.resize(size_t(1) << bpp);
+        size_t need = size_t(dib.stride) * size_t(h);
+        if (dib.bits.size() < need || DWORD(s->stride) != dib.stride) return nullptr;
+        std::memcpy(s->bits, dib.bits.data(), need);
+        return s;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            auto p = res::pixel(dib, x, y);
+            if (!p) return nullptr;
+            s->set(x, y, DWORD((p->red << 16) | (p->green << 8) | p->blue));
+        }
+    return s;
+}
+
+Source sourceOf(HMODULE module, LPCSTR name) {
+    Source s;
+    s.module = module;
+    if (IS_INTRESOURCE(name)) s.resource = LOWORD(reinterpret_cast<uintptr_t>(name));
+    else if (name && name[0] == '#') s.resource = std::atoi(name + 1);
+    else if (name) s.name = name;
+    return s;
+}
+
+std::optional<std::vector<BYTE>> readHostFile(LPCSTR dosPath) {
+    std::ifstream in(machine::hostPathFromDos(dosPath), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The colour-table changes LoadImageA makes for LR_LOADTRANSPARENT and LR_LOADMAP3DCOLORS.
+void mapColors(std::vector<res::Rgb>& colors, const res::Dib& dib, UINT flags) {
+    if ((flags & LR_LOADTRANSPARENT) && dib.bitCount <= 8 && !dib.colors.empty()) {
+        // The colour of the top-left pixel becomes the window colour.
+        LONG h = dib.height < 0 ? -dib.height : dib.height;
+        LONG row = dib.height > 0 ? h - 1 : 0;
+        const BYTE* p = dib.bits.data() + size_t(row) * dib.stride;
+        DWORD index = dib.bitCount == 8 ? p[0] : dib.bitCount == 4 ? (p[0] >> 4) : (p[0] >> 7);
+        COLORREF w = GetSysColor(COLOR_WINDOW);
+        if (index < colors.size()) colors[index] = res::Rgb{GetBValue(w), GetGValue(w), GetRValue(w), 0};
+    }
+    if (flags & LR_LOADMAP3DCOLORS) {
+        struct { BYTE v; int sys; } map[] = {{128, COLOR_3DSHADOW}, {192, COLOR_3DFACE}, {223, COLOR_3DLIGHT}};
+        for (auto& c : colors)
+            for (auto& m : map)
+                if (c.red == m.v && c.green == m.v && c.blue == m.v) {
+                    COLORREF s = GetSysColor(m.sys);
+                    c = res::Rgb{GetBValue(s), GetGValue(s), GetRValue(s), 0};
+                    break;
+                }
+    }
+}
+
+HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
+    std::vector<res::Rgb> colors = dib.colors;
+    mapColors(colors, dib, flags);
+    dib.colors = colors;
+    bool section = flags & LR_CREATEDIBSECTION;
+    auto s = surfaceOf(dib, section);
+    if (!s) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    if (flags & LR_MONOCHROME) {
+        auto m = Surface::make(s->width, s->height, 1);
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) m->set(x, y, m->fromColor(s->toColor(s->get(x, y))));
+        s = m;
+    }
+    if ((cx > 0 && cx != s->width) || (cy > 0 && cy != s->height)) {
+        int w = cx > 0 ? cx : s->width, h = cy > 0 ? cy : s->height;
+        auto t = Surface::make(w, h, s->bpp, s->bottomUp);
+        t->palette = s->palette;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) t->set(x, y, s->get(x * s->width / w, y * s->height / h));
+        s = t;
+    }
+    s->source = std::move(src);
+    auto b = std::make_shared<Bitmap>();
+    b->surface = s;
+    if (section) {
+        b->dibSection = true;
+        b->dibHeader = BITMAPINFOHEADER{40, s->width, s->bottomUp ? s->height : -s->height, 1, WORD(s->bpp), BI_RGB,
+                                        DWORD(s->stride) * DWORD(s->height), 0, 0, 0, 0};
+    }
+    return static_cast<HBITMAP>(addObject(b));
+}
+
+std::shared_ptr<Surface> maskOf(const res::IconImage& img) {
+    auto m = Surface::make(img.width, img.height, 1);
+    for (int y = 0; y < img.height; ++y) {
+        size_t row = size_t(img.height - 1 - y) * img.maskStride;  // stored bottom-up
+        for (int x = 0; x < img.width; ++x) {
+            size_t at = row + size_t(x / 8);
+            bool bit = at < img.mask.size() && ((img.mask[at] >> (7 - x % 8)) & 1);
+            m->set(x, y, bit ? 1 : 0);
+        }
+    }
+    return m;
+}
+
+HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared) {
+    if (img.png) {
+        // PNG-compressed icon images are not built; the suite's icons are DIBs.
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    auto color = surfaceOf(img.color, false);
+    if (!color) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    auto icon = std::make_shared<Icon>();
+    icon->isIcon = isIcon;
+    icon->width = img.width;
+    icon->height = img.height;
+    icon->hotX = isIcon ? DWORD(img.width / 2) : img.hotspotX;
+    icon->hotY = isIcon ? DWORD(img.height / 2) : img.hotspotY;
+    icon->color = color;
+    icon->mask = maskOf(img);
+    icon->source = std::move(src);
+    icon->shared = shared;
+    return static_cast<HICON>(addObject(icon));
+}
+
+HICON iconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, bool shared) {
+    auto id = res::idFromA(name);
+    if (!id) {
+        SetLastError(id.error());
+        return nullptr;
+    }
+    WORD groupType = isIcon ? res::kGroupIcon : res::kGroupCursor;
+    auto group = res::load(module, res::Id::of(groupType), *id);
+    if (!group) {
+        SetLastError(group.error());
+        return nullptr;
+    }
+    auto dir = res::parseGroupDirectory(*group, isIcon ? 1 : 2);
+    if (!dir) {
+        SetLastError(dir.error());
+        return nullptr;
+    }
+    int w = cx > 0 ? cx : GetSystemMetrics(isIcon ? SM_CXICON : SM_CXCURSOR);
+    int h = cy > 0 ? cy : GetSystemMetrics(isIcon ? SM_CYICON : SM_CYCURSOR);
+    int best = res::bestEntry(*dir, w, h);
+    if (best < 0) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
+    auto data = res::load(module, res::Id::of(isIcon ? res::kIcon : res::kCursor), res::Id::of(dir->entries[size_t(best)].id));
+    if (!data) {
+        SetLastError(data.error());
+        return nullptr;
+    }
+    auto img = res::parseIconImage(*data, isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
+    if (!img) {
+        SetLastError(img.error());
+        return nullptr;
+    }
+    return iconFromImage(*img, isIcon, sourceOf(module, name), shared);
+}
+
+// An .ico or .cur file: ICONDIR, entries, images.
+HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, LPCSTR path) {
+    auto word = [&](size_t at) { return at + 2 <= file.size() ? WORD(file[at] | (file[at + 1] << 8)) : WORD(0); };
+    auto dword = [&](size_t at) { return at + 4 <= file.size() ? DWORD(word(at) | (DWORD(word(at + 2)) << 16)) : DWORD(0); };
+    if (file.size() < 6 || word(2) != (isIcon ? 1 : 2)) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    int count = word(4);
+    int w = cx > 0 ? cx : GetSystemMetrics(SM_CXICON), h = cy > 0 ? cy : GetSystemMetrics(SM_CYICON);
+    int best = -1, bestScore = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        size_t e = 6 + size_t(i) * 16;
+        if (e + 16 > file.size()) break;
+        int ew = file[e] ? file[e] : 256, eh = file[e + 1] ? file[e + 1] : 256;
+        int score = std::abs(ew - w) + std::abs(eh - h);
+        if (score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    if (best < 0) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    size_t e = 6 + size_t(best) * 16;
+    DWORD size = dword(e + 8), offset = dword(e + 12);
+    if (offset > file.size() || size > file.size() - offset) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    std::vector<BYTE> data;
+    if (!isIcon) {
+        // A cursor file keeps the hot spot in the entry; a cursor resource starts with it.
+        data.assign(file.begin() + ptrdiff_t(e + 4), file.begin() + ptrdiff_t(e + 8));
+    }
+    data.insert(data.end(), file.begin() + ptrdiff_t(offset), file.begin() + ptrdiff_t(offset + size));
+    auto img = res::parseIconImage(res::Bytes(data.data(), data.size()), isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
+    if (!img) {
+        SetLastError(img.error());
+        return nullptr;
+    }
+    Source src;
+    src.name = path;
+    return iconFromImage(*img, isIcon, src, false);
+}
+
+// ---- The system's icons, drawn here at 32 by 32 ----
+
+HICON systemIcon(WORD id) {
+    static std::mutex lock;
+    static std::map<WORD, HICON> made;
+    std::lock_guard<std::mutex> g(lock);
+    if (auto it = made.find(id); it != made.end()) return it->second;
+    const int n = 32;
+    auto color = Surface::make(n, n, 32);
+    auto mask = Surface::make(n, n, 1);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) mask->set(x, y, 1);  // transparent everywhere to start with
+    auto put = [&](int x, int y, COLORREF c) {
+        if (x < 0 || y < 0 || x >= n || y >= n) return;
+        color->set(x, y, color->fromColor(c));
+        mask->set(x, y, 0);
+    };
+    auto disc = [&](COLORREF fill, COLORREF edge) {
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                double d = std::hypot(x - 15.5, y - 15.5);
+                if (d <= 13.5) put(x, y, fill);
+                else if (d <= 14.5) put(x, y, edge);
+            }
+    };
+    auto block = [&](int x0, int y0, int x1, int y1, COLORREF c) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) put(x, y, c);
+    };
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    switch (id) {
+    case 32513:  // hand: a red disc with a white cross
+        disc(RGB(255, 0, 0), RGB(128, 0, 0));
+        for (int i = -7; i <= 7; ++i) block(15 + i, 15 + i, 17 + i, 17 + i, white), block(15 + i, 15 - i, 17 + i, 17 - i, white);
+        break;
+    case 32514:  // question: a blue disc with a white question mark
+        disc(RGB(0, 0, 255), RGB(0, 0, 128));
+        block(11, 7, 21, 10, white), block(19, 9, 22, 15, white), block(14, 14, 20, 17, white);
+        block(14, 16, 17, 20, white), block(14, 22, 17, 25, white);
+        break;
+    case 32515:  // exclamation: a yellow triangle with a black mark
+        for (int y = 3; y < 30; ++y) {
+            int half = (y - 3) / 2 + 1;
+            for (int x = 16 - half; x < 16 + half; ++x) put(x, y, (x == 16 - half || x == 15 + half || y == 29) ? black : RGB(255, 255, 0));
+        }
+        block(14, 11, 18, 22, black), block(14, 24, 18, 27, black);
+        break;
+    case 32516:  // asterisk: a white disc with a blue "i"
+        disc(white, RGB(0, 0, 128));
+        block(14, 7, 18, 11, RGB(0, 0, 255)), block(14, 13, 18, 25, RGB(0, 0, 255)), block(12, 23, 20, 25, RGB(0, 0, 255));
+        break;
+    default:  // application and logo: a window
+        block(2, 4, 30, 28, black);
+        block(3, 5, 29, 9, RGB(0, 0, 128));
+        block(3, 9, 29, 27, white);
+        break;
+    }
+    auto icon = std::make_shared<Icon>();
+    icon->width = icon->height = n;
+    icon->hotX = icon->hotY = n / 2;
+    icon->color = color;
+    icon->mask = mask;
+    icon->source.resource = id;
+    icon->shared = true;
+    icon->stock = true;
+    HICON h = static_cast<HICON>(addObject(icon));
+    made[id] = h;
+    return h;
+}
+
+std::shared_ptr<Surface> copySurface(const Surface& s) {
+    auto c = std::make_shared<Surface>(s);
+    c->own.assign(s.bits, s.bits + size_t(s.stride) * size_t(s.height));
+    c->bits = c->own.data();
+    return c;
+}
+
+}  // namespace
+
+}  // namespace inkw::gdi
+
+using namespace inkw::gdi;
+namespace display = inkw::display;
+
+extern "C" HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+    return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
+}
+
+extern "C" HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
+    if (!instance) {
+        if (!IS_INTRESOURCE(name)) {
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
+        if (id < 32512 || id > 32517) {
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        return systemIcon(id);
+    }
+    return iconFromModule(instance, name, true, 0, 0, true);
+}
+
+extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (!name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    bool fromFile = flags & LR_LOADFROMFILE;
+    if ((flags & LR_DEFAULTSIZE) && type != IMAGE_BITMAP) {
+        if (cx == 0) cx = GetSystemMetrics(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
+        if (cy == 0) cy = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
+    }
+    switch (type) {
+    case IMAGE_BITMAP: {
+        if (fromFile) {
+            auto file = readHostFile(name);
+            if (!file) {
+                SetLastError(ERROR_FILE_NOT_FOUND);
+                return nullptr;
+            }
+            if (file->size() < sizeof(BITMAPFILEHEADER) || (*file)[0] != 'B' || (*file)[1] != 'M') {
+                SetLastError(ERROR_INVALID_DATA);
+                return nullptr;
+            }
+            auto dib = inkw::res::parseDib(inkw::res::Bytes(file->data() + sizeof(BITMAPFILEHEADER), file->size() - sizeof(BITMAPFILEHEADER)));
+            if (!dib) {
+                SetLastError(dib.error());
+                return nullptr;
+            }
+            Source src;
+            src.name = name;
+            return bitmapFromDib(*dib, flags, src, cx, cy);
+        }
+        if (!instance) {
+            // The system's predefined bitmaps (OBM_*) are not built.
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        auto id = inkw::res::idFromA(name);
+        if (!id) {
+            SetLastError(id.error());
+            return nullptr;
+        }
+        auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
+        if (!data) {
+            SetLastError(data.error());
+            return nullptr;
+        }
+        auto dib = inkw::res::parseDib(*data);
+        if (!dib) {
+            SetLastError(dib.error());
+            return nullptr;
+        }
+        return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
+    }
+    case IMAGE_ICON:
+    case IMAGE_CURSOR: {
+        bool isIcon = type == IMAGE_ICON;
+        if (fromFile) {
+            auto file = readHostFile(name);
+            if (!file) {
+                SetLastError(ERROR_FILE_NOT_FOUND);
+                return nullptr;
+            }
+            return iconFromFile(*file, isIcon, cx, cy, name);
+        }
+        if (!instance) {
+            if (isIcon) return LoadIconA(nullptr, name);
+            return LoadCursorA(nullptr, name);
+        }
+        return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
+    }
+    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    }
+}
+
+extern "C" HICON WINAPI CreateIconIndirect(PICONINFO info) {
+    if (!info) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto mask = bitmapOf(info->hbmMask);
+    auto color = info->hbmColor ? bitmapOf(info->hbmColor) : nullptr;
+    if (!mask || (info->hbmColor && !color)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto icon = std::make_shared<Icon>();
+    icon->isIcon = info->fIcon != FALSE;
+    icon->mask = copySurface(*mask->surface);
+    if (color) icon->color = copySurface(*color->surface);
+    icon->width = mask->surface->width;
+    icon->height = color ? mask->surface->height : mask->surface->height / 2;
+    icon->hotX = icon->isIcon ? DWORD(icon->width / 2) : info->xHotspot;
+    icon->hotY = icon->isIcon ? DWORD(icon->height / 2) : info->yHotspot;
+    if (color) icon->source = color->surface->source;
+    return static_cast<HICON>(addObject(icon));
+}
+
+extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) {
+    auto icon = iconOf(hicon);
+    if (!icon || !info) {
+        SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
+        return FALSE;
+    }
+    auto wrap = [](std::shared_ptr<Surface> s) {
+        auto b = std::make_shared<Bitmap>();
+        b->surface = copySurface(*s);
+        return static_cast<HBITMAP>(addObject(b));
+    };
+    info->fIcon = icon->isIcon;
+    info->xHotspot = icon->hotX;
+    info->yHotspot = icon->hotY;
+    info->hbmMask = wrap(icon->mask);
+    info->hbmColor = icon->color ? wrap(icon->color) : nullptr;
+    return TRUE;
+}
+
+extern "C" HICON WINAPI CopyIcon(HICON hicon) {
+    auto icon = iconOf(hicon);
+    if (!icon) {
+        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return nullptr;
+    }
+    auto c = std::make_shared<Icon>(*icon);
+    c->stock = false;
+    c->shared = false;
+    return static_cast<HICON>(addObject(c));
+}
+
+extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
+    auto icon = iconOf(hicon);
+    if (!icon) {
+        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+        return FALSE;
+    }
+    // A shared icon belongs to the system and stays.
+    if (!icon->shared) removeObject(hicon);
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, HBRUSH flickerFree,
+                                  UINT flags) {
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    auto icon = iconOf(hicon);
+    if (!icon || step != 0) {
+        SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
+        return FALSE;
+    }
+    if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CXICON) : icon->width;
+    if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : icon->height;
+    if (!(flags & DI_NORMAL)) flags |= DI_NORMAL;
+    {
+        QuietRecording quiet;
+        if (flickerFree) {
+            RECT r{x, y, x + cx, y + cy};
+            FillRect(hdc, &r, flickerFree);
+        }
+        auto blitSurface = [&](const std::shared_ptr<Surface>& s, int srcY, DWORD rop) {
+            auto tmp = std::make_shared<Bitmap>();
+            tmp->surface = s;
+            HBITMAP hb = static_cast<HBITMAP>(addObject(tmp));
+            HDC mem = CreateCompatibleDC(hdc);
+            HGDIOBJ old = SelectObject(mem, hb);
+            COLORREF text = SetTextColor(hdc, RGB(0, 0, 0)), bk = SetBkColor(hdc, RGB(255, 255, 255));
+            StretchBlt(hdc, x, y, cx, cy, mem, 0, srcY, icon->width, icon->height, rop);
+            SetTextColor(hdc, text);
+            SetBkColor(hdc, bk);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            removeObject(hb);
+        };
+        bool both = (flags & DI_NORMAL) == DI_NORMAL;
+        if (flags & DI_MASK) blitSurface(icon->mask, 0, both ? SRCAND : SRCCOPY);
+        if (flags & DI_IMAGE) {
+            if (icon->color) blitSurface(icon->color, 0, both ? SRCINVERT : SRCCOPY);
+            else blitSurface(icon->mask, icon->height, both ? SRCINVERT : SRCCOPY);  // monochrome: the lower half
+        }
+    }
+    if (dc->recording()) {
+        display::Op op;
+        op.kind = display::OpKind::Icon;
+        op.rect = dc->toDevice(RECT{x, y, x + cx, y + cy});
+        op.module = icon->source.module;
+        op.resource = icon->source.resource;
+        op.resourceName = icon->source.name;
+        op.size = SIZE{icon->width, icon->height};
+        op.mode = (flags & DI_NORMAL) == DI_NORMAL ? display::BlendMode::Transparent : display::BlendMode::Opaque;
+        record(*dc, op);
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
+    return DrawIconEx(hdc, x, y, hicon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+}

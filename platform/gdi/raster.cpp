@@ -1,0 +1,659 @@
+// Raster operations: brushes as pixel sources, PatBlt, BitBlt and StretchBlt with every ternary
+// operation, the conversions between monochrome and colour that BitBlt documents, pixels, lines and
+// rectangles, and the DIB functions (DIB sections, SetDIBitsToDevice, StretchDIBits, GetDIBits).
+#include <algorithm>
+#include <cstring>
+
+#include "gdi.h"
+
+namespace inkw::gdi {
+
+DWORD ternary(DWORD rop, DWORD p, DWORD s, DWORD d) {
+    DWORD table = (rop >> 16) & 0xFF;
+    switch (table) {
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x66: return s ^ d;
+    case 0x55: return ~d;
+    case 0x5A: return p ^ d;
+    case 0x33: return ~s;
+    case 0x00: return 0;
+    case 0xFF: return ~0u;
+    default: break;
+    }
+    DWORD r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!(table & (1u << i))) continue;
+        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return r;
+}
+
+static bool usesSource(DWORD rop) {
+    DWORD t = (rop >> 16) & 0xFF;
+    return (((t >> 2) ^ t) & 0x33) != 0;
+}
+static bool usesPattern(DWORD rop) {
+    DWORD t = (rop >> 16) & 0xFF;
+    return (((t >> 4) ^ t) & 0x0F) != 0;
+}
+static bool usesDest(DWORD rop) {
+    DWORD t = (rop >> 16) & 0xFF;
+    return (((t >> 1) ^ t) & 0x55) != 0;
+}
+
+COLORREF colorOfBrush(const Brush& b) {
+    if (b.sysColor >= 0) return GetSysColor(b.sysColor);
+    return b.color;
+}
+
+static const BYTE kHatch[6][8] = {
+    {0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00},  // horizontal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // vertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // forward diagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // backward diagonal
+    {0x08, 0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08},  // cross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // diagonal cross
+};
+
+DWORD BrushPainter::at(int x, int y) const {
+    if (!brush) return 0;
+    if (brush->style == BS_PATTERN && brush->pattern) {
+        const Surface& p = *brush->pattern;
+        int px = ((x - org.x) % p.width + p.width) % p.width;
+        int py = ((y - org.y) % p.height + p.height) % p.height;
+        DWORD raw = p.get(px, py);
+        if (p.mono() && !dest->mono()) return dest->fromColor(raw ? bkColor : textColor);
+        if (p.mono() && dest->mono()) return raw;
+        return dest->fromColor(p.toColor(raw));
+    }
+    if (brush->style == BS_HATCHED) {
+        int px = ((x - org.x) % 8 + 8) % 8, py = ((y - org.y) % 8 + 8) % 8;
+        bool on = (kHatch[brush->hatch][py] >> (7 - px)) & 1;
+        return on ? solid : dest->fromColor(bkColor);
+    }
+    return solid;
+}
+
+BrushPainter painter(const DC& dc, const Brush& b) {
+    BrushPainter bp;
+    bp.brush = &b;
+    bp.dest = dc.surface.get();
+    bp.textColor = dc.state.textColor;
+    bp.bkColor = dc.state.bkColor;
+    bp.org = POINT{dc.origin.x + dc.state.brushOrg.x, dc.origin.y + dc.state.brushOrg.y};
+    COLORREF c = b.dcBrush ? dc.state.dcBrushColor : colorOfBrush(b);
+    bp.solid = dc.surface->fromColor(c);
+    return bp;
+}
+
+static RECT normalized(RECT r) {
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    return r;
+}
+
+void fillRect(DC& dc, const RECT& logical, const Brush& brush, DWORD rop) {
+    if (!dc.surface || brush.style == BS_NULL) return;
+    Surface& s = *dc.surface;
+    RECT sr = dc.deviceToSurface(normalized(dc.toDevice(logical)));
+    BrushPainter bp = painter(dc, brush);
+    DWORD m = s.mask();
+    bool plain = rop == PATCOPY && brush.style == BS_SOLID;
+    dc.forEachSpan(sr, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) {
+            if (plain) {
+                s.set(x, y, bp.solid);
+                continue;
+            }
+            DWORD d = s.get(x, y);
+            s.set(x, y, ternary(rop, bp.at(x, y), 0, d) & m);
+        }
+    });
+}
+
+void fillDevice(DC& dc, const RECT& device, COLORREF color) {
+    if (!dc.surface) return;
+    Surface& s = *dc.surface;
+    DWORD raw = s.fromColor(color);
+    dc.forEachSpan(dc.deviceToSurface(device), [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) s.set(x, y, raw);
+    });
+}
+
+void setDevicePixel(DC& dc, int x, int y, COLORREF color) {
+    fillDevice(dc, RECT{x, y, x + 1, y + 1}, color);
+}
+
+// Copies (stretching when the sizes differ) a rectangle of src into dst through a raster
+// operation. Rectangles are in device coordinates of each DC.
+static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface, POINT srcOrigin, int sw, int sh,
+                 DWORD rop) {
+    Surface& d = *dst.surface;
+    RECT sr = dst.deviceToSurface(dRect);
+    int dw = dRect.right - dRect.left, dh = dRect.bottom - dRect.top;
+    bool flipX = false, flipY = false;
+    if (dw < 0) { flipX = true; dw = -dw; std::swap(sr.left, sr.right); }
+    if (dh < 0) { flipY = true; dh = -dh; std::swap(sr.top, sr.bottom); }
+    if (sw < 0) { flipX = !flipX; sw = -sw; srcOrigin.x -= sw; }
+    if (sh < 0) { flipY = !flipY; sh = -sh; srcOrigin.y -= sh; }
+    if (dw == 0 || dh == 0) return;
+    std::shared_ptr<Brush> brush = usesPattern(rop) ? brushOf(dst.state.brush) : nullptr;
+    BrushPainter bp;
+    if (brush) bp = painter(dst, *brush);
+    const Surface* s = srcSurface;
+    bool needSrc = usesSource(rop) && s;
+    COLORREF srcBk = src ? src->state.bkColor : RGB(255, 255, 255);
+    DWORD srcKey = needSrc ? s->fromColor(srcBk) : 0;
+    DWORD monoText = d.fromColor(dst.state.textColor), monoBk = d.fromColor(dst.state.bkColor);
+    bool same = needSrc && s->bpp == d.bpp && (d.bpp > 8 || s->palette.size() == d.palette.size());
+    DWORD m = d.mask();
+    bool readDest = usesDest(rop);
+    dst.forEachSpan(sr, [&](int y, int x0, int x1) {
+        int dy = y - sr.top;
+        int sy = (flipY ? (dh - 1 - dy) : dy) * sh / dh + srcOrigin.y;
+        for (int x = x0; x < x1; ++x) {
+            DWORD sv = 0;
+            if (needSrc) {
+                int dx = x - sr.left;
+                int sx = (flipX ? (dw - 1 - dx) : dx) * sw / dw + srcOrigin.x;
+                if (sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) continue;  // outside the source
+                DWORD raw = s->get(sx, sy);
+                if (same) sv = raw;
+                else if (s->mono() && !d.mono()) sv = raw ? monoBk : monoText;
+                else if (!s->mono() && d.mono()) sv = raw == srcKey ? 1 : 0;
+                else sv = d.fromColor(s->toColor(raw));
+            }
+            DWORD pv = brush ? bp.at(x, y) : 0;
+            DWORD dv = readDest ? d.get(x, y) : 0;
+            d.set(x, y, ternary(rop, pv, sv, dv) & m);
+        }
+    });
+}
+
+// The source surface of a DC in its own device coordinates.
+static POINT srcDevice(const DC& src, int x, int y) {
+    POINT p = src.toDevice(x, y);
+    return POINT{p.x + src.origin.x, p.y + src.origin.y};
+}
+
+static display::BlendMode modeOf(DWORD rop) {
+    switch (rop) {
+    case SRCCOPY:
+    case NOTSRCCOPY: return display::BlendMode::Opaque;
+    case SRCAND: return display::BlendMode::Masked;
+    default: return display::BlendMode::Other;
+    }
+}
+
+// What a copy into a window shows: a picture named by its origin, or a mask built from one. A
+// masked step followed by the picture painted into the same place is one transparent draw.
+static void recordBlit(DC& dst, const RECT& device, const Surface* s, DWORD rop, SIZE size) {
+    if (!dst.recording()) return;
+    display::Op op;
+    op.kind = display::OpKind::Bitmap;
+    op.rect = normalized(device);
+    op.rop = rop;
+    op.size = size;
+    op.mode = modeOf(rop);
+    const Source* origin = nullptr;
+    if (s && s->source.known()) origin = &s->source;
+    else if (s && s->maskOf.known()) origin = &s->maskOf;
+    if (origin) {
+        op.module = origin->module;
+        op.resource = origin->resource;
+        op.resourceName = origin->name;
+    }
+    if (s && !s->source.known() && s->maskOf.known() && rop == SRCAND) op.mode = display::BlendMode::Masked;
+    record(dst, op);
+}
+
+}  // namespace inkw::gdi
+
+using namespace inkw::gdi;
+namespace display = inkw::display;
+
+extern "C" BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    if (usesSource(rop)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto brush = brushOf(dc->state.brush);
+    Brush none;
+    none.style = BS_SOLID;
+    fillRect(*dc, RECT{x, y, x + w, y + h}, brush ? *brush : none, rop);
+    if (dc->recording()) {
+        display::Op op;
+        op.kind = display::OpKind::Fill;
+        op.rect = normalized(dc->toDevice(RECT{x, y, x + w, y + h}));
+        op.rop = rop;
+        if (brush) {
+            op.color = brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush);
+            op.sysColor = brush->sysColor;
+        }
+        record(*dc, op);
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                  int ySrc, int wSrc, int hSrc, DWORD rop) {
+    if (!usesSource(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
+    auto dst = dcOf(hdcDest);
+    if (!dst) return FALSE;
+    auto src = dcOf(hdcSrc);
+    if (!src || !src->surface) return FALSE;
+    RECT device{dst->toDevice(xDest, yDest).x, dst->toDevice(xDest, yDest).y, 0, 0};
+    device.right = device.left + wDest;
+    device.bottom = device.top + hDest;
+    POINT so = srcDevice(*src, xSrc, ySrc);
+    const Surface* s = src->surface.get();
+    blit(*dst, device, src.get(), s, so, wSrc, hSrc, rop);
+    // A mask made from a picture by a colour-to-monochrome copy remembers the picture.
+    if (dst->type == DC::Type::Memory && dst->surface->mono() && !s->mono() && rop == SRCCOPY)
+        dst->surface->maskOf = s->source.known() ? s->source : s->maskOf;
+    recordBlit(*dst, device, s, rop, SIZE{std::abs(wSrc), std::abs(hSrc)});
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
+    if (!usesSource(rop)) return PatBlt(hdc, x, y, cx, cy, rop);
+    return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+}
+
+extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+    auto dc = dcOf(hdc);
+    if (!dc || !dc->surface) return CLR_INVALID;
+    POINT p = dc->toDevice(x, y);
+    int sx = p.x + dc->origin.x, sy = p.y + dc->origin.y;
+    RECT c = dc->clipRect();
+    if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) return CLR_INVALID;
+    return dc->surface->toColor(dc->surface->get(sx, sy));
+}
+
+extern "C" COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+    auto dc = dcOf(hdc);
+    if (!dc || !dc->surface) return COLORREF(-1);
+    POINT p = dc->toDevice(x, y);
+    int sx = p.x + dc->origin.x, sy = p.y + dc->origin.y;
+    RECT c = dc->clipRect();
+    if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) return COLORREF(-1);
+    setDevicePixel(*dc, p.x, p.y, color);
+    return dc->surface->toColor(dc->surface->get(sx, sy));
+}
+
+// ---- Lines and rectangles ----
+
+static COLORREF penColor(const DC& dc, const Pen& p) { return p.dcPen ? dc.state.dcPenColor : p.color; }
+
+static void penPixel(DC& dc, const Pen& pen, int x, int y) {
+    Surface& s = *dc.surface;
+    DWORD pv = s.fromColor(penColor(dc, pen));
+    int w = std::max(1, pen.width);
+    RECT r{x - (w - 1) / 2, y - (w - 1) / 2, x - (w - 1) / 2 + w, y - (w - 1) / 2 + w};
+    int code = dc.state.rop2 - 1;
+    DWORD m = s.mask();
+    dc.forEachSpan(dc.deviceToSurface(r), [&](int yy, int x0, int x1) {
+        for (int xx = x0; xx < x1; ++xx) {
+            if (code == R2_COPYPEN - 1) {
+                s.set(xx, yy, pv);
+                continue;
+            }
+            DWORD d = s.get(xx, yy), out = 0;
+            for (int i = 0; i < 4; ++i)
+                if (code & (1 << i)) out |= ((i & 2) ? pv : ~pv) & ((i & 1) ? d : ~d);
+            s.set(xx, yy, out & m);
+        }
+    });
+}
+
+// A line from a to b in device coordinates, without its last point, as LineTo draws it.
+static void deviceLine(DC& dc, const Pen& pen, POINT a, POINT b) {
+    if (pen.style == PS_NULL || !dc.surface) return;
+    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy, x = a.x, y = a.y, n = 0;
+    while (x != b.x || y != b.y) {
+        bool on = true;
+        if (pen.style == PS_DOT) on = (n % 2) == 0;
+        else if (pen.style == PS_DASH) on = (n % 9) < 6;
+        if (on) penPixel(dc, pen, x, y);
+        ++n;
+        int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x += sx; }
+        if (e2 <= dx) { err += dx; y += sy; }
+    }
+}
+
+extern "C" BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    if (old) *old = dc->state.pos;
+    dc->state.pos = POINT{x, y};
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI LineTo(HDC hdc, int x, int y) {
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    auto pen = penOf(dc->state.pen);
+    POINT a = dc->toDevice(dc->state.pos.x, dc->state.pos.y), b = dc->toDevice(x, y);
+    if (pen) deviceLine(*dc, *pen, a, b);
+    if (dc->recording() && pen && pen->style != PS_NULL) {
+        display::Op op;
+        op.kind = display::OpKind::Line;
+        op.from = a;
+        op.to = b;
+        op.rect = normalized(RECT{a.x, a.y, b.x, b.y});
+        op.color = penColor(*dc, *pen);
+        record(*dc, op);
+    }
+    dc->state.pos = POINT{x, y};
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int n) {
+    if (!pts || n < 2) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    POINT keep = dc->state.pos;
+    MoveToEx(hdc, pts[0].x, pts[0].y, nullptr);
+    for (int i = 1; i < n; ++i) LineTo(hdc, pts[i].x, pts[i].y);
+    dc->state.pos = keep;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
+    auto dc = dcOf(hdc);
+    if (!dc) return FALSE;
+    RECT lr = normalized(RECT{l, t, r, b});
+    auto pen = penOf(dc->state.pen);
+    auto brush = brushOf(dc->state.brush);
+    bool outline = pen && pen->style != PS_NULL;
+    RECT inner = outline ? RECT{lr.left + 1, lr.top + 1, lr.right - 1, lr.bottom - 1} : lr;
+    if (brush && inner.left < inner.right && inner.top < inner.bottom) fillRect(*dc, inner, *brush, PATCOPY);
+    if (outline) {
+        POINT p[5] = {{lr.left, lr.top}, {lr.right - 1, lr.top}, {lr.right - 1, lr.bottom - 1}, {lr.left, lr.bottom - 1}, {lr.left, lr.top}};
+        for (int i = 0; i < 4; ++i) {
+            POINT a = dc->toDevice(p[i].x, p[i].y), c = dc->toDevice(p[i + 1].x, p[i + 1].y);
+            deviceLine(*dc, *pen, a, c);
+        }
+    }
+    if (dc->recording()) {
+        display::Op op;
+        op.kind = display::OpKind::Rectangle;
+        op.rect = dc->toDevice(lr);
+        op.color = outline ? penColor(*dc, *pen) : 0;
+        op.background = brush && brush->style != BS_NULL ? colorOfBrush(*brush) : 0;
+        op.opaqueBackground = brush && brush->style != BS_NULL;
+        record(*dc, op);
+    }
+    return TRUE;
+}
+
+// ---- DIBs ----
+
+namespace inkw::gdi {
+
+// A DIB described by a BITMAPINFO, read in place.
+struct DibView {
+    std::shared_ptr<Surface> surface;  // bits point at the caller's memory
+    BITMAPINFOHEADER header{};
+};
+
+static bool readInfo(const BITMAPINFO* bmi, UINT usage, int& width, int& height, int& bpp, bool& bottomUp,
+                     std::vector<RGBQUAD>& palette, BITMAPINFOHEADER& header) {
+    if (!bmi || usage != DIB_RGB_COLORS) return false;
+    DWORD size = bmi->bmiHeader.biSize;
+    if (size == sizeof(BITMAPCOREHEADER)) {
+        auto* core = reinterpret_cast<const BITMAPCOREHEADER*>(bmi);
+        width = core->bcWidth;
+        height = core->bcHeight;
+        bpp = core->bcBitCount;
+        bottomUp = true;
+        if (bpp <= 8) {
+            auto* tri = reinterpret_cast<const BYTE*>(core + 1);
+            for (int i = 0; i < (1 << bpp); ++i) palette.push_back(RGBQUAD{tri[i * 3], tri[i * 3 + 1], tri[i * 3 + 2], 0});
+        }
+        header = BITMAPINFOHEADER{40, width, height, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
+        return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24;
+    }
+    if (size < sizeof(BITMAPINFOHEADER)) return false;
+    header = bmi->bmiHeader;
+    width = header.biWidth;
+    height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    bottomUp = header.biHeight > 0;
+    bpp = header.biBitCount;
+    if (width <= 0 || height <= 0 || header.biPlanes != 1) return false;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+    const BYTE* after = reinterpret_cast<const BYTE*>(bmi) + size;
+    if (header.biCompression == BI_BITFIELDS) {
+        DWORD masks[3];
+        std::memcpy(masks, size >= 52 ? reinterpret_cast<const BYTE*>(bmi) + 40 : after, sizeof masks);
+        bool standard = (bpp == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF) ||
+                        (bpp == 16 && masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F);
+        // Other channel layouts are not built; the suite's pictures use none.
+        if (!standard) return false;
+        if (size == 40) after += 12;
+    } else if (header.biCompression != BI_RGB) {
+        return false;  // run-length encoded DIBs are not built
+    }
+    if (bpp <= 8) {
+        DWORD n = header.biClrUsed ? header.biClrUsed : (1u << bpp);
+        if (n > (1u << bpp)) n = 1u << bpp;
+        auto* q = reinterpret_cast<const RGBQUAD*>(after);
+        palette.assign(q, q + n);
+        palette.resize(size_t(1) << bpp);
+    }
+    return true;
+}
+
+static std::optional<DibView> viewOf(const BITMAPINFO* bmi, UINT usage, const void* bits) {
+    DibView v;
+    int w, h, bpp;
+    bool bottomUp;
+    std::vector<RGBQUAD> pal;
+    if (!readInfo(bmi, usage, w, h, bpp, bottomUp, pal, v.header)) return std::nullopt;
+    auto s = std::make_shared<Surface>();
+    s->width = w;
+    s->height = h;
+    s->bpp = bpp;
+    s->bottomUp = bottomUp;
+    s->stride = ((w * bpp + 31) / 32) * 4;
+    s->bits = const_cast<BYTE*>(static_cast<const BYTE*>(bits));
+    s->palette = std::move(pal);
+    v.surface = s;
+    return v;
+}
+
+}  // namespace inkw::gdi
+
+extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, VOID** bitsOut, HANDLE section,
+                                           DWORD) {
+    if (bitsOut) *bitsOut = nullptr;
+    if (section) {
+        // File mappings as pixel memory are not built.
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return nullptr;
+    }
+    int w, h, bpp;
+    bool bottomUp;
+    std::vector<RGBQUAD> pal;
+    BITMAPINFOHEADER header;
+    if (!readInfo(bmi, usage, w, h, bpp, bottomUp, pal, header)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto s = Surface::make(w, h, bpp, bottomUp);
+    if (bpp <= 8) s->palette = pal;
+    auto b = std::make_shared<Bitmap>();
+    b->surface = s;
+    b->dibSection = true;
+    b->dibHeader = header;
+    b->dibHeader.biSizeImage = DWORD(s->stride) * DWORD(h);
+    if (bitsOut) *bitsOut = s->bits;
+    return static_cast<HBITMAP>(addObject(b));
+}
+
+extern "C" int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
+                                    int hSrc, const VOID* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
+    auto dc = dcOf(hdc);
+    if (!dc) return 0;
+    auto view = viewOf(bmi, usage, bits);
+    if (!view || !bits) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    // Source coordinates of a DIB count from its bottom-left corner when it is stored bottom-up.
+    int h = view->surface->height;
+    int top = view->surface->bottomUp ? h - ySrc - hSrc : ySrc;
+    POINT d = dc->toDevice(xDest, yDest);
+    RECT device{d.x, d.y, d.x + wDest, d.y + hDest};
+    blit(*dc, device, nullptr, view->surface.get(), POINT{xSrc, top}, wSrc, hSrc, rop);
+    recordBlit(*dc, device, view->surface.get(), rop, SIZE{wSrc, hSrc});
+    return hSrc;
+}
+
+extern "C" int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
+                                        UINT startScan, UINT lines, const VOID* bits, const BITMAPINFO* bmi,
+                                        UINT usage) {
+    auto dc = dcOf(hdc);
+    if (!dc) return 0;
+    auto view = viewOf(bmi, usage, bits);
+    if (!view || !bits) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Surface& s = *view->surface;
+    int total = s.height;
+    if (startScan >= UINT(total)) return 0;
+    lines = std::min<UINT>(lines, UINT(total) - startScan);
+    // The bits hold scan lines startScan .. startScan + lines of the whole DIB (counted from the
+    // bottom for a bottom-up DIB); make a view of just those rows.
+    Surface part = s;
+    part.height = int(lines);
+    POINT d = dc->toDevice(xDest, yDest);
+    int top;
+    if (s.bottomUp) {
+        // Whole-DIB row (from the top) of the first destination row.
+        int firstRowFromBottom = ySrc + int(h) - 1;
+        int wholeTop = total - 1 - firstRowFromBottom;
+        int bandTop = total - int(startScan) - int(lines);
+        top = wholeTop - bandTop;
+    } else {
+        top = ySrc - int(startScan);
+    }
+    RECT device{d.x, d.y, d.x + LONG(w), d.y + LONG(h)};
+    blit(*dc, device, nullptr, &part, POINT{xSrc, top}, int(w), int(h), SRCCOPY);
+    recordBlit(*dc, device, &part, SRCCOPY, SIZE{LONG(w), LONG(h)});
+    return int(lines);
+}
+
+extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT usage) {
+    auto bm = bitmapOf(hbm);
+    if (!dcOf(hdc) || !bm || !bmi || usage != DIB_RGB_COLORS) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const Surface& src = *bm->surface;
+    BITMAPINFOHEADER& hd = bmi->bmiHeader;
+    if (hd.biSize < sizeof(BITMAPINFOHEADER)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (hd.biBitCount == 0) {
+        // Asked only for the format.
+        hd.biWidth = src.width;
+        hd.biHeight = src.height;
+        hd.biPlanes = 1;
+        hd.biBitCount = WORD(src.bpp);
+        hd.biCompression = BI_RGB;
+        hd.biSizeImage = DWORD(((src.width * src.bpp + 31) / 32) * 4) * DWORD(src.height);
+        hd.biClrUsed = 0;
+        return src.height;
+    }
+    hd.biWidth = src.width;
+    if (hd.biHeight == 0) hd.biHeight = src.height;
+    bool bottomUp = hd.biHeight > 0;
+    int bpp = hd.biBitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    hd.biPlanes = 1;
+    hd.biCompression = BI_RGB;
+    auto out = Surface::make(src.width, src.height, bpp, bottomUp);
+    if (bpp <= 8) {
+        if (src.bpp == bpp && !src.palette.empty()) out->palette = src.palette;
+        else if (bpp == 1) out->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+        else {
+            out->palette.resize(size_t(1) << bpp);
+            for (size_t i = 0; i < out->palette.size(); ++i) {
+                BYTE v = BYTE(i * 255 / (out->palette.size() - 1));
+                out->palette[i] = RGBQUAD{v, v, v, 0};
+            }
+        }
+        std::memcpy(bmi->bmiColors, out->palette.data(), out->palette.size() * sizeof(RGBQUAD));
+        hd.biClrUsed = 0;
+    }
+    hd.biSizeImage = DWORD(out->stride) * DWORD(src.height);
+    if (!bits) return src.height;
+    bool sameFormat = src.bpp == bpp;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x) {
+            DWORD raw = src.get(x, y);
+            out->set(x, y, sameFormat ? raw : out->fromColor(src.toColor(raw)));
+        }
+    if (start >= UINT(src.height)) return 0;
+    lines = std::min<UINT>(lines, UINT(src.height) - start);
+    // Scan lines are counted from the bottom of a bottom-up DIB, as stored.
+    std::memcpy(bits, out->bits + size_t(start) * size_t(out->stride), size_t(lines) * size_t(out->stride));
+    return int(lines);
+}
+
+extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const VOID* bits, const BITMAPINFO* bmi,
+                                UINT usage) {
+    auto bm = bitmapOf(hbm);
+    auto view = viewOf(bmi, usage, bits);
+    if (!bm || !view || !bits) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    Surface& dst = *bm->surface;
+    const Surface& s = *view->surface;
+    if (start >= UINT(s.height)) return 0;
+    lines = std::min<UINT>(lines, UINT(s.height) - start);
+    for (UINT i = 0; i < lines; ++i) {
+        // Row index in the DIB's memory order is start + i; its picture row follows the layout.
+        int memRow = int(start + i);
+        int y = s.bottomUp ? s.height - 1 - memRow : memRow;
+        if (y >= dst.height) continue;
+        for (int x = 0; x < std::min(s.width, dst.width); ++x) {
+            DWORD raw = s.get(x, y);
+            dst.set(x, y, (s.bpp == dst.bpp && s.bpp > 8) ? raw : dst.fromColor(s.toColor(raw)));
+        }
+    }
+    return int(lines);
+}
+
+extern "C" HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
+                                         const BITMAPINFO* bmi, UINT usage) {
+    if (!header) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+    HBITMAP b;
+    if (hdc) b = CreateCompatibleBitmap(hdc, w, h);
+    else b = CreateBitmap(w, h, 1, 1, nullptr);
+    if (!b) return nullptr;
+    if ((init & CBM_INIT) && bits && bmi) SetDIBits(hdc, b, 0, UINT(h), bits, bmi, usage);
+    return b;
+}
