@@ -86,4 +86,19 @@ TEST_F(Spooler95, WhatNtOnlyHas) {
     EXPECT_EQ(add("A!B"), DWORD(ERROR_SUCCESS));
 }
 
+TEST_F(Spooler95, NetworkPrinterIsALocalPrinterOnTheSharesName) {
+    ASSERT_TRUE(inkw::spooler::enableNetwork("OFFICE").ok());
+    ASSERT_TRUE(inkw::spooler::addNetworkServer("OFFICE", "PRTSRV").ok());
+    inkw::spooler::SharedPrinter shared;
+    shared.driver = "ZOK Quillmark 450";
+    ASSERT_TRUE(inkw::spooler::addNetworkShare("PRTSRV", "qm450", "", &shared).ok());
+    EXPECT_EQ(add("Net QM", "ZOK Quillmark 450", "\\\\PRTSRV\\nothing"), DWORD(ERROR_UNKNOWN_PORT));
+    ASSERT_EQ(add("Net QM", "ZOK Quillmark 450", "\\\\PRTSRV\\qm450"), DWORD(ERROR_SUCCESS));
+    std::vector<BYTE> buf;
+    auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(str(list[0].pPortName), "\\\\PRTSRV\\qm450");
+    EXPECT_EQ(list[0].pServerName, nullptr);
+}
+
 }  // namespace
