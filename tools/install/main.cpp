@@ -6,6 +6,7 @@
 #include <winreg.h>
 #include <winspool.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +34,7 @@ const char kUsage[] =
     "              [--dependent-file FILE]... [--monitor NAME] [--datatype TYPE] [--environment ENV]\n"
     "  printer NAME --driver NAME --port PORT [--print-processor NAME] [--datatype TYPE]\n"
     "              [--location TEXT] [--comment TEXT] [--share NAME] [--attributes NUMBER]\n"
-    "              [--priority NUMBER] [--default] [--data NAME=dword:N|sz:TEXT|multi:A|B...]...\n"
+    "              [--priority NUMBER] [--default] [--data NAME=TYPE:VALUE]...\n"
     "  default-printer NAME\n"
     "  network --workgroup NAME                   (install the network provider)\n"
     "  domain NAME\n"
@@ -42,6 +43,9 @@ const char kUsage[] =
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
     "\n"
+    "Printer data types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
+    "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
+    "and print processors go under the environment of the machine's Windows version.\n"
     "Exit status: 0 on success, 1 on failure or a usage error (with a message).\n";
 
 struct UsageError {
@@ -150,38 +154,57 @@ int cmdPrinter(const Args& a) {
     p.Attributes = a.has("attributes") ? number(a.get("attributes"), "attributes") : PRINTER_ATTRIBUTE_LOCAL;
     if (!share.empty()) p.Attributes |= PRINTER_ATTRIBUTE_SHARED;
     p.Priority = a.has("priority") ? number(a.get("priority"), "priority") : 1;
-    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-    if (!h) return failed("cannot add the printer " + a.name, GetLastError());
+    // The printer data is read whole before anything is added, so a bad value adds nothing.
+    struct Value {
+        std::string name, bytes;
+        DWORD type;
+    };
+    std::vector<Value> values;
     for (const auto& d : a.all("data")) {
         auto eq = d.find('='), colon = d.find(':', eq == std::string::npos ? 0 : eq);
-        if (eq == std::string::npos || colon == std::string::npos) {
-            ClosePrinter(h);
-            throw UsageError{"--data needs NAME=TYPE:VALUE"};
-        }
-        std::string name = d.substr(0, eq), type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
-        std::string bytes;
-        DWORD regType;
+        if (eq == std::string::npos || colon == std::string::npos) throw UsageError{"--data needs NAME=TYPE:VALUE"};
+        std::string type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
+        Value v{d.substr(0, eq), {}, REG_NONE};
         if (type == "dword") {
             DWORD n = number(value, "data");
-            bytes.assign(reinterpret_cast<const char*>(&n), 4);
-            regType = REG_DWORD;
+            v.bytes.assign(reinterpret_cast<const char*>(&n), 4);
+            v.type = REG_DWORD;
         } else if (type == "sz") {
-            bytes = value + '\0';
-            regType = REG_SZ;
+            v.bytes = value + '\0';
+            v.type = REG_SZ;
         } else if (type == "multi") {
             for (char& c : value)
                 if (c == '|') c = '\0';
-            bytes = value + '\0' + '\0';
-            regType = REG_MULTI_SZ;
+            v.bytes = value + '\0' + '\0';
+            v.type = REG_MULTI_SZ;
+        } else if (type == "binary") {
+            // Hexadecimal bytes; blanks and commas between them are allowed.
+            std::string digits;
+            for (char c : value)
+                if (c != ' ' && c != ',') digits += c;
+            if (digits.size() % 2) throw UsageError{"--data binary needs pairs of hexadecimal digits"};
+            for (size_t i = 0; i < digits.size(); i += 2) {
+                if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
+                    !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
+                    throw UsageError{"--data binary needs pairs of hexadecimal digits"};
+                v.bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+            }
+            v.type = REG_BINARY;
         } else {
-            ClosePrinter(h);
-            throw UsageError{"--data type must be dword, sz or multi"};
+            throw UsageError{"--data type must be dword, sz, multi or binary"};
         }
-        DWORD rc = SetPrinterDataA(h, name.data(), regType, reinterpret_cast<LPBYTE>(bytes.data()),
-                                   static_cast<DWORD>(bytes.size()));
+        values.push_back(std::move(v));
+    }
+    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+    if (!h) return failed("cannot add the printer " + a.name, GetLastError());
+    for (auto& v : values) {
+        DWORD rc = SetPrinterDataA(h, v.name.data(), v.type, reinterpret_cast<LPBYTE>(v.bytes.data()),
+                                   static_cast<DWORD>(v.bytes.size()));
         if (rc != ERROR_SUCCESS) {
+            // A printer without its data is not what was asked for.
+            DeletePrinter(h);
             ClosePrinter(h);
-            return failed("cannot write the printer data " + name, rc);
+            return failed("cannot write the printer data " + v.name, rc);
         }
     }
     ClosePrinter(h);

@@ -75,7 +75,8 @@ TEST_F(Installer, RoundTrip) {
         {"printer", "QM450 事務所", "--driver", "ZOK Quillmark 450", "--port", "ZNP_10.0.0.5", "--location",
          "２階", "--attributes", "0x840"},
         {"printer", "Group", "--driver", "ZOK Quillmark 450", "--port", "VPT1:", "--print-processor", "ZOKPDD",
-         "--data", "PDD_PrinterNames=multi:QM450 事務所", "--data", "PDD_SpoolerLogMax=dword:50", "--default"},
+         "--data", "PDD_PrinterNames=multi:QM450 事務所", "--data", "PDD_SpoolerLogMax=dword:50", "--data",
+         "PDD_Priority=binary:01000000", "--default"},
         {"network", "--workgroup", "OFFICE"},
         {"server", "PRTSRV", "--domain", "OFFICE", "--comment", "print server"},
         {"share", "\\\\PRTSRV\\qm450", "--printer", "--driver", "ZOK Quillmark 450", "--location", "3F"},
@@ -113,6 +114,11 @@ TEST_F(Installer, RoundTrip) {
               ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_MULTI_SZ));
     EXPECT_EQ(std::string(names, size), std::string("QM450 \x8E\x96\x96\xB1\x8F\x8A\0\0", 14));
+    size = sizeof names;
+    ASSERT_EQ(RegQueryValueExA(k, "PDD_Priority", nullptr, &type, reinterpret_cast<BYTE*>(names), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+    EXPECT_EQ(std::string(names, size), std::string("\x01\0\0\0", 4));
     RegCloseKey(k);
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
                             "System\\CurrentControlSet\\control\\Print\\Monitors\\ZOK Network Port\\ZNP_10.0.0.5", 0,
@@ -182,6 +188,8 @@ TEST_F(Installer, FailuresExitWithOneAndSayWhy) {
         {{"printer", "P"}, "missing --driver"},
         {{"printer", "P", "--driver", "Nope", "--port", "LPT1:"}, "cannot add the printer P (error 1797)"},
         {{"printer", "P", "--driver", "D", "--port"}, "--port needs a value"},
+        {{"printer", "P", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--data", "X=binary:0g"},
+         "pairs of hexadecimal digits"},
         {{"connection", "\\\\NOSUCH\\p"}, "cannot connect"},
         {{"machine", "--version", "nt5"}, "--version is one of"},
         {{"machine", "--computer", "A\\B"}, "cannot set the computer name"},
