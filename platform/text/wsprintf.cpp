@@ -1,5 +1,5 @@
 // wsprintfA and wvsprintfA: the documented subset of printf formats, no floating point, at most
-// 1024 bytes of output with the terminator. A specification the function does not know is
+// 1024 bytes of output with the terminator. A conversion the function does not know is
 // printed as its text, as Windows does ("%f" gives "f").
 #include <windows.h>
 
@@ -27,7 +27,7 @@ size_t wholeChars(std::string_view s, size_t limit) {
     return used;
 }
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool alternate = false;
     bool zero = false;
@@ -36,19 +36,19 @@ struct Spec {
     size_t precision = 0;
 };
 
-void pad(std::string& out, const Spec& spec, std::string_view body, std::string_view prefix = {}, bool zeroAllowed = false) {
+void pad(std::string& out, const Conversion& conv, std::string_view body, std::string_view prefix = {}, bool zeroAllowed = false) {
     const size_t length = prefix.size() + body.size();
-    const size_t fill = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    const size_t fill = conv.width > length ? conv.width - length : 0;
+    if (conv.left) {
         out.append(prefix).append(body).append(fill, ' ');
-    } else if (spec.zero && zeroAllowed) {
+    } else if (conv.zero && zeroAllowed) {
         out.append(prefix).append(fill, '0').append(body);
     } else {
         out.append(fill, ' ').append(prefix).append(body);
     }
 }
 
-void number(std::string& out, const Spec& spec, uint64_t magnitude, bool negative, unsigned base, bool upper) {
+void number(std::string& out, const Conversion& conv, uint64_t magnitude, bool negative, unsigned base, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char buffer[32];
     size_t n = 0;
@@ -59,17 +59,17 @@ void number(std::string& out, const Spec& spec, uint64_t magnitude, bool negativ
     std::string body;
     // The precision counts the minus sign as one of the digits, as Windows prints it.
     const size_t signWidth = negative ? 1 : 0;
-    if (spec.hasPrecision && spec.precision > n + signWidth) body.append(spec.precision - n - signWidth, '0');
+    if (conv.hasPrecision && conv.precision > n + signWidth) body.append(conv.precision - n - signWidth, '0');
     body.append(buffer + sizeof buffer - n, n);
     std::string_view prefix;
     if (negative) prefix = "-";
-    else if (spec.alternate && base == 16) prefix = upper ? "0X" : "0x";
-    pad(out, spec, body, prefix, true);
+    else if (conv.alternate && base == 16) prefix = upper ? "0X" : "0x";
+    pad(out, conv, body, prefix, true);
 }
 
-void text(std::string& out, const Spec& spec, std::string_view s) {
-    if (spec.hasPrecision) s = s.substr(0, wholeChars(s, spec.precision));
-    pad(out, spec, s);
+void text(std::string& out, const Conversion& conv, std::string_view s) {
+    if (conv.hasPrecision) s = s.substr(0, wholeChars(s, conv.precision));
+    pad(out, conv, s);
 }
 
 std::string narrowed(const WCHAR* s, size_t length) {
@@ -85,16 +85,16 @@ std::string format(const char* f, va_list args) {
             continue;
         }
         ++f;
-        Spec spec;
-        if (*f == '-') { spec.left = true; ++f; }
-        if (*f == '#') { spec.alternate = true; ++f; }
-        if (*f == '0') { spec.zero = true; ++f; }
-        while (*f >= '0' && *f <= '9') spec.width = std::min<size_t>(spec.width * 10 + (*f++ - '0'), kMaxOutput);
+        Conversion conv;
+        if (*f == '-') { conv.left = true; ++f; }
+        if (*f == '#') { conv.alternate = true; ++f; }
+        if (*f == '0') { conv.zero = true; ++f; }
+        while (*f >= '0' && *f <= '9') conv.width = std::min<size_t>(conv.width * 10 + (*f++ - '0'), kMaxOutput);
         if (*f == '.') {
             ++f;
-            while (*f >= '0' && *f <= '9') spec.precision = std::min<size_t>(spec.precision * 10 + (*f++ - '0'), kMaxOutput);
+            while (*f >= '0' && *f <= '9') conv.precision = std::min<size_t>(conv.precision * 10 + (*f++ - '0'), kMaxOutput);
             // A precision of 0 counts as none: "%.0s" prints the whole string, "%.0d" prints 0.
-            spec.hasPrecision = spec.precision > 0;
+            conv.hasPrecision = conv.precision > 0;
         }
         enum class Size { Plain, Short, Long, Wide64 } size = Size::Plain;
         if (*f == 'l') { size = Size::Long; ++f; }
@@ -125,11 +125,11 @@ std::string format(const char* f, va_list args) {
                                      : static_cast<uint32_t>(v);
             }
             const unsigned base = (type == 'x' || type == 'X') ? 16 : 10;
-            number(out, spec, magnitude, negative, base, type == 'X');
+            number(out, conv, magnitude, negative, base, type == 'X');
             break;
         }
         case 'p': {
-            Spec pointer = spec;
+            Conversion pointer = conv;
             pointer.hasPrecision = true;
             pointer.precision = sizeof(void*) * 2;
             number(out, pointer, reinterpret_cast<uintptr_t>(va_arg(args, void*)), false, 16, true);
@@ -141,10 +141,10 @@ std::string format(const char* f, va_list args) {
             const bool wide = size == Size::Long || (type == 'C' && size != Size::Short);
             if (wide) {
                 const WCHAR w = static_cast<WCHAR>(v);
-                text(out, spec, narrowed(&w, 1));
+                text(out, conv, narrowed(&w, 1));
             } else {
                 const char c = static_cast<char>(v);
-                text(out, spec, std::string_view(&c, 1));
+                text(out, conv, std::string_view(&c, 1));
             }
             break;
         }
@@ -154,21 +154,21 @@ std::string format(const char* f, va_list args) {
             if (wide) {
                 const WCHAR* w = va_arg(args, const WCHAR*);
                 if (!w) {
-                    text(out, spec, "(null)");
+                    text(out, conv, "(null)");
                     break;
                 }
                 size_t length = 0;
                 while (w[length]) ++length;
-                text(out, spec, narrowed(w, length));
+                text(out, conv, narrowed(w, length));
             } else {
                 const char* s = va_arg(args, const char*);
-                text(out, spec, s ? std::string_view(s) : std::string_view("(null)"));
+                text(out, conv, s ? std::string_view(s) : std::string_view("(null)"));
             }
             break;
         }
         default:
             // Not a format Windows knows (including "%%"): the character itself.
-            text(out, spec, std::string_view(&type, 1));
+            text(out, conv, std::string_view(&type, 1));
             break;
         }
     }
