@@ -116,6 +116,10 @@ static bool sendAcross(Queue& target, std::shared_ptr<SentMessage> sm, uint64_t 
     sm->sender = &me;
     {
         std::lock_guard<std::mutex> g(target.m);
+        if (target.dead) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
         target.sent.push_back(sm);
         ++target.wakes;
     }
@@ -134,6 +138,7 @@ static bool sendAcross(Queue& target, std::shared_ptr<SentMessage> sm, uint64_t 
         } else if (!me.cv.wait_until(g, deadline, [&] { return sm->done || !me.sent.empty(); })) {
             sm->abandoned = true;
             sm->done = true;
+            SetLastError(ERROR_TIMEOUT);
             return false;
         }
     }
@@ -149,6 +154,7 @@ LRESULT runOnThread(DWORD threadId, std::function<LRESULT()> task, Wait wait) {
         sm->async = true;
         {
             std::lock_guard<std::mutex> g(q->m);
+            if (q->dead) return 0;
             q->sent.push_back(sm);
             ++q->wakes;
         }
@@ -188,10 +194,7 @@ static LRESULT sendTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, ui
     sm->wParam = wParam;
     sm->lParam = lParam;
     LRESULT r = 0;
-    if (!sendAcross(*q, sm, timeoutMs, &r)) {
-        *ok = false;
-        SetLastError(ERROR_TIMEOUT);
-    }
+    if (!sendAcross(*q, sm, timeoutMs, &r)) *ok = false;
     return r;
 }
 

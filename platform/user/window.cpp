@@ -56,15 +56,70 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-Queue& currentQueue() {
-    static thread_local std::shared_ptr<Queue> mine;
-    if (!mine) {
-        mine = std::make_shared<Queue>();
-        mine->threadId = currentThreadId();
-        Lock guard(wmLock());
-        st().queues[mine->threadId] = mine;
+void threadEnding(Queue& q);
+
+namespace {
+
+// The queue of a thread lives as long as the thread. When the thread ends, its windows are
+// destroyed and anyone waiting on a send to it is answered, as Windows does for a thread that
+// exits with windows of its own.
+struct QueueHolder {
+    std::shared_ptr<Queue> q;
+    ~QueueHolder() {
+        // The main thread ends with the process, whose windows go without a word, as in
+        // ExitProcess; only other threads clean up after themselves.
+        if (q && q->threadId != currentProcessId()) threadEnding(*q);
     }
-    return *mine;
+};
+
+}  // namespace
+
+Queue& currentQueue() {
+    static thread_local QueueHolder mine;
+    if (!mine.q) {
+        mine.q = std::make_shared<Queue>();
+        mine.q->threadId = currentThreadId();
+        Lock guard(wmLock());
+        st().queues[mine.q->threadId] = mine.q;
+    }
+    return *mine.q;
+}
+
+static void collectThreadWindows(Window* w, DWORD tid, std::vector<HWND>& out) {
+    if (w->threadId == tid && (!w->parent || w->parent->threadId != tid)) out.push_back(w->hwnd);
+    for (Window* c : w->children) collectThreadWindows(c, tid, out);
+}
+
+void threadEnding(Queue& q) {
+    std::vector<HWND> mine;
+    {
+        Lock guard(wmLock());
+        for (Window* w : st().topLevel) collectThreadWindows(w, q.threadId, mine);
+    }
+    for (HWND h : mine)
+        if (IsWindow(h)) DestroyWindow(h);
+    {
+        Lock guard(wmLock());
+        st().queues.erase(q.threadId);
+        q.timers.clear();
+    }
+    std::deque<std::shared_ptr<SentMessage>> unanswered;
+    {
+        std::lock_guard<std::mutex> g(q.m);
+        q.dead = true;
+        unanswered.swap(q.sent);
+    }
+    for (auto& sm : unanswered) {
+        if (sm->async || !sm->sender) continue;
+        Queue& s = *sm->sender;
+        {
+            std::lock_guard<std::mutex> g(s.m);
+            sm->done = true;
+            sm->result = 0;
+            ++s.wakes;
+        }
+        s.cv.notify_all();
+    }
 }
 
 std::shared_ptr<Queue> queueOfLocked(DWORD threadId) {

@@ -107,6 +107,7 @@ struct Queue {
     std::deque<std::shared_ptr<SentMessage>> sent;
     bool quit = false;
     int quitCode = 0;
+    bool dead = false;  // its thread has ended: nothing more is delivered
     std::vector<Timer> timers;  // guarded by the window-manager lock
     // Owned by the thread itself.
     std::vector<std::shared_ptr<SentMessage>> receiving;  // sent messages being handled, innermost last

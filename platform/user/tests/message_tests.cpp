@@ -166,6 +166,35 @@ TEST_F(Queues, CrossThreadSendServesTheSendersOwnIncomingSends) {
     t.join();
 }
 
+TEST_F(Queues, AThreadThatEndsTakesItsWindowsAlong) {
+    HWND left = nullptr;
+    std::thread t([&] {
+        left = CreateWindowExA(0, "Q", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        SetTimer(left, 1, 100, nullptr);
+    });
+    t.join();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(IsWindow(left));
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(left, WM_USER + 9, 1, 0), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+TEST_F(Queues, SendTimeoutGivesUpOnAThreadThatDoesNotAnswer) {
+    std::atomic<HWND> busy{nullptr};
+    std::atomic<bool> release{false};
+    std::thread t([&] {
+        busy = CreateWindowExA(0, "Q", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));  // never pumps
+    });
+    while (!busy) std::this_thread::yield();
+    DWORD_PTR result = 7;
+    EXPECT_FALSE(SendMessageTimeoutA(busy, WM_USER + 9, 1, 0, SMTO_NORMAL, 50, &result));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_TIMEOUT));
+    release = true;
+    t.join();
+}
+
 TEST_F(Queues, PaintingProtocol) {
     inkw::automation::pumpUntilIdle();
     MSG m;
