@@ -1,0 +1,69 @@
+// Registration of the standard control classes and what every control shares.
+#include "controls.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace inkw::controls {
+
+void notifyParent(HWND hwnd, WORD code) {
+    HWND parent = GetParent(hwnd);
+    if (!parent) return;
+    SendMessageA(parent, WM_COMMAND, MAKEWPARAM(WORD(idOf(hwnd)), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongA(hwnd, GWL_STYLE)); }
+int idOf(HWND hwnd) { return GetDlgCtrlID(hwnd); }
+
+FontMetrics fontMetrics(HFONT) {
+    // Until fonts can be measured, every control lays out with the system font's cell.
+    return FontMetrics{};
+}
+
+int textWidth(HFONT font, const std::string& text) { return int(text.size()) * fontMetrics(font).aveCharWidth; }
+
+int compareItems(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()); }
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (prefix.size() > text.size()) return false;
+    return compareItems(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+void registerClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct Def {
+            const char* name;
+            WNDPROC proc;
+            UINT style;
+            int cursor;
+        };
+        const Def defs[] = {
+            {"Button", buttonProc, CS_DBLCLKS | CS_PARENTDC, 32512},
+            {"Static", staticProc, CS_DBLCLKS | CS_PARENTDC, 32512},
+            {"Edit", editProc, CS_DBLCLKS | CS_PARENTDC, 32513},
+            {"ListBox", listBoxProc, CS_DBLCLKS | CS_PARENTDC, 32512},
+            {"ComboBox", comboBoxProc, CS_DBLCLKS | CS_PARENTDC, 32512},
+            {"ComboLBox", comboListProc, CS_DBLCLKS | CS_SAVEBITS, 32512},
+        };
+        for (const Def& d : defs) {
+            WNDCLASSA wc{};
+            wc.style = d.style | CS_GLOBALCLASS;
+            wc.lpfnWndProc = d.proc;
+            wc.cbWndExtra = int(sizeof(void*));
+            wc.lpszClassName = d.name;
+            wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(d.cursor));
+            RegisterClassA(&wc);
+        }
+    });
+}
+
+namespace {
+// The classes exist as soon as the platform is loaded, as the system's own classes do.
+const bool g_registered = [] {
+    registerClasses();
+    return true;
+}();
+}  // namespace
+
+}  // namespace inkw::controls
