@@ -1,0 +1,84 @@
+// The printer simulator as a C++ interface for tests and the printer-sim command: add and remove
+// simulated printers, set their conditions, print documents, keep spool files, change delays and
+// inject faults. Every call is one change of the machine's printers, seen by every process, and
+// tells the windows registered for the items it changes.
+#pragma once
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "codes.h"
+#include "world.h"
+
+namespace stathub::sim {
+
+struct PrinterSpec {
+    std::string name;
+    std::string model = "Quillmark 450";
+    std::string port = "LPT1:";
+    std::string computer;
+    std::string location;
+    DWORD portBits = 0;
+    DWORD extStatus = 0x3;   // two-way communication, panel settings readable
+    DWORD authority = 0x1F;  // every right
+    DWORD memory = 4096;
+    std::vector<Bin> bins = {{1, 1, 9, 100}, {2001, 0, 9, 254}};
+    std::vector<Option> options;
+    std::vector<LONG> emulations = {0, 1, 2};
+    std::vector<std::string> members;  // a group printer when not empty
+};
+
+LONG addPrinter(const PrinterSpec& spec);
+LONG removePrinter(const std::string& name);
+std::vector<std::string> printerNames();
+
+// The conditions of "CurrentStatus", by name.
+struct ConditionInfo {
+    const char* name;
+    unsigned word;
+    unsigned bit;
+    const char* meaning;
+};
+std::span<const ConditionInfo> conditions();
+const ConditionInfo* findCondition(const std::string& name);
+
+// What some conditions come with; what is not given keeps its value.
+struct ConditionDetail {
+    std::optional<WORD> source, paper;     // no-paper: the empty source and its paper size
+    std::optional<LONG> jam, covers, form;  // paper-jam location bits, cover-open bits, memory-form number
+    std::optional<DWORD> networkError;      // net-internal-error
+    std::optional<DWORD> warmupSeconds;     // warming-up
+};
+LONG setCondition(const std::string& printer, const std::string& condition, const ConditionDetail& detail = {});
+LONG clearCondition(const std::string& printer, const std::string& condition);
+
+LONG printDocument(const std::string& printer, const std::string& name, const std::string& owner, DWORD pages,
+                   DWORD* jobId = nullptr);
+LONG addSpoolFile(const std::string& printer, const std::string& name, const std::string& owner, LONG pages,
+                  bool reprintable, DWORD* fileId = nullptr);
+
+LONG setDelays(const std::string& printer, const Delays& delays);
+LONG setFaults(const std::string& printer, const Faults& faults);
+
+enum class Setting { Authority, Memory, ExtStatus, PortBits, ReceivePort, PageCount, PssRunning, Feeder, PrintingBits };
+LONG setNumber(const std::string& printer, Setting setting, DWORD value);
+// Anything else: changes the printer in one step.
+LONG modify(const std::string& printer, const std::function<LONG(Printer&)>& change);
+
+// The current record of an item, without faults; nothing for an unknown printer or item.
+std::optional<std::vector<BYTE>> readItem(const std::string& printer, const std::string& item);
+// Every item name a printer serves.
+std::span<const char* const> itemNames();
+
+// Runs every effect due by now and tells the registered windows.
+LONG tick();
+
+// Places the library as "STATHUB.DLL" and the host as "LAMPHOST.EXE" in the machine's system
+// folder (either may be empty). False with a reason when a file cannot be copied.
+bool installStandIns(const std::string& hubFile, const std::string& hostFile, std::string* error = nullptr);
+
+}  // namespace stathub::sim

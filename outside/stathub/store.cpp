@@ -1,0 +1,275 @@
+// The world in the registry, its transactions, the delivery of change messages and answers, and
+// the ticker. This is the stand-in's own cross-process machinery, so it may use POSIX where the
+// platform offers nothing (the monotonic clock, process liveness).
+#include "store.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <inkw/clock.h>
+#include <inkw/registry.h>
+
+#include "codes.h"
+
+namespace stathub {
+namespace {
+
+constexpr const char* kKey = "SOFTWARE\\Inkwarden Platform\\Printer Simulator";
+constexpr const char* kValue = "World";
+constexpr const char* kTimeBaseVariable = "INKW_STATHUB_TIMEBASE";
+
+int64_t monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// The offset from the process clock to the shared base. Each copy of the stand-in in a process
+// (the library and a program that links the simulator) must agree, so the first one leaves it in
+// the environment, tagged with the process so that a child works out its own.
+int64_t timeBase() {
+    static const int64_t base = [] {
+        char tag[32];
+        std::snprintf(tag, sizeof tag, "%d:", int(::getpid()));
+        if (const char* v = std::getenv(kTimeBaseVariable))
+            if (std::strncmp(v, tag, std::strlen(tag)) == 0) return int64_t(std::atoll(v + std::strlen(tag)));
+        int64_t b = monotonicMs() - int64_t(inkw::clock::nowMs());
+        std::string value = tag + std::to_string(b);
+        ::setenv(kTimeBaseVariable, value.c_str(), 1);
+        return b;
+    }();
+    return base;
+}
+
+std::mutex g_eventsLock;
+std::map<DWORD, HANDLE> g_events;
+DWORD g_nextEvent = 1;
+
+bool localEvent(DWORD id, HANDLE* out) {
+    std::lock_guard<std::mutex> l(g_eventsLock);
+    auto it = g_events.find(id);
+    if (it == g_events.end()) return false;
+    if (out) *out = it->second;
+    return true;
+}
+
+std::string wakeName(DWORD pid) { return "STATHUB.Wake." + std::to_string(pid); }
+
+DWORD loadWorld(HKEY key, std::vector<BYTE>& bytes) {
+    DWORD size = 0, type = 0;
+    LONG rc = RegQueryValueExA(key, kValue, nullptr, &type, nullptr, &size);
+    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+    if (rc != ERROR_SUCCESS) return DWORD(rc);
+    bytes.resize(size);
+    rc = RegQueryValueExA(key, kValue, nullptr, &type, bytes.data(), &size);
+    bytes.resize(size);
+    return DWORD(rc);
+}
+
+using RecordKey = std::pair<DWORD, std::size_t>;  // registration, item index
+
+std::map<RecordKey, std::vector<BYTE>> registeredRecords(const World& w) {
+    std::map<RecordKey, std::vector<BYTE>> out;
+    std::map<std::pair<std::string, std::string>, std::vector<BYTE>> cache;
+    for (const Registration& g : w.registrations) {
+        const Printer* p = w.find(g.printer);
+        if (!p) continue;
+        for (std::size_t i = 0; i < g.items.size(); ++i) {
+            auto key = std::make_pair(g.printer, g.items[i].first);
+            auto c = cache.find(key);
+            if (c == cache.end()) c = cache.emplace(key, buildItem(w, *p, g.items[i].first).value_or(std::vector<BYTE>{})).first;
+            out[{g.id, i}] = c->second;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+uint64_t simNow() { return uint64_t(int64_t(inkw::clock::nowMs()) + timeBase()); }
+
+bool processAlive(DWORD pid) { return pid != 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+DWORD rememberEvent(HANDLE event) {
+    std::lock_guard<std::mutex> l(g_eventsLock);
+    DWORD id = (DWORD(::getpid()) << 12) ^ g_nextEvent++;
+    g_events[id] = event;
+    return id;
+}
+
+void forgetEvent(DWORD id) {
+    std::lock_guard<std::mutex> l(g_eventsLock);
+    g_events.erase(id);
+}
+
+LONG transact(const std::function<LONG(World&)>& body) {
+    std::vector<Delivery> out;
+    std::set<DWORD> wake;
+    LONG result = kOk;
+    const DWORD self = DWORD(::getpid());
+    uint64_t now = simNow();
+    DWORD err = inkw::registry::batch([&]() -> DWORD {
+        out.clear();
+        wake.clear();
+        HKEY key = nullptr;
+        LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        if (rc != ERROR_SUCCESS) return DWORD(rc);
+        std::vector<BYTE> stored;
+        DWORD lrc = loadWorld(key, stored);
+        if (lrc != ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return lrc;
+        }
+        World w = deserialize(stored);
+        auto before = registeredRecords(w);
+        advance(w, std::max(w.clock, now), out);
+        result = body(w);
+        advance(w, w.clock, out);  // what the change has made due at once
+
+        // Registrations of windows that are gone, or of processes that have ended, are dropped.
+        std::erase_if(w.registrations, [](const Registration& g) {
+            return !processAlive(g.pid) || (g.window && !IsWindow(g.window));
+        });
+        auto after = registeredRecords(w);
+        for (Registration& g : w.registrations)
+            for (std::size_t i = 0; i < g.items.size(); ++i) {
+                auto b = before.find({g.id, i});
+                if (b == before.end() || b->second == after[{g.id, i}]) continue;
+                Delivery d;
+                d.pid = g.pid;
+                d.window = g.window;
+                d.message = g.items[i].second;
+                d.eventId = g.eventId;
+                out.push_back(d);
+            }
+        // An event of another process is told through that process's wake-up event.
+        for (Delivery& d : out) {
+            if (!d.eventId || (d.pid == self && localEvent(d.eventId, nullptr))) continue;
+            for (Registration& g : w.registrations)
+                if (g.eventId == d.eventId) g.fired = true;
+            for (Request& q : w.requests)
+                if (q.eventId == d.eventId && q.done) q.fired = true;
+            wake.insert(d.pid);
+            d.eventId = 0;
+            d.window = nullptr;
+        }
+        // A process collecting its own events that were told while it was away.
+        for (Registration& g : w.registrations)
+            if (g.fired && g.pid == self && localEvent(g.eventId, nullptr)) {
+                g.fired = false;
+                out.push_back(Delivery{nullptr, 0, 0, 0, self, g.eventId});
+            }
+        for (Request& q : w.requests)
+            if (q.fired && q.pid == self && localEvent(q.eventId, nullptr)) {
+                q.fired = false;
+                out.push_back(Delivery{nullptr, 0, 0, 0, self, q.eventId});
+            }
+
+        std::vector<BYTE> bytes = serialize(w);
+        if (bytes != stored)
+            rc = RegSetValueExA(key, kValue, 0, REG_BINARY, bytes.data(), DWORD(bytes.size()));
+        RegCloseKey(key);
+        return DWORD(rc);
+    });
+    if (err != ERROR_SUCCESS) return kErrMachine;
+    for (const Delivery& d : out) {
+        if (d.eventId) {
+            HANDLE h = nullptr;
+            if (localEvent(d.eventId, &h)) SetEvent(h);
+        } else if (d.window) {
+            PostMessageA(d.window, d.message, d.wParam, d.lParam);
+        }
+    }
+    for (DWORD pid : wake) {
+        HANDLE h = CreateEventA(nullptr, FALSE, FALSE, wakeName(pid).c_str());
+        if (h) {
+            SetEvent(h);
+            CloseHandle(h);
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The ticker: while a process follows printers, it runs effects when they fall due and collects
+// the events other processes told it about. It sleeps in short real-time steps and looks at the
+// world only when something is due, when woken, or now and then for effects other processes
+// started.
+
+namespace {
+
+class Ticker {
+public:
+    ~Ticker() { stopNow(); }
+    void acquire() {
+        std::lock_guard<std::mutex> l(lock_);
+        if (users_++ == 0) {
+            stop_ = false;
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+    void release() {
+        bool last = false;
+        {
+            std::lock_guard<std::mutex> l(lock_);
+            last = users_ > 0 && --users_ == 0;
+        }
+        if (last) stopNow();
+    }
+
+private:
+    void stopNow() {
+        stop_ = true;
+        if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+    }
+    void run() {
+        HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, wakeName(DWORD(::getpid())).c_str());
+        uint64_t due = 0;
+        auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+            bool woken = wake && WaitForSingleObject(wake, 0) == WAIT_OBJECT_0;
+            auto real = std::chrono::steady_clock::now();
+            if (!woken && simNow() < due && real - lastLook < std::chrono::milliseconds(250)) continue;
+            lastLook = real;
+            std::optional<uint64_t> next;
+            uint64_t at = 0;
+            transact([&](World& w) {
+                next = nextEffectIn(w);
+                at = w.clock;
+                return kOk;
+            });
+            due = next ? at + *next : UINT64_MAX;
+        }
+        if (wake) CloseHandle(wake);
+    }
+
+    std::mutex lock_;
+    int users_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+Ticker& ticker() {
+    static Ticker t;
+    return t;
+}
+
+}  // namespace
+
+void tickerAcquire() { ticker().acquire(); }
+void tickerRelease() { ticker().release(); }
+
+}  // namespace stathub

@@ -1,0 +1,237 @@
+// The printers over time, on the manual clock: a document printed page by page, paused and
+// resumed; a deletion; a warm-up that ends power save; a reprint that finishes; a group whose
+// member goes into error while the group prints.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <inkw/clock.h>
+
+#include <hub/group_records.h>
+#include <hub/records.h>
+
+#include "hub_fixture.h"
+
+using namespace stathub_test;
+namespace sim = stathub::sim;
+
+namespace {
+
+class Scenario : public HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        inkw::clock::useManual();
+    }
+    // Moves the clock on and lets the effects that fell due run.
+    void after(uint64_t ms) {
+        inkw::clock::advance(ms);
+        ASSERT_EQ(sim::tick(), 0);
+    }
+    static stathub::Delays delays() {
+        stathub::Delays d;
+        d.sendMs = 500;
+        d.pageMs = 1000;
+        d.deleteMs = 300;
+        d.reprintMs = 2000;
+        d.answerMs = 100;
+        d.warmupSeconds = 3;
+        return d;
+    }
+    hub::HMANAGER printer(const std::string& name) {
+        sim::PrinterSpec s;
+        s.name = name;
+        EXPECT_EQ(sim::addPrinter(s), 0);
+        EXPECT_EQ(sim::setDelays(name, delays()), 0);
+        return connect(name);
+    }
+    hub::PrintingJobRecord printing(hub::HMANAGER m) {
+        std::vector<BYTE> b = read(m, "PrintingJobInfo");
+        return hub::decodePrintingJobInfo(hub::RecordView(b.data(), b.size())).value_or(hub::PrintingJobRecord{});
+    }
+    DWORD count(hub::HMANAGER m, const char* item) { return hub::RecordView(read(m, item)).u32(0); }
+};
+
+TEST_F(Scenario, ADocumentPrintsPageByPageAndPausesWhileBeingSent) {
+    hub::HMANAGER m = printer("Office 450");
+    hub::HNOTIFY n = 0;
+    const UINT messages[] = {WM_USER + 6, WM_USER + 7, WM_USER + 8, WM_USER + 9, WM_USER + 10};
+    ASSERT_EQ(h.SetNotificationMsgExA(m, 5, "SpoolerQueue;JobStatus;SendingJobInfo;PrintingJobInfo;PrinterQueue",
+                                      window, messages, &n), 0);
+    DWORD job = 0;
+    ASSERT_EQ(sim::printDocument("Office 450", "Minutes", "alice", 3, &job), 0);
+    EXPECT_EQ(pumpFor(WM_USER + 8), 1);
+    EXPECT_EQ(readDword(m, "JobStatus"), hub::kJobRunning);
+
+    DWORD pause = hub::kSetJobPause, resume = hub::kSetJobResume;
+    ASSERT_EQ(h.SetPrinterStatusDirectA(m, "SetJob", &pause, 4), 0);
+    after(2000);
+    EXPECT_EQ(count(m, "SpoolerQueue"), 1u) << "a paused document is not sent";
+    EXPECT_EQ(readDword(m, "JobStatus"), hub::kJobPaused);
+    EXPECT_EQ(statusWord(m, 5), 1u << 1);
+    ASSERT_EQ(h.SetPrinterStatusDirectA(m, "SetJob", &resume, 4), 0);
+    after(499);
+    EXPECT_EQ(count(m, "SpoolerQueue"), 1u);
+    after(1);
+    EXPECT_EQ(count(m, "SpoolerQueue"), 0u);
+    EXPECT_EQ(count(m, "PrinterQueue"), 1u);
+    EXPECT_EQ(readDword(m, "JobStatus"), 0u);
+    EXPECT_EQ(printing(m).document.jobId, job);
+    EXPECT_EQ(printing(m).pagesPrinted, 0u);
+    EXPECT_EQ(statusWord(m, 2), 1u << 3) << "printing";
+
+    int before = pumpFor(WM_USER + 9, 99, 50);
+    for (DWORD page = 1; page <= 2; ++page) {
+        after(1000);
+        EXPECT_EQ(printing(m).pagesPrinted, page);
+        EXPECT_EQ(readDword(m, "PageCount"), page);
+    }
+    EXPECT_GE(pumpFor(WM_USER + 9, before + 2), before + 2) << "each page is announced";
+    after(1000);
+    EXPECT_EQ(count(m, "PrinterQueue"), 0u);
+    EXPECT_EQ(printing(m).document.jobId, 0u);
+    EXPECT_EQ(readDword(m, "PageCount"), 3u);
+    EXPECT_EQ(statusWord(m, 2), 1u) << "ready again";
+    // The printed document is kept for reprinting.
+    std::vector<BYTE> spool = read(m, "PrivateSpoolInfo");
+    auto files = hub::decodePrivateSpoolInfo(hub::RecordView(spool.data(), spool.size()));
+    ASSERT_EQ(files.entries.size(), 1u);
+    EXPECT_EQ(files.entries[0].documentName, "Minutes");
+    EXPECT_EQ(files.entries[0].pageCount, 3);
+    EXPECT_TRUE(files.entries[0].reprintable());
+}
+
+TEST_F(Scenario, ADeletedDocumentLeavesAfterItsDelay) {
+    hub::HMANAGER m = printer("Office 450");
+    DWORD first = 0, second = 0;
+    ASSERT_EQ(sim::printDocument("Office 450", "One", "bob", 1, &first), 0);
+    ASSERT_EQ(sim::printDocument("Office 450", "Two", "bob", 1, &second), 0);
+    ASSERT_EQ(h.SetPrinterStatusDirectA(m, "DeleteJobId", &first, 4), 0);
+    EXPECT_EQ(readDword(m, "JobStatus"), hub::kJobDeleting);
+    EXPECT_EQ(statusWord(m, 5), 1u << 2);
+    after(300);
+    EXPECT_EQ(count(m, "SpoolerQueue"), 1u);
+    EXPECT_EQ(statusWord(m, 5), 0u);
+    std::vector<BYTE> sending = read(m, "SendingJobInfo");
+    EXPECT_EQ(hub::decodeSendingJobInfo(hub::RecordView(sending.data(), sending.size()))->jobId, second);
+}
+
+TEST_F(Scenario, AWarmUpEndsPowerSave) {
+    hub::HMANAGER m = printer("Office 450");
+    ASSERT_EQ(sim::setCondition("Office 450", "power-save"), 0);
+    EXPECT_EQ(statusWord(m, 2), 1u << 6);
+    EXPECT_EQ(readDword(m, "PowerSaveEnd"), 0u);
+    hub::HNOTIFY n = 0;
+    ASSERT_EQ(h.SetNotificationMsgA(m, "WarmupRemains", window, WM_USER + 14, &n), 0);
+    ASSERT_EQ(h.SetNotificationMsgA(m, "PowerSaveEnd", window, WM_USER + 16, &n), 0);
+
+    DWORD leave = hub::kLeavePowerSave;
+    hub::HREQUEST request = 0;
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "OppPowerSaveMode", &leave, 4, window, WM_USER + 103, &request), 0);
+    after(100);
+    EXPECT_EQ(pumpFor(WM_USER + 103), 1);
+    LONG result = -1;
+    ASSERT_EQ(h.ResSetPrinterStatus(m, request, &result), 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(statusWord(m, 2), 1u << 4) << "warming up";
+    EXPECT_EQ(readDword(m, "WarmupRemains"), 3u);
+    after(1000);
+    EXPECT_EQ(readDword(m, "WarmupRemains"), 2u);
+    after(1000);
+    EXPECT_EQ(readDword(m, "WarmupRemains"), 1u);
+    EXPECT_EQ(readDword(m, "PowerSaveEnd"), 0u);
+    after(1000);
+    EXPECT_EQ(readDword(m, "WarmupRemains"), 0u);
+    EXPECT_NE(readDword(m, "PowerSaveEnd"), 0u);
+    EXPECT_EQ(statusWord(m, 2), 1u) << "ready";
+    EXPECT_GE(pumpFor(WM_USER + 14, 3), 3) << "the countdown is announced";
+    EXPECT_EQ(pumpFor(WM_USER + 16), 1);
+}
+
+TEST_F(Scenario, AReprintMovesThroughTheCopyQueue) {
+    hub::HMANAGER m = printer("Office 450");
+    DWORD file = 0;
+    ASSERT_EQ(sim::addSpoolFile("Office 450", "Plan", "alice", 4, true, &file), 0);
+    hub::PssRequestRecord r;
+    r.fileId = file;
+    r.stamp = 123456;
+    r.computerName = "DESK1";
+    r.request = hub::kPssReprint;
+    r.firstPage = 1;
+    r.lastPage = 4;
+    r.copies = 2;
+    auto bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    auto queue = [&] {
+        std::vector<BYTE> b = read(m, "CopyDocQueue");
+        return hub::decodeCopyDocQueue(hub::RecordView(b.data(), b.size())).entries;
+    };
+    ASSERT_EQ(queue().size(), 1u);
+    EXPECT_EQ(queue()[0].request & (hub::kCopyFinished | hub::kCopyFailed), 0u);
+    EXPECT_EQ(queue()[0].stamp, 123456u);
+    after(1999);
+    EXPECT_EQ(queue()[0].request & hub::kCopyFinished, 0u);
+    after(1);
+    EXPECT_EQ(queue()[0].request & hub::kCopyFinished, hub::kCopyFinished);
+    EXPECT_EQ(readDword(m, "PageCount"), 8u);
+
+    // Deleting the file; a request for a file that is not there fails at once.
+    r.request = hub::kPssDelete;
+    r.stamp = 2;
+    bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    after(2000);
+    EXPECT_EQ(count(m, "PrivateSpoolInfo"), 0u);
+    r.stamp = 3;
+    r.request = hub::kPssReprint;
+    bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    EXPECT_EQ(queue().back().request & hub::kCopyFailed, hub::kCopyFailed);
+    // The requester closing its window takes its entries away.
+    r.request = hub::kPssProgressClosed;
+    bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    EXPECT_EQ(queue().size(), 2u);
+}
+
+TEST_F(Scenario, AGroupHandsDocumentsToAReadyMemberAndFollowsItsErrors) {
+    printer("Member A");
+    printer("Member B");
+    sim::PrinterSpec g;
+    g.name = "Group";
+    g.members = {"Member A", "Member B"};
+    ASSERT_EQ(sim::addPrinter(g), 0);
+    ASSERT_EQ(sim::setDelays("Group", delays()), 0);
+    hub::HMANAGER m = connect("Group");
+    hub::HNOTIFY n = 0;
+    const UINT messages[] = {WM_USER + 4, WM_USER + 8};
+    ASSERT_EQ(h.SetNotificationMsgExA(m, 2, "GrpCurrentStatus;GrpPrinterQueue", window, messages, &n), 0);
+
+    ASSERT_EQ(sim::setCondition("Member A", "paper-jam", [] { sim::ConditionDetail d; d.jam = 1; return d; }()), 0);
+    EXPECT_EQ(pumpFor(WM_USER + 4), 1);
+    std::vector<BYTE> s = read(m, "GrpCurrentStatus");
+    auto members = hub::decodeGroupCurrentStatus(hub::RecordView(s.data(), s.size())).entries;
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_TRUE(members[0].bit(2, 16)) << "member A is jammed";
+    EXPECT_TRUE(members[1].bit(2, 0)) << "member B is ready";
+
+    ASSERT_EQ(sim::printDocument("Group", "Budget", "carol", 1), 0);
+    after(500);
+    std::vector<BYTE> q = read(m, "GrpPrinterQueue");
+    auto docs = hub::decodeGroupPrinterQueue(hub::RecordView(q.data(), q.size())).entries;
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].printerName, "Member B") << "the jammed member is passed over";
+    EXPECT_EQ(docs[0].documentName, "Budget");
+    EXPECT_EQ(docs[0].owner, "carol");
+    EXPECT_EQ(pumpFor(WM_USER + 8), 1);
+
+    after(1000);
+    EXPECT_EQ(count(m, "GrpPrinterQueue"), 0u);
+    std::vector<BYTE> log = read(m, "GrpSpoolerLog");
+    auto printed = hub::decodeGroupSpoolerLog(hub::RecordView(log.data(), log.size())).entries;
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].printerName, "Member B");
+    EXPECT_EQ(printed[0].documentName, "Budget");
+    EXPECT_NE(printed[0].endTime.wYear, 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The simulated printers of a machine as one value: every printer with its conditions, queues,
+// spool files, panel record, delays and faults, and the registrations and requests of every
+// process. The world is kept in the machine's registry and changed in one transaction at a time,
+// so all processes see one state; time-driven effects are carried by remaining times that any
+// process runs down when it touches the world.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace stathub {
+
+struct Document {
+    DWORD jobId = 0;
+    std::string name, owner;
+    DWORD pages = 1;
+    DWORD printed = 0;
+    bool deleting = false;
+    std::string group;  // the group printer that handed the document on, if any
+};
+
+struct SpoolFile {
+    DWORD fileId = 0;
+    std::string name, owner;
+    LONG pages = -1;
+    DWORD flags = 0;
+    uint64_t printedTime = 0;  // FILETIME as one number
+};
+
+struct CopyEntry {
+    std::array<BYTE, 64> bytes{};
+    uint64_t remainMs = 0;  // until the request ends; 0 once ended
+};
+
+struct Bin {
+    WORD source = 0, kind = 0, paper = 0;
+    BYTE level = 0;
+};
+
+struct Option {
+    WORD option = 0, value = 0;
+};
+
+struct LogEntry {
+    std::string member, name, owner;
+    SYSTEMTIME end{};
+};
+
+struct Delays {
+    DWORD sendMs = 1000;     // a document from the spooler to the printer
+    DWORD pageMs = 2000;     // one printed page
+    DWORD deleteMs = 500;    // a document being deleted
+    DWORD reprintMs = 3000;  // a reprint or spool file request
+    DWORD answerMs = 200;    // an asynchronous read or write
+    DWORD warmupSeconds = 10;
+};
+
+struct Faults {
+    LONG openFails = 0;                    // OpenManagerExA answers this code
+    std::map<std::string, LONG> readFails;  // reads of these items answer these codes
+    std::string growItem;                  // this variable item grows after a size query...
+    DWORD growTimes = 0;                   // ...this many more times
+    bool directRefused = false;            // GetPrinterStatusDirectA answers -36
+    LONG writeFails = 0;                   // asynchronous writes end with this result
+};
+
+struct Printer {
+    std::string name, model, port, computer, location;
+    DWORD portBits = 0, extStatus = 0, authority = 0, memory = 0, serverPlatform = 2, serverMajor = 4;
+    std::array<DWORD, 6> conditions{};
+    LONG jam = 0, form = -1, cover = 0;
+    WORD noPaperSource = 0, noPaperSize = 0;
+    DWORD nsmError = 0, feeder = 1, printingBits = 0;
+    bool pssRunning = true;
+    std::vector<Bin> bins;
+    std::vector<Option> options;
+    std::vector<LONG> emulations;
+    std::vector<std::string> members;  // a group printer when not empty
+    std::vector<Document> spooler, queue;
+    bool sendPaused = false;
+    uint64_t sendRemainMs = 0, pageRemainMs = 0, deleteRemainMs = 0;
+    bool warming = false;
+    uint64_t warmupRemainMs = 0;
+    DWORD powerSaveEnd = 1;
+    std::vector<SpoolFile> spoolFiles;
+    std::vector<CopyEntry> copies;
+    std::vector<LogEntry> log;
+    std::array<BYTE, 160> panel{};
+    LONG rwResult = 0;
+    DWORD pageCount = 0, receivePort = 1;
+    Delays delays;
+    Faults faults;
+    std::map<std::string, DWORD> grown;  // entries added by the growing fault
+
+    bool isGroup() const { return !members.empty(); }
+};
+
+// A window or an event told when items change.
+struct Registration {
+    DWORD id = 0;
+    std::string printer;
+    DWORD pid = 0;
+    uint64_t connection = 0;  // the connection that made it, ended with it
+    HWND window = nullptr;    // a message registration; else an event one (eventId)
+    DWORD eventId = 0;
+    bool fired = false;  // an event registration told while its process was away
+    std::vector<std::pair<std::string, UINT>> items;
+};
+
+// An asynchronous read or write.
+struct Request {
+    DWORD id = 0;
+    std::string printer, item;
+    bool write = false;
+    std::vector<BYTE> data;
+    DWORD pid = 0;
+    HWND window = nullptr;
+    UINT message = 0;
+    DWORD eventId = 0;
+    uint64_t remainMs = 0;
+    bool done = false;
+    bool fired = false;
+    LONG result = 0;
+};
+
+struct World {
+    DWORD nextJob = 1, nextFile = 1, nextRegistration = 1, nextRequest = 1;
+    uint64_t clock = 0;  // the time up to which effects have run
+    std::vector<Printer> printers;
+    std::vector<Registration> registrations;
+    std::vector<Request> requests;
+
+    Printer* find(const std::string& name);
+    const Printer* find(const std::string& name) const;
+};
+
+std::vector<BYTE> serialize(const World& world);
+// A value that does not parse gives an empty world.
+World deserialize(const std::vector<BYTE>& bytes);
+
+// Something to tell a process after the world was stored.
+struct Delivery {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD pid = 0;
+    DWORD eventId = 0;  // an event of process pid instead of a message
+};
+
+// Runs every effect due up to `now`; what ends is added to `out` (answers to requests).
+void advance(World& world, uint64_t now, std::vector<Delivery>& out);
+// The time from world.clock to the next effect, when any is pending.
+std::optional<uint64_t> nextEffectIn(const World& world);
+
+// The record of an item of a printer, or nothing for a name the hub does not serve.
+std::optional<std::vector<BYTE>> buildItem(const World& world, const Printer& printer, const std::string& item);
+// The derived "CurrentStatus" words.
+std::array<DWORD, 6> statusWords(const Printer& printer);
+// Printing cannot go on.
+bool blocked(const Printer& printer);
+
+// Writes: SetJob, DeleteJobId, OppPowerSaveMode, RPVariables, PSSRequest. Answers a hub code.
+LONG applyWrite(World& world, Printer& printer, const std::string& item, const BYTE* data, DWORD size);
+
+// The entry size of a variable item's list (for the growing fault); 0 for a fixed item.
+DWORD entrySizeOf(const std::string& item);
+
+// A panel record as the printer leaves the factory.
+std::array<BYTE, 160> factoryPanel(const std::vector<Option>& options, const std::vector<LONG>& emulations);
+
+}  // namespace stathub
