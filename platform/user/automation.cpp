@@ -112,6 +112,20 @@ using namespace inkw::user;
 
 void useManualClock() { inkw::clock::useManual(); }
 
+namespace {
+thread_local std::vector<std::pair<int, MessageFilter>> t_filters;
+thread_local int t_nextFilter = 1;
+}  // namespace
+
+int addMessageFilter(MessageFilter filter) {
+    t_filters.emplace_back(t_nextFilter, std::move(filter));
+    return t_nextFilter++;
+}
+
+void removeMessageFilter(int id) {
+    std::erase_if(t_filters, [&](auto& f) { return f.first == id; });
+}
+
 int pumpUntilIdle() {
     int count = 0;
     MSG m;
@@ -121,6 +135,11 @@ int pumpUntilIdle() {
             PostQuitMessage(int(m.wParam));  // kept for the program's own loop
             break;
         }
+        auto filters = t_filters;
+        bool handled = false;
+        for (auto& [id, f] : filters)
+            if (!handled && f(&m)) handled = true;
+        if (handled) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }

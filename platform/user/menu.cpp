@@ -82,6 +82,8 @@ Found findByCommand(HMENU h, UINT id, int depth = 0) {
     for (size_t i = 0; i < m->items.size(); ++i) {
         Item& it = m->items[i];
         if (it.sub) {
+            // A popup item given a command answers to it, before anything inside it.
+            if (it.id == id) return Found{m, h, i};
             if (Found f = findByCommand(it.sub, id, depth + 1); f.menu) return f;
             // A popup item can be named by its handle as its command.
             if (UINT(reinterpret_cast<uintptr_t>(it.sub)) == id && reinterpret_cast<uintptr_t>(it.sub) == id)

@@ -17,6 +17,12 @@ namespace inkw::automation {
 
 // Switches the process clock to manual time (timers then fire only when advanced).
 void useManualClock();
+// What the program's own message loop does before TranslateMessage (TranslateAcceleratorA,
+// IsDialogMessageA for a modeless dialog): automation's pumping stands in for that loop, so it
+// runs these first and skips a message one of them handled. Filters belong to the calling thread.
+using MessageFilter = std::function<bool(MSG* msg)>;
+int addMessageFilter(MessageFilter filter);
+void removeMessageFilter(int id);
 // Handles everything the calling thread's queue holds (sent, posted, input, paint, due timers)
 // until nothing is left; returns how many messages were dispatched.
 int pumpUntilIdle();

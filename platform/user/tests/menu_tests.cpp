@@ -294,6 +294,16 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
     inkw::automation::pressKey('A', inkw::automation::kShift);
     EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {0, 1}, {WM_CHAR, 'A'}}));
     EXPECT_FALSE(GetKeyState(VK_SHIFT) < 0);
+
+    // With the program's accelerator step given to automation, its key presses reach the table.
+    int filter = inkw::automation::addMessageFilter([&](MSG* m) { return TranslateAcceleratorA(k, acc, m) != 0; });
+    g_keys.clear();
+    inkw::automation::pressKey(VK_F5);
+    EXPECT_EQ(g_keys, (Seq{{WM_COMMAND, MAKEWPARAM(500, 1)}}));
+    inkw::automation::removeMessageFilter(filter);
+    g_keys.clear();
+    inkw::automation::pressKey(VK_F5);
+    EXPECT_EQ(g_keys, (Seq{{WM_KEYDOWN, VK_F5}}));
     EXPECT_TRUE(DestroyAcceleratorTable(acc));
     EXPECT_EQ(TranslateAcceleratorA(k, acc, nullptr), 0);
 }
