@@ -114,6 +114,8 @@ std::string matchComponent(const std::string& dir, const std::string& name) {
 const std::string& root() {
     static thread_local const std::string* last = nullptr;
     static thread_local std::string lastRaw;
+    // The common case, asked on every registry call, costs no allocation.
+    if (const char* env = std::getenv("INKWARDEN_ROOT"); last && env && *env && lastRaw == env) return *last;
     std::string raw = configuredRoot();
     if (last && raw == lastRaw) return *last;
     const std::string& r = intern(normalRoot(raw));

@@ -1,6 +1,9 @@
 // Keys and values as rows: lookups by folded name, creation, enumeration and deletion.
 #include "keys.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include <winerror.h>
 
 namespace inkw::registry {
@@ -8,17 +11,74 @@ namespace {
 
 bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
+// What this process read while no write was under way, kept until the machine's write
+// generation moves (any write by any process) or the machine changes. Only found rows are kept.
+struct ReadCache {
+    uint64_t generation = 0;
+    bool hooked = false;
+    std::unordered_map<std::string, ValueRecord> values;
+    std::unordered_map<std::string, KeyId> children;
+    std::unordered_set<KeyId> keys;
+};
+ReadCache g_cache;
+constexpr size_t kCacheLimit = 4096;
+
+std::string cacheKey(KeyId key, std::string_view fold) {
+    std::string k(reinterpret_cast<const char*>(&key), sizeof(key));
+    k.append(fold);
+    return k;
+}
+
+void clearCache() {
+    g_cache.values.clear();
+    g_cache.children.clear();
+    g_cache.keys.clear();
+    g_cache.generation = 0;
+}
+
+// The generation under which a lookup may be answered from the cache, or 0.
+uint64_t cacheGeneration() {
+    if (!g_cache.hooked) {
+        onRollback(clearCache);
+        g_cache.hooked = true;
+    }
+    uint64_t g = stableGeneration();
+    if (g != g_cache.generation) {
+        clearCache();
+        g_cache.generation = g;
+    }
+    return g;
+}
+
+// A row read under generation `g` may be kept when no write began while it was read.
+bool mayKeep(uint64_t g) {
+    if (!g || stableGeneration() != g || g != g_cache.generation) return false;
+    if (g_cache.values.size() + g_cache.children.size() + g_cache.keys.size() > kCacheLimit) clearCache(), g_cache.generation = g;
+    return true;
+}
+
 DWORD stepDone(Stmt& s) {
     int rc = s.step();
     return rc == SQLITE_DONE || rc == SQLITE_ROW ? ERROR_SUCCESS : errorFromSqlite(rc);
 }
 
 DWORD findChild(KeyId parent, std::string_view name, KeyId* out) {
+    std::string fold = foldName(name);
+    uint64_t g = cacheGeneration();
+    std::string ck;
+    if (g) {
+        ck = cacheKey(parent, fold);
+        if (auto it = g_cache.children.find(ck); it != g_cache.children.end()) {
+            *out = it->second;
+            return ERROR_SUCCESS;
+        }
+    }
     Stmt s("SELECT id FROM keys WHERE parent = ?1 AND fold = ?2");
-    s.bind(1, parent).bind(2, foldName(name));
+    s.bind(1, parent).bind(2, fold);
     int rc = s.step();
     if (rc == SQLITE_ROW) {
         *out = s.int64(0);
+        if (mayKeep(g)) g_cache.children.emplace(std::move(ck), *out);
         return ERROR_SUCCESS;
     }
     return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : errorFromSqlite(rc);
@@ -55,27 +115,31 @@ DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts) {
 }
 
 bool keyExists(KeyId id) {
+    uint64_t g = cacheGeneration();
+    if (g && g_cache.keys.count(id)) return true;
     Stmt s("SELECT 1 FROM keys WHERE id = ?1");
     s.bind(1, id);
-    return s.step() == SQLITE_ROW;
+    if (s.step() != SQLITE_ROW) return false;
+    if (mayKeep(g)) g_cache.keys.insert(id);
+    return true;
 }
 
 DWORD openPath(KeyId base, std::string_view path, KeyId* out) {
     std::vector<std::string_view> parts;
     if (DWORD e = splitPath(path, &parts)) return e;
-    return readTransaction([&]() -> DWORD {
-        KeyId cur = base;
-        if (parts.empty()) return keyExists(cur) ? (*out = cur, ERROR_SUCCESS) : ERROR_KEY_DELETED;
-        for (std::string_view part : parts) {
-            KeyId next = 0;
-            DWORD e = findChild(cur, part, &next);
-            if (e == ERROR_FILE_NOT_FOUND && cur == base) return missOn(base, e);
-            if (e) return e;
-            cur = next;
-        }
-        *out = cur;
-        return ERROR_SUCCESS;
-    });
+    // Each step is its own lookup: a key deleted meanwhile gives the same answers as one deleted
+    // just after the open (ERROR_KEY_DELETED from then on).
+    KeyId cur = base;
+    if (parts.empty()) return keyExists(cur) ? (*out = cur, ERROR_SUCCESS) : ERROR_KEY_DELETED;
+    for (std::string_view part : parts) {
+        KeyId next = 0;
+        DWORD e = findChild(cur, part, &next);
+        if (e == ERROR_FILE_NOT_FOUND && cur == base) return missOn(base, e);
+        if (e) return e;
+        cur = next;
+    }
+    *out = cur;
+    return ERROR_SUCCESS;
 }
 
 DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, bool withClass, KeyId* out,
@@ -115,13 +179,24 @@ DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, b
 }
 
 DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
+    std::string fold = foldName(name);
+    uint64_t g = cacheGeneration();
+    std::string ck;
+    if (g) {
+        ck = cacheKey(key, fold);
+        if (auto it = g_cache.values.find(ck); it != g_cache.values.end()) {
+            *out = it->second;
+            return ERROR_SUCCESS;
+        }
+    }
     Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 AND fold = ?2");
-    s.bind(1, key).bind(2, foldName(name));
+    s.bind(1, key).bind(2, fold);
     int rc = s.step();
     if (rc == SQLITE_ROW) {
         out->name = s.blob(0);
         out->type = static_cast<DWORD>(s.int64(1));
         out->data = s.blob(2);
+        if (mayKeep(g)) g_cache.values.emplace(std::move(ck), *out);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);

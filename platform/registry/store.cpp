@@ -1,9 +1,12 @@
 // The registry database: connection per process and machine, cached statements, transactions.
 #include "store.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <unordered_map>
@@ -21,6 +24,8 @@ struct Connection {
     pid_t pid = 0;
     const std::string* root = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
+    uint64_t* generation = nullptr;  // shared by every process of the machine
+    uint64_t token = 0;              // the odd generation this process's write is running under
 };
 
 Connection g_conn;
@@ -35,6 +40,7 @@ void closeConnection() {
     if (!g_conn.db || g_conn.pid != ::getpid()) return;
     for (auto& [sql, s] : g_conn.statements) sqlite3_finalize(s);
     sqlite3_close(g_conn.db);
+    if (g_conn.generation) ::munmap(g_conn.generation, sizeof(uint64_t));
     g_conn = Connection{};
 }
 
@@ -49,7 +55,10 @@ void prepareFork() {
 void parentAfterFork() { lockObject().unlock(); }
 // The child's thread is not the owner recorded in the recursive mutex (its thread id differs),
 // so it cannot unlock it: it starts with a fresh one instead.
-void childAfterFork() { new (&lockObject()) std::recursive_mutex; }
+void childAfterFork() {
+    new (&lockObject()) std::recursive_mutex;
+    g_conn = Connection{};
+}
 
 // Another process holds the write lock only for the few statements of one transaction, and a
 // process that dies releases its locks, so waiting always ends.
@@ -78,6 +87,41 @@ const char kSchema[] =
     "  data BLOB NOT NULL,"
     "  UNIQUE(key, fold));"
     "CREATE INDEX IF NOT EXISTS vals_in_order ON vals(key, id);";
+
+// The machine's write generation: a counter in shared memory that every write moves, so that a
+// process may keep what it read until another process (or itself) writes. A write makes it odd
+// (a new odd number) while it runs and the next even number when it ends; a writer that dies
+// mid-way leaves it odd, and readers then cache nothing until the next write ends.
+uint64_t* mapGeneration(const std::string& root) {
+    std::string path = machine::runtimeDir() + "/registry.generation";
+    (void)root;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return nullptr;
+    if (::ftruncate(fd, sizeof(uint64_t)) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    void* p = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    return p == MAP_FAILED ? nullptr : static_cast<uint64_t*>(p);
+}
+
+void beginGeneration() {
+    if (!g_conn.generation) return;
+    std::atomic_ref<uint64_t> gen(*g_conn.generation);
+    uint64_t next = (gen.load() | 1) + 2;
+    gen.store(next);
+    g_conn.token = next;
+}
+
+void endGeneration() {
+    if (!g_conn.generation || !g_conn.token) return;
+    std::atomic_ref<uint64_t> gen(*g_conn.generation);
+    uint64_t expected = g_conn.token;
+    // When another write has begun since, it owns the counter and will end it.
+    gen.compare_exchange_strong(expected, g_conn.token + 1);
+    g_conn.token = 0;
+}
 
 bool openConnection(Connection& c, const std::string& root) {
     std::string path = root + "/registry.db";
@@ -119,6 +163,7 @@ bool openConnection(Connection& c, const std::string& root) {
         return false;
     }
     c.db = db;
+    c.generation = mapGeneration(root);
     return true;
 }
 
@@ -135,8 +180,10 @@ std::recursive_mutex& storeLock() {
 
 sqlite3* connection() {
     const std::string& root = machine::root();
+    // The fork handlers drop the connection, so the process id is only asked for when the
+    // machine changes, not on every call.
+    if (g_conn.db && g_conn.root == &root) return g_conn.db;
     pid_t pid = ::getpid();
-    if (g_conn.db && g_conn.pid == pid && g_conn.root == &root) return g_conn.db;
     closeConnection();
     // A connection inherited through a fork that bypassed the handlers belongs to the parent: it
     // is left alone, not closed, since closing it would touch the parent's locks and log.
@@ -235,7 +282,8 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
     if (!db) return ERROR_CANTOPEN;
     if (!sqlite3_get_autocommit(db)) return body();
     for (;;) {
-        int rc = exec(db, begin);
+        int rc = Stmt(begin).step();
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
         if (rc == SQLITE_BUSY) {
             sqlite3_sleep(1);
             continue;
@@ -243,20 +291,33 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
         if (rc != SQLITE_OK) return errorFromSqlite(rc);
         break;
     }
+    if (write) beginGeneration();
     DWORD result = body();
     if (result == ERROR_SUCCESS) {
         int rc;
-        while ((rc = exec(db, "COMMIT")) == SQLITE_BUSY) sqlite3_sleep(1);
-        if (rc == SQLITE_OK) return ERROR_SUCCESS;
+        while ((rc = Stmt("COMMIT").step()) == SQLITE_BUSY) sqlite3_sleep(1);
+        if (rc == SQLITE_DONE) {
+            if (write) endGeneration();
+            return ERROR_SUCCESS;
+        }
         result = errorFromSqlite(rc);
     }
-    if (!sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
-    if (write)
+    if (!sqlite3_get_autocommit(db)) Stmt("ROLLBACK").step();
+    if (write) {
+        endGeneration();
         for (auto& hook : g_rollbackHooks) hook();
+    }
     return result;
 }
 
 }  // namespace
+
+uint64_t stableGeneration() {
+    sqlite3* db = connection();
+    if (!db || !g_conn.generation || !sqlite3_get_autocommit(db)) return 0;
+    uint64_t g = std::atomic_ref<uint64_t>(*g_conn.generation).load();
+    return g & 1 ? 0 : g;
+}
 
 DWORD writeTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN IMMEDIATE", true, body); }
 

@@ -57,6 +57,10 @@ DWORD errorFromSqlite(int rc);
 DWORD writeTransaction(const std::function<DWORD()>& body);
 // Runs `body` inside one read transaction, so that several statements see one state.
 DWORD readTransaction(const std::function<DWORD()>& body);
+// The machine's write generation when no write is under way anywhere (and none in this
+// process's open transaction), else 0. What was read while it stayed the same is still current.
+uint64_t stableGeneration();
+
 // Called when a write transaction was rolled back, so caches of key ids can be dropped.
 void onRollback(std::function<void()> hook);
 

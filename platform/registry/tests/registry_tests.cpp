@@ -2,10 +2,15 @@
 // documentation leaves a rule open, the expected answers are what a black-box program showed
 // under real Win32 libraries (noted as "observed").
 #include <inkw/machine_settings.h>
+#include <inkw/registry.h>
 #include <inkw_test/fresh_machine.h>
 #include <shlwapi.h>
 #include <windows.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <string>
@@ -480,4 +485,80 @@ TEST_F(Registry, ThreadsShareTheConnection) {
         });
     for (auto& t : threads) t.join();
     EXPECT_EQ(subkeys(key_).size(), 4u);
+}
+
+TEST_F(Registry, ChangesByAnotherProcessAreSeenAtOnce) {
+    // What this process read is not kept past another process's write.
+    DWORD v = 1;
+    ASSERT_EQ(RegSetValueExA(key_, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+    RegCloseKey(make("Sub"));
+    HKEY sub;
+    ASSERT_EQ(RegOpenKeyExA(key_, "Sub", 0, KEY_ALL_ACCESS, &sub), ERROR_SUCCESS);
+    auto read = [&] {
+        DWORD got = 0, cb = 4;
+        EXPECT_EQ(RegQueryValueExA(key_, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &cb), ERROR_SUCCESS);
+        return got;
+    };
+    // The child is made first and told to go after the parent has read, so that nothing but the
+    // child's write can tell the parent its reading is out of date (a fork alone reopens the
+    // parent's connection).
+    auto inChild = [&](auto body) {
+        int go[2];
+        if (::pipe(go) != 0) return -2;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            char c;
+            ::close(go[1]);
+            if (::read(go[0], &c, 1) != 1) ::_exit(99);
+            ::_exit(body());
+        }
+        ::close(go[0]);
+        read();
+        read();
+        (void)!::write(go[1], "g", 1);
+        ::close(go[1]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(read(), 1u);
+    ASSERT_EQ(inChild([] {
+                  HKEY k;
+                  DWORD two = 2;
+                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k)) return 1;
+                  if (RegSetValueExA(k, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), 4)) return 2;
+                  return RegDeleteKeyA(k, "Sub") ? 3 : 0;
+              }),
+              0);
+    EXPECT_EQ(read(), 2u);
+    DWORD d = 0;
+    EXPECT_EQ(RegSetValueExA(sub, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&d), 4), ERROR_KEY_DELETED);
+    HKEY k;
+    EXPECT_EQ(RegOpenKeyExA(key_, "Sub", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(sub);
+
+    // A process killed in the middle of a write leaves nothing half done, and the others keep
+    // seeing every later change.
+    ASSERT_EQ(inChild([] {
+                  inkw::registry::batch([] {
+                      HKEY k;
+                      DWORD nine = 9;
+                      RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k);
+                      RegSetValueExA(k, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&nine), 4);
+                      ::raise(SIGKILL);
+                      return static_cast<DWORD>(ERROR_SUCCESS);
+                  });
+                  return 0;
+              }),
+              -1);
+    EXPECT_EQ(read(), 2u);
+    ASSERT_EQ(inChild([] {
+                  HKEY k;
+                  DWORD three = 3;
+                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k)) return 1;
+                  return RegSetValueExA(k, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&three), 4) ? 2 : 0;
+              }),
+              0);
+    EXPECT_EQ(read(), 3u);
+    EXPECT_EQ(read(), 3u);
 }
