@@ -135,10 +135,11 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     RECT sr = dst.deviceToSurface(dRect);
     int dw = dRect.right - dRect.left, dh = dRect.bottom - dRect.top;
     bool flipX = false, flipY = false;
-    if (dw < 0) { flipX = true; dw = -dw; std::swap(sr.left, sr.right); }
-    if (dh < 0) { flipY = true; dh = -dh; std::swap(sr.top, sr.bottom); }
-    if (sw < 0) { flipX = !flipX; sw = -sw; srcOrigin.x -= sw; }
-    if (sh < 0) { flipY = !flipY; sh = -sh; srcOrigin.y -= sh; }
+    // A negative extent mirrors and still covers the pixel at the origin it counts from.
+    if (dw < 0) { flipX = true; dw = -dw; std::swap(sr.left, sr.right); ++sr.left; ++sr.right; }
+    if (dh < 0) { flipY = true; dh = -dh; std::swap(sr.top, sr.bottom); ++sr.top; ++sr.bottom; }
+    if (sw < 0) { flipX = !flipX; sw = -sw; srcOrigin.x -= sw - 1; }
+    if (sh < 0) { flipY = !flipY; sh = -sh; srcOrigin.y -= sh - 1; }
     if (dw == 0 || dh == 0) return;
     std::shared_ptr<Brush> brush = usesPattern(rop) ? brushOf(dst.state.brush) : nullptr;
     BrushPainter bp;

@@ -214,10 +214,11 @@ extern "C" int WINAPI GetTextFaceA(HDC hdc, int size, LPSTR name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    // The count copied leaves the terminating zero out; the size asked for with no buffer has it.
     size_t n = std::min(face.size(), size_t(size - 1));
     std::memcpy(name, face.data(), n);
     name[n] = 0;
-    return int(n) + 1;
+    return int(n);
 }
 
 // ---- DrawTextA ----

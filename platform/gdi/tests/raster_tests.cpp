@@ -1,0 +1,466 @@
+// Raster operations on memory bitmaps: every operation on a table of pixels, the conversions
+// between colour and monochrome, a transparent draw through a mask built from a key colour, and
+// DIB resources landing pixel for pixel.
+#include <gtest/gtest.h>
+#include <inkw/module.h>
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include "resource.h"
+
+namespace {
+
+// A memory DC with a 32-bit top-down DIB section selected, and direct access to its pixels.
+struct Canvas {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    DWORD* bits = nullptr;
+    int width, height;
+    Canvas(int w, int h, int bpp = 32) : width(w), height(h) {
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO bmi{};
+        bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
+        void* p = nullptr;
+        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<DWORD*>(p);
+        old = SelectObject(dc, bitmap);
+    }
+    ~Canvas() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    void fill(COLORREF c) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) SetPixel(dc, x, y, c);
+    }
+};
+
+// A bitmap made by CreateBitmap in a memory DC.
+struct MemBitmap {
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+    MemBitmap(int w, int h, UINT bpp) {
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateBitmap(w, h, 1, bpp, nullptr);
+        old = SelectObject(dc, bitmap);
+    }
+    ~MemBitmap() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+TEST(RasterOperations, EveryOperationOnColourPixels) {
+    // Destination, source and brush colours whose bits differ in every channel; the results are
+    // those Win32 gives for the same three colours.
+    const COLORREF dest = RGB(0x33, 0xAA, 0x55), src = RGB(0xF0, 0xCC, 0xAA), pat = RGB(0x99, 0x66, 0x33);
+    struct Case {
+        DWORD rop;
+        COLORREF expected;
+    } cases[] = {
+        {SRCCOPY, 0xAACCF0},   {SRCAND, 0x008830},  {SRCPAINT, 0xFFEEF3}, {SRCINVERT, 0xFF66C3},
+        {DSTINVERT, 0xAA55CC}, {PATCOPY, 0x336699}, {PATINVERT, 0x66CCAA}, {NOTSRCCOPY, 0x55330F},
+        {BLACKNESS, 0x000000}, {WHITENESS, 0xFFFFFF}, {MERGECOPY, RGB(0x90, 0x44, 0x22)},
+    };
+    Canvas d(1, 1), s(1, 1);
+    SetPixel(s.dc, 0, 0, src);
+    HBRUSH brush = CreateSolidBrush(pat);
+    HGDIOBJ oldBrush = SelectObject(d.dc, brush);
+    for (const Case& c : cases) {
+        SetPixel(d.dc, 0, 0, dest);
+        ASSERT_TRUE(BitBlt(d.dc, 0, 0, 1, 1, s.dc, 0, 0, c.rop)) << std::hex << c.rop;
+        EXPECT_EQ(GetPixel(d.dc, 0, 0), c.expected) << "rop " << std::hex << c.rop;
+    }
+    SelectObject(d.dc, oldBrush);
+    DeleteObject(brush);
+}
+
+TEST(RasterOperations, TruthTablesOnMonochromeBits) {
+    // Each operation on every combination of pattern, source and destination bit.
+    struct Case {
+        DWORD rop;
+        bool (*f)(bool p, bool s, bool d);
+    } cases[] = {
+        {SRCCOPY, [](bool, bool s, bool) { return s; }},
+        {SRCAND, [](bool, bool s, bool d) { return s && d; }},
+        {SRCPAINT, [](bool, bool s, bool d) { return s || d; }},
+        {SRCINVERT, [](bool, bool s, bool d) { return s != d; }},
+        {DSTINVERT, [](bool, bool, bool d) { return !d; }},
+        {PATCOPY, [](bool p, bool, bool) { return p; }},
+        {PATINVERT, [](bool p, bool, bool d) { return p != d; }},
+        {NOTSRCCOPY, [](bool, bool s, bool) { return !s; }},
+        {SRCERASE, [](bool, bool s, bool d) { return s && !d; }},
+        {MERGEPAINT, [](bool, bool s, bool d) { return !s || d; }},
+    };
+    MemBitmap dst(4, 1, 1), src(4, 1, 1);
+    for (int patBit = 0; patBit < 2; ++patBit) {
+        HBRUSH brush = static_cast<HBRUSH>(GetStockObject(patBit ? WHITE_BRUSH : BLACK_BRUSH));
+        SelectObject(dst.dc, brush);
+        for (const Case& c : cases) {
+            // Pixel i holds source bit i & 1 and destination bit i >> 1.
+            for (int i = 0; i < 4; ++i) {
+                SetPixel(src.dc, i, 0, (i & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                SetPixel(dst.dc, i, 0, (i & 2) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            }
+            ASSERT_TRUE(BitBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, c.rop));
+            for (int i = 0; i < 4; ++i) {
+                bool want = c.f(patBit != 0, i & 1, (i & 2) != 0);
+                EXPECT_EQ(GetPixel(dst.dc, i, 0), want ? RGB(255, 255, 255) : RGB(0, 0, 0))
+                    << "rop " << std::hex << c.rop << " p=" << patBit << " s=" << (i & 1) << " d=" << (i >> 1);
+            }
+        }
+    }
+}
+
+TEST(RasterOperations, PatBltRefusesOperationsThatNeedASource) {
+    Canvas d(2, 2);
+    EXPECT_FALSE(PatBlt(d.dc, 0, 0, 2, 2, SRCCOPY));
+    EXPECT_TRUE(PatBlt(d.dc, 0, 0, 2, 2, WHITENESS));
+    EXPECT_EQ(GetPixel(d.dc, 1, 1), RGB(255, 255, 255));
+    EXPECT_FALSE(BitBlt(d.dc, 0, 0, 2, 2, nullptr, 0, 0, SRCCOPY));
+}
+
+TEST(RasterOperations, ColourToMonochromeFollowsTheSourceBackground) {
+    Canvas colour(3, 1);
+    SetPixel(colour.dc, 0, 0, RGB(255, 0, 255));
+    SetPixel(colour.dc, 1, 0, RGB(0x56, 0x34, 0x12));
+    SetPixel(colour.dc, 2, 0, RGB(255, 255, 255));
+    MemBitmap mono(3, 1, 1);
+    // The pixels of the source's background colour become white, all others black, white too.
+    SetBkColor(colour.dc, RGB(255, 0, 255));
+    ASSERT_TRUE(BitBlt(mono.dc, 0, 0, 3, 1, colour.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(mono.dc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(mono.dc, 1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mono.dc, 2, 0), RGB(0, 0, 0));
+}
+
+TEST(RasterOperations, MonochromeToColourTakesTheDestinationTextAndBackground) {
+    MemBitmap mono(2, 1, 1);
+    SetPixel(mono.dc, 0, 0, RGB(255, 255, 255));
+    SetPixel(mono.dc, 1, 0, RGB(0, 0, 0));
+    Canvas colour(2, 1);
+    SetTextColor(colour.dc, RGB(1, 2, 3));
+    SetBkColor(colour.dc, RGB(4, 5, 6));
+    ASSERT_TRUE(BitBlt(colour.dc, 0, 0, 2, 1, mono.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(colour.dc, 0, 0), RGB(4, 5, 6));  // white bits: background
+    EXPECT_EQ(GetPixel(colour.dc, 1, 0), RGB(1, 2, 3));  // black bits: text
+}
+
+TEST(RasterOperations, TransparentDrawThroughAMaskFromTheKeyColour) {
+    const COLORREF key = RGB(255, 0, 255), ground = RGB(10, 200, 30);
+    HBITMAP picture = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    ASSERT_NE(picture, nullptr);
+    BITMAP bm{};
+    ASSERT_EQ(GetObjectA(picture, sizeof bm, &bm), int(sizeof bm));
+    ASSERT_EQ(bm.bmWidth, 8);
+    ASSERT_EQ(bm.bmHeight, 6);
+    HDC img = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldImg = SelectObject(img, picture);
+    std::vector<COLORREF> original;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) original.push_back(GetPixel(img, x, y));
+
+    MemBitmap mask(8, 6, 1);
+    SetBkColor(img, key);
+    BitBlt(mask.dc, 0, 0, 8, 6, img, 0, 0, SRCCOPY);
+    // Black out the key in the picture, keep the ground where the mask is white, paint the picture.
+    SetBkColor(img, RGB(0, 0, 0));
+    SetTextColor(img, RGB(255, 255, 255));
+    BitBlt(img, 0, 0, 8, 6, mask.dc, 0, 0, SRCAND);
+    Canvas dest(10, 8);
+    dest.fill(ground);
+    SetBkColor(dest.dc, RGB(255, 255, 255));
+    SetTextColor(dest.dc, RGB(0, 0, 0));
+    BitBlt(dest.dc, 1, 1, 8, 6, mask.dc, 0, 0, SRCAND);
+    BitBlt(dest.dc, 1, 1, 8, 6, img, 0, 0, SRCPAINT);
+
+    int keyed = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            bool inside = x >= 1 && x < 9 && y >= 1 && y < 7;
+            COLORREF src = inside ? original[size_t((y - 1) * 8 + (x - 1))] : key;
+            COLORREF want = src == key ? ground : src;
+            keyed += inside && src == key;
+            EXPECT_EQ(GetPixel(dest.dc, x, y), want) << x << "," << y;
+        }
+    EXPECT_EQ(keyed, 24);  // the picture's magenta frame
+    SelectObject(img, oldImg);
+    DeleteDC(img);
+    DeleteObject(picture);
+}
+
+// The DIB of a bitmap resource, as FindResourceA and LoadResource give it.
+const BITMAPINFO* dibResource(int id, const BYTE** bits) {
+    HRSRC r = FindResourceA(inkw::modules::program(), MAKEINTRESOURCEA(id), RT_BITMAP);
+    if (!r) return nullptr;
+    auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(inkw::modules::program(), r)));
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    DWORD colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
+    *bits = reinterpret_cast<const BYTE*>(info) + h.biSize + colours * sizeof(RGBQUAD);
+    return info;
+}
+
+TEST(DibResources, SetDIBitsToDeviceLandsPixelForPixel) {
+    // The generator of the pictures: an 8-bit one of odd width whose rows need padding, and a
+    // 24-bit one, both stored bottom-up.
+    struct Case {
+        int id;
+        int width, height;
+        COLORREF (*expected)(int x, int y);
+    } cases[] = {
+        {IDB_GRID8, 7, 5, [](int x, int y) {
+             int i = (x + 3 * y) % 16;
+             return RGB(i * 37 % 256, i * 91 % 256, i * 53 % 256);
+         }},
+        {IDB_GRID24, 5, 3, [](int x, int y) { return RGB(x * 50, y * 80, 255 - x * 40); }},
+    };
+    for (const Case& c : cases) {
+        const BYTE* bits = nullptr;
+        const BITMAPINFO* info = dibResource(c.id, &bits);
+        ASSERT_NE(info, nullptr);
+        Canvas dest(c.width + 4, c.height + 4);
+        dest.fill(RGB(1, 1, 1));
+        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 2, 2, DWORD(c.width), DWORD(c.height), 0, 0, 0, UINT(c.height), bits, info,
+                                    DIB_RGB_COLORS),
+                  c.height);
+        for (int y = 0; y < c.height + 4; ++y)
+            for (int x = 0; x < c.width + 4; ++x) {
+                bool inside = x >= 2 && y >= 2 && x < c.width + 2 && y < c.height + 2;
+                EXPECT_EQ(GetPixel(dest.dc, x, y), inside ? c.expected(x - 2, y - 2) : RGB(1, 1, 1))
+                    << "bitmap " << c.id << " at " << x << "," << y;
+            }
+        // A band of scan lines: the two bottom rows of the picture only.
+        dest.fill(RGB(1, 1, 1));
+        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 0, 0, DWORD(c.width), DWORD(c.height), 0, 0, 0, 2, bits, info, DIB_RGB_COLORS), 2);
+        EXPECT_EQ(GetPixel(dest.dc, 0, c.height - 1), c.expected(0, c.height - 1));
+        EXPECT_EQ(GetPixel(dest.dc, 1, c.height - 2), c.expected(1, c.height - 2));
+        EXPECT_EQ(GetPixel(dest.dc, 0, c.height - 3), RGB(1, 1, 1));
+    }
+}
+
+TEST(DibResources, LoadBitmapAGivesADeviceBitmapWithTheSamePixels) {
+    HBITMAP b = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_GRID8));
+    ASSERT_NE(b, nullptr);
+    BITMAP bm{};
+    GetObjectA(b, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 7);
+    EXPECT_EQ(bm.bmHeight, 5);
+    EXPECT_EQ(bm.bmBitsPixel, 32);  // the display's depth
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 6, 4), RGB(((6 + 12) % 16) * 37 % 256, ((6 + 12) % 16) * 91 % 256, ((6 + 12) % 16) * 53 % 256));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b);
+
+    SetLastError(0);
+    EXPECT_EQ(LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(999)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+}
+
+TEST(DibResources, LoadTransparentReplacesTheFirstPixelsColourByTheWindowColour) {
+    HBITMAP b = static_cast<HBITMAP>(LoadImageA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0,
+                                                LR_LOADTRANSPARENT));
+    ASSERT_NE(b, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(GetPixel(dc, 7, 5), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 255));  // index 1 + (2 % 3) = 3
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b);
+}
+
+TEST(Dibs, TopDownAndBottomUpAgreeThroughStretchDIBitsAndGetDIBits) {
+    // A 3x2 picture given top-down and bottom-up must land the same.
+    DWORD topDown[6] = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};
+    DWORD bottomUp[6] = {0x000004, 0x000005, 0x000006, 0x000001, 0x000002, 0x000003};
+    for (int pass = 0; pass < 2; ++pass) {
+        BITMAPINFO bmi{};
+        bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, pass == 0 ? -2 : 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        Canvas dest(3, 2);
+        EXPECT_EQ(StretchDIBits(dest.dc, 0, 0, 3, 2, 0, 0, 3, 2, pass == 0 ? topDown : bottomUp, &bmi, DIB_RGB_COLORS, SRCCOPY), 2);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(dest.bits[i], DWORD(i + 1)) << "pass " << pass << " pixel " << i;
+        // Read back bottom-up: the last row first.
+        DWORD out[6] = {};
+        BITMAPINFO q{};
+        q.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        EXPECT_EQ(GetDIBits(dest.dc, dest.bitmap, 0, 2, out, &q, DIB_RGB_COLORS), 2);
+        EXPECT_EQ(std::vector<DWORD>(out, out + 6), std::vector<DWORD>(bottomUp, bottomUp + 6));
+    }
+}
+
+TEST(Dibs, StretchBltDoublesAndMirrors) {
+    Canvas src(2, 1), dst(4, 1);
+    SetPixel(src.dc, 0, 0, RGB(255, 0, 0));
+    SetPixel(src.dc, 1, 0, RGB(0, 0, 255));
+    ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dst.dc, 2, 0), RGB(0, 0, 255));
+    // A negative width counts back from the pixel at x, which it covers (as Win32 does).
+    ASSERT_TRUE(StretchBlt(dst.dc, 3, 0, -4, 1, src.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 3, 0), RGB(255, 0, 0));
+    Canvas wide(6, 1);
+    wide.fill(RGB(1, 1, 1));
+    ASSERT_TRUE(StretchBlt(wide.dc, 1, 0, 4, 1, src.dc, 1, 0, -2, 1, SRCCOPY));
+    const COLORREF want[6] = {RGB(1, 1, 1), RGB(0, 0, 255), RGB(0, 0, 255), RGB(255, 0, 0), RGB(255, 0, 0), RGB(1, 1, 1)};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetPixel(wide.dc, i, 0), want[i]) << i;
+}
+
+TEST(Bitmaps, LowDepthBitmapsKeepTheirPalettesAndObjectsReportTheirShape) {
+    BITMAPINFO* bmi = static_cast<BITMAPINFO*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD)));
+    bmi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 5, 3, 1, 4, BI_RGB, 0, 0, 0, 2, 0};
+    bmi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
+    bmi->bmiColors[1] = RGBQUAD{0x30, 0x20, 0x10, 0};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP b = CreateDIBSection(dc, bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(b, nullptr);
+    // Bottom-up: the first byte of the bits is the bottom row's first two pixels.
+    static_cast<BYTE*>(bits)[0] = 0x10;
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 0, 2), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(GetPixel(dc, 1, 2), RGB(0, 0, 0));
+    DIBSECTION ds{};
+    EXPECT_EQ(GetObjectA(b, sizeof ds, &ds), int(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmWidthBytes, 4);
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+    EXPECT_EQ(ds.dsBmih.biBitCount, 4);
+    // A selected bitmap cannot be deleted, nor selected into a second DC.
+    EXPECT_FALSE(DeleteObject(b));
+    HDC other = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(SelectObject(other, b), nullptr);
+    SelectObject(dc, old);
+    EXPECT_TRUE(DeleteObject(b));
+    DeleteDC(other);
+    DeleteDC(dc);
+    std::free(bmi);
+
+    HBITMAP mono = CreateBitmap(9, 2, 1, 1, nullptr);
+    BITMAP bm{};
+    EXPECT_EQ(GetObjectA(mono, sizeof bm, &bm), int(sizeof bm));
+    EXPECT_EQ(bm.bmWidthBytes, 2);  // device bitmaps pad rows to words
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    DeleteObject(mono);
+}
+
+TEST(DeviceContexts, SaveAndRestoreBringBackAttributesAndClipping) {
+    Canvas c(10, 10);
+    SetTextColor(c.dc, RGB(1, 1, 1));
+    int level = SaveDC(c.dc);
+    EXPECT_EQ(level, 1);
+    SetTextColor(c.dc, RGB(2, 2, 2));
+    IntersectClipRect(c.dc, 2, 2, 5, 5);
+    RECT box;
+    EXPECT_EQ(GetClipBox(c.dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.right, 5);
+    // Clipping holds for fills.
+    RECT all{0, 0, 10, 10};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetPixel(c.dc, 3, 3), RGB(0, 0, 0));
+    EXPECT_EQ(c.bits[0], 0u);  // outside the clip: still the fresh section's zero
+    EXPECT_TRUE(RestoreDC(c.dc, -1));
+    EXPECT_EQ(GetTextColor(c.dc), RGB(1, 1, 1));
+    EXPECT_EQ(GetClipBox(c.dc, &box), SIMPLEREGION);
+    EXPECT_EQ(box.right, 10);
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    IntersectClipRect(c.dc, 2, 2, 5, 5);
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(GetPixel(c.dc, 4, 4), RGB(0, 0, 0));
+    EXPECT_EQ(c.bits[0] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_FALSE(RestoreDC(c.dc, 3));
+    // The window origin moves what logical coordinates mean.
+    SetWindowOrgEx(c.dc, -3, 0, nullptr);
+    SetPixel(c.dc, 0, 3, RGB(9, 9, 9));
+    EXPECT_EQ(c.bits[3 * 10 + 3] & 0xFFFFFF, DWORD(0x090909));
+}
+
+TEST(SystemColours, TheClassicSchemeAndItsBrushes) {
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(GetSysColor(COLOR_HIGHLIGHT), RGB(0, 0, 128));
+    EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    ASSERT_NE(face, nullptr);
+    LOGBRUSH lb{};
+    GetObjectA(face, sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, RGB(192, 192, 192));
+    // A system brush is not the caller's to delete; deleting it changes nothing.
+    DeleteObject(face);
+    EXPECT_EQ(GetObjectA(face, sizeof lb, &lb), int(sizeof lb));
+    // A class background given as a colour index + 1 fills with that colour.
+    Canvas c(2, 2);
+    RECT r{0, 0, 2, 2};
+    EXPECT_TRUE(FillRect(c.dc, &r, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1)));
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(0, 0, 128));
+}
+
+TEST(Edges, RaisedAndSunkenEdgesUseTheClassicColours) {
+    Canvas c(6, 6);
+    c.fill(RGB(7, 7, 7));
+    RECT r{0, 0, 6, 6};
+    ASSERT_TRUE(DrawEdge(c.dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST | BF_MIDDLE));
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 4);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(c.dc, 4, 4), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), GetSysColor(COLOR_BTNFACE));
+    RECT s{0, 0, 6, 6};
+    ASSERT_TRUE(DrawEdge(c.dc, &s, EDGE_SUNKEN, BF_RECT));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(c.dc, 5, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    // A focus rectangle drawn twice leaves nothing behind.
+    c.fill(RGB(200, 100, 50));
+    RECT f{1, 1, 5, 5};
+    DrawFocusRect(c.dc, &f);
+    EXPECT_NE(GetPixel(c.dc, 1, 1), RGB(200, 100, 50));
+    DrawFocusRect(c.dc, &f);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(GetPixel(c.dc, x, y), RGB(200, 100, 50));
+}
+
+TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
+    HICON icon = LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_SQUARE));
+    ASSERT_NE(icon, nullptr);
+    Canvas c(32, 32);
+    c.fill(RGB(0, 255, 0));
+    ASSERT_TRUE(DrawIcon(c.dc, 0, 0, icon));
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 255, 0));     // transparent
+    EXPECT_EQ(GetPixel(c.dc, 16, 16), RGB(255, 0, 0));   // the red square
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    EXPECT_TRUE(info.fIcon);
+    BITMAP bm{};
+    GetObjectA(info.hbmMask, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 32);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    HICON made = CreateIconIndirect(&info);
+    ASSERT_NE(made, nullptr);
+    c.fill(RGB(0, 0, 255));
+    ASSERT_TRUE(DrawIconEx(c.dc, 0, 0, made, 16, 16, 0, nullptr, DI_NORMAL));  // half size
+    EXPECT_EQ(GetPixel(c.dc, 8, 8), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc, 1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(c.dc, 20, 20), RGB(0, 0, 255));
+    EXPECT_TRUE(DestroyIcon(made));
+    EXPECT_FALSE(DestroyIcon(made));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_CURSOR_HANDLE));
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    EXPECT_NE(LoadIconA(nullptr, IDI_EXCLAMATION), nullptr);
+    EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(5)), nullptr);
+}
+
+}  // namespace

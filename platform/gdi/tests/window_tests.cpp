@@ -1,0 +1,246 @@
+// Drawing into windows: the display list of a paint that draws text, a picture opaquely and one
+// transparently, device contexts clipped to the paint and to the window, and snapshots with the
+// non-client parts and real Japanese glyphs.
+#include <gtest/gtest.h>
+#include <inkw/automation.h>
+#include <inkw/display.h>
+#include <inkw/module.h>
+#include <inkw_test/fresh_machine.h>
+#include <inkw_test/text.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "resource.h"
+
+namespace {
+
+using inkw::display::BlendMode;
+using inkw::display::OpKind;
+using inkw_test::cp932;
+
+const std::string kJapanese = cp932("印刷できます（準備完了）");
+
+// Draws a picture through a mask built from its magenta key colour, as the status windows do.
+void drawKeyed(HDC dc, int x, int y, HBITMAP picture) {
+    BITMAP bm{};
+    GetObjectA(picture, sizeof bm, &bm);
+    HDC img = CreateCompatibleDC(dc);
+    HGDIOBJ oldImg = SelectObject(img, picture);
+    HDC mask = CreateCompatibleDC(dc);
+    HBITMAP maskBits = CreateBitmap(bm.bmWidth, bm.bmHeight, 1, 1, nullptr);
+    HGDIOBJ oldMask = SelectObject(mask, maskBits);
+    SetBkColor(img, RGB(255, 0, 255));
+    BitBlt(mask, 0, 0, bm.bmWidth, bm.bmHeight, img, 0, 0, SRCCOPY);
+    SetBkColor(img, RGB(0, 0, 0));
+    SetTextColor(img, RGB(255, 255, 255));
+    BitBlt(img, 0, 0, bm.bmWidth, bm.bmHeight, mask, 0, 0, SRCAND);
+    COLORREF bk = SetBkColor(dc, RGB(255, 255, 255)), text = SetTextColor(dc, RGB(0, 0, 0));
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mask, 0, 0, SRCAND);
+    BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, img, 0, 0, SRCPAINT);
+    SetBkColor(dc, bk);
+    SetTextColor(dc, text);
+    SelectObject(mask, oldMask);
+    DeleteObject(maskBits);
+    DeleteDC(mask);
+    SelectObject(img, oldImg);
+    DeleteDC(img);
+}
+
+LRESULT CALLBACK paintProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, cp932("ＭＳ Ｐゴシック").c_str());
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetTextColor(dc, RGB(0, 0, 128));
+    SetBkMode(dc, TRANSPARENT);
+    RECT text{8, 4, 200, 24};
+    DrawTextA(dc, kJapanese.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+
+    HINSTANCE self = inkw::modules::program();
+    HBITMAP grid = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_GRID24));
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, grid);
+    BitBlt(dc, 10, 40, 5, 3, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(grid);
+
+    HBITMAP keyed = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_KEYED));
+    drawKeyed(dc, 60, 40, keyed);
+    DeleteObject(keyed);
+
+    DrawIcon(dc, 100, 40, LoadIconA(self, MAKEINTRESOURCEA(IDI_SQUARE)));
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+class WindowDrawing : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = paintProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "InkwPaint";
+        ASSERT_TRUE(RegisterClassA(&wc));
+    }
+    void TearDown() override {
+        if (hwnd_) DestroyWindow(hwnd_);
+        UnregisterClassA("InkwPaint", nullptr);
+        FreshMachine::TearDown();
+    }
+    HWND open(DWORD style = WS_OVERLAPPEDWINDOW, HMENU menu = nullptr) {
+        hwnd_ = CreateWindowExA(0, "InkwPaint", cp932("プリンタの状態").c_str(), style, 40, 30, 260, 140, nullptr, menu,
+                                nullptr, nullptr);
+        ShowWindow(hwnd_, SW_SHOWNORMAL);
+        UpdateWindow(hwnd_);
+        inkw::automation::pumpUntilIdle();
+        return hwnd_;
+    }
+    HWND hwnd_ = nullptr;
+};
+
+TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereDrawn) {
+    HWND w = open();
+    // The first paint: showing the window erased its background before it.
+    auto first = inkw::display::displayList(w);
+    ASSERT_EQ(first.size(), 4u) << inkw::display::displayListJson(w);
+    EXPECT_EQ(first[0].kind, OpKind::Text);
+    // A paint of an invalidated, erased window: the background fill with the class brush first.
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    auto list = inkw::display::displayList(w);
+    ASSERT_EQ(list.size(), 5u) << inkw::display::displayListJson(w);
+    EXPECT_EQ(list[0].kind, OpKind::Fill);
+    EXPECT_EQ(list[0].sysColor, COLOR_WINDOW);
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_TRUE(EqualRect(&list[0].rect, &client));
+    // The text, as given, with its font, colour, box and format.
+    EXPECT_EQ(list[1].kind, OpKind::Text);
+    EXPECT_EQ(list[1].text, kJapanese);
+    EXPECT_EQ(list[1].face, cp932("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(list[1].height, -12);
+    EXPECT_EQ(list[1].color, RGB(0, 0, 128));
+    EXPECT_EQ(list[1].format, UINT(DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX));
+    RECT box{8, 4, 200, 24};
+    EXPECT_TRUE(EqualRect(&list[1].rect, &box));
+    // The opaque picture, named by its module and resource number.
+    EXPECT_EQ(list[2].kind, OpKind::Bitmap);
+    EXPECT_EQ(list[2].module, inkw::modules::program());
+    EXPECT_EQ(list[2].resource, IDB_GRID24);
+    EXPECT_EQ(list[2].mode, BlendMode::Opaque);
+    RECT at{10, 40, 15, 43};
+    EXPECT_TRUE(EqualRect(&list[2].rect, &at));
+    // The keyed picture: mask and paint fold into one transparent draw of that resource.
+    EXPECT_EQ(list[3].kind, OpKind::Bitmap);
+    EXPECT_EQ(list[3].resource, IDB_KEYED);
+    EXPECT_EQ(list[3].mode, BlendMode::Transparent);
+    RECT keyed{60, 40, 68, 46};
+    EXPECT_TRUE(EqualRect(&list[3].rect, &keyed));
+    EXPECT_EQ(list[3].size.cx, 8);
+    EXPECT_EQ(list[4].kind, OpKind::Icon);
+    EXPECT_EQ(list[4].resource, IDI_SQUARE);
+    EXPECT_EQ(list[4].mode, BlendMode::Transparent);
+
+    std::string json = inkw::display::displayListJson(w);
+    EXPECT_NE(json.find("\"text\": \"印刷できます（準備完了）\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"resource\": 103, \"size\": [8, 6], \"mode\": \"transparent\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"face\": \"ＭＳ Ｐゴシック\""), std::string::npos) << json;
+
+    // A paint without erasing starts a new list of its own.
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(inkw::display::displayList(w).size(), 4u);
+}
+
+TEST_F(WindowDrawing, PixelsLandInTheClientAreaAndTheKeyColourStaysOut) {
+    HWND w = open();
+    auto img = inkw::display::capture(w);
+    ASSERT_TRUE(img);
+    RECT wr;
+    GetWindowRect(w, &wr);
+    ASSERT_EQ(img->width, wr.right - wr.left);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    int cx = o.x - wr.left, cy = o.y - wr.top;
+    // The opaque picture's top-left pixel: RGB(0, 0, 255).
+    EXPECT_EQ(img->at(cx + 10, cy + 40), 0x0000FFu);
+    // The keyed picture: its magenta frame shows the window colour, its inside its own colours.
+    EXPECT_EQ(img->at(cx + 60, cy + 40), 0xFFFFFFu);
+    EXPECT_EQ(img->at(cx + 61, cy + 41), 0x0000FFu);
+    // The caption of the active window, and the frame's outer light edge.
+    EXPECT_EQ(img->at(img->width * 3 / 5, GetSystemMetrics(SM_CYFRAME) + 3), 0x000080u);
+    // No magenta anywhere.
+    for (uint32_t p : img->pixels) ASSERT_NE(p, 0xFF00FFu);
+}
+
+TEST_F(WindowDrawing, ChildrenDrawClippedToTheirParentAndGetDCAddsToTheList) {
+    HWND w = open();
+    HWND child = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwPaint", "", WS_CHILD | WS_VISIBLE, 150, 50, 200, 60, w, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(child);
+    UpdateWindow(child);
+    inkw::automation::pumpUntilIdle();
+    HDC dc = GetDC(child);
+    RECT clip;
+    EXPECT_NE(GetClipBox(dc, &clip), NULLREGION);
+    // The visible part: the child's client area cut at its parent's client edge.
+    RECT client, parentClient;
+    GetClientRect(child, &client);
+    GetClientRect(w, &parentClient);
+    POINT co{0, 0}, po{0, 0};
+    ClientToScreen(child, &co);
+    ClientToScreen(w, &po);
+    RECT visible{0, 0, std::min<LONG>(client.right, po.x + parentClient.right - co.x), std::min<LONG>(client.bottom, po.y + parentClient.bottom - co.y)};
+    EXPECT_TRUE(EqualRect(&clip, &visible)) << clip.right << "x" << clip.bottom;
+    EXPECT_LT(visible.right, client.right);
+    RECT r{0, 0, 400, 400};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(child, dc);
+    auto list = inkw::display::displayList(child);
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list.back().kind, OpKind::Fill);
+    EXPECT_EQ(list.back().color, RGB(0, 0, 0));
+    // The black fill stopped at the parent's client edge.
+    auto img = inkw::display::capture(w);
+    ASSERT_TRUE(img);
+    RECT wr, pc;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &pc);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    int right = o.x - wr.left + pc.right;
+    EXPECT_EQ(img->at(right - 1, o.y - wr.top + 80), 0x000000u);
+    EXPECT_NE(img->at(right, o.y - wr.top + 80), 0x000000u);
+    DestroyWindow(child);
+}
+
+TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) {
+    setenv("INKWARDEN_SNAPSHOT_DIR", root().c_str(), 1);
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, cp932("ファイル(&F)").c_str());
+    AppendMenuA(bar, MF_STRING, 2, cp932("表示(&V)").c_str());
+    HWND w = open(WS_OVERLAPPEDWINDOW, bar);
+    unsetenv("INKWARDEN_SNAPSHOT_DIR");
+    char name[64];
+    std::snprintf(name, sizeof name, "/window-%llx.png", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
+    std::ifstream png(root() + name, std::ios::binary);
+    ASSERT_TRUE(png) << root() + name;
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    // A copy for a person to look at.
+    EXPECT_TRUE(inkw::display::writeSnapshot(w, ::testing::TempDir() + "inkw_gdi_japanese_window.png"));
+    EXPECT_FALSE(inkw::display::writeSnapshot(reinterpret_cast<HWND>(0x12345), root() + "/none.png"));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+}  // namespace
