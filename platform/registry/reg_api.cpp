@@ -24,6 +24,7 @@ uintptr_t g_nextHandle = 0x1000;
 // first use and dropped whenever a write is rolled back or the machine changes.
 KeyId g_classesRoot = 0;
 KeyId g_currentUser = 0;
+std::string g_currentUserName;
 bool g_hooked = false;
 
 bool isPredefined(HKEY h) {
@@ -74,7 +75,11 @@ DWORD resolve(HKEY h, OpenKey* out) {
             return ERROR_SUCCESS;
         }
         if (h == HKEY_CURRENT_USER) {
-            if (DWORD e = ensureBranch(kUsersId, machine::userName(), &g_currentUser)) return e;
+            // The branch follows the user name, which the installer or a test may change.
+            std::string user = machine::userName();
+            if (user != g_currentUserName) g_currentUser = 0;
+            if (DWORD e = ensureBranch(kUsersId, user, &g_currentUser)) return e;
+            g_currentUserName = user;
             out->id = g_currentUser;
             return ERROR_SUCCESS;
         }

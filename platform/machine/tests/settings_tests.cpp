@@ -109,12 +109,18 @@ TEST_F(MachineSettings, UserAndComputerNamesFollowTheirBufferRules) {
 }
 
 TEST_F(MachineSettings, TheCurrentUserKeyIsTheUsersBranch) {
-    ASSERT_TRUE(inkw::machine::setUserName("hanako").ok());
     HKEY key;
+    ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\First", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_USERS, "user\\Software\\First", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    // Another user has a branch of its own.
+    ASSERT_TRUE(inkw::machine::setUserName("hanako").ok());
     ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Test", &key), ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(RegOpenKeyExA(HKEY_USERS, "hanako\\Software\\Test", 0, KEY_READ, &key), ERROR_SUCCESS);
     RegCloseKey(key);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\First", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(MachineSettings, ScreenSize) {
