@@ -142,6 +142,8 @@ LONG transact(const std::function<LONG(World&)>& body) {
         std::erase_if(w.registrations, [](const Registration& g) {
             return !processAlive(g.pid) || (g.window && !IsWindow(g.window));
         });
+        // So are the ended requests of processes that can no longer collect them.
+        std::erase_if(w.requests, [](const Request& q) { return q.done && !processAlive(q.pid); });
         auto after = registeredRecords(w);
         for (Registration& g : w.registrations)
             for (std::size_t i = 0; i < g.items.size(); ++i) {

@@ -1,0 +1,153 @@
+// LAMPHOST: the host of the status-window plug-ins. Started as "LAMPHOST.EXE /P:<printer name>",
+// it loads the printer's status window library, creates the window through its entry points and
+// runs the message loop until the window's teardown ends it. One host serves one printer: a
+// second start for the same printer hands the request to the running host and ends.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+
+#include "plugin_choice.h"
+
+namespace {
+
+using InitializeModelProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main, HWND* jobArea,
+                                         HACCEL* accelerators);
+using InitializeGroupProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main);
+using DisplayProc = int(WINAPI*)(HWND main, int reason);
+
+constexpr const char* kHostClass = "LAMPHOST";
+// Posted to the running host by a second start for its printer.
+constexpr UINT kShowRequest = WM_APP + 1;
+// Exit codes of the host's own failures; a failed initialisation ends with the library's code.
+constexpr int kExitUsage = 101;
+constexpr int kExitNoLibrary = 102;
+constexpr int kExitHandOverFailed = 103;
+
+HWND g_main = nullptr;
+DisplayProc g_display = nullptr;
+
+void report(const std::string& text) {
+    std::fprintf(stderr, "LAMPHOST: %s\n", text.c_str());
+}
+
+// "/P:" (either case) and the printer name after it, blanks and all.
+bool printerFromCommandLine(const char* tail, std::string& printer) {
+    std::string line = tail ? tail : "";
+    std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || line.size() - at < 3 || line[at] != '/' || (line[at + 1] != 'P' && line[at + 1] != 'p') ||
+        line[at + 2] != ':')
+        return false;
+    printer = line.substr(at + 3);
+    while (!printer.empty() && (printer.back() == ' ' || printer.back() == '\r' || printer.back() == '\n')) printer.pop_back();
+    return !printer.empty();
+}
+
+// Named objects may not hold backslashes, which network printer names do.
+std::string objectName(const std::string& printer) {
+    std::string s = "LAMPHOST:" + printer;
+    for (char& c : s)
+        if (c == '\\') c = ',';
+    return s;
+}
+
+std::string windowTitle(const std::string& printer) { return "LAMPHOST " + printer; }
+
+LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kShowRequest) {
+        if (g_display && g_main) g_display(g_main, 1);
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+// The host of this printer runs already: ask it to show its window. It may still be starting, so
+// its window is looked for a little while.
+int handOver(const std::string& printer) {
+    for (int i = 0; i < 500; ++i) {
+        if (HWND host = FindWindowA(kHostClass, windowTitle(printer).c_str())) {
+            PostMessageA(host, kShowRequest, 0, 0);
+            return 0;
+        }
+        Sleep(10);
+    }
+    report("the running host of \"" + printer + "\" cannot be reached");
+    return kExitHandOverFailed;
+}
+
+int run(const std::string& printer) {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, objectName(printer).c_str());
+    if (mutex && GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mutex);
+        return handOver(printer);
+    }
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.lpszClassName = kHostClass;
+    RegisterClassA(&wc);
+    // The parent the plug-in asks for; it stays hidden and carries the hand-over requests.
+    HWND host = CreateWindowExA(0, kHostClass, windowTitle(printer).c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+
+    lamphost::PluginChoice choice;
+    std::string reason;
+    if (!host || !lamphost::choosePlugin(printer, choice, reason)) {
+        report(host ? reason : "the host window cannot be created");
+        return kExitNoLibrary;
+    }
+    HMODULE library = LoadLibraryA(choice.library.c_str());
+    FARPROC initialize = library ? GetProcAddress(library, "InitializeStatusWindow") : nullptr;
+    g_display = library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
+    if (!initialize || !g_display) {
+        report("the status window library \"" + choice.library + "\" cannot be used");
+        if (library) FreeLibrary(library);
+        return kExitNoLibrary;
+    }
+
+    std::string name = printer;
+    HWND jobArea = nullptr;
+    HACCEL accelerators = nullptr;
+    int code = choice.kind == lamphost::PluginKind::Model
+                   ? reinterpret_cast<InitializeModelProc>(initialize)(name.data(), 0, host, &g_main, &jobArea, &accelerators)
+                   : reinterpret_cast<InitializeGroupProc>(initialize)(name.data(), 0, host, &g_main);
+    if (code != 0) {
+        report("InitializeStatusWindow failed with code " + std::to_string(code));
+        // A window handed out before the failure is the library's to end.
+        if (g_main && IsWindow(g_main))
+            if (auto destroy = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DestroyStatusWindow")))
+                reinterpret_cast<int(WINAPI*)(HWND)>(destroy)(g_main);
+        FreeLibrary(library);
+        return code;
+    }
+    g_display(g_main, 1);
+
+    // Dialog keys go to the job area, accelerators to the main window; the plug-in's teardown
+    // posts the quit message that ends the loop.
+    MSG msg{};
+    int got;
+    while ((got = GetMessageA(&msg, nullptr, 0, 0)) > 0) {
+        if (jobArea && IsDialogMessageA(jobArea, &msg)) continue;
+        if (accelerators && g_main && TranslateAcceleratorA(g_main, accelerators, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    g_main = nullptr;
+    DestroyWindow(host);
+    FreeLibrary(library);
+    if (mutex) CloseHandle(mutex);
+    return got < 0 ? 1 : int(msg.wParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+    std::string printer;
+    if (!printerFromCommandLine(commandLine, printer)) {
+        report("usage: LAMPHOST.EXE /P:<printer name>");
+        return kExitUsage;
+    }
+    return run(printer);
+}
+
