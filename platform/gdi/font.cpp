@@ -12,6 +12,7 @@
 #include <inkw/trace.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -79,6 +80,12 @@ std::string fileFor(Pitch pitch) {
     std::string& f = files[pitch == Pitch::Fixed ? 1 : 0];
     if (!f.empty()) return f;
     if (!FcInit()) return f;
+    // The configuration lives until the process ends; hand it back then, so nothing is left over.
+    static bool finishes = std::atexit([] {
+        std::lock_guard<std::mutex> g(g_ftLock);
+        FcFini();
+    }) == 0;
+    (void)finishes;
     const char* family = pitch == Pitch::Fixed ? "IPAGothic" : "IPAPGothic";
     FcPattern* pat = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_LANG, FcTypeString, "ja",
                                     static_cast<char*>(nullptr));

@@ -20,12 +20,16 @@ namespace {
 std::shared_ptr<Surface> surfaceOf(const res::Dib& dib, bool keepDepth) {
     int w = dib.width, h = dib.height < 0 ? -dib.height : dib.height;
     if (w <= 0 || h <= 0) return nullptr;
-    bool raw = keepDepth && dib.bitCount <= 8 && dib.compression == BI_RGB;
+    bool raw = keepDepth && dib.compression == BI_RGB &&
+               (dib.bitCount == 1 || dib.bitCount == 4 || dib.bitCount == 8 || dib.bitCount == 24);
     int bpp = raw ? dib.bitCount : 32;
     auto s = Surface::make(w, h, bpp, keepDepth && dib.height > 0);
     if (raw) {
-        for (const auto& c : dib.colors) s->palette.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
-        s->palette.resize(size_t(1) << bpp);
+        if (bpp <= 8) {
+            s->palette.clear();
+            for (const auto& c : dib.colors) s->palette.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+            s->palette.resize(size_t(1) << bpp);
+        }
         size_t need = size_t(dib.stride) * size_t(h);
         if (dib.bits.size() < need || DWORD(s->stride) != dib.stride) return nullptr;
         std::memcpy(s->bits, dib.bits.data(), need);
@@ -84,6 +88,11 @@ HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
     dib.colors = colors;
     bool section = flags & LR_CREATEDIBSECTION;
     auto s = surfaceOf(dib, section);
+    if (s && section && s->bpp <= 8) {
+        // The colour changes above apply to the palette the section keeps.
+        for (size_t i = 0; i < colors.size() && i < s->palette.size(); ++i)
+            s->palette[i] = RGBQUAD{colors[i].blue, colors[i].green, colors[i].red, 0};
+    }
     if (!s) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;

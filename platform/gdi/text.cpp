@@ -68,9 +68,11 @@ extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RE
     }
     RealFont& font = currentFont(*dc);
     auto chars = decode(text, int(count));
+    // The spacing array has one entry per byte; a double-byte character moves by both of its.
+    auto advanceOf = [&](const Char& c) { return dx[c.offset] + (c.length == 2 ? dx[c.offset + 1] : 0); };
     int width = 0;
     if (dx) {
-        for (size_t i = 0; i < chars.size(); ++i) width += dx[chars[i].offset];
+        for (size_t i = 0; i < chars.size(); ++i) width += advanceOf(chars[i]);
     } else {
         width = textWidth(font, chars, 0, chars.size());
     }
@@ -97,7 +99,7 @@ extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RE
             int pen = left;
             for (size_t i = 0; i < chars.size(); ++i) {
                 drawChars(*dc, font, chars, i, i + 1, pen, top, dc->state.textColor);
-                pen += dx[chars[i].offset];
+                pen += advanceOf(chars[i]);
             }
         } else {
             drawChars(*dc, font, chars, 0, chars.size(), left, top, dc->state.textColor);

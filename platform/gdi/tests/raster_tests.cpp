@@ -463,4 +463,41 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(5)), nullptr);
 }
 
+TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
+    HCURSOR cursor = static_cast<HCURSOR>(
+        LoadImageA(inkw::modules::program(), MAKEINTRESOURCEA(IDC_POINTER), IMAGE_CURSOR, 0, 0, 0));
+    ASSERT_NE(cursor, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 3u);
+    EXPECT_EQ(info.yHotspot, 5u);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+    HCURSOR fromFile = static_cast<HCURSOR>(LoadImageA(nullptr, INKW_GDI_TEST_RES "/pointer.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    ASSERT_NE(fromFile, nullptr);
+    ASSERT_TRUE(GetIconInfo(fromFile, &info));
+    EXPECT_EQ(info.yHotspot, 5u);
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+
+    // A bitmap file as a DIB section keeps its depth and its pixels.
+    HBITMAP b = static_cast<HBITMAP>(
+        LoadImageA(nullptr, INKW_GDI_TEST_RES "/grid24.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    ASSERT_NE(b, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectA(b, sizeof ds, &ds), int(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, 24);
+    EXPECT_EQ(ds.dsBm.bmWidth, 5);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, b);
+    EXPECT_EQ(GetPixel(dc, 4, 2), RGB(200, 160, 95));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(b);
+    SetLastError(0);
+    EXPECT_EQ(LoadImageA(nullptr, INKW_GDI_TEST_RES "/missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
 }  // namespace

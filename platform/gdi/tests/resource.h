@@ -4,3 +4,4 @@
 #define IDB_GRID24 102
 #define IDB_KEYED 103
 #define IDI_SQUARE 201
+#define IDC_POINTER 301
