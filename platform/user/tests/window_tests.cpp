@@ -313,6 +313,54 @@ TEST_F(Windows, ZOrderWithTheTopmostBand) {
     EXPECT_EQ(GetActiveWindow(), b);  // bringing a top-level window up activates it
 }
 
+TEST_F(Windows, PlacementEnablingCaptureAndLocalBroadcast) {
+    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "InkwTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, h, (HMENU)1, nullptr, nullptr);
+    ShowWindow(h, SW_MAXIMIZE);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    ASSERT_TRUE(GetWindowPlacement(h, &wp));
+    EXPECT_EQ(wp.showCmd, UINT(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(wp.rcNormalPosition.left, 30);
+    EXPECT_EQ(wp.rcNormalPosition.right, 230);
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME));
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = RECT{5, 6, 105, 56};
+    ASSERT_TRUE(SetWindowPlacement(h, &wp));
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 5);
+    EXPECT_EQ(r.bottom, 56);
+    EXPECT_FALSE(IsZoomed(h));
+
+    SetFocus(child);
+    MessageRecorder rec({h, child});
+    EXPECT_FALSE(EnableWindow(h, FALSE));  // it was enabled
+    EXPECT_FALSE(IsWindowEnabled(h));
+    EXPECT_EQ(GetFocus(), nullptr);  // focus leaves a disabled window
+    EXPECT_TRUE(EnableWindow(h, TRUE));
+    std::vector<std::pair<HWND, UINT>> got;
+    for (auto& m : rec.messages()) got.emplace_back(m.hwnd, m.message);
+    EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{{child, WM_KILLFOCUS}, {h, WM_ENABLE}, {h, WM_ENABLE}}));
+
+    EXPECT_EQ(SetCapture(child), nullptr);
+    EXPECT_EQ(GetCapture(), child);
+    rec.clear();
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].message, UINT(WM_CAPTURECHANGED));
+
+    // A broadcast reaches top-level windows only.
+    rec.clear();
+    SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("windows"));
+    ASSERT_EQ(rec.messages().size(), 1u);
+    EXPECT_EQ(rec.messages()[0].hwnd, h);
+    EXPECT_STREQ(reinterpret_cast<const char*>(rec.messages()[0].lParam), "windows");
+    DestroyWindow(h);
+}
+
 bool g_destroyedInside = false;
 LRESULT CALLBACK selfDestroying(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_USER) {
