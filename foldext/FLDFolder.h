@@ -1,0 +1,39 @@
+// FLDFolder: the root of the printer-management folder. Its items are the elements registered
+// under SOFTWARE\ZOK\Inkwarden\NameSpace.
+#pragma once
+#include <inkw/comserver.h>
+#include <shlobj.h>
+
+namespace foldext {
+
+class FLDFolder final : public IShellFolder, public IPersistFolder, public inkw::com::Object<FLDFolder> {
+public:
+    FLDFolder() = default;
+    ~FLDFolder() override;
+    static const inkw::com::InterfaceEntry* interfaces();
+    INKW_COM_IUNKNOWN
+
+    // IPersist
+    STDMETHODIMP GetClassID(CLSID* pClassID) override;
+    // IPersistFolder
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE pidl) override;
+
+    // IShellFolder
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override;
+    STDMETHODIMP EnumObjects(HWND hwndOwner, SHCONTF grfFlags, IEnumIDList** ppenum) override;
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) override;
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override;
+    STDMETHODIMP CompareIDs(LPARAM lParam, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) override;
+    STDMETHODIMP CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) override;
+    STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override;
+    STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid,
+                               UINT* rgfReserved, void** ppv) override;
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, STRRET* pName) override;
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override;
+
+private:
+    HRESULT attributesOf(PCUITEMID_CHILD item, SFGAOF& attributes);
+    LPITEMIDLIST location_ = nullptr;
+};
+
+}  // namespace foldext

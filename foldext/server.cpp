@@ -1,0 +1,96 @@
+// The COM server entry points of the printer folder extension and its registration.
+#include <inkw/comserver.h>
+
+#include "FLDEnum.h"
+#include "FLDFolder.h"
+#include "FLDIcon.h"
+#include "FLDMenu.h"
+#include "guids.h"
+#include "resource.h"
+
+#include <string>
+
+using namespace inkw::com;
+
+namespace foldext {
+namespace {
+
+// The classes served so far; the folders, views and menus of the local and network printers
+// join this table as they are built.
+const ClassEntry kClasses[] = {
+    {&CLSID_FLDFolder, createWithoutAggregation<FLDFolder>},
+    {&CLSID_FLDEnum, createWithoutAggregation<FLDEnum>},
+    {&CLSID_FLDIcon, createWithoutAggregation<FLDIcon>},
+    {&CLSID_FLDMenu, createWithoutAggregation<FLDMenu>},
+    {nullptr, nullptr},
+};
+
+// SHGetDataFromIDListA of the system shell, resolved at load for the printer folders.
+using GetDataFromIDList = HRESULT(WINAPI*)(IShellFolder*, LPCITEMIDLIST, int, void*, int);
+GetDataFromIDList g_getDataFromIDList = nullptr;
+
+std::string ansi(const char16_t* text) {
+    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), n, nullptr, nullptr);
+    out.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
+    return out;
+}
+
+struct Registration {
+    UINT script;
+    const char16_t* description;
+    const char16_t* displayName;
+    const char16_t* comment;
+    const char16_t* orderId;
+    const char16_t* iconIndex;
+};
+
+const Registration kRegistrations[] = {
+    {IDR_FLDFOLDER, u"Inkwarden プリンタ一覧", u"Inkwarden", u"", u"0", u"0"},
+    {IDR_FLDLOCALFOLDER, u"Inkwarden ローカル プリンタ", u"利用可能なプリンタ",
+     u"このコンピュータにインストールされたプリンタ", u"1", u"1"},
+    {IDR_FLDNETWORKFOLDER, u"Inkwarden ネットワーク プリンタ", u"ネットワーク共有プリンタ",
+     u"ほかのユーザーと共有するプリンタ", u"2", u"2"},
+};
+
+ScriptVariables variablesOf(const Registration& r) {
+    return ScriptVariables{
+        {"DESCRIPTION", ansi(r.description)}, {"DISPLAYNAME", ansi(r.displayName)},
+        {"COMMENT", ansi(r.comment)},         {"ORDERID", ansi(r.orderId)},
+        {"ICONINDEX", ansi(r.iconIndex)},
+    };
+}
+
+}  // namespace
+}  // namespace foldext
+
+using namespace foldext;
+
+INKW_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(instance);
+        if (HMODULE shell = GetModuleHandleA("shell32.dll"))
+            g_getDataFromIDList =
+                reinterpret_cast<GetDataFromIDList>(GetProcAddress(shell, "SHGetDataFromIDListA"));
+    }
+    return TRUE;
+}
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) { return getClassObject(kClasses, clsid, riid, ppv); }
+
+STDAPI DllCanUnloadNow() { return canUnloadNow(); }
+
+STDAPI DllRegisterServer() {
+    for (const Registration& r : kRegistrations) {
+        HRESULT hr = runRegistryResource(thisModule(), r.script, ScriptAction::Register, variablesOf(r));
+        if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+}
+
+STDAPI DllUnregisterServer() {
+    for (const Registration& r : kRegistrations)
+        runRegistryResource(thisModule(), r.script, ScriptAction::Unregister, variablesOf(r));
+    return S_OK;
+}
