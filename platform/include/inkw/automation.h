@@ -1,6 +1,9 @@
 // Automation of the window manager for tests and tools: find windows and controls, act as a user
 // (clicks, keys, text, menus), answer modal loops, drive the manual clock, read what windows show,
 // record the messages a window receives, and dump the window tree as JSON.
+//
+// Programs need no code for the outside form: with INKWARDEN_AUTOMATION_DUMP naming a file, a
+// program rewrites that file with dumpTreeJson() whenever its user-interface thread goes idle.
 #pragma once
 #include <cstdint>
 #include <functional>
