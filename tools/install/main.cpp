@@ -36,6 +36,7 @@ const char kUsage[] =
     "              [--location TEXT] [--comment TEXT] [--share NAME] [--attributes NUMBER]\n"
     "              [--priority NUMBER] [--default] [--data NAME=TYPE:VALUE]...\n"
     "  default-printer NAME\n"
+    "  model NAME [--value NAME=TYPE:VALUE]...   (the suite's model key, e.g. PDDLevel, GroupingCategory)\n"
     "  network --workgroup NAME                   (install the network provider)\n"
     "  domain NAME\n"
     "  server NAME --domain NAME [--comment TEXT]\n"
@@ -43,7 +44,7 @@ const char kUsage[] =
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
     "\n"
-    "Printer data types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
+    "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
     "and print processors go under the environment of the machine's Windows version.\n"
     "Exit status: 0 on success, 1 on failure or a usage error (with a message).\n";
@@ -138,6 +139,70 @@ int cmdMachine(const Args& a) {
     return check(inkw::spooler::installBase(), "cannot lay down the spooler's base data");
 }
 
+// A registry value given as NAME=TYPE:VALUE (dword:NUMBER, sz:TEXT, multi:A|B, binary:HEX).
+struct Value {
+    std::string name, bytes;
+    DWORD type;
+};
+
+Value parseValue(const std::string& d, const char* option) {
+    const std::string opt = std::string("--") + option;
+    auto eq = d.find('='), colon = d.find(':', eq == std::string::npos ? 0 : eq);
+    if (eq == std::string::npos || colon == std::string::npos) throw UsageError{opt + " needs NAME=TYPE:VALUE"};
+    std::string type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
+    Value v{d.substr(0, eq), {}, REG_NONE};
+    if (type == "dword") {
+        DWORD n = number(value, option);
+        v.bytes.assign(reinterpret_cast<const char*>(&n), 4);
+        v.type = REG_DWORD;
+    } else if (type == "sz") {
+        v.bytes = value + '\0';
+        v.type = REG_SZ;
+    } else if (type == "multi") {
+        for (char& c : value)
+            if (c == '|') c = '\0';
+        v.bytes = value + '\0' + '\0';
+        v.type = REG_MULTI_SZ;
+    } else if (type == "binary") {
+        // Hexadecimal bytes; blanks and commas between them are allowed.
+        std::string digits;
+        for (char c : value)
+            if (c != ' ' && c != ',') digits += c;
+        if (digits.size() % 2) throw UsageError{opt + " binary needs pairs of hexadecimal digits"};
+        for (size_t i = 0; i < digits.size(); i += 2) {
+            if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
+                !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
+                throw UsageError{opt + " binary needs pairs of hexadecimal digits"};
+            v.bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+        }
+        v.type = REG_BINARY;
+    } else {
+        throw UsageError{opt + " type must be dword, sz, multi or binary"};
+    }
+    return v;
+}
+
+// A printer model's key of the suite (SOFTWARE\ZOK\Inkwarden\Printers\<model>, the driver name
+// without "ZOK "), with the values the suite's parts read there.
+int cmdModel(const Args& a) {
+    std::vector<Value> values;
+    for (const auto& d : a.all("value")) values.push_back(parseValue(d, "value"));
+    std::string key = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\" + a.name;
+    HKEY h = nullptr;
+    LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    if (rc != ERROR_SUCCESS) return failed("cannot make the model key " + a.name, static_cast<DWORD>(rc));
+    for (const Value& v : values) {
+        rc = RegSetValueExA(h, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.bytes.data()),
+                            static_cast<DWORD>(v.bytes.size()));
+        if (rc != ERROR_SUCCESS) {
+            RegCloseKey(h);
+            return failed("cannot write the model value " + v.name, static_cast<DWORD>(rc));
+        }
+    }
+    RegCloseKey(h);
+    return 0;
+}
+
 int cmdPrinter(const Args& a) {
     std::string driver = a.need("driver"), port = a.need("port");
     std::string processor = a.get("print-processor", "winprint"), datatype = a.get("datatype", "RAW");
@@ -155,46 +220,8 @@ int cmdPrinter(const Args& a) {
     if (!share.empty()) p.Attributes |= PRINTER_ATTRIBUTE_SHARED;
     p.Priority = a.has("priority") ? number(a.get("priority"), "priority") : 1;
     // The printer data is read whole before anything is added, so a bad value adds nothing.
-    struct Value {
-        std::string name, bytes;
-        DWORD type;
-    };
     std::vector<Value> values;
-    for (const auto& d : a.all("data")) {
-        auto eq = d.find('='), colon = d.find(':', eq == std::string::npos ? 0 : eq);
-        if (eq == std::string::npos || colon == std::string::npos) throw UsageError{"--data needs NAME=TYPE:VALUE"};
-        std::string type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
-        Value v{d.substr(0, eq), {}, REG_NONE};
-        if (type == "dword") {
-            DWORD n = number(value, "data");
-            v.bytes.assign(reinterpret_cast<const char*>(&n), 4);
-            v.type = REG_DWORD;
-        } else if (type == "sz") {
-            v.bytes = value + '\0';
-            v.type = REG_SZ;
-        } else if (type == "multi") {
-            for (char& c : value)
-                if (c == '|') c = '\0';
-            v.bytes = value + '\0' + '\0';
-            v.type = REG_MULTI_SZ;
-        } else if (type == "binary") {
-            // Hexadecimal bytes; blanks and commas between them are allowed.
-            std::string digits;
-            for (char c : value)
-                if (c != ' ' && c != ',') digits += c;
-            if (digits.size() % 2) throw UsageError{"--data binary needs pairs of hexadecimal digits"};
-            for (size_t i = 0; i < digits.size(); i += 2) {
-                if (!std::isxdigit(static_cast<unsigned char>(digits[i])) ||
-                    !std::isxdigit(static_cast<unsigned char>(digits[i + 1])))
-                    throw UsageError{"--data binary needs pairs of hexadecimal digits"};
-                v.bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
-            }
-            v.type = REG_BINARY;
-        } else {
-            throw UsageError{"--data type must be dword, sz, multi or binary"};
-        }
-        values.push_back(std::move(v));
-    }
+    for (const auto& d : a.all("data")) values.push_back(parseValue(d, "data"));
     HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
     if (!h) return failed("cannot add the printer " + a.name, GetLastError());
     for (auto& v : values) {
@@ -277,6 +304,7 @@ int run(int argc, char** argv) {
         return cmdPrinter(parse(argc, argv, 2, true, {"default"},
                                 {"driver", "port", "print-processor", "datatype", "location", "comment", "share",
                                  "attributes", "priority", "data"}));
+    if (cmd == "model") return cmdModel(parse(argc, argv, 2, true, {}, {"value"}));
     if (cmd == "default-printer") {
         Args a = parse(argc, argv, 2, true, {}, {});
         return check(setDefaultPrinter(a.name), "cannot make " + a.name + " the default printer");

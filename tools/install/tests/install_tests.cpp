@@ -203,3 +203,31 @@ TEST_F(Installer, FailuresExitWithOneAndSayWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+class InstallerModels : public Installer {};
+
+TEST_F(InstallerModels, ModelValuesGoUnderTheSuitesModelKey) {
+    ASSERT_EQ(install({"machine", "--version", "95"}), 0) << lastError;
+    ASSERT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=dword:1", "--value", "GroupingCategory=dword:3",
+                       "--value", "WAV=sz:C:\\WINDOWS\\音"}),
+              0)
+        << lastError;
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    DWORD level = 0, size = sizeof level, type = 0;
+    ASSERT_EQ(RegQueryValueExA(k, "PDDLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(level, 1u);
+    char text[64] = {};
+    size = sizeof text;
+    ASSERT_EQ(RegQueryValueExA(k, "WAV", nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(text, "C:\\WINDOWS\\\x89\xb9") << "stored in CP932";
+    RegCloseKey(k);
+    EXPECT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=float:1"}), 1);
+    EXPECT_NE(lastError.find("--value"), std::string::npos) << lastError;
+}
+
+}  // namespace
