@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <cstring>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -303,6 +305,27 @@ TEST_F(HubExports, AsynchronousReadAndWriteOfThePanelRecord) {
               stathub::kErrNotWritable);
 }
 
+// A write goes on to its end when the window and the connection that asked for it are gone.
+TEST_F(HubExports, AWriteCompletesAfterItsAskerHasGone) {
+    ASSERT_EQ(sim::addPrinter(model("Office 450")), 0);
+    hub::HMANAGER m = nullptr;
+    ASSERT_EQ(h.OpenManagerExA("Office 450", 0, 11, &m), 0);
+    std::vector<BYTE> panel = *sim::readItem("Office 450", "RPVariables");
+    panel[8] = 42;
+    HWND asker = CreateWindowExA(0, "StathubTestWindow", "asker", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    hub::HREQUEST request = 0;
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, asker, WM_USER + 2, &request), 0);
+    DestroyWindow(asker);
+    ASSERT_EQ(h.CloseManager(m), 0);
+    bool written = false;
+    for (int i = 0; i < 500 && !written; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(sim::tick(), 0);
+        written = (*sim::readItem("Office 450", "RPVariables"))[8] == 42;
+    }
+    EXPECT_TRUE(written);
+}
+
 TEST_F(HubExports, ReadFaultsAndTheDirectRefusal) {
     hub::HMANAGER m = open(model("Office 450"));
     stathub::Faults f;
@@ -414,14 +437,49 @@ TEST_F(HubExports, APrinterSimChangeInAnotherProcessArrivesAsAMessage) {
     EXPECT_EQ(statusWord(m, 2), 1u << 16);
 }
 
-TEST(PrinterSimCommand, HelpListsEveryCondition) {
-    std::string command = std::string(PRINTER_SIM) + " --help";
+// Runs printer-sim with a shell command line; its output, and its exit status in *status.
+std::string printerSim(const std::string& arguments, int* status = nullptr) {
+    std::string command = std::string(PRINTER_SIM) + " " + arguments + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
-    ASSERT_TRUE(p);
+    if (!p) return {};
     std::string out;
     char buf[512];
     while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
+    int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+using PrinterSimMachine = inkw_test::FreshMachine;
+
+TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
+    int status = -1;
+    printerSim("add 'Office 450' --tray 1:1:9:50 --tray 2001:0:12 --option 1=1 --memory 16384 --location 2F", &status);
+    ASSERT_EQ(status, 0);
+    printerSim("add 'Group 1' --member 'Office 450'", &status);
+    ASSERT_EQ(status, 0);
+    printerSim("add 'Office 450'", &status);
+    EXPECT_EQ(status, 1) << "a name is added once";
+    EXPECT_EQ(printerSim("list"), "Office 450\nGroup 1\n");
+
+    EXPECT_EQ(printerSim("show 'Office 450' PrinterBinConfig"),
+              "PrinterBinConfig (28 bytes)\n  source 1 kind 1 paper 9 level 50\n  source 2001 kind 0 paper 12 level 100\n");
+    printerSim("set 'Office 450' no-paper --source 2001 --paper 12", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(printerSim("show 'Office 450' CurrentStatus").find("no-paper"), std::string::npos);
+    EXPECT_EQ(printerSim("show 'Office 450' ErrNoPaper --hex"), "ErrNoPaper (4 bytes)\n  source 2001 paper 12\n  0000  d1 07 0c 00\n");
+    EXPECT_NE(printerSim("show 'Group 1' GrpPrinterLocation").find("\"2F\""), std::string::npos);
+    printerSim("set 'Office 450' no-such-condition", &status);
+    EXPECT_EQ(status, 1);
+    printerSim("remove 'Office 450'", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(printerSim("list"), "Group 1\n");
+}
+
+TEST(PrinterSimCommand, HelpListsEveryCondition) {
+    int status = -1;
+    std::string out = printerSim("--help", &status);
+    EXPECT_EQ(status, 0);
     for (const sim::ConditionInfo& c : sim::conditions()) EXPECT_NE(out.find(c.name), std::string::npos) << c.name;
     EXPECT_EQ(sim::conditions().size(), 40u) << "every condition of the status words";
 }
