@@ -171,6 +171,14 @@ static HDC acquireWindowDC(HWND hwnd, bool whole, const RECT* clip) {
     dc->origin = POINT{devOrigin.x - topR.left, devOrigin.y - topR.top};
     dc->bounds = RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
     if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
+    // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
+    if ((GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS)) {
+        for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
+            if (!IsWindowVisible(s)) continue;
+            RECT r = screenRect(s);
+            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
+        }
+    }
     if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CLIPCHILDREN) {
         for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             if (!IsWindowVisible(c)) continue;

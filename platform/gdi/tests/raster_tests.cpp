@@ -432,6 +432,43 @@ TEST(Edges, RaisedAndSunkenEdgesUseTheClassicColours) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(GetPixel(c.dc, x, y), RGB(200, 100, 50));
 }
 
+TEST(Edges, FrameControlsOfButtonsInTheClassicLook) {
+    struct Case {
+        UINT type, state;
+        POINT probe;
+        COLORREF expected;
+    } cases[] = {
+        // A push button: light outer, white inner, face middle, black bottom-right.
+        {DFC_BUTTON, DFCS_BUTTONPUSH, {1, 1}, RGB(255, 255, 255)},
+        {DFC_BUTTON, DFCS_BUTTONPUSH, {8, 8}, RGB(192, 192, 192)},
+        {DFC_BUTTON, DFCS_BUTTONPUSH, {19, 15}, RGB(0, 0, 0)},
+        // Pushed: a flat shadow frame.
+        {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED, {0, 0}, RGB(128, 128, 128)},
+        // A check box: a sunken 13-pixel box, white inside, the mark in window text.
+        {DFC_BUTTON, DFCS_BUTTONCHECK, {0, 3}, RGB(128, 128, 128)},
+        {DFC_BUTTON, DFCS_BUTTONCHECK, {6, 8}, RGB(255, 255, 255)},
+        {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED, {6, 8}, RGB(0, 0, 0)},
+        {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_INACTIVE, {6, 8}, RGB(192, 192, 192)},
+        // A radio button: the dot when checked, white without it.
+        {DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED, {6, 8}, RGB(0, 0, 0)},
+        {DFC_BUTTON, DFCS_BUTTONRADIO, {6, 8}, RGB(255, 255, 255)},
+        // The combo box's drop button: the arrow's middle is black.
+        {DFC_SCROLL, DFCS_SCROLLCOMBOBOX, {10, 8}, RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(20, 16);
+        cv.fill(RGB(7, 7, 7));
+        RECT r{0, 0, 20, 16};
+        if (c.type == DFC_BUTTON && !(c.state & DFCS_BUTTONPUSH)) r = RECT{0, 2, 13, 15};
+        ASSERT_TRUE(DrawFrameControl(cv.dc, &r, c.type, c.state));
+        EXPECT_EQ(GetPixel(cv.dc, c.probe.x, c.probe.y), c.expected)
+            << "type " << c.type << " state " << std::hex << c.state << " at " << std::dec << c.probe.x << "," << c.probe.y;
+    }
+    Canvas cv(4, 4);
+    RECT r{0, 0, 4, 4};
+    EXPECT_FALSE(DrawFrameControl(cv.dc, &r, 99, 0));
+}
+
 TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     HICON icon = LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_SQUARE));
     ASSERT_NE(icon, nullptr);

@@ -223,6 +223,35 @@ TEST_F(WindowDrawing, ChildrenDrawClippedToTheirParentAndGetDCAddsToTheList) {
     DestroyWindow(child);
 }
 
+TEST_F(WindowDrawing, ClipSiblingsKeepsAChildOffTheSiblingAboveIt) {
+    HWND w = open();
+    HWND a = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 50, 50, w, nullptr,
+                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20, 0, 50, 50, w, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(a && b);
+    inkw::automation::pumpUntilIdle();
+    // The lower of the two paints black over all of itself; they overlap from 20 to 50.
+    HWND above = GetWindow(w, GW_CHILD);
+    HWND below = above == a ? b : a;
+    int ownX = below == a ? 10 : 60;
+    HDC dc = GetDC(below);
+    RECT r{0, 0, 50, 50};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(below, dc);
+    auto img = inkw::display::capture(w);
+    ASSERT_TRUE(img);
+    RECT wr;
+    GetWindowRect(w, &wr);
+    POINT o{0, 0};
+    ClientToScreen(w, &o);
+    int cx = o.x - wr.left, cy = o.y - wr.top;
+    EXPECT_NE(img->at(cx + 35, cy + 45), 0x000000u);    // inside the sibling above
+    EXPECT_EQ(img->at(cx + ownX, cy + 45), 0x000000u);  // the lower child's own part
+    DestroyWindow(b);
+    DestroyWindow(a);
+}
+
 TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) {
     setenv("INKWARDEN_SNAPSHOT_DIR", root().c_str(), 1);
     HMENU bar = CreateMenu();
