@@ -385,6 +385,57 @@ TEST(DeviceContexts, SaveAndRestoreBringBackAttributesAndClipping) {
     EXPECT_EQ(c.bits[3 * 10 + 3] & 0xFFFFFF, DWORD(0x090909));
 }
 
+TEST(Shapes, LinesLeaveTheirLastPointAndRectanglesFillInsideTheirPen) {
+    Canvas c(8, 8);
+    c.fill(RGB(255, 255, 255));
+    HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldPen = SelectObject(c.dc, red);
+    POINT was;
+    MoveToEx(c.dc, 0, 0, nullptr);
+    ASSERT_TRUE(LineTo(c.dc, 4, 0));
+    EXPECT_EQ(GetPixel(c.dc, 3, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc, 4, 0), RGB(255, 255, 255));
+    MoveToEx(c.dc, 7, 7, &was);
+    EXPECT_EQ(was.x, 4);  // LineTo moved the current position
+    // XOR mode inverts what it crosses: twice is nothing.
+    SetROP2(c.dc, R2_XORPEN);
+    MoveToEx(c.dc, 0, 2, nullptr);
+    LineTo(c.dc, 8, 2);
+    EXPECT_EQ(GetPixel(c.dc, 5, 2), RGB(0, 255, 255));
+    MoveToEx(c.dc, 0, 2, nullptr);
+    LineTo(c.dc, 8, 2);
+    EXPECT_EQ(GetPixel(c.dc, 5, 2), RGB(255, 255, 255));
+    SetROP2(c.dc, R2_COPYPEN);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HGDIOBJ oldBrush = SelectObject(c.dc, blue);
+    ASSERT_TRUE(Rectangle(c.dc, 2, 3, 7, 8));
+    EXPECT_EQ(GetPixel(c.dc, 2, 3), RGB(255, 0, 0));    // the outline
+    EXPECT_EQ(GetPixel(c.dc, 6, 7), RGB(255, 0, 0));    // its bottom-right corner is inside right - 1
+    EXPECT_EQ(GetPixel(c.dc, 4, 5), RGB(0, 0, 255));    // the fill
+    EXPECT_EQ(GetPixel(c.dc, 7, 5), RGB(255, 255, 255));
+    SelectObject(c.dc, oldBrush);
+    SelectObject(c.dc, oldPen);
+    DeleteObject(blue);
+    DeleteObject(red);
+}
+
+TEST(Shapes, MonochromePatternBrushesTakeTheTextAndBackgroundColours) {
+    const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};  // a checkerboard
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    ASSERT_NE(brush, nullptr);
+    DeleteObject(pattern);  // the brush keeps its own copy
+    Canvas c(4, 2);
+    SetTextColor(c.dc, RGB(10, 20, 30));
+    SetBkColor(c.dc, RGB(200, 100, 0));
+    RECT r{0, 0, 4, 2};
+    FillRect(c.dc, &r, brush);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(200, 100, 0));  // set bits: background
+    EXPECT_EQ(GetPixel(c.dc, 1, 0), RGB(10, 20, 30));   // clear bits: text
+    EXPECT_EQ(GetPixel(c.dc, 0, 1), RGB(10, 20, 30));
+    DeleteObject(brush);
+}
+
 TEST(SystemColours, TheClassicSchemeAndItsBrushes) {
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
