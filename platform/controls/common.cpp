@@ -15,12 +15,43 @@ void notifyParent(HWND hwnd, WORD code) {
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongA(hwnd, GWL_STYLE)); }
 int idOf(HWND hwnd) { return GetDlgCtrlID(hwnd); }
 
-FontMetrics fontMetrics(HFONT) {
-    // Until fonts can be measured, every control lays out with the system font's cell.
-    return FontMetrics{};
+namespace {
+
+// A memory device context with a font selected, for measuring.
+class MeasuringDC {
+public:
+    explicit MeasuringDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+        if (dc_) old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    }
+    ~MeasuringDC() {
+        if (!dc_) return;
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+    MeasuringDC(const MeasuringDC&) = delete;
+    MeasuringDC& operator=(const MeasuringDC&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
+
+FontMetrics fontMetrics(HFONT font) {
+    MeasuringDC m(font);
+    TEXTMETRICA tm{};
+    if (!m.dc() || !GetTextMetricsA(m.dc(), &tm)) return FontMetrics{};
+    return FontMetrics{int(tm.tmAveCharWidth), int(tm.tmHeight)};
 }
 
-int textWidth(HFONT font, const std::string& text) { return int(text.size()) * fontMetrics(font).aveCharWidth; }
+int textWidth(HFONT font, const std::string& text) {
+    MeasuringDC m(font);
+    SIZE size{};
+    if (!m.dc() || !GetTextExtentPoint32A(m.dc(), text.c_str(), int(text.size()), &size)) return 0;
+    return int(size.cx);
+}
 
 int compareItems(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()); }
 

@@ -105,9 +105,11 @@ bool Edit::insert(HWND hwnd, const std::string& text, bool notify) {
     }
     s->text.replace(lo, hi - lo, fit);
     s->anchor = s->caret = lo + fit.size();
+    // The parent hears that the text was cut before it hears of the change.
+    if (truncated) notifyParent(hwnd, EN_MAXTEXT);
+    if (!IsWindow(hwnd)) return true;
     if (notify) changed(hwnd);
     else InvalidateRect(hwnd, nullptr, TRUE);
-    if (truncated && IsWindow(hwnd)) notifyParent(hwnd, EN_MAXTEXT);
     return true;
 }
 

@@ -48,6 +48,8 @@ struct ListBox::State {
     ItemList list;
     int top = 0;
     int itemHeight = 16;
+    int askedHeight = 0;  // the window height asked for at creation
+    int frameHeight = 0;  // the window's height less its client height
     bool focused = false;
     HFONT font = nullptr;
 };
@@ -71,17 +73,27 @@ LRESULT ListBox::onCreate(HWND hwnd) {
         if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_MEASUREITEM, WPARAM(mis.CtlID), reinterpret_cast<LPARAM>(&mis));
         if (mis.itemHeight > 0) s->itemHeight = int(mis.itemHeight);
     }
-    if (!(styleOf(hwnd) & LBS_NOINTEGRALHEIGHT)) {
-        // The list shows whole items only: the window loses the part row at its foot.
-        RECT wr, cr;
-        GetWindowRect(hwnd, &wr);
-        GetClientRect(hwnd, &cr);
-        int extra = cr.bottom % s->itemHeight;
-        if (extra && cr.bottom > s->itemHeight)
-            SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, wr.bottom - wr.top - extra,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    RECT wr, cr;
+    GetWindowRect(hwnd, &wr);
+    GetClientRect(hwnd, &cr);
+    s->askedHeight = wr.bottom - wr.top;
+    s->frameHeight = (wr.bottom - wr.top) - cr.bottom;
+    fitHeight(hwnd);
     return 0;
+}
+
+void ListBox::fitHeight(HWND hwnd) {
+    State* s = stateOf<State>(hwnd);
+    if (styleOf(hwnd) & LBS_NOINTEGRALHEIGHT) return;
+    // The list shows whole items only: the window loses the part row at its foot.
+    int client = s->askedHeight - s->frameHeight;
+    int extra = client % std::max(1, s->itemHeight);
+    if (client <= s->itemHeight) extra = 0;
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    int want = s->askedHeight - extra;
+    if (wr.bottom - wr.top != want)
+        SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 static std::string valueText(LPARAM value) {
@@ -382,6 +394,7 @@ LRESULT ListBox::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (!(styleOf(hwnd) & LBS_OWNERDRAWFIXED)) s->itemHeight = fontMetrics(s->font).height;
+        fitHeight(hwnd);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);

@@ -56,6 +56,7 @@ private:
     static LRESULT onPaint(HWND hwnd);
     static void deleteItemNotice(HWND hwnd, int index);
     static int visibleRows(HWND hwnd);
+    static void fitHeight(HWND hwnd);
     static void ensureVisible(HWND hwnd, int index);
     // A change of selection made by the user: the parent hears of it with LBS_NOTIFY.
     static void userSelect(HWND hwnd, int index);

@@ -16,12 +16,25 @@ UINT Static::type(HWND hwnd) { return styleOf(hwnd) & SS_TYPEMASK; }
 
 LRESULT Static::onCreate(HWND hwnd, const CREATESTRUCTA* cs) {
     UINT t = type(hwnd);
-    if ((t == SS_ICON || t == SS_BITMAP) && cs->lpszName && IS_INTRESOURCE(cs->lpszName)) {
-        // A template names the picture by its resource number. Pictures load through the drawing
-        // side's image functions, which the platform does not link yet: the static shows none
-        // until one is set with STM_SETIMAGE.
-        (void)cs;
+    if ((t != SS_ICON && t != SS_BITMAP) || !cs->lpszName) return 0;
+    // A template names the picture by its resource number (or name); the control takes the
+    // picture's size unless it centres it.
+    State* s = stateOf<State>(hwnd);
+    int cx = 0, cy = 0;
+    if (t == SS_ICON) {
+        s->image = LoadIconA(cs->hInstance, cs->lpszName);
+        cx = GetSystemMetrics(SM_CXICON);
+        cy = GetSystemMetrics(SM_CYICON);
+    } else {
+        s->image = LoadBitmapA(cs->hInstance, cs->lpszName);
+        BITMAP bm{};
+        if (s->image && GetObjectA(s->image, sizeof bm, &bm)) {
+            cx = bm.bmWidth;
+            cy = bm.bmHeight;
+        }
     }
+    if (s->image && cx > 0 && !(styleOf(hwnd) & (SS_CENTERIMAGE | SS_REALSIZEIMAGE)))
+        SetWindowPos(hwnd, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return 0;
 }
 

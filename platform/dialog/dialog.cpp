@@ -185,7 +185,7 @@ HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWN
 
     HFONT font = tmpl.hasFont ? makeTemplateFont(tmpl) : nullptr;
     int baseX = kSystemBaseX, baseY = kSystemBaseY;
-    if (font) baseUnitsOf(font, &baseX, &baseY);
+    baseUnitsOf(font, &baseX, &baseY);
 
     HMENU menu = nullptr;
     if (!tmpl.menu.isNone() && !(style & WS_CHILD)) {

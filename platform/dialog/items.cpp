@@ -109,4 +109,8 @@ extern "C" BOOL WINAPI MapDialogRect(HWND dlg, LPRECT rect) {
     return TRUE;
 }
 
-extern "C" LONG WINAPI GetDialogBaseUnits(void) { return MAKELONG(kSystemBaseX, kSystemBaseY); }
+extern "C" LONG WINAPI GetDialogBaseUnits(void) {
+    int x = kSystemBaseX, y = kSystemBaseY;
+    baseUnitsOf(nullptr, &x, &y);
+    return MAKELONG(x, y);
+}

@@ -1,23 +1,62 @@
 // The dialog font, the base units that dialog units are measured in, and the dialog's colours.
-// Fonts are not linked into the platform yet: until they are, a template's font is not made and
-// every dialog is laid out in the system font's base units, as Windows does when the template's
-// font cannot be made.
+#include <cstring>
+
 #include "dialog.h"
 
 namespace inkw::dialog {
 
-HFONT makeTemplateFont(const res::DialogTemplate&) { return nullptr; }
-
-void baseUnitsOf(HFONT, int* x, int* y) {
-    *x = kSystemBaseX;
-    *y = kSystemBaseY;
+HFONT makeTemplateFont(const res::DialogTemplate& tmpl) {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    LOGFONTA lf{};
+    // The point size is the character height, so the height given is negative.
+    lf.lfHeight = -mulDiv(tmpl.pointSize, dpi, 72);
+    lf.lfWeight = tmpl.extended ? LONG(tmpl.weight) : FW_NORMAL;
+    lf.lfItalic = tmpl.italic ? 1 : 0;
+    lf.lfCharSet = tmpl.extended ? tmpl.charset : BYTE(DEFAULT_CHARSET);
+    std::strncpy(lf.lfFaceName, tmpl.typefaceA.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectA(&lf);
 }
 
-void deleteFont(HFONT) {}
+// Windows' rule: the average width of the 52 Latin letters, rounded, and the font's height.
+void baseUnitsOf(HFONT font, int* x, int* y) {
+    *x = kSystemBaseX;
+    *y = kSystemBaseY;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    TEXTMETRICA tm{};
+    if (GetTextExtentPoint32A(dc, letters, 52, &size) && GetTextMetricsA(dc, &tm) && size.cx > 0) {
+        *x = int((size.cx / 26 + 1) / 2);
+        *y = int(tm.tmHeight);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+}
 
-// Until the drawing functions are linked, the background is left to the window manager's erase
-// and controls get no brush, which makes them paint with their defaults.
-void dialogFill(HDC, const RECT*, HBRUSH) {}
-LRESULT dialogControlColor(UINT, HDC) { return 0; }
+void deleteFont(HFONT font) { DeleteObject(font); }
+
+void dialogFill(HDC dc, const RECT* rect, HBRUSH brush) {
+    if (dc) FillRect(dc, rect, brush);
+}
+
+// Controls on a dialog draw on the dialog's face colour.
+LRESULT dialogControlColor(UINT msg, HDC dc) {
+    if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) {
+        if (dc) {
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        }
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    }
+    if (dc) {
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));
+}
 
 }  // namespace inkw::dialog

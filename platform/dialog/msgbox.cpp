@@ -73,6 +73,17 @@ INT_PTR CALLBACK boxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
             SendMessageA(box, DM_SETDEFID, p->defaultId, 0);
             if (!(p->params.dwStyle & MB_NOFOCUS)) setFocusTo(box, def);
         }
+        if (HWND icon = GetDlgItem(box, kIconId)) {
+            HICON picture = nullptr;
+            switch (p->params.dwStyle & MB_ICONMASK) {
+            case MB_ICONHAND: picture = LoadIconA(nullptr, IDI_HAND); break;
+            case MB_ICONQUESTION: picture = LoadIconA(nullptr, IDI_QUESTION); break;
+            case MB_ICONEXCLAMATION: picture = LoadIconA(nullptr, IDI_EXCLAMATION); break;
+            case MB_ICONASTERISK: picture = LoadIconA(nullptr, IDI_ASTERISK); break;
+            case MB_USERICON: picture = LoadIconA(p->params.hInstance, p->params.lpszIcon); break;
+            }
+            SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+        }
         if (p->params.dwStyle & (MB_SETFOREGROUND | MB_SYSTEMMODAL)) SetForegroundWindow(box);
         return FALSE;
     }
@@ -107,11 +118,12 @@ std::string textOf(HINSTANCE instance, LPCSTR text) {
 // Lays the box out in dialog units of the system font: the icon, the text to its right, and the
 // buttons centred below.
 res::DialogTemplate layout(const BoxParams& p, const std::string& text, const std::string& caption) {
-    const int baseX = kSystemBaseX, baseY = kSystemBaseY;
+    int baseX = kSystemBaseX, baseY = kSystemBaseY;
+    baseUnitsOf(nullptr, &baseX, &baseY);
     auto toUnitsX = [&](int px) { return (px * 4 + baseX - 1) / baseX; };
     auto toUnitsY = [&](int py) { return (py * 8 + baseY - 1) / baseY; };
     UINT style = p.params.dwStyle;
-    bool icon = (style & MB_ICONMASK) != 0;
+    bool icon = (style & MB_ICONMASK) != 0;  // MB_USERICON included
     std::vector<std::string> lines;
     size_t from = 0;
     for (;;) {
@@ -200,7 +212,7 @@ static int runBox(const MSGBOXPARAMSA& params) {
     while (owner && (GetWindowLongA(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
     std::vector<HWND> disabled;
     if ((style & MB_TASKMODAL) && !owner) disabled = disableThreadWindows();
-    if (style & MB_ICONMASK) MessageBeep(style & MB_ICONMASK);
+    if (style & MB_ICONMASK & ~MB_USERICON) MessageBeep(style & MB_ICONMASK & ~MB_USERICON);
     HWND box = createFromTemplate(nullptr, tmpl, owner, boxProc, reinterpret_cast<LPARAM>(&p), Modality::Modal);
     INT_PTR result = 0;
     if (box) result = runModal(box, owner, user::hooks::ModalKind::MessageBox);

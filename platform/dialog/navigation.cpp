@@ -17,7 +17,8 @@ std::vector<HWND> controlsOf(HWND dlg) {
 
 DWORD styleOf(HWND hwnd) { return DWORD(GetWindowLongA(hwnd, GWL_STYLE)); }
 
-bool usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
+// A control takes part when it is shown and enabled itself, whether or not the dialog is shown yet.
+bool usable(HWND hwnd) { return (styleOf(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
 
 int indexOf(const std::vector<HWND>& v, HWND hwnd) {
     for (size_t i = 0; i < v.size(); ++i)
