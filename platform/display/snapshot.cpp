@@ -16,6 +16,54 @@ namespace {
 
 using gdi::Surface;
 
+// Windows 95/98 and NT 4.0 draw the newer frames; NT 3.51 the older ones (black-lined frames, a
+// system-menu box, arrow buttons and a centred title).
+bool newLook() {
+    OSVERSIONINFOA v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (!GetVersionExA(&v)) return true;
+    return v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion > 3);
+}
+
+const char* const kOldDown[] = {"XXXXXXX", ".XXXXX.", "..XXX..", "...X..."};
+const char* const kOldUp[] = {"...X...", "..XXX..", ".XXXXX.", "XXXXXXX"};
+
+void pattern(HDC dc, const RECT& box, const char* const* rows, int n, COLORREF c) {
+    int w = int(std::strlen(rows[0]));
+    int x0 = box.left + (box.right - box.left - w) / 2, y0 = box.top + (box.bottom - box.top - n) / 2;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < w; ++x)
+            if (rows[y][x] == 'X') SetPixel(dc, x0 + x, y0 + y, c);
+}
+
+// The older caption: returns the title's box.
+RECT oldCaption(HDC dc, const RECT& cap, DWORD style) {
+    RECT title = cap;
+    int bw = cap.bottom - cap.top;
+    if (style & WS_SYSMENU) {
+        RECT box{cap.left, cap.top, cap.left + bw, cap.bottom};
+        FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
+        RECT bar{box.left + 3, box.top + bw / 2 - 1, box.right - 3, box.top + bw / 2 + 2};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+        FrameRect(dc, &bar, GetSysColorBrush(COLOR_BTNSHADOW));
+        RECT sep{box.right, cap.top, box.right + 1, cap.bottom};
+        FillRect(dc, &sep, GetSysColorBrush(COLOR_WINDOWFRAME));
+        title.left = sep.right;
+    }
+    int right = cap.right;
+    for (DWORD button : {DWORD(WS_MAXIMIZEBOX), DWORD(WS_MINIMIZEBOX)}) {
+        if (!(style & button)) continue;
+        RECT b{right - bw, cap.top, right, cap.bottom};
+        RECT sep{b.left - 1, cap.top, b.left, cap.bottom};
+        FillRect(dc, &sep, GetSysColorBrush(COLOR_WINDOWFRAME));
+        DrawEdge(dc, &b, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+        pattern(dc, b, button == WS_MAXIMIZEBOX ? kOldUp : kOldDown, 4, GetSysColor(COLOR_BTNTEXT));
+        right = sep.left;
+    }
+    title.right = right;
+    return title;
+}
+
 RECT relative(const RECT& r, const RECT& to) {
     return RECT{r.left - to.left, r.top - to.top, r.right - to.left, r.bottom - to.top};
 }
@@ -29,7 +77,20 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
     RECT r = rect;
     bool thick = style & WS_THICKFRAME;
     bool dlg = (style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME);
-    if (thick || (dlg && (!(style & WS_BORDER) || (style & WS_CAPTION) == WS_CAPTION) ) || (ex & WS_EX_DLGMODALFRAME)) {
+    bool modern = newLook();
+    if (!modern && (thick || dlg)) {
+        // A black line outside and inside, the border colour between.
+        int width = thick ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+        HBRUSH fill = GetSysColorBrush(thick ? COLOR_ACTIVEBORDER : COLOR_ACTIVECAPTION);
+        for (int i = 2; i < width; ++i) {
+            FrameRect(dc, &r, fill);
+            InflateRect(&r, -1, -1);
+        }
+        FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+        InflateRect(&r, -1, -1);
+    } else if (thick || (dlg && (!(style & WS_BORDER) || (style & WS_CAPTION) == WS_CAPTION) ) || (ex & WS_EX_DLGMODALFRAME)) {
         int width = thick ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         HBRUSH face = GetSysColorBrush(thick ? COLOR_ACTIVEBORDER : COLOR_BTNFACE);
@@ -50,7 +111,14 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
         RECT line{r.left, cap.bottom, r.right, cap.bottom + 1};
         FillRect(dc, &line, GetSysColorBrush(COLOR_BTNFACE));
         int textLeft = cap.left + 2;
-        if ((style & WS_SYSMENU) && !tool && !(ex & WS_EX_DLGMODALFRAME)) {
+        UINT titleFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+        int right = cap.right - 2;
+        if (!modern) {
+            RECT title = oldCaption(dc, cap, style);
+            textLeft = title.left;
+            right = title.right;
+            titleFormat |= DT_CENTER;
+        } else if ((style & WS_SYSMENU) && !tool && !(ex & WS_EX_DLGMODALFRAME)) {
             HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICONSM));
             if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
             int s = GetSystemMetrics(SM_CXSMICON);
@@ -58,9 +126,8 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
             textLeft = cap.left + s + 3;
         }
         int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
-        int right = cap.right - 2;
         int by = cap.top + (ch - 1 - bh) / 2;
-        if (style & WS_SYSMENU) {
+        if (modern && (style & WS_SYSMENU)) {
             RECT b{right - bw, by, right, by + bh};
             DrawFrameControl(dc, &b, DFC_CAPTION, DFCS_CAPTIONCLOSE);
             right = b.left - 2;
@@ -91,7 +158,7 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT tr{textLeft, cap.top, right, cap.bottom};
-        DrawTextA(dc, text, -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawTextA(dc, text, -1, &tr, titleFormat);
         SelectObject(dc, old);
         DeleteObject(font);
         r.top += ch;

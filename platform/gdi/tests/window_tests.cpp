@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
 #include <inkw/display.h>
+#include <inkw/machine_settings.h>
 #include <inkw/module.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/text.h>
@@ -250,6 +251,31 @@ TEST_F(WindowDrawing, ClipSiblingsKeepsAChildOffTheSiblingAboveIt) {
     EXPECT_EQ(img->at(cx + ownX, cy + 45), 0x000000u);  // the lower child's own part
     DestroyWindow(b);
     DestroyWindow(a);
+}
+
+TEST_F(WindowDrawing, FramesFollowTheOldAndTheNewLook) {
+    struct Case {
+        inkw::machine::WindowsVersion version;
+        uint32_t outerCorner;   // the frame's outermost pixel
+        uint32_t captionStart;  // just inside the frame, at the caption's left end
+    } cases[] = {
+        {inkw::machine::WindowsVersion::WindowsNT40, 0xC0C0C0, 0x000080},   // light edge; caption (no icon)
+        {inkw::machine::WindowsVersion::Windows95, 0xC0C0C0, 0x000080},
+        {inkw::machine::WindowsVersion::WindowsNT351, 0x000000, 0xC0C0C0},  // black line; system-menu box
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(inkw::machine::setWindowsVersion(c.version).ok());
+        HWND w = open();
+        auto img = inkw::display::capture(w);
+        ASSERT_TRUE(img);
+        int frame = GetSystemMetrics(SM_CXFRAME);
+        EXPECT_EQ(img->at(0, 0), c.outerCorner) << int(c.version);
+        EXPECT_EQ(img->at(frame + 1, frame + 3), c.captionStart) << int(c.version);
+        if (c.version == inkw::machine::WindowsVersion::WindowsNT351)
+            inkw::display::writeSnapshot(w, ::testing::TempDir() + "inkw_gdi_old_look.png");
+        DestroyWindow(w);
+        hwnd_ = nullptr;
+    }
 }
 
 TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) {
