@@ -84,7 +84,7 @@ sockaddr_un addressOf(DWORD pid, socklen_t* len) {
     return a;
 }
 
-enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply, Deactivate };
+enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply, Deactivate, Send };
 
 struct Packet {
     uint32_t magic = 0x494b5744;  // "IKWD"
@@ -97,6 +97,7 @@ struct Packet {
     uint32_t fromPid = 0;
     int32_t arg = 0;
     int32_t result = 0;
+    int64_t value = 0;  // a sent message's result
     uint32_t textLen = 0;
     char text[1024];
 };
@@ -104,6 +105,8 @@ struct Packet {
 struct Pending {
     bool done = false;
     int32_t result = 0;
+    int64_t value = 0;
+    DWORD waiter = 0;  // the thread to wake when the answer comes
 };
 
 struct Desktop {
@@ -133,11 +136,12 @@ void sendPacket(DWORD pid, const Packet& p) {
     ::sendto(s, &p, size, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&a), len);
 }
 
-void reply(const Packet& req, int32_t result) {
+void reply(const Packet& req, int32_t result, int64_t value = 0) {
     Packet r{};
     r.kind = Kind::Reply;
     r.seq = req.seq;
     r.result = result;
+    r.value = value;
     r.fromPid = currentProcessId();
     sendPacket(req.fromPid, r);
 }
@@ -196,14 +200,34 @@ void handle(const Packet& p) {
         }, Wait::No);
         return;
     }
+    case Kind::Send: {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            reply(p, -1);
+            return;
+        }
+        Packet req = p;
+        runOnThread(w->threadId, [req, hwnd] {
+            LRESULT r = sendMessage(hwnd, req.msg, WPARAM(req.wParam), LPARAM(req.lParam));
+            reply(req, 0, int64_t(r));
+            return LRESULT(0);
+        }, Wait::No);
+        return;
+    }
     case Kind::Reply: {
-        std::lock_guard<std::mutex> g(dt().lock);
-        auto it = dt().pending.find(p.seq);
-        if (it != dt().pending.end()) {
-            it->second.done = true;
-            it->second.result = p.result;
+        DWORD waiter = 0;
+        {
+            std::lock_guard<std::mutex> g(dt().lock);
+            auto it = dt().pending.find(p.seq);
+            if (it != dt().pending.end()) {
+                it->second.done = true;
+                it->second.result = p.result;
+                it->second.value = p.value;
+                waiter = it->second.waiter;
+            }
         }
         dt().replied.notify_all();
+        if (waiter) wakeThread(waiter);
         return;
     }
     }
@@ -362,6 +386,72 @@ bool request(HWND hwnd, Kind kind, int arg, int32_t* result) {
 }
 
 }  // namespace
+
+bool processSent(Queue& q);
+
+bool foreignSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t timeoutMs, LRESULT* result) {
+    if (!foreignIsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    ensureStarted();
+    Packet p{};
+    p.kind = Kind::Send;
+    p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(hwnd));
+    p.msg = msg;
+    p.wParam = wParam;
+    p.lParam = lParam;
+    p.fromPid = currentProcessId();
+    Desktop& d = dt();
+    {
+        std::lock_guard<std::mutex> g(d.lock);
+        p.seq = d.nextSeq++;
+        Pending pending;
+        pending.waiter = currentThreadId();
+        d.pending[p.seq] = pending;
+    }
+    sendPacket(processOfHandle(hwnd), p);
+    // While waiting, this thread answers what is sent to it (the receiver may send back), as a
+    // send within the process does.
+    Queue& me = currentQueue();
+    auto start = std::chrono::steady_clock::now();
+    auto lastCheck = start;
+    for (;;) {
+        processSent(me);
+        uint64_t seen;
+        {
+            std::lock_guard<std::mutex> g(me.m);
+            seen = me.wakes;
+        }
+        {
+            std::lock_guard<std::mutex> g(d.lock);
+            Pending& pending = d.pending[p.seq];
+            if (pending.done) {
+                int32_t status = pending.result;
+                *result = LRESULT(pending.value);
+                d.pending.erase(p.seq);
+                if (status < 0) {
+                    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                    return false;
+                }
+                return true;
+            }
+        }
+        auto now = std::chrono::steady_clock::now();
+        bool timedOut = timeoutMs != UINT64_MAX && now - start >= std::chrono::milliseconds(timeoutMs);
+        // A receiver that dies never answers; look for it now and then.
+        bool gone = now - lastCheck > std::chrono::seconds(1) && !foreignIsWindow(hwnd);
+        if (now - lastCheck > std::chrono::seconds(1)) lastCheck = now;
+        if (timedOut || gone) {
+            std::lock_guard<std::mutex> g(d.lock);
+            d.pending.erase(p.seq);
+            SetLastError(timedOut ? ERROR_TIMEOUT : ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        std::unique_lock<std::mutex> g(me.m);
+        me.cv.wait_for(g, std::chrono::milliseconds(50), [&] { return me.wakes != seen; });
+    }
+}
 
 void publishTopLevel() {
     std::ostringstream out;

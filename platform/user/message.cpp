@@ -353,6 +353,34 @@ extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
 
 // ---- Sending and posting ----
 
+namespace inkw::user {
+
+// Messages whose parameters are plain numbers cross processes unchanged: the program's own
+// (WM_USER and up, WM_APP and up, registered ones) and the system's number-only ones. Messages
+// that carry pointers would need their data copied, which nothing here needs; they are refused.
+bool crossesProcesses(UINT msg) {
+    if (msg >= WM_USER) return true;
+    switch (msg) {
+    case WM_NULL:
+    case WM_CLOSE:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_ACTIVATEAPP:
+    case WM_QUERYENDSESSION:
+    case WM_ENDSESSION:
+    case WM_SHOWWINDOW:
+    case WM_ENABLE:
+    case WM_TIMER:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        return true;
+    }
+    return false;
+}
+
+}  // namespace inkw::user
+
 extern "C" LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         for (HWND h : broadcastTargets()) sendMessage(h, msg, wParam, lParam);
@@ -360,10 +388,12 @@ extern "C" LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARA
         return 0;
     }
     if (isForeignHandle(hwnd)) {
-        // Only posted messages cross processes here: a send would need its parameters carried
-        // both ways, which no message of ours needs.
-        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        if (!crossesProcesses(msg)) {
+            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        LRESULT r = 0;
+        return foreignSend(hwnd, msg, wParam, lParam, UINT64_MAX, &r) ? r : 0;
     }
     return sendMessage(hwnd, msg, wParam, lParam);
 }
@@ -381,8 +411,14 @@ extern "C" LRESULT WINAPI SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam
         return TRUE;
     }
     if (isForeignHandle(hwnd)) {
-        SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        if (!crossesProcesses(msg)) {
+            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        LRESULT r = 0;
+        if (!foreignSend(hwnd, msg, wParam, lParam, timeout, &r)) return 0;
+        if (result) *result = DWORD_PTR(r);
+        return TRUE;
     }
     bool ok;
     LRESULT r = sendTimeout(hwnd, msg, wParam, lParam, timeout, &ok);

@@ -194,6 +194,10 @@ void publishTopLevel();
 // Cross-process requests; each returns false with the last error set when the peer cannot be
 // reached.
 bool foreignPost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// A send to another process's window: its parameters travel as numbers, so only messages whose
+// parameters are numbers can go (see crossesProcesses).
+bool foreignSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t timeoutMs, LRESULT* result);
+bool crossesProcesses(UINT msg);
 bool foreignShow(HWND hwnd, int cmd, BOOL* previous);
 bool foreignForeground(HWND hwnd);
 bool foreignIsWindow(HWND hwnd);

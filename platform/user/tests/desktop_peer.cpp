@@ -15,6 +15,8 @@ static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         PostMessageA(g_host, WM_USER + 4, l ? std::strlen(reinterpret_cast<const char*>(l)) : 0, 0);
         return 0;
     case WM_USER + 5: ::_exit(0);  // a process that dies without cleaning up
+    case WM_USER + 6: return LRESULT(w * 3);
+    case WM_USER + 7: return SendMessageA(g_host, WM_USER + 8, w, 0) + 1;  // sends back while sent to
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(h, m, w, l);

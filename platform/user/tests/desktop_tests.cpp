@@ -20,6 +20,7 @@ namespace {
 
 std::map<UINT, std::pair<WPARAM, int>> g_got;  // message -> last wParam, count
 LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER + 8) return LRESULT(w + 100);
     if (m > WM_USER || m == WM_ACTIVATEAPP) {
         g_got[m].first = w;
         ++g_got[m].second;
@@ -84,6 +85,16 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     ASSERT_TRUE(PostMessageA(peer, WM_USER + 2, 0, 41));
     ASSERT_TRUE(waitFor(WM_USER + 3));
     EXPECT_EQ(g_got[WM_USER + 3].first, WPARAM(42));
+
+    // Sends wait for the answer; the sender answers the receiver's own send back meanwhile.
+    EXPECT_EQ(SendMessageA(peer, WM_USER + 6, 14, 0), 42);
+    EXPECT_EQ(SendMessageA(peer, WM_USER + 7, 1, 0), 102);
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(peer, WM_USER + 6, 2, 0, SMTO_NORMAL, 5000, &answer));
+    EXPECT_EQ(answer, DWORD_PTR(6));
+    SetLastError(0);
+    EXPECT_EQ(SendMessageA(peer, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("x")), 0);  // a pointer cannot cross
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
 
     EXPECT_TRUE(ShowWindow(peer, SW_HIDE));  // it was visible
     EXPECT_FALSE(IsWindowVisible(peer));
