@@ -253,7 +253,13 @@ LRESULT CALLBACK ComboBox::listProc(HWND list, UINT msg, WPARAM wParam, LPARAM l
 
 LRESULT ComboBox::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: attachState<State>(hwnd); break;
+    case WM_NCCREATE: {
+        attachState<State>(hwnd);
+        // The scroll bars a template gives a combo box belong to its list, not to its field.
+        DWORD style = styleOf(hwnd);
+        if (style & (WS_VSCROLL | WS_HSCROLL)) SetWindowLongA(hwnd, GWL_STYLE, LONG(style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
+        break;
+    }
     case WM_NCDESTROY: freeState<State>(hwnd); break;
     }
     State* s = stateOf<State>(hwnd);

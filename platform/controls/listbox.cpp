@@ -49,6 +49,7 @@ struct ListBox::State {
     int top = 0;
     int itemHeight = 16;
     int askedHeight = 0;  // the window height asked for at creation
+    bool scrollable = false;  // created with WS_VSCROLL: the bar shows when the items overflow
     int frameHeight = 0;  // the window's height less its client height
     bool focused = false;
     HFONT font = nullptr;
@@ -79,7 +80,18 @@ LRESULT ListBox::onCreate(HWND hwnd) {
     s->askedHeight = wr.bottom - wr.top;
     s->frameHeight = (wr.bottom - wr.top) - cr.bottom;
     fitHeight(hwnd);
+    s->scrollable = (styleOf(hwnd) & WS_VSCROLL) != 0;
+    updateScrollBar(hwnd);
     return 0;
+}
+
+void ListBox::updateScrollBar(HWND hwnd) {
+    State* s = stateOf<State>(hwnd);
+    DWORD style = styleOf(hwnd);
+    if (!s->scrollable || (style & LBS_DISABLENOSCROLL)) return;
+    bool need = s->list.count() > visibleRows(hwnd);
+    DWORD want = need ? (style | WS_VSCROLL) : (style & ~DWORD(WS_VSCROLL));
+    if (want != style) SetWindowLongA(hwnd, GWL_STYLE, LONG(want));
 }
 
 void ListBox::fitHeight(HWND hwnd) {
@@ -109,6 +121,7 @@ LRESULT ListBox::onAddString(HWND hwnd, LPARAM value) {
     int at = s->list.count();
     if ((styleOf(hwnd) & LBS_SORT) && hasStrings(hwnd)) at = s->list.sortedPosition(item.text);
     int index = s->list.insert(at, std::move(item));
+    updateScrollBar(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     return index;
 }
@@ -120,6 +133,7 @@ LRESULT ListBox::onInsertString(HWND hwnd, int index, LPARAM value) {
     if (hasStrings(hwnd)) item.text = valueText(value);
     else item.data = ULONG_PTR(value);
     int at = s->list.insert(index, std::move(item));
+    updateScrollBar(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     return at;
 }
@@ -142,6 +156,7 @@ LRESULT ListBox::onDeleteString(HWND hwnd, int index) {
     deleteItemNotice(hwnd, index);
     s->list.remove(index);
     s->top = std::max(0, std::min(s->top, s->list.count() - 1));
+    updateScrollBar(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     return s->list.count();
 }
@@ -152,6 +167,7 @@ LRESULT ListBox::onResetContent(HWND hwnd) {
     s->list.items.clear();
     s->list.selected = -1;
     s->top = 0;
+    updateScrollBar(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
     return LB_OKAY;
 }
@@ -395,6 +411,7 @@ LRESULT ListBox::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         s->font = reinterpret_cast<HFONT>(wParam);
         if (!(styleOf(hwnd) & LBS_OWNERDRAWFIXED)) s->itemHeight = fontMetrics(s->font).height;
         fitHeight(hwnd);
+        updateScrollBar(hwnd);
         if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);

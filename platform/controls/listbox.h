@@ -57,6 +57,7 @@ private:
     static void deleteItemNotice(HWND hwnd, int index);
     static int visibleRows(HWND hwnd);
     static void fitHeight(HWND hwnd);
+    static void updateScrollBar(HWND hwnd);
     static void ensureVisible(HWND hwnd, int index);
     // A change of selection made by the user: the parent hears of it with LBS_NOTIFY.
     static void userSelect(HWND hwnd, int index);

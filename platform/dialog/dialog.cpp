@@ -3,6 +3,7 @@
 #include "dialog.h"
 
 #include <inkw/codepage.h>
+#include <inkw/machine_settings.h>
 #include <inkw/trace.h>
 
 #include <algorithm>
@@ -138,7 +139,15 @@ void setFocusTo(HWND dlg, HWND control) {
 }
 
 static bool createControls(HWND dlg, HINSTANCE instance, const res::DialogTemplate& tmpl, DialogInfo* info) {
+    // Since Windows 95 (and with DS_3DLOOK before it) bordered controls get the sunken edge.
+    bool threeD = (tmpl.style & DS_3DLOOK) || machine::windowsVersion() != machine::WindowsVersion::WindowsNT351;
     for (const auto& c : tmpl.controls) {
+        DWORD style = (c.style | WS_CHILD) & ~DWORD(WS_POPUP);
+        DWORD exStyle = c.exStyle | WS_EX_NOPARENTNOTIFY;
+        if (threeD && (style & WS_BORDER)) {
+            style &= ~DWORD(WS_BORDER);
+            exStyle |= WS_EX_CLIENTEDGE;
+        }
         std::string cls = classNameOf(c.windowClass);
         LPCSTR title = c.title.isNumber() ? MAKEINTRESOURCEA(c.title.number) : c.titleA.c_str();
         // Creation data reaches the control with its size word in front.
@@ -151,7 +160,7 @@ static bool createControls(HWND dlg, HINSTANCE instance, const res::DialogTempla
         }
         int x = toPixels(c.x, info->baseX, 4), y = toPixels(c.y, info->baseY, 8);
         int cx = toPixels(c.cx, info->baseX, 4), cy = toPixels(c.cy, info->baseY, 8);
-        HWND ctl = CreateWindowExA(c.exStyle | WS_EX_NOPARENTNOTIFY, cls.c_str(), title, (c.style | WS_CHILD) & ~DWORD(WS_POPUP), x, y,
+        HWND ctl = CreateWindowExA(exStyle, cls.c_str(), title, style, x, y,
                                    cx, cy, dlg, reinterpret_cast<HMENU>(UINT_PTR(WORD(c.id))), instance,
                                    data.empty() ? nullptr : data.data());
         if (!ctl) {
