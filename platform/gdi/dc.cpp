@@ -186,7 +186,12 @@ static HDC acquireWindowDC(HWND hwnd, bool whole, const RECT* clip) {
             dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
         }
     }
-    if (dc->paint) beginPaintList(hwnd);
+    if (dc->paint && (clip->left >= clip->right || clip->top >= clip->bottom)) {
+        // A paint without an update region (an internal paint): the last list stays.
+        dc->silent = true;
+        dc->bounds = RECT{0, 0, 0, 0};
+    }
+    if (dc->paint && !dc->silent) beginPaintList(hwnd);
     return addDC(dc);
 }
 

@@ -152,7 +152,8 @@ struct DC : Object {
     RECT clipRect() const;
     // Calls fn(y, x0, x1) for the visible spans of a surface rectangle.
     void forEachSpan(const RECT& surfaceRect, const std::function<void(int, int, int)>& fn) const;
-    bool recording() const { return type == Type::Window && hwnd; }
+    bool silent = false;       // a paint with nothing to update: it shows nothing, records nothing
+    bool recording() const { return type == Type::Window && hwnd && !silent; }
 };
 
 // The handle table. Every object handle lives here; handles are small numbers with a tag.

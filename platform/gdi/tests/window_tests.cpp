@@ -160,6 +160,12 @@ TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereD
     InvalidateRect(w, nullptr, FALSE);
     UpdateWindow(w);
     EXPECT_EQ(inkw::display::displayList(w).size(), 4u);
+    // A paint with nothing to update shows nothing and leaves the list as it was.
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    RedrawWindow(w, nullptr, nullptr, RDW_INTERNALPAINT);
+    UpdateWindow(w);
+    EXPECT_EQ(inkw::display::displayList(w).size(), 5u);
 }
 
 TEST_F(WindowDrawing, PixelsLandInTheClientAreaAndTheKeyColourStaysOut) {
