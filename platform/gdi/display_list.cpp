@@ -28,10 +28,7 @@ bool sameRect(const RECT& a, const RECT& b) {
 QuietRecording::QuietRecording() { ++t_quiet; }
 QuietRecording::~QuietRecording() { --t_quiet; }
 
-void record(DC& dc, display::Op op) {
-    if (!dc.recording() || t_quiet > 0) return;
-    std::lock_guard<std::mutex> g(g_listsLock);
-    auto& list = g_lists[dc.hwnd];
+static void append(std::vector<display::Op>& list, display::Op op, size_t cap) {
     // A picture painted over its own mask in the same place is one transparent draw: the mask
     // step (SRCAND) becomes the picture's entry, and an inverting step before it folds in too.
     if (op.kind == display::OpKind::Bitmap && (op.rop == SRCPAINT || op.rop == SRCINVERT) && !list.empty()) {
@@ -54,8 +51,36 @@ void record(DC& dc, display::Op op) {
         }
     }
     // A window that draws without painting for a long time keeps only its recent operations.
-    if (list.size() >= 4096) list.erase(list.begin(), list.begin() + 1024);
+    if (list.size() >= cap) list.erase(list.begin(), list.begin() + ptrdiff_t(cap / 4));
     list.push_back(std::move(op));
+}
+
+static bool covers(const display::Op& op, int width, int height) {
+    bool whole = op.rect.left <= 0 && op.rect.top <= 0 && op.rect.right >= width && op.rect.bottom >= height;
+    return whole && (op.kind == display::OpKind::Fill ||
+                     (op.kind == display::OpKind::Bitmap && op.mode == display::BlendMode::Opaque));
+}
+
+void record(DC& dc, display::Op op) {
+    if (!dc.recording() || t_quiet > 0) return;
+    std::lock_guard<std::mutex> g(g_listsLock);
+    if (dc.type == DC::Type::Memory) {
+        if (!dc.surface || dc.surface->source.known()) return;  // a loaded picture speaks for itself
+        auto& list = dc.surface->drawn;
+        if (covers(op, dc.surface->width, dc.surface->height)) list.clear();
+        append(list, std::move(op), 1024);
+        return;
+    }
+    append(g_lists[dc.hwnd], std::move(op), 4096);
+}
+
+std::vector<display::Op> drawnInto(const Surface& surface, const RECT& area) {
+    std::lock_guard<std::mutex> g(g_listsLock);
+    std::vector<display::Op> out;
+    for (const auto& op : surface.drawn)
+        if (op.rect.left < area.right && op.rect.right > area.left && op.rect.top < area.bottom && op.rect.bottom > area.top)
+            out.push_back(op);
+    return out;
 }
 
 void beginPaintList(HWND hwnd) {

@@ -38,6 +38,9 @@ struct Surface {
     Source source;
     // A mask built from a picture by a colour-to-monochrome copy carries the picture's origin.
     Source maskOf;
+    // What was drawn into a memory bitmap since it was last covered whole, in its own
+    // coordinates: a copy of it into a window brings these along (double-buffered painting).
+    std::vector<display::Op> drawn;
 
     static std::shared_ptr<Surface> make(int width, int height, int bpp, bool bottomUp = false);
     BYTE* row(int y) { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
@@ -153,7 +156,7 @@ struct DC : Object {
     // Calls fn(y, x0, x1) for the visible spans of a surface rectangle.
     void forEachSpan(const RECT& surfaceRect, const std::function<void(int, int, int)>& fn) const;
     bool silent = false;       // a paint with nothing to update: it shows nothing, records nothing
-    bool recording() const { return type == Type::Window && hwnd && !silent; }
+    bool recording() const { return (type == Type::Window && hwnd && !silent) || type == Type::Memory; }
 };
 
 // The handle table. Every object handle lives here; handles are small numbers with a tag.
@@ -202,6 +205,8 @@ COLORREF colorOfBrush(const Brush& brush);
 // ---- Display list ----
 
 void record(DC& dc, display::Op op);
+// The operations drawn into a memory bitmap within a rectangle of it.
+std::vector<display::Op> drawnInto(const Surface& surface, const RECT& area);
 // While one lives, the drawing this thread does is not recorded (the parts of a compound call).
 struct QuietRecording {
     QuietRecording();

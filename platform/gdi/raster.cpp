@@ -191,8 +191,23 @@ static display::BlendMode modeOf(DWORD rop) {
 
 // What a copy into a window shows: a picture named by its origin, or a mask built from one. A
 // masked step followed by the picture painted into the same place is one transparent draw.
-static void recordBlit(DC& dst, const RECT& device, const Surface* s, DWORD rop, SIZE size) {
+static void recordBlit(DC& dst, const RECT& device, const Surface* s, DWORD rop, SIZE size, POINT from) {
     if (!dst.recording()) return;
+    RECT d = normalized(device);
+    // A plain copy of a buffer that was drawn into brings what was drawn there, moved into place.
+    if (s && !s->source.known() && !s->maskOf.known() && rop == SRCCOPY && size.cx == d.right - d.left &&
+        size.cy == d.bottom - d.top && !s->drawn.empty()) {
+        RECT area{from.x, from.y, from.x + size.cx, from.y + size.cy};
+        int dx = d.left - from.x, dy = d.top - from.y;
+        for (display::Op op : drawnInto(*s, area)) {
+            OffsetRect(&op.rect, dx, dy);
+            op.origin = POINT{op.origin.x + dx, op.origin.y + dy};
+            op.from = POINT{op.from.x + dx, op.from.y + dy};
+            op.to = POINT{op.to.x + dx, op.to.y + dy};
+            record(dst, op);
+        }
+        return;
+    }
     display::Op op;
     op.kind = display::OpKind::Bitmap;
     op.rect = normalized(device);
@@ -257,7 +272,7 @@ extern "C" BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, 
     // A mask made from a picture by a colour-to-monochrome copy remembers the picture.
     if (dst->type == DC::Type::Memory && dst->surface->mono() && !s->mono() && rop == SRCCOPY)
         dst->surface->maskOf = s->source.known() ? s->source : s->maskOf;
-    recordBlit(*dst, device, s, rop, SIZE{std::abs(wSrc), std::abs(hSrc)});
+    recordBlit(*dst, device, s, rop, SIZE{std::abs(wSrc), std::abs(hSrc)}, so);
     return TRUE;
 }
 
@@ -518,7 +533,7 @@ extern "C" int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, in
     POINT d = dc->toDevice(xDest, yDest);
     RECT device{d.x, d.y, d.x + wDest, d.y + hDest};
     blit(*dc, device, nullptr, view->surface.get(), POINT{xSrc, top}, wSrc, hSrc, rop);
-    recordBlit(*dc, device, view->surface.get(), rop, SIZE{wSrc, hSrc});
+    recordBlit(*dc, device, view->surface.get(), rop, SIZE{wSrc, hSrc}, POINT{xSrc, top});
     return hSrc;
 }
 
@@ -553,7 +568,7 @@ extern "C" int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, 
     }
     RECT device{d.x, d.y, d.x + LONG(w), d.y + LONG(h)};
     blit(*dc, device, nullptr, &part, POINT{xSrc, top}, int(w), int(h), SRCCOPY);
-    recordBlit(*dc, device, &part, SRCCOPY, SIZE{LONG(w), LONG(h)});
+    recordBlit(*dc, device, &part, SRCCOPY, SIZE{LONG(w), LONG(h)}, POINT{xSrc, top});
     return int(lines);
 }
 

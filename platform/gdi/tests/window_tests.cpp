@@ -168,6 +168,57 @@ TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereD
     EXPECT_EQ(inkw::display::displayList(w).size(), 5u);
 }
 
+// Paints through a buffer: everything drawn into a memory bitmap, then one copy into the window.
+LRESULT CALLBACK bufferedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bits = CreateCompatibleBitmap(dc, 120, 60);
+    HGDIOBJ oldBits = SelectObject(buffer, bits);
+    RECT all{0, 0, 120, 60};
+    FillRect(buffer, &all, GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(buffer, TRANSPARENT);
+    RECT line{2, 2, 118, 20};
+    DrawTextA(buffer, kJapanese.c_str(), -1, &line, DT_SINGLELINE);
+    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    drawKeyed(buffer, 30, 30, keyed);
+    DeleteObject(keyed);
+    BitBlt(dc, 10, 5, 120, 60, buffer, 0, 0, SRCCOPY);
+    SelectObject(buffer, oldBits);
+    DeleteObject(bits);
+    DeleteDC(buffer);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(WindowDrawing, ABufferCopiedIntoTheWindowBringsWhatWasDrawnIntoIt) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = bufferedProc;
+    wc.lpszClassName = "InkwBuffered";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "InkwBuffered", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr,
+                             nullptr, nullptr);
+    UpdateWindow(w);
+    auto list = inkw::display::displayList(w);
+    ASSERT_EQ(list.size(), 3u) << inkw::display::displayListJson(w);
+    EXPECT_EQ(list[0].kind, OpKind::Fill);
+    EXPECT_EQ(list[0].sysColor, COLOR_BTNFACE);
+    RECT fill{10, 5, 130, 65};
+    EXPECT_TRUE(EqualRect(&list[0].rect, &fill));
+    EXPECT_EQ(list[1].kind, OpKind::Text);
+    EXPECT_EQ(list[1].text, kJapanese);
+    RECT text{12, 7, 128, 25};
+    EXPECT_TRUE(EqualRect(&list[1].rect, &text));
+    EXPECT_EQ(list[2].kind, OpKind::Bitmap);
+    EXPECT_EQ(list[2].resource, IDB_KEYED);
+    EXPECT_EQ(list[2].mode, BlendMode::Transparent);
+    RECT pic{40, 35, 48, 41};
+    EXPECT_TRUE(EqualRect(&list[2].rect, &pic));
+    DestroyWindow(w);
+    UnregisterClassA("InkwBuffered", nullptr);
+}
+
 TEST_F(WindowDrawing, PixelsLandInTheClientAreaAndTheKeyColourStaysOut) {
     HWND w = open();
     auto img = inkw::display::capture(w);
