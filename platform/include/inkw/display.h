@@ -1,9 +1,11 @@
 // What windows show, for automation and tools: the display list of each window (what its last
 // paint drew, as meaningful operations) and snapshots of windows as pixels or PNG files.
 //
-// A window's display list starts afresh at each BeginPaint; drawing through GetDC or
-// GetWindowDC between paints is added to it. Snapshots compose a window with its children and its
-// non-client parts (borders, caption, menu bar) in the classic style.
+// A window's display list starts afresh at each BeginPaint that has something to update; drawing
+// through GetDC or GetWindowDC between paints is added to it. What is drawn into a memory bitmap is
+// kept with it, so a plain copy of such a buffer into a window brings those operations along, moved
+// to where the copy lands. Snapshots compose a window with its children and its non-client parts
+// (borders, caption, menu bar, scroll bars) in the classic style of the machine's Windows version.
 //
 // When INKWARDEN_SNAPSHOT_DIR names a folder, every top-level window writes a snapshot there after
 // each paint of it or of one of its children, as "window-<handle in hex>.png", replacing the
