@@ -14,6 +14,16 @@
 
 namespace {
 
+// A query of the automation API, field by field.
+inkw::automation::Query query(const char* cls, const char* text, int id = -1, bool visibleOnly = false) {
+    inkw::automation::Query q;
+    if (cls) q.cls = cls;
+    if (text) q.text = text;
+    if (id != -1) q.id = id;
+    q.visibleOnly = visibleOnly;
+    return q;
+}
+
 namespace automation = inkw::automation;
 namespace display = inkw::display;
 
@@ -229,7 +239,7 @@ TEST_F(Controls, DropDownListReturnCodesAndNotifications) {
     g_notices.clear();
     automation::click(combo);
     ASSERT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    HWND dropped = automation::findTopLevel({.cls = "ComboLBox", .visibleOnly = true});
+    HWND dropped = automation::findTopLevel(query("ComboLBox", nullptr, -1, true));
     ASSERT_NE(dropped, nullptr);
     int h = int(SendMessageA(dropped, LB_GETITEMHEIGHT, 0, 0));
     automation::click(dropped, POINT{5, h / 2});

@@ -15,6 +15,16 @@
 
 namespace {
 
+// A query of the automation API, field by field.
+inkw::automation::Query query(const char* cls, const char* text, int id = -1, bool visibleOnly = false) {
+    inkw::automation::Query q;
+    if (cls) q.cls = cls;
+    if (text) q.text = text;
+    if (id != -1) q.id = id;
+    q.visibleOnly = visibleOnly;
+    return q;
+}
+
 struct Seen {
     UINT msg;
     WPARAM wParam;
@@ -116,7 +126,9 @@ TEST_F(Dialogs, CreationSendsFontThenInitDialogAndFocusesTheFirstTabStop) {
         HFONT font = nullptr;
         for (const Seen& s : g_seen) {
             if (s.msg == WM_SETFONT) font = reinterpret_cast<HFONT>(s.wParam);
-            if (s.msg == WM_INITDIALOG) EXPECT_EQ(reinterpret_cast<HWND>(s.wParam), name);
+            if (s.msg == WM_INITDIALOG) {
+                EXPECT_EQ(reinterpret_cast<HWND>(s.wParam), name);
+            }
             bool focusNote = s.msg == WM_COMMAND && s.wParam == MAKEWPARAM(IDC_NAME, EN_SETFOCUS);
             if (s.msg == WM_SETFONT || s.msg == WM_INITDIALOG || s.msg == WM_SHOWWINDOW || focusNote) order.push_back(s.msg);
         }
@@ -468,14 +480,14 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheButtonAutomationClicks) 
         ++calls;
         ownerWasDisabled = !IsWindowEnabled(owner);
         SetWindowLongPtrA(dlg, DWLP_USER, 1);
-        return inkw::automation::click(inkw::automation::findDescendant(dlg, {.cls = "Button", .id = IDCANCEL}));
+        return inkw::automation::click(inkw::automation::findDescendant(dlg, query("Button", nullptr, IDCANCEL)));
     });
     INT_PTR r = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_PLAIN), owner, recordingProc, 0);
     EXPECT_EQ(r, IDCANCEL);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(ownerWasDisabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(inkw::automation::findTopLevel({.text = "Plain"}), nullptr);
+    EXPECT_EQ(inkw::automation::findTopLevel(query(nullptr, "Plain")), nullptr);
 
     // Ended from WM_INITDIALOG, the dialog is never shown and the loop never idles.
     calls = 0;
@@ -484,7 +496,9 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheButtonAutomationClicks) 
     r = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_PLAIN), owner, recordingProc, 0);
     EXPECT_EQ(r, 42);
     EXPECT_EQ(calls, 0);
-    for (const Seen& s : g_seen) EXPECT_NE(s.msg, WM_SHOWWINDOW);
+    for (const Seen& s : g_seen) {
+        EXPECT_NE(s.msg, WM_SHOWWINDOW);
+    }
     EXPECT_TRUE(IsWindowEnabled(owner));
     inkw::automation::removeModalHandler(handler);
 

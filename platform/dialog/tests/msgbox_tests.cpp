@@ -14,6 +14,16 @@
 
 namespace {
 
+// A query of the automation API, field by field.
+inkw::automation::Query query(const char* cls, const char* text, int id = -1, bool visibleOnly = false) {
+    inkw::automation::Query q;
+    if (cls) q.cls = cls;
+    if (text) q.text = text;
+    if (id != -1) q.id = id;
+    q.visibleOnly = visibleOnly;
+    return q;
+}
+
 using inkw::automation::ModalKind;
 namespace automation = inkw::automation;
 
@@ -51,7 +61,7 @@ protected:
         if (m == WM_HELP) helpContext_ = reinterpret_cast<HELPINFO*>(l)->dwContextId;
         return DefWindowProcA(h, m, w, l);
     }
-    static HWND button(HWND box, const std::string& text) { return automation::findDescendant(box, {.cls = "Button", .text = text}); }
+    static HWND button(HWND box, const std::string& text) { return automation::findDescendant(box, query("Button", text.c_str())); }
     // Posts a key to the focus, the way a keyboard would reach the box's loop.
     static void post(UINT vk) {
         PostMessageA(GetFocus(), WM_KEYDOWN, vk, 1);
@@ -84,11 +94,11 @@ TEST_F(MessageBoxes, TheClickedButtonIsTheAnswer) {
         bool found = false, hasIcon = false;
         RECT place{};
         answer([&](HWND box) {
-            HWND icon = automation::findDescendant(box, {.cls = "Static", .id = 20});
+            HWND icon = automation::findDescendant(box, query("Static", nullptr, 20));
             hasIcon = icon && SendMessageA(icon, STM_GETICON, 0, 0) != 0;
             GetWindowRect(box, &place);
             caption = automation::windowText(box);
-            shown = automation::windowText(automation::findDescendant(box, {.cls = "Static", .id = 0xFFFF}));
+            shown = automation::windowText(automation::findDescendant(box, query("Static", nullptr, 0xFFFF)));
             HWND b = button(box, sjis(c.button));
             found = b != nullptr;
             automation::click(b);
@@ -130,7 +140,7 @@ TEST_F(MessageBoxes, EnterChoosesTheDefaultButtonAndEscCancelsWhereThereIsCancel
                 post(c.vk);
                 return;
             }
-            automation::click(automation::findDescendant(box, {.cls = "Button"}));
+            automation::click(automation::findDescendant(box, query("Button", nullptr)));
         });
         int r = MessageBoxA(owner_, "text", "caption", c.type);
         if (c.result) {
