@@ -227,8 +227,11 @@ LRESULT TrackBar::onKeyDown(HWND hwnd, UINT vk) {
     case VK_END: code = TB_BOTTOM, to = s->high; break;
     default: return 0;
     }
+    // A key that cannot move the thumb (at the end already) reports nothing but the end of the
+    // track when it is released.
+    int before = s->pos;
     moveTo(hwnd, to);
-    report(hwnd, code);
+    if (s->pos != before) report(hwnd, code);
     return 0;
 }
 
