@@ -251,6 +251,15 @@ std::optional<std::vector<BYTE>> readItem(const std::string& printer, const std:
     return r;
 }
 
+std::size_t registrations(const std::string& printer) {
+    std::size_t n = 0;
+    transact([&](World& w) {
+        for (const Registration& g : w.registrations) n += g.printer == printer;
+        return kOk;
+    });
+    return n;
+}
+
 LONG tick() {
     return transact([](World&) { return kOk; });
 }

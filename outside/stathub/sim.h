@@ -74,6 +74,9 @@ std::optional<std::vector<BYTE>> readItem(const std::string& printer, const std:
 // Every item name a printer serves.
 std::span<const char* const> itemNames();
 
+// The number of live registrations for a printer's items, of every process.
+std::size_t registrations(const std::string& printer);
+
 // Runs every effect due by now and tells the registered windows.
 LONG tick();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -474,6 +475,24 @@ TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
     printerSim("remove 'Office 450'", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(printerSim("list"), "Group 1\n");
+}
+
+// A process that dies while it follows a printer leaves nothing behind that the next change trips on.
+TEST_F(PrinterSimMachine, TheRegistrationsOfADeadProcessAreDropped) {
+    sim::PrinterSpec s;
+    s.name = "Office 450";
+    ASSERT_EQ(sim::addPrinter(s), 0);
+    const char* argv[] = {PRINTER_SIM, "follow", "Office 450", "CurrentStatus", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, PRINTER_SIM, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    for (int i = 0; i < 1000 && sim::registrations("Office 450") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(sim::registrations("Office 450"), 1u);
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(sim::setCondition("Office 450", "offline"), 0);
+    EXPECT_EQ(sim::registrations("Office 450"), 0u);
 }
 
 TEST(PrinterSimCommand, HelpListsEveryCondition) {
