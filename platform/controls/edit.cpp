@@ -241,7 +241,7 @@ size_t Edit::charAt(HWND hwnd, int x) {
 
 LRESULT Edit::onPosFromChar(HWND hwnd, size_t index) {
     State* s = stateOf<State>(hwnd);
-    if (index > s->text.size()) return -1;
+    if (index >= s->text.size()) return -1;  // documented: past the last character
     return MAKELONG(WORD(xOf(hwnd, clampToChar(s->text, index))), 1);
 }
 

@@ -316,6 +316,42 @@ TEST_F(Controls, OwnerDrawnButtonAndStaticAskTheirParentToDraw) {
     EXPECT_TRUE(g_drawn[0].itemState & ODS_SELECTED);
 }
 
+TEST_F(Controls, EditCaretMovesByCharactersAndMapsToPixels) {
+    std::string text = "a" + inkw::cp932::fromUtf8("あ") + "b";  // bytes: a, two for the kana, b
+    HWND edit = make("Edit", ES_AUTOHSCROLL, 3, text.c_str(), {10, 10, 200, 30});
+    SetFocus(edit);
+    SendMessageA(edit, EM_SETSEL, 4, 4);
+    DWORD s = 0, e = 0;
+    const DWORD steps[] = {3, 1, 0, 0};
+    for (DWORD want : steps) {
+        SendMessageA(edit, WM_KEYDOWN, VK_LEFT, 1);
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+        EXPECT_EQ(s, want);
+        EXPECT_EQ(e, want);
+    }
+    SendMessageA(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageA(edit, WM_KEYDOWN, VK_RIGHT, 1);
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&s), 0);
+    EXPECT_EQ(s, 3u);
+    SendMessageA(edit, WM_KEYDOWN, VK_DELETE, 1);
+    EXPECT_EQ(automation::windowText(edit), "a" + inkw::cp932::fromUtf8("あ"));
+
+    // Character positions follow the text's measured widths in the control's font.
+    SetWindowTextA(edit, text.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SIZE one{}, three{};
+    GetTextExtentPoint32A(dc, text.c_str(), 1, &one);
+    GetTextExtentPoint32A(dc, text.c_str(), 3, &three);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 1, 0)), 1 + one.cx);
+    EXPECT_EQ(LOWORD(SendMessageA(edit, EM_POSFROMCHAR, 3, 0)), 1 + three.cx);
+    EXPECT_EQ(SendMessageA(edit, EM_POSFROMCHAR, 4, 0), -1);
+    EXPECT_EQ(LOWORD(SendMessageA(edit, EM_CHARFROMPOS, 0, MAKELPARAM(1 + three.cx + 1, 5))), 3);
+    EXPECT_EQ(LOWORD(SendMessageA(edit, EM_CHARFROMPOS, 0, MAKELPARAM(0, 5))), 0);
+}
+
 TEST_F(Controls, StaticTellsOfClicksOnlyWithSsNotify) {
     HWND quiet = make("Static", SS_LEFT, 1, "quiet", {10, 10, 100, 30});
     HWND loud = make("Static", SS_LEFT | SS_NOTIFY, 2, "loud", {10, 40, 100, 60});
