@@ -159,7 +159,24 @@ HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool sha
     return static_cast<HICON>(addObject(icon));
 }
 
+HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, bool shared);
+
+// Shared icons and cursors: loading the same one again gives the same handle.
 HICON iconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, bool shared) {
+    if (!shared) return loadIconFromModule(module, name, isIcon, cx, cy, false);
+    static std::mutex lock;
+    static std::map<std::string, HICON> loaded;
+    Source src = sourceOf(module, name);
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(module)) + "|" + std::to_string(src.resource) + "|" +
+                      src.name + "|" + (isIcon ? "i" : "c") + std::to_string(cx) + "x" + std::to_string(cy);
+    std::lock_guard<std::mutex> g(lock);
+    if (auto it = loaded.find(key); it != loaded.end() && iconOf(it->second)) return it->second;
+    HICON h = loadIconFromModule(module, name, isIcon, cx, cy, true);
+    if (h) loaded[key] = h;
+    return h;
+}
+
+HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, bool shared) {
     auto id = res::idFromA(name);
     if (!id) {
         SetLastError(id.error());

@@ -547,6 +547,12 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_CURSOR_HANDLE));
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
+    // Loaded icons are shared: the same handle each time, and destroying it leaves it usable.
+    EXPECT_EQ(LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_SQUARE)), icon);
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_TRUE(GetIconInfo(icon, &info));
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
     EXPECT_NE(LoadIconA(nullptr, IDI_EXCLAMATION), nullptr);
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(5)), nullptr);
 }
