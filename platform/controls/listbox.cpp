@@ -13,7 +13,7 @@ namespace inkw::controls {
 
 int ItemList::sortedPosition(const std::string& text) const {
     int i = 0;
-    while (i < count() && compareItems(items[size_t(i)].text, text) <= 0) ++i;
+    while (i < count() && compareItems(items[size_t(i)].text, text) < 0) ++i;
     return i;
 }
 

@@ -19,7 +19,7 @@ struct ItemList {
 
     int count() const { return int(items.size()); }
     bool valid(int index) const { return index >= 0 && index < count(); }
-    // Where a sorted list puts text: after the items that compare equal or less.
+    // Where a sorted list puts text: before the first item that compares equal or greater.
     int sortedPosition(const std::string& text) const;
     int insert(int index, Item item);
     // Removes an item and keeps the selection on the same item (or none when it was removed).

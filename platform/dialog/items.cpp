@@ -32,8 +32,9 @@ extern "C" UINT WINAPI GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL is
     // Leading blanks are skipped; digits are read up to the first other character.
     const char* p = text;
     while (*p == ' ' || *p == '\t') ++p;
+    // A plus sign is read either way; a minus sign only when a signed number is asked for.
     bool negative = false;
-    if (isSigned && (*p == '-' || *p == '+')) {
+    if (*p == '+' || (isSigned && *p == '-')) {
         negative = *p == '-';
         ++p;
     }

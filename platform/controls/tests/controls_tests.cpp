@@ -122,8 +122,8 @@ TEST_F(Controls, ListBoxReturnCodes) {
         const char* text;
         LRESULT index;
     };
-    // Sorted without regard to case; an equal text goes after the ones already there.
-    const Add adds[] = {{"b", 0}, {"a", 0}, {"C", 2}, {"A", 1}};
+    // Sorted without regard to case; an equal text goes before the ones already there.
+    const Add adds[] = {{"b", 0}, {"a", 0}, {"C", 2}, {"A", 0}};
     for (const Add& a : adds) EXPECT_EQ(SendMessageA(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text)), a.index) << a.text;
     // Inserting does not sort; -1 appends; past the end fails.
     EXPECT_EQ(SendMessageA(sorted, LB_INSERTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("0")), 4);

@@ -442,7 +442,7 @@ TEST_F(Dialogs, DialogItemNumbersReadAsDocumented) {
         {"42", FALSE, 42, TRUE},         {"  17x", FALSE, 17, TRUE},      {"-12", TRUE, UINT(-12), TRUE},
         {"-12", FALSE, 0, FALSE},        {"", FALSE, 0, FALSE},           {"abc", TRUE, 0, FALSE},
         {"4294967295", FALSE, 0xFFFFFFFFu, TRUE}, {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE},
-        {"-2147483648", TRUE, 0x80000000u, TRUE},
+        {"-2147483648", TRUE, 0x80000000u, TRUE}, {"+5", FALSE, 5, TRUE},
     };
     for (const Case& c : cases) {
         SetDlgItemTextA(dlg, IDC_NAME, c.text);
