@@ -8,6 +8,7 @@
 #include <inkw/codepage.h>
 #include <inkw_test/fresh_machine.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -506,6 +507,58 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheButtonAutomationClicks) 
     EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(999), owner, recordingProc, 0), -1);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
     DestroyWindow(owner);
+}
+
+// A template built in memory, the way a program hands one to the Indirect functions.
+std::vector<WORD> memoryTemplate(DWORD style) {
+    std::vector<WORD> t;
+    auto dword = [&](DWORD v) {
+        t.push_back(LOWORD(v));
+        t.push_back(HIWORD(v));
+    };
+    auto text = [&](const char* s) {
+        while (*s) t.push_back(WORD(BYTE(*s++)));
+        t.push_back(0);
+    };
+    dword(style);
+    dword(0);
+    t.insert(t.end(), {1, 0, 0, 100, 40});  // one control; x, y, cx, cy
+    t.insert(t.end(), {0, 0});              // no menu, the dialog class
+    text("Memory");
+    if (t.size() % 2) t.push_back(0);  // items start on a DWORD boundary
+    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON);
+    dword(0);
+    t.insert(t.end(), {10, 10, 50, 14, IDOK, 0xFFFF, 0x0080});
+    text("OK");
+    t.push_back(0);  // no creation data
+    return t;
+}
+
+INT_PTR CALLBACK resultProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_USER + 5) {
+        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, LONG_PTR(0x123456789ABCLL));
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(Dialogs, IndirectTemplateCentresTakesTheForegroundAndAnswersThroughMsgResult) {
+    std::vector<WORD> t = memoryTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_CENTER | DS_SETFOREGROUND | DS_MODALFRAME);
+    HWND dlg = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr, resultProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(GetForegroundWindow(), dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_LE(std::abs((r.left + r.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2), 1);
+    EXPECT_LE(std::abs((r.top + r.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2), 1);
+    // The answer of a handled message is the pointer-sized DWLP_MSGRESULT.
+    EXPECT_EQ(SendMessageA(dlg, WM_USER + 5, 0, 0), LRESULT(0x123456789ABCLL));
+    int cookie = 0;
+    SetWindowLongPtrA(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&cookie));
+    EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtrA(dlg, DWLP_USER)), &cookie);
+    EXPECT_EQ(reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dlg, DWLP_DLGPROC)), resultProc);
+    DestroyWindow(dlg);
 }
 
 TEST_F(Dialogs, ClosingADialogChoosesCancel) {
