@@ -32,6 +32,7 @@ void registerClasses(DWORD) {
             {STATUSCLASSNAMEA, statusBarProc, CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW, COLOR_BTNFACE + 1},
             {UPDOWN_CLASSA, upDownProc, CS_HREDRAW | CS_VREDRAW, 0},
             {TRACKBAR_CLASSA, trackBarProc, CS_DBLCLKS, COLOR_BTNFACE + 1},
+            {WC_HEADERA, headerProc, CS_DBLCLKS, 0},
         };
         for (const Def& d : defs) {
             WNDCLASSA wc{};

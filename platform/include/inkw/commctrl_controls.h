@@ -25,11 +25,13 @@ typedef struct tagINITCOMMONCONTROLSEX {
 #define TOOLTIPS_CLASSA "tooltips_class32"
 #define UPDOWN_CLASSA "msctls_updown32"
 #define TRACKBAR_CLASSA "msctls_trackbar32"
+#define WC_HEADERA "SysHeader32"
 #define TOOLBARCLASSNAME TOOLBARCLASSNAMEA
 #define STATUSCLASSNAME STATUSCLASSNAMEA
 #define TOOLTIPS_CLASS TOOLTIPS_CLASSA
 #define UPDOWN_CLASS UPDOWN_CLASSA
 #define TRACKBAR_CLASS TRACKBAR_CLASSA
+#define WC_HEADER WC_HEADERA
 
 /* ---- Notifications ---- */
 typedef struct tagNMHDR {
@@ -47,6 +49,7 @@ typedef struct tagNMHDR {
 #define NM_RDBLCLK (NM_FIRST - 6)
 #define NM_SETFOCUS (NM_FIRST - 7)
 #define NM_KILLFOCUS (NM_FIRST - 8)
+#define HDN_FIRST (0U - 300U)
 #define TTN_FIRST (0U - 520U)
 #define TBN_FIRST (0U - 700U)
 #define UDN_FIRST (0U - 721U)
@@ -371,6 +374,93 @@ typedef struct _NM_UPDOWN {
 #define TB_TOP 6
 #define TB_BOTTOM 7
 #define TB_ENDTRACK 8
+
+/* ---- Header ---- */
+#define ODT_HEADER 100
+
+#define HDS_HORZ 0x0000
+#define HDS_BUTTONS 0x0002
+#define HDS_HIDDEN 0x0008
+
+#define HDI_WIDTH 0x0001
+#define HDI_HEIGHT HDI_WIDTH
+#define HDI_TEXT 0x0002
+#define HDI_FORMAT 0x0004
+#define HDI_LPARAM 0x0008
+#define HDI_BITMAP 0x0010
+#define HDI_IMAGE 0x0020
+#define HDI_ORDER 0x0080
+
+#define HDF_LEFT 0x0000
+#define HDF_RIGHT 0x0001
+#define HDF_CENTER 0x0002
+#define HDF_JUSTIFYMASK 0x0003
+#define HDF_IMAGE 0x0800
+#define HDF_BITMAP 0x2000
+#define HDF_STRING 0x4000
+#define HDF_OWNERDRAW 0x8000
+
+typedef struct _HD_ITEMA {
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+} HDITEMA, *LPHDITEMA, HD_ITEMA;
+typedef HDITEMA HDITEM;
+
+typedef struct _HD_LAYOUT {
+    RECT* prc;
+    struct tagWINDOWPOS* pwpos;
+} HDLAYOUT, *LPHDLAYOUT, HD_LAYOUT;
+
+#define HHT_NOWHERE 0x0001
+#define HHT_ONHEADER 0x0002
+#define HHT_ONDIVIDER 0x0004
+#define HHT_ONDIVOPEN 0x0008
+#define HHT_ABOVE 0x0100
+#define HHT_BELOW 0x0200
+#define HHT_TORIGHT 0x0400
+#define HHT_TOLEFT 0x0800
+
+typedef struct _HD_HITTESTINFO {
+    POINT pt;
+    UINT flags;
+    int iItem;
+} HDHITTESTINFO, *LPHDHITTESTINFO, HD_HITTESTINFO;
+
+#define HDM_FIRST 0x1200
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_INSERTITEMA (HDM_FIRST + 1)
+#define HDM_DELETEITEM (HDM_FIRST + 2)
+#define HDM_GETITEMA (HDM_FIRST + 3)
+#define HDM_SETITEMA (HDM_FIRST + 4)
+#define HDM_LAYOUT (HDM_FIRST + 5)
+#define HDM_HITTEST (HDM_FIRST + 6)
+#define HDM_GETITEMRECT (HDM_FIRST + 7)
+#define HDM_INSERTITEM HDM_INSERTITEMA
+#define HDM_GETITEM HDM_GETITEMA
+#define HDM_SETITEM HDM_SETITEMA
+
+#define HDN_ITEMCHANGINGA (HDN_FIRST - 0)
+#define HDN_ITEMCHANGEDA (HDN_FIRST - 1)
+#define HDN_ITEMCLICKA (HDN_FIRST - 2)
+#define HDN_ITEMDBLCLICKA (HDN_FIRST - 3)
+#define HDN_ITEMCHANGING HDN_ITEMCHANGINGA
+#define HDN_ITEMCHANGED HDN_ITEMCHANGEDA
+#define HDN_ITEMCLICK HDN_ITEMCLICKA
+
+typedef struct tagNMHEADERA {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEMA* pitem;
+} NMHEADERA, *LPNMHEADERA, HD_NOTIFYA;
+typedef NMHEADERA NMHEADER;
 
 INKW_BEGIN_C
 
