@@ -2,6 +2,22 @@
 // addressed through the status table by number; the numbers named here are used directly.
 #pragma once
 
+// Main window menu and accelerators, and the commands they carry.
+#define IDM_PSW_MAIN 100
+#define IDA_PSW_MAIN 150
+#define IDM_PAUSE 111
+#define IDM_RESUME 112
+#define IDM_CANCEL 113
+#define IDM_REPRINT 114
+#define IDM_CONFIGURATION 115
+#define IDM_NOTIFICATION 116
+#define IDM_WARMUP 117
+#define IDM_HELP_MODE 118
+#define IDM_HELP_CONTENTS 141
+#define IDM_VERSION 142
+#define IDC_PRINTING_DETAILS 609
+#define IDC_SENDING_DETAILS 615
+
 #define IDS_PSW_TITLE 1001            // "Inkwarden PSW - " + printer name
 #define IDS_REPRINT_ERROR_TITLE 1002  // no text: only the printer name follows
 #define IDS_HELP_NO_MEMORY 2003

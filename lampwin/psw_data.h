@@ -1,0 +1,114 @@
+// The record of one status window, kept in the main window's user data from its creation to its
+// destruction; every procedure of the window, its panes and its dialogs finds it there.
+#pragma once
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "hub/hub_library.h"
+#include "hub/item_table.h"
+#include "status_change.h"
+#include "status_evaluation.h"
+
+namespace lampwin {
+
+inline constexpr std::size_t kPrinterNameSize = 260;
+inline constexpr std::size_t kUserNameSize = 32;
+inline constexpr std::size_t kDriverNameSize = 64;
+
+struct PSWData {
+    // The running system; the newer look follows from it.
+    OSVERSIONINFOA os{};
+
+    HACCEL accelerators = nullptr;
+    HWND main = nullptr;
+    HWND toolbar = nullptr;
+    HWND infoPane = nullptr;
+    HWND visualPane = nullptr;
+    HWND messageFrame = nullptr;
+    HWND messageFrameHelp = nullptr;
+    HWND jobArea = nullptr;
+    HWND statusBar = nullptr;
+    HWND helpOverToolbar = nullptr;
+    HWND helpOverJobArea = nullptr;
+    HWND helpOverStatusBar = nullptr;
+
+    POINT position{};
+    POINT previousPosition{};
+
+    std::string mainClass;
+    std::string infoClass;
+    std::string bitmapClass;
+    std::string messageFrameClass;
+    HBRUSH visualPaneBrush = nullptr;
+
+    // The communication library, its connection, the one asynchronous request ("lphSetReq"); the
+    // item table holds the group slots and each row's own registration.
+    hub::HubLibrary hub;
+    hub::HMANAGER manager = nullptr;
+    hub::HREQUEST setRequest = 0;
+
+    char printerName[kPrinterNameSize] = {};
+    char userName[kUserNameSize] = {};
+    char driverName[kDriverNameSize] = {};
+    std::string soundFolder;
+    std::string helpPath;
+
+    bool openedByUser = false;
+    int closedByUserMark = 0;
+    bool popUpMinimized = false;
+    bool alwaysOnTop = false;
+    // The panes the user shows: 1 toolbar, 2 visual pane, 4 job area, 8 status bar.
+    DWORD displayBits = 0;
+
+    StatusState status;
+    StatusChangeMemory changeMemory;
+    bool deletedFlag = false;
+    // The animations of the icon, cable, paper and power-save pictures, by their timers.
+    int iconPhase = 0;
+    bool iconAnimating = false;
+    bool cableAnimating = false;
+    bool paperAnimating = false;
+    bool sleepAnimating = false;
+
+    // The window's own copy of the item table; it owns every record read.
+    std::unique_ptr<hub::ItemTable> items;
+
+    HWND printingListDialog = nullptr;
+    HWND sendingListDialog = nullptr;
+    HWND reprintDialog = nullptr;
+    HWND reprintProgressWindow = nullptr;
+    HWND configurationDialog = nullptr;
+    HWND notificationDialog = nullptr;
+    HWND versionDialog = nullptr;
+    HWND authorityDialog = nullptr;
+    HWND reprintErrorDialog = nullptr;
+    HWND warmupErrorDialog = nullptr;
+
+    // The two queues: document counts, the user's own documents among them, and whether the
+    // last change of either altered its count.
+    DWORD printerQueueCount = 0;
+    DWORD spoolerQueueCount = 0;
+    DWORD printerQueueOwn = 0;
+    DWORD spoolerQueueOwn = 0;
+    bool queueNotEmpty = false;
+    bool ownDocuments = false;
+    bool queueCountChanged = false;
+
+    HFONT statusBarFont = nullptr;
+
+    // Set once the window exists: from then on its destruction frees the record.
+    bool ownedByWindow = false;
+};
+
+// The record of a status window, or NULL for any other window.
+PSWData* pswDataOf(HWND window);
+
+// The newer look: the Windows 95 family, or NT above version 3.
+bool newerLook(const PSWData& data);
+
+// The library's own module: its resources, its class icon and its folder.
+HINSTANCE pswInstance();
+
+}  // namespace lampwin

@@ -1,0 +1,365 @@
+// The plug-in driven as a host drives it: loaded by its file, its exports resolved by name, against
+// small hub libraries and the STATHUB stand-in placed where the installation puts the hub.
+#include <gtest/gtest.h>
+#include <inkw_test/fresh_machine.h>
+#include <inkw_test/text.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <inkw/spooler.h>
+
+#include "hub/status_entry.h"
+#include "sim.h"
+
+namespace {
+
+using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
+using DisplayProc = int(WINAPI*)(HWND, int);
+using CloseProc = int(WINAPI*)(HWND, int);
+using DestroyProc = int(WINAPI*)(HWND);
+using TableProc = int(WINAPI*)(HINSTANCE*, const PSWStatusEntry**, DWORD*, DWORD*);
+
+constexpr const char* kPrinter = "Office 450 2F";
+
+class Plugin : public inkw_test::FreshMachine {
+protected:
+    // Places a hub library (none for an empty name) and loads the plug-in.
+    void load(const std::string& hubFile) {
+        if (!hubFile.empty()) {
+            std::string error;
+            ASSERT_TRUE(stathub::sim::installStandIns(hubFile, "", &error)) << error;
+        }
+        module_ = LoadLibraryA(LAMPWIN_LIBRARY);
+        ASSERT_TRUE(module_) << GetLastError();
+        initialize = reinterpret_cast<InitializeProc>(GetProcAddress(module_, "InitializeStatusWindow"));
+        display = reinterpret_cast<DisplayProc>(GetProcAddress(module_, "DisplayStatusWindow"));
+        close = reinterpret_cast<CloseProc>(GetProcAddress(module_, "CloseStatusWindow"));
+        destroy = reinterpret_cast<DestroyProc>(GetProcAddress(module_, "DestroyStatusWindow"));
+        table = reinterpret_cast<TableProc>(GetProcAddress(module_, "GetPSWStatusTable"));
+        ASSERT_TRUE(initialize && display && close && destroy && table);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "PluginTestHost";
+        RegisterClassA(&wc);
+        parent = CreateWindowExA(0, "PluginTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(parent);
+    }
+    // A printer of the spooler, as the installation adds it, and the same printer simulated.
+    static void addPrinter() {
+        ASSERT_TRUE(inkw::spooler::installBase().ok());
+        inkw::spooler::DriverSpec d;
+        d.name = "ZOK Quillmark 450";
+        ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
+        PRINTER_INFO_2A p{};
+        p.pPrinterName = const_cast<LPSTR>(kPrinter);
+        p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
+        p.pPortName = const_cast<LPSTR>("LPT1:");
+        p.pPrintProcessor = const_cast<LPSTR>("winprint");
+        p.pDatatype = const_cast<LPSTR>("RAW");
+        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+        ASSERT_TRUE(h) << GetLastError();
+        ClosePrinter(h);
+        stathub::sim::PrinterSpec spec;
+        spec.name = kPrinter;
+        ASSERT_EQ(stathub::sim::addPrinter(spec), 0);
+    }
+    int init(const char* printer, HWND parentWindow) {
+        std::string name = printer ? printer : "";
+        return initialize(printer ? name.data() : nullptr, 0, parentWindow, &main, &jobArea, &accelerators);
+    }
+    static std::string title(HWND window) {
+        char text[512] = {};
+        GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    static int topLevelWindows() {
+        int n = 0;
+        EnumWindows([](HWND, LPARAM count) -> BOOL { ++*reinterpret_cast<int*>(count); return TRUE; },
+                    reinterpret_cast<LPARAM>(&n));
+        return n;
+    }
+    // Dispatches what arrives until the condition holds or a second of real time has passed.
+    template <typename Condition>
+    static bool pumpUntil(Condition condition) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        do {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_QUIT) continue;
+                DispatchMessageA(&m);
+            }
+            if (condition()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        } while (std::chrono::steady_clock::now() < end);
+        return condition();
+    }
+    static std::size_t registrations() { return stathub::sim::registrations(kPrinter); }
+
+    InitializeProc initialize = nullptr;
+    DisplayProc display = nullptr;
+    CloseProc close = nullptr;
+    DestroyProc destroy = nullptr;
+    TableProc table = nullptr;
+    HMODULE module_ = nullptr;
+    HWND parent = nullptr;
+    HWND main = nullptr;
+    HWND jobArea = nullptr;
+    HACCEL accelerators = nullptr;
+};
+
+TEST_F(Plugin, MissingArgumentsReturnOneAndCreateNothing) {
+    load(FAKE_HUB_FULL);
+    int before = topLevelWindows();
+    EXPECT_EQ(init(kPrinter, nullptr), 1);
+    EXPECT_EQ(main, nullptr);
+    EXPECT_EQ(init(nullptr, parent), 1);
+    EXPECT_EQ(main, nullptr);
+    EXPECT_EQ(topLevelWindows(), before);
+    EXPECT_EQ(display(nullptr, 1), 1);
+    EXPECT_EQ(close(nullptr, 1), 1);
+    EXPECT_EQ(destroy(nullptr), 1);
+    // A window that is no status window is refused the same way.
+    EXPECT_EQ(display(parent, 1), 1);
+}
+
+// The hub's loading decides the code: no library, one without "UpdatePrinterStatusA", a full one.
+struct HubCase {
+    const char* name;
+    const char* hub;
+    int code;
+};
+class PluginHub : public Plugin, public ::testing::WithParamInterface<HubCase> {};
+
+TEST_P(PluginHub, InitializeReturnsTheCodeOfLoadingTheHub) {
+    load(GetParam().hub);
+    EXPECT_EQ(init(kPrinter, parent), GetParam().code);
+    // The window is made before the hub is loaded; it stays hidden and the host ends it.
+    ASSERT_TRUE(IsWindow(main));
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(destroy(main), 0);
+    EXPECT_FALSE(IsWindow(main));
+    MSG quit{};
+    ASSERT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, 0u);
+}
+INSTANTIATE_TEST_SUITE_P(Hubs, PluginHub,
+                         ::testing::Values(HubCase{"NoLibrary", "", 1}, HubCase{"NoUpdatePrinterStatus", FAKE_HUB_PARTIAL, 8},
+                                           HubCase{"Full", FAKE_HUB_FULL, 0}),
+                         [](const ::testing::TestParamInfo<HubCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Plugin, WindowIsHiddenRetitledWithTheHubsNameAndCarriesMenuAndAccelerators) {
+    load(FAKE_HUB_FULL);
+    ASSERT_EQ(init(kPrinter, parent), 0);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(GetParent(main), nullptr);
+    // The small hub names every printer "*".
+    EXPECT_EQ(title(main), "Inkwarden PSW - *");
+    char cls[300] = {};
+    GetClassNameA(main, cls, sizeof cls);
+    EXPECT_EQ(std::string(cls), "PSWWndClass ") << "no spooler printer: no driver name";
+
+    HMENU menu = GetMenu(main);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(GetMenuItemCount(menu), 3);
+    struct Label {
+        UINT command;
+        const char* text;
+        bool grayed;
+    };
+    const Label labels[] = {
+        {111, "一時停止(\x1EP\x1Fｲ)", false},        {112, "印刷再開(\x1ER\x1Fｻ)", false},
+        {113, "印刷中止(\x1E" "C\x1Fﾁ)", false},      {114, "ﾘﾌﾟﾘﾝﾄ機能(\x1E" "E\x1Fｲ)...", true},
+        {115, "ﾌﾟﾘﾝﾀの構成情報(\x1E" "C\x1Fｺ)...", false}, {116, "通知形式(\x1EN\x1Fﾂ)...", false},
+        {117, "ｳｫｰﾑｱｯﾌﾟ開始(\x1EW\x1Fﾃ)", true},     {141, "目次(\x1EH\x1Fﾓ)...", false},
+        {142, "ﾊﾞｰｼﾞｮﾝ情報(\x1E" "A\x1Fｼ)...", false},
+    };
+    for (const Label& l : labels) {
+        char text[128] = {};
+        GetMenuStringA(menu, l.command, text, sizeof text, MF_BYCOMMAND);
+        EXPECT_EQ(inkw_test::u8(text), l.text) << l.command;
+        EXPECT_EQ((GetMenuState(menu, l.command, MF_BYCOMMAND) & MF_GRAYED) != 0, l.grayed) << l.command;
+    }
+    char popup[64] = {};
+    GetMenuStringA(menu, 1, popup, sizeof popup, MF_BYPOSITION);
+    EXPECT_EQ(inkw_test::u8(popup), "ｵﾌﾟｼｮﾝ(\x1EO\x1Fｵ)");
+
+    ASSERT_TRUE(accelerators);
+    auto altKey = [&](WPARAM key) {
+        MSG m{main, WM_SYSKEYDOWN, key, LPARAM(1) << 29, 0, {}};
+        return TranslateAcceleratorA(main, accelerators, &m);
+    };
+    EXPECT_TRUE(altKey('R'));
+    EXPECT_TRUE(altKey('T'));
+    EXPECT_FALSE(altKey('X'));
+    EXPECT_EQ(destroy(main), 0);
+}
+
+TEST_F(Plugin, AUserWithoutTheRightToUseTheWindowIsShownTheAuthorityMessage) {
+    // The small hub answers 0x2A for "UserAuthority": bit 0 is clear.
+    load(FAKE_HUB_FULL);
+    ASSERT_EQ(init(kPrinter, parent), 0);
+    MSG m{};
+    EXPECT_EQ(display(main, 0), 0);
+    EXPECT_FALSE(PeekMessageA(&m, main, WM_USER + 22, WM_USER + 22, PM_NOREMOVE)) << "a pop-up asks nobody";
+    EXPECT_EQ(display(main, 1), 0);
+    EXPECT_FALSE(IsWindowVisible(main));
+    ASSERT_TRUE(PeekMessageA(&m, main, WM_USER + 22, WM_USER + 22, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 1u);
+    EXPECT_EQ(destroy(main), 0);
+}
+
+TEST_F(Plugin, ConnectsToTheSimulatedPrinterAndFollowsCurrentStatus) {
+    load(STATHUB_LIBRARY);
+    addPrinter();
+    ASSERT_EQ(init(kPrinter, parent), 0);
+    EXPECT_EQ(title(main), std::string("Inkwarden PSW - ") + kPrinter);
+    EXPECT_FALSE(IsWindowVisible(main));
+    char cls[300] = {};
+    GetClassNameA(main, cls, sizeof cls);
+    EXPECT_EQ(std::string(cls), "PSWWndClass ZOK Quillmark 450");
+    EXPECT_EQ(registrations(), 1u) << "the connected group, one registration";
+
+    // No paper: status 19 follows "ErrNoPaper" on its own; paper again ends that.
+    stathub::sim::ConditionDetail detail;
+    detail.source = 2;
+    detail.paper = 9;
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 2; })) << registrations();
+    ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 1; })) << registrations();
+    // A paper jam registers its own detail item.
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "paper-jam"), 0);
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 2; })) << registrations();
+    EXPECT_EQ(destroy(main), 0);
+    EXPECT_EQ(registrations(), 0u);
+}
+
+TEST_F(Plugin, DisplayCloseAndDestroy) {
+    load(STATHUB_LIBRARY);
+    addPrinter();
+    ASSERT_EQ(init(kPrinter, parent), 0);
+    ASSERT_EQ(registrations(), 1u);
+
+    EXPECT_EQ(display(main, 1), 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_EQ(registrations(), 2u) << "the displayed group joins";
+    // Asked again while visible: brought forward, nothing registered twice.
+    EXPECT_EQ(display(main, 1), 0);
+    EXPECT_EQ(registrations(), 2u);
+
+    // The caption's close only hides.
+    SendMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(main));
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(registrations(), 1u) << "back to the connected group";
+
+    EXPECT_EQ(display(main, 0), 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+    EXPECT_EQ(close(main, 0), 0);
+    EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(display(main, 1), 0);
+    EXPECT_TRUE(IsWindowVisible(main));
+
+    MSG m{};
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    EXPECT_EQ(destroy(main), 0);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(registrations(), 0u);
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 0u);
+}
+
+TEST_F(Plugin, StatusTableIsHandedOutWithItsLayoutAndTheLibrarysTexts) {
+    load(FAKE_HUB_FULL);
+    HINSTANCE instance = nullptr;
+    const PSWStatusEntry* rows = nullptr;
+    DWORD count = 0, reserved = 7;
+    ASSERT_EQ(table(&instance, &rows, &count, &reserved), 0);
+    EXPECT_EQ(instance, module_);
+    EXPECT_EQ(count, 41u);
+    EXPECT_EQ(reserved, 0u);
+    ASSERT_TRUE(rows);
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(rows);
+    for (DWORD i = 0; i < count; ++i) EXPECT_EQ(rows[i].status, i);
+    // Row 38 read as bytes: ready is W2 bit 0, long text 5042, advice 5242, short text 5442,
+    // class 2, help 25443, no frame.
+    const BYTE* ready = bytes + 38 * sizeof(PSWStatusEntry);
+    auto u16 = [](const BYTE* p) { return WORD(p[0] | p[1] << 8); };
+    auto u32 = [](const BYTE* p) { return DWORD(p[0] | p[1] << 8 | p[2] << 16 | DWORD(p[3]) << 24); };
+    EXPECT_EQ(u32(ready + 0), 38u);
+    EXPECT_EQ(u32(ready + 4), 1u);
+    EXPECT_EQ(u16(ready + 8), 3);
+    EXPECT_EQ(u16(ready + 10), 5042);
+    EXPECT_EQ(u16(ready + 12), 5242);
+    EXPECT_EQ(u16(ready + 14), 5442);
+    EXPECT_EQ(u16(ready + 16), 2);
+    EXPECT_EQ(u16(ready + 20), 25443);
+    EXPECT_EQ(u16(ready + 24), 0);
+    EXPECT_EQ(rows[19].mask, 1u << 23);
+    EXPECT_EQ(rows[19].word, 3);
+    EXPECT_EQ(rows[40].mask, 0u);
+    // The texts the numbers name are in the library itself.
+    char text[256] = {};
+    ASSERT_GT(LoadStringA(instance, rows[38].longText, text, sizeof text), 0);
+    EXPECT_EQ(inkw_test::u8(text), "印刷できます");
+    ASSERT_GT(LoadStringA(instance, rows[19].sound, text, sizeof text), 0);
+    EXPECT_STREQ(text, "nnopap.wav");
+    ASSERT_GT(LoadStringA(instance, 2004, text, sizeof text), 0);
+    EXPECT_EQ(inkw_test::u8(text), "ﾍﾙﾌﾟはｲﾝｽﾄｰﾙされていません。");
+}
+
+// LAMPHOST started as the tool launcher starts it, with this library named for the model.
+TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
+    std::string error;
+    ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, LAMPHOST_PROGRAM, &error)) << error;
+    addPrinter();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::string library = LAMPWIN_LIBRARY;
+    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegCloseKey(key);
+
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string program = std::string(system) + "\\LAMPHOST.EXE";
+    std::string line = program + " /P:" + kPrinter;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                               nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+
+    auto waitFor = [](auto condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    std::string title = std::string("Inkwarden PSW - ") + kPrinter;
+    EXPECT_TRUE(waitFor([&] { return FindWindowA(nullptr, title.c_str()) != nullptr; }));
+    HWND window = FindWindowA(nullptr, title.c_str());
+    EXPECT_TRUE(waitFor([&] { return window && IsWindowVisible(window); })) << "the host displays it";
+    EXPECT_TRUE(waitFor([] { return registrations() == 2; })) << registrations();
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code) && code == STILL_ACTIVE) << "initialisation returned 0";
+
+    stathub::sim::ConditionDetail detail;
+    detail.source = 2;
+    detail.paper = 9;
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
+    EXPECT_TRUE(waitFor([] { return registrations() == 3; })) << registrations();
+    ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
+    EXPECT_TRUE(waitFor([] { return registrations() == 2; })) << registrations();
+
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hProcess);
+}
+
+}  // namespace
