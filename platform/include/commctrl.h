@@ -17,3 +17,6 @@ typedef const TBBUTTON* LPCTBBUTTON;
 #if __has_include("inkw/commctrl_controls.h")
 #include "inkw/commctrl_controls.h"
 #endif
+#if __has_include("inkw/commctrl_views.h")
+#include "inkw/commctrl_views.h"
+#endif
