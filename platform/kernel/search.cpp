@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <inkw/codepage.h>
 #include <inkw/machine.h>
 
 #include <cstdlib>
@@ -15,29 +16,7 @@ namespace fs = std::filesystem;
 namespace inkw::kernel {
 namespace {
 
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// Splits at '\' and '/', stepping over double-byte characters whose trail byte is 0x5C.
-std::vector<std::string> components(std::string_view path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (size_t i = 0; i < path.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(path[i]);
-        if (isLead(c) && i + 1 < path.size()) {
-            cur += path[i];
-            cur += path[++i];
-            continue;
-        }
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) parts.push_back(std::move(cur));
-            cur.clear();
-            continue;
-        }
-        cur += path[i];
-    }
-    if (!cur.empty()) parts.push_back(std::move(cur));
-    return parts;
-}
+bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
 // Offset of the last component's first byte.
 size_t lastComponentStart(std::string_view path) {
@@ -139,7 +118,7 @@ Result<std::string> resolveFile(std::string_view path) {
 Result<std::string> resolveFileFrom(const std::string& base, std::string_view path) {
     // Each component matched without regard to case.
     std::string dir = base;
-    std::vector<std::string> parts = components(path);
+    std::vector<std::string> parts = machine::splitPath(path);
     if (parts.empty()) return fail(ERROR_FILE_NOT_FOUND);
     for (size_t i = 0; i + 1 < parts.size(); ++i) {
         const std::string& part = parts[i];

@@ -1,4 +1,5 @@
 // The machine's root folder and the mapping between DOS paths and host paths inside it.
+#include <inkw/codepage.h>
 #include <inkw/machine.h>
 
 #include <cctype>
@@ -16,7 +17,7 @@ namespace {
 
 // Lead bytes of code page 932; a trail byte may look like an ASCII letter or a backslash, so
 // case folding and splitting must step over double-byte characters.
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
 std::string foldAscii(std::string_view s) {
     std::string out(s);
@@ -70,29 +71,6 @@ void makeFolders(const std::string& root) {
     fs::create_directories(root + "/run", ec);
     fs::create_directories(root + "/drive_c/windows/system", ec);
     fs::create_directories(root + "/drive_c/windows/system32", ec);
-}
-
-// Splits a DOS path's remainder into components at '\' and '/', stepping over double-byte
-// characters whose trail byte is 0x5C.
-std::vector<std::string> splitDos(std::string_view rest) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(rest[i]);
-        if (isLead(c) && i + 1 < rest.size()) {
-            cur += rest[i];
-            cur += rest[++i];
-            continue;
-        }
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) parts.push_back(std::move(cur));
-            cur.clear();
-            continue;
-        }
-        cur += rest[i];
-    }
-    if (!cur.empty()) parts.push_back(std::move(cur));
-    return parts;
 }
 
 // The name of an existing entry of `dir` that matches `name` without regard to case, else the
@@ -154,7 +132,7 @@ std::string hostPathFromDos(std::string_view path) {
     }
     std::string host = root() + "/drive_" + drive;
     std::vector<std::string> kept;
-    for (std::string& part : splitDos(rest)) {
+    for (std::string& part : splitPath(rest)) {
         if (part == ".") continue;
         if (part == "..") {
             if (!kept.empty()) kept.pop_back();
@@ -192,6 +170,27 @@ std::string dosPathFromHost(std::string_view hostPath) {
         i = j;
     }
     return dos;
+}
+
+std::vector<std::string> splitPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(path[i]);
+        if (isLead(c) && i + 1 < path.size()) {
+            cur += path[i];
+            cur += path[++i];
+            continue;
+        }
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) parts.push_back(std::move(cur));
+            cur.clear();
+            continue;
+        }
+        cur += path[i];
+    }
+    if (!cur.empty()) parts.push_back(std::move(cur));
+    return parts;
 }
 
 }  // namespace inkw::machine

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace inkw::machine {
 
@@ -18,5 +19,8 @@ std::string hostPathFromDos(std::string_view path);
 // A host path inside the root back to its DOS form ("C:\WINDOWS\..."); a path outside the root
 // keeps its host form.
 std::string dosPathFromHost(std::string_view hostPath);
+// The components of a path, split at '\' and '/' and stepping over double-byte characters whose
+// trail byte is 0x5C; empty components are dropped.
+std::vector<std::string> splitPath(std::string_view path);
 
 }  // namespace inkw::machine

@@ -17,25 +17,7 @@
 #define MAXIMUM_WAIT_OBJECTS 64
 
 /* Access rights */
-/* The standard rights are shared with the registry's header. */
-#ifndef DELETE
-#define DELETE 0x00010000
-#endif
-#ifndef READ_CONTROL
-#define READ_CONTROL 0x00020000
-#endif
-#ifndef WRITE_DAC
-#define WRITE_DAC 0x00040000
-#endif
-#ifndef WRITE_OWNER
-#define WRITE_OWNER 0x00080000
-#endif
-#ifndef SYNCHRONIZE
-#define SYNCHRONIZE 0x00100000
-#endif
-#ifndef STANDARD_RIGHTS_REQUIRED
-#define STANDARD_RIGHTS_REQUIRED 0x000F0000
-#endif
+#include "winnt_rights.h"
 #define EVENT_MODIFY_STATE 0x0002
 #define EVENT_ALL_ACCESS (STANDARD_RIGHTS_REQUIRED | SYNCHRONIZE | 0x3)
 #define MUTEX_MODIFY_STATE 0x0001

@@ -118,30 +118,31 @@ TEST_F(Processes, ProgramsAreFoundInTheMachine) {
     char buf[MAX_PATH] = {};
     GetSystemDirectoryA(buf, sizeof buf);
     const std::string system = buf;
-    fs::copy_file(KERNEL_CHILD, inkw::machine::hostPathFromDos(system) + "/LAMPHOST.EXE");
+    fs::copy_file(KERNEL_CHILD, inkw::machine::hostPathFromDos(system) + "/MACHPROG.EXE");
 
     DWORD code = 0;
-    // A full DOS path, in any case, as the suite passes it.
-    std::string dos = system + "\\lamphost.exe";
-    ASSERT_TRUE(run(dos.c_str(), "LAMPHOST.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code)) << code;
+    // A full DOS path, in any case, as the suite passes it. The name is one no program of the
+    // build has, so only the copy in the machine can answer.
+    std::string dos = system + "\\machprog.exe";
+    ASSERT_TRUE(run(dos.c_str(), "MACHPROG.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code)) << code;
     Report r = report();
-    EXPECT_EQ(r.commandLine, "LAMPHOST.EXE /P:ZOK Quillmark 450");
+    EXPECT_EQ(r.commandLine, "MACHPROG.EXE /P:ZOK Quillmark 450");
     // A program inside the machine knows itself by its DOS path.
-    EXPECT_STRCASEEQ(r.moduleName.c_str(), (system + "\\LAMPHOST.EXE").c_str());
+    EXPECT_STRCASEEQ(r.moduleName.c_str(), (system + "\\MACHPROG.EXE").c_str());
     // Without an application name the command line's first word is searched for, ".EXE" added.
-    ASSERT_TRUE(run(nullptr, "lamphost /P:x", 0, STARTUPINFOA{}, code)) << code;
+    ASSERT_TRUE(run(nullptr, "machprog /P:x", 0, STARTUPINFOA{}, code)) << code;
     EXPECT_EQ(code, 0x12345u);
-    EXPECT_EQ(report().commandLine, "lamphost /P:x");
+    EXPECT_EQ(report().commandLine, "machprog /P:x");
 
     struct Case {
         LPCSTR application;
         const char* line;
         DWORD error;
     } cases[] = {
-        {"C:\\NOSUCH\\LAMPHOST.EXE", "x", ERROR_PATH_NOT_FOUND},
+        {"C:\\NOSUCH\\MACHPROG.EXE", "x", ERROR_PATH_NOT_FOUND},
         {"C:\\WINDOWS\\NOSUCH.EXE", "x", ERROR_FILE_NOT_FOUND},
         // An application name is not searched for and gets no extension.
-        {"LAMPHOST.EXE", "x", ERROR_FILE_NOT_FOUND},
+        {"MACHPROG.EXE", "x", ERROR_FILE_NOT_FOUND},
         {nullptr, "nosuchprogram /x", ERROR_FILE_NOT_FOUND},
     };
     for (const Case& c : cases) {
