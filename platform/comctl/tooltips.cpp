@@ -135,9 +135,45 @@ void Tooltips::pop(HWND hwnd) {
     if (s->current >= 0 && s->current < int(s->tools.size())) notifyOwner(hwnd, s->tools[size_t(s->current)], TTN_POP);
 }
 
+namespace {
+
+const char* const kSubclassProp = "inkw.tooltip";
+const char* const kSubclassNextProp = "inkw.tooltip.next";
+
+// A tool window subclassed for TTF_SUBCLASS hands its mouse messages to the tip itself.
+LRESULT CALLBACK subclassedToolProc(HWND tool, UINT msg, WPARAM wp, LPARAM lp) {
+    HWND tip = static_cast<HWND>(GetPropA(tool, kSubclassProp));
+    auto next = reinterpret_cast<WNDPROC>(GetPropA(tool, kSubclassNextProp));
+    if (tip && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN)) {
+        MSG m{tool, msg, wp, lp, 0, {}};
+        SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    }
+    if (msg == WM_NCDESTROY && next) {
+        SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+        RemovePropA(tool, kSubclassProp);
+        RemovePropA(tool, kSubclassNextProp);
+    }
+    return next ? CallWindowProcA(next, tool, msg, wp, lp) : DefWindowProcA(tool, msg, wp, lp);
+}
+
+bool subclassTool(HWND tip, HWND tool) {
+    if (!tool || !IsWindow(tool)) return false;
+    if (GetPropA(tool, kSubclassProp)) return GetPropA(tool, kSubclassProp) == tip;
+    SetPropA(tool, kSubclassProp, tip);
+    LONG_PTR old = SetWindowLongPtrA(tool, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&subclassedToolProc));
+    SetPropA(tool, kSubclassNextProp, reinterpret_cast<HANDLE>(old));
+    return true;
+}
+
+}  // namespace
+
 LRESULT Tooltips::onAddTool(HWND hwnd, const TOOLINFOA* ti) {
     State* s = st(hwnd);
     if (!validInfo(ti)) return FALSE;
+    if (ti->uFlags & TTF_SUBCLASS) {
+        HWND tool = (ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd;
+        if (!subclassTool(hwnd, tool)) return FALSE;
+    }
     State::Tool t{ti->uFlags, ti->hwnd, ti->uId, ti->rect, nullptr, {}, false,
                   ti->cbSize >= sizeof(TOOLINFOA) ? ti->lParam : 0};
     setText(t, ti->hinst, ti->lpszText);

@@ -24,6 +24,7 @@ struct UpDown::State {
     HWND buddy = nullptr;
     WNDPROC buddyProc = nullptr;
     Arrow held = Arrow::None;
+    DWORD heldSince = 0;  // tick count when the arrow went down
     std::vector<UDACCEL> accel{UDACCEL{0, 1}};
 };
 
@@ -136,7 +137,13 @@ bool UpDown::step(HWND hwnd, bool up) {
         int typed;
         if (parseBuddy(hwnd, typed) && typed >= lowEnd(s) && typed <= highEnd(s)) s->pos = typed;
     }
+    // The increment grows with the time the arrow has been held, by the acceleration table.
     int inc = int(s->accel.front().nInc);
+    if (s->held != Arrow::None) {
+        DWORD seconds = (GetTickCount() - s->heldSince) / 1000;
+        for (const UDACCEL& a : s->accel)
+            if (a.nSec <= seconds) inc = int(a.nInc);
+    }
     int delta = (s->upper >= s->lower) == up ? inc : -inc;
     NMUPDOWN nm{};
     nm.iPos = s->pos;
@@ -213,6 +220,7 @@ LRESULT UpDown::onButtonDown(HWND hwnd, POINT pt) {
     State* s = st(hwnd);
     if (!IsWindowEnabled(hwnd)) return 0;
     s->held = arrowAt(hwnd, pt) == Arrow::Up ? Arrow::Up : Arrow::Down;
+    s->heldSince = GetTickCount();
     SetCapture(hwnd);
     if (s->buddy) SetFocus(s->buddy);
     InvalidateRect(hwnd, nullptr, FALSE);

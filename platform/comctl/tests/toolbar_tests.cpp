@@ -305,4 +305,25 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent) {
     EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
+TEST_F(ToolbarTest, ASubclassedToolNeedsNoRelay) {
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, parent_, nullptr, nullptr, nullptr);
+    HWND tool = CreateWindowExA(0, "Static", "x", WS_CHILD | WS_VISIBLE, 10, 60, 50, 20, parent_, nullptr, nullptr,
+                                nullptr);
+    TOOLINFOA ti{sizeof ti, TTF_IDISHWND | TTF_SUBCLASS, parent_, reinterpret_cast<UINT_PTR>(tool), {}, nullptr,
+                 const_cast<char*>("hello"), 0};
+    ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
+    SendMessageA(tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    automation::advance(600);
+    ASSERT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(automation::windowText(tip), "hello");
+    // The tool's own text: nothing is asked, the owner only hears that the tip shows and goes.
+    const UINT_PTR id = reinterpret_cast<UINT_PTR>(tool);
+    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}}));
+    automation::advance(5000);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}, {WM_NOTIFY, TTN_POP, id, tip}}));
+    DestroyWindow(tool);
+    DestroyWindow(tip);
+}
+
 }  // namespace

@@ -192,4 +192,23 @@ TEST_F(UpDownTest, AHeldArrowRepeats) {
     EXPECT_EQ(pos(ud), 5);
 }
 
+TEST_F(UpDownTest, AccelerationGrowsTheStepWhileHeld) {
+    HWND ud = make(0);
+    SendMessageA(ud, UDM_SETRANGE, 0, MAKELONG(1000, 0));
+    const UDACCEL accel[2] = {{0, 1}, {2, 5}};
+    ASSERT_TRUE(SendMessageA(ud, UDM_SETACCEL, 2, reinterpret_cast<LPARAM>(accel)));
+    EXPECT_FALSE(SendMessageA(ud, UDM_SETACCEL, 0, reinterpret_cast<LPARAM>(accel)));
+    UDACCEL back[2] = {};
+    EXPECT_EQ(SendMessageA(ud, UDM_GETACCEL, 2, reinterpret_cast<LPARAM>(back)), 2);
+    EXPECT_EQ(back[1].nInc, 5u);
+    SendMessageA(ud, WM_LBUTTONDOWN, 0x0001 /* MK_LBUTTON */, MAKELPARAM(8, 2));
+    // One step at once, one after the first delay, then one each repeat; from two seconds on each
+    // repeat steps by five.
+    automation::advance(1900);
+    EXPECT_EQ(pos(ud), 1 + 1 + 14);
+    automation::advance(200);
+    EXPECT_EQ(pos(ud), 16 + 5 + 5);
+    SendMessageA(ud, WM_LBUTTONUP, 0, MAKELPARAM(8, 2));
+}
+
 }  // namespace
