@@ -277,7 +277,7 @@ extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     switch (index) {
-    case HORZRES: return dc->type == DC::Type::Memory ? GetSystemMetrics(SM_CXSCREEN) : GetSystemMetrics(SM_CXSCREEN);
+    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
     case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
     case HORZSIZE: return GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
     case VERTSIZE: return GetSystemMetrics(SM_CYSCREEN) * 254 / 960;
