@@ -130,6 +130,20 @@ HMODULE failModule(DWORD code) {
     return nullptr;
 }
 
+// The system libraries whose exports this platform library carries itself: asked for by their
+// Windows names, they are answered with its own handle and never looked for on disk.
+constexpr std::string_view kBuiltInModules[] = {
+    "KERNEL32.DLL", "USER32.DLL",   "GDI32.DLL",  "ADVAPI32.DLL", "OLE32.DLL",   "SHELL32.DLL",
+    "COMCTL32.DLL", "WINSPOOL.DRV", "MPR.DLL",    "WINMM.DLL",    "VERSION.DLL", "SHLWAPI.DLL",
+};
+
+HMODULE builtInModule(std::string_view name) {
+    std::string want = foldName(name);
+    for (std::string_view builtIn : kBuiltInModules)
+        if (foldName(builtIn) == want) return baseOfAddress(reinterpret_cast<const void*>(&failModule));
+    return nullptr;
+}
+
 }  // namespace
 
 void notifyThreadAttach() {
@@ -182,6 +196,9 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
                 break;
             }
         }
+    } else if (HMODULE builtIn = builtInModule(name)) {
+        // Always in memory and never unloaded, so it is not counted either.
+        return builtIn;
     } else if (HMODULE loaded = findLoaded(name, {})) {
         // A module of that name in memory already is the one Windows hands out.
         path = inkw::kernel::pathOfModule(loaded);
@@ -289,7 +306,8 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
         Result<std::string> path = resolveFile(name);
         if (path) found = findLoaded({}, *path);
     } else {
-        found = findLoaded(name, {});
+        found = builtInModule(name);
+        if (!found) found = findLoaded(name, {});
     }
     if (!found) return failModule(ERROR_MOD_NOT_FOUND);
     return found;
