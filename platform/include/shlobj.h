@@ -2,6 +2,7 @@
 #pragma once
 #include "shobjidl.h"
 #include "shlwapi.h"
+#include "inkw/shlobj_folders.h"
 
 #define CSIDL_DESKTOP 0x0000
 #define CSIDL_PROGRAMS 0x0002

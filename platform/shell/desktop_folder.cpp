@@ -1,0 +1,243 @@
+// The desktop folder: the root of the namespace, holding the system's special folders (the
+// printer folder and the network neighbourhood). Its items are the special folders' CLSIDs.
+#include "shell_objects.h"
+
+#include <cstring>
+#include <string>
+
+namespace inkw::shell {
+
+// The CLSIDs the system gives its printer folder and its network neighbourhood.
+const CLSID kClsidPrinters = {0x2227A280, 0x3AEA, 0x1069, {0xA2, 0xDE, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D}};
+const CLSID kClsidNetwork = {0x208D2C60, 0x3AEA, 0x1069, {0xA2, 0xD7, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D}};
+
+namespace {
+
+struct SpecialFolder {
+    const CLSID* clsid;
+    const char* name;  // UTF-8
+    SFGAOF attributes;
+};
+
+const SpecialFolder kSpecialFolders[] = {
+    {&kClsidPrinters, "プリンタ", SFGAO_FOLDER | SFGAO_CANLINK | SFGAO_DROPTARGET},
+    {&kClsidNetwork, "ネットワーク コンピュータ",
+     SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_CANLINK | SFGAO_HASPROPSHEET},
+};
+
+const SpecialFolder* specialFolderOf(PCUIDLIST_RELATIVE pidl) {
+    std::optional<CLSID> clsid = readSpecialFolderItem(pidl);
+    if (!clsid) return nullptr;
+    for (const SpecialFolder& f : kSpecialFolders)
+        if (IsEqualGUID(*f.clsid, *clsid)) return &f;
+    return nullptr;
+}
+
+class DesktopEnum final : public IEnumIDList, public RefCounted<DesktopEnum> {
+public:
+    explicit DesktopEnum(SHCONTF flags) : flags_(flags) {}
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
+        *ppv = static_cast<IEnumIDList*>(this);
+        addRef();
+        return S_OK;
+    }
+
+    // IEnumIDList
+    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
+        if (pceltFetched) *pceltFetched = 0;
+        if (!rgelt || celt == 0) return E_INVALIDARG;
+        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
+        ULONG got = 0;
+        // Every special folder here is a folder: a request for non-folders only lists nothing.
+        while (got < celt && (flags_ & SHCONTF_FOLDERS) && next_ < std::size(kSpecialFolders)) {
+            rgelt[got] = makeSpecialFolderItem(*kSpecialFolders[next_].clsid);
+            if (!rgelt[got]) return E_OUTOFMEMORY;
+            ++got;
+            ++next_;
+        }
+        if (pceltFetched) *pceltFetched = got;
+        return got == celt ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG celt) override {
+        next_ += celt;
+        return next_ <= std::size(kSpecialFolders) ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
+        if (!ppenum) return E_POINTER;
+        auto* copy = new (std::nothrow) DesktopEnum(flags_);
+        if (!copy) return E_OUTOFMEMORY;
+        copy->next_ = next_;
+        *ppenum = copy;
+        return S_OK;
+    }
+
+private:
+    SHCONTF flags_;
+    size_t next_ = 0;
+};
+
+class DesktopFolder final : public IShellFolder, public IPersistFolder, public RefCounted<DesktopFolder> {
+public:
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
+            *ppv = static_cast<IShellFolder*>(this);
+        else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
+            *ppv = static_cast<IPersistFolder*>(this);
+        else
+            return E_NOINTERFACE;
+        addRef();
+        return S_OK;
+    }
+
+    // IPersist, IPersistFolder
+    STDMETHODIMP GetClassID(CLSID* pClassID) override {
+        if (!pClassID) return E_POINTER;
+        *pClassID = CLSID_ShellDesktop;
+        return S_OK;
+    }
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // always the root
+
+    // IShellFolder
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl, ULONG*) override {
+        // Parsing paths and "::{CLSID}" names of the desktop is not built.
+        if (ppidl) *ppidl = nullptr;
+        if (pchEaten) *pchEaten = 0;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
+        if (!ppenum) return E_POINTER;
+        *ppenum = new (std::nothrow) DesktopEnum(grfFlags);
+        return *ppenum ? S_OK : E_OUTOFMEMORY;
+    }
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        const SpecialFolder* f = specialFolderOf(pidl);
+        if (!f) return E_INVALIDARG;
+        IShellFolder* folder = nullptr;
+        HRESULT hr = IsEqualGUID(*f->clsid, kClsidPrinters)
+                         ? createPrinterFolder(IID_IShellFolder, reinterpret_cast<void**>(&folder))
+                         : createNetworkFolder(nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        if (FAILED(hr)) return hr;
+        PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
+        if (rest && rest->mkid.cb != 0)
+            hr = folder->BindToObject(rest, pbc, riid, ppv);
+        else
+            hr = folder->QueryInterface(riid, ppv);
+        folder->Release();
+        return hr;
+    }
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+        if (ppv) *ppv = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) override {
+        const SpecialFolder* a = specialFolderOf(pidl1);
+        const SpecialFolder* b = specialFolderOf(pidl2);
+        if (!a || !b) return E_INVALIDARG;
+        if (a != b) return compareResult(a < b ? -1 : 1);
+        // The same folder: what lies below it decides.
+        PCUIDLIST_RELATIVE restA = ILGetNext(pidl1), restB = ILGetNext(pidl2);
+        bool endA = !restA || restA->mkid.cb == 0, endB = !restB || restB->mkid.cb == 0;
+        if (endA || endB) return compareResult(endA == endB ? 0 : endA ? -1 : 1);
+        IShellFolder* folder = nullptr;
+        PITEMID_CHILD first = ILCloneFirst(pidl1);
+        HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        ILFree(first);
+        if (FAILED(hr)) return hr;
+        hr = folder->CompareIDs(0, restA, restB);
+        folder->Release();
+        return hr;
+    }
+    STDMETHODIMP CreateViewObject(HWND, REFIID, void** ppv) override {
+        // The desktop shows no view of its own in this system.
+        if (ppv) *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
+        if (!rgfInOut) return E_POINTER;
+        if (cidl == 0) return S_OK;
+        if (!apidl) return E_INVALIDARG;
+        SFGAOF common = ~SFGAOF(0);
+        for (UINT i = 0; i < cidl; ++i) {
+            const SpecialFolder* f = specialFolderOf(apidl[i]);
+            if (!f) return E_INVALIDARG;
+            common &= f->attributes;
+        }
+        *rgfInOut &= common;
+        return S_OK;
+    }
+    STDMETHODIMP GetUIObjectOf(HWND, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualGUID(riid, IID_IExtractIconA)) {
+            if (cidl != 1 || !apidl || !specialFolderOf(apidl[0])) return E_INVALIDARG;
+            return createStockIcon(IsEqualGUID(*specialFolderOf(apidl[0])->clsid, kClsidPrinters) ? "printers" : "network",
+                                   riid, ppv);
+        }
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, STRRET* pName) override {
+        if (!pName) return E_POINTER;
+        const SpecialFolder* f = specialFolderOf(pidl);
+        if (!f) return E_INVALIDARG;
+        PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
+        if (rest && rest->mkid.cb != 0) {
+            // A name of an item further down is the name its own folder gives it.
+            IShellFolder* folder = nullptr;
+            PITEMID_CHILD first = ILCloneFirst(pidl);
+            HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+            ILFree(first);
+            if (FAILED(hr)) return hr;
+            PIDLIST_RELATIVE parent = ILClone(rest);
+            PITEMID_CHILD last = ILClone(ILFindLastID(rest));
+            ILRemoveLastID(parent);
+            IShellFolder* inner = folder;
+            inner->AddRef();
+            if (parent && parent->mkid.cb != 0) {
+                inner->Release();
+                inner = nullptr;
+                hr = folder->BindToObject(parent, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inner));
+            }
+            if (SUCCEEDED(hr)) hr = inner->GetDisplayNameOf(last, uFlags, pName);
+            if (inner) inner->Release();
+            folder->Release();
+            ILFree(parent);
+            ILFree(last);
+            return hr;
+        }
+        if (uFlags & SHGDN_FORPARSING) {
+            OLECHAR wide[40];
+            StringFromGUID2(*f->clsid, wide, 40);
+            char guid[40] = {};
+            WideCharToMultiByte(CP_ACP, 0, wide, -1, guid, sizeof guid, nullptr, nullptr);
+            return setStrRet(pName, std::string("::") + guid);
+        }
+        return setStrRet(pName, text(f->name));
+    }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD* ppidlOut) override {
+        if (ppidlOut) *ppidlOut = nullptr;
+        return E_NOTIMPL;  // the special folders keep their names
+    }
+};
+
+}  // namespace
+
+HRESULT createDesktopFolder(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    return handOut(new (std::nothrow) DesktopFolder, riid, ppv);
+}
+
+}  // namespace inkw::shell

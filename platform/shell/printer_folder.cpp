@@ -1,0 +1,295 @@
+// The system printer folder: the add-printer entry followed by every printer the spooler knows
+// (local printers and connections), read afresh for each enumeration.
+#include "shell_objects.h"
+
+#include <winspool.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace inkw::shell {
+namespace {
+
+struct PrinterRow {
+    std::string name;
+    DWORD attributes = 0;
+};
+
+std::vector<PrinterRow> spoolerPrinters() {
+    DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return {};
+    std::vector<PrinterRow> rows;
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < returned; ++i)
+        if (info[i].pPrinterName) rows.push_back({info[i].pPrinterName, info[i].Attributes});
+    return rows;
+}
+
+// The attributes of a printer as the spooler reports it now; nullopt when it has gone.
+std::optional<DWORD> printerAttributes(const std::string& name) {
+    for (const PrinterRow& row : spoolerPrinters())
+        if (lstrcmpiA(row.name.c_str(), name.c_str()) == 0) return row.attributes;
+    return std::nullopt;
+}
+
+class PrinterEnum final : public IEnumIDList, public RefCounted<PrinterEnum> {
+public:
+    explicit PrinterEnum(SHCONTF flags) {
+        // Printers are not folders: a request for folders only lists nothing.
+        if (!(flags & SHCONTF_NONFOLDERS)) return;
+        items_.push_back({PrinterEntry::AddPrinter, addPrinterName()});
+        for (PrinterRow& row : spoolerPrinters()) items_.push_back({PrinterEntry::Printer, std::move(row.name)});
+    }
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
+        *ppv = static_cast<IEnumIDList*>(this);
+        addRef();
+        return S_OK;
+    }
+
+    // IEnumIDList
+    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
+        if (pceltFetched) *pceltFetched = 0;
+        if (!rgelt || celt == 0) return E_INVALIDARG;
+        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
+        ULONG got = 0;
+        while (got < celt && next_ < items_.size()) {
+            rgelt[got] = makePrinterItem(items_[next_]);
+            if (!rgelt[got]) return E_OUTOFMEMORY;
+            ++got;
+            ++next_;
+        }
+        if (pceltFetched) *pceltFetched = got;
+        return got == celt ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG celt) override {
+        next_ += celt;
+        if (next_ <= items_.size()) return S_OK;
+        next_ = items_.size();
+        return S_FALSE;
+    }
+    STDMETHODIMP Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
+        if (!ppenum) return E_POINTER;
+        auto* copy = new (std::nothrow) PrinterEnum(0);
+        if (!copy) return E_OUTOFMEMORY;
+        copy->items_ = items_;
+        copy->next_ = next_;
+        *ppenum = copy;
+        return S_OK;
+    }
+
+private:
+    std::vector<PrinterItem> items_;
+    size_t next_ = 0;
+};
+
+class PrinterFolder final : public IShellFolder, public IPersistFolder, public RefCounted<PrinterFolder> {
+public:
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
+            *ppv = static_cast<IShellFolder*>(this);
+        else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
+            *ppv = static_cast<IPersistFolder*>(this);
+        else
+            return E_NOINTERFACE;
+        addRef();
+        return S_OK;
+    }
+
+    // IPersist, IPersistFolder
+    STDMETHODIMP GetClassID(CLSID* pClassID) override {
+        if (!pClassID) return E_POINTER;
+        *pClassID = kClsidPrinters;
+        return S_OK;
+    }
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // one printer folder per machine
+
+    // IShellFolder
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR pszDisplayName, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
+                                  ULONG* pdwAttributes) override {
+        if (!ppidl) return E_INVALIDARG;
+        *ppidl = nullptr;
+        if (!pszDisplayName) return E_INVALIDARG;
+        int n = WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, nullptr, 0, nullptr, nullptr);
+        std::string name(n > 0 ? n : 1, '\0');
+        WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, name.data(), n, nullptr, nullptr);
+        name.resize(lstrlenA(name.c_str()));
+        PrinterItem item;
+        if (lstrcmpiA(name.c_str(), addPrinterName().c_str()) == 0) {
+            item = {PrinterEntry::AddPrinter, addPrinterName()};
+        } else {
+            bool found = false;
+            for (const PrinterRow& row : spoolerPrinters()) {
+                if (lstrcmpiA(row.name.c_str(), name.c_str()) != 0) continue;
+                item = {PrinterEntry::Printer, row.name};
+                found = true;
+                break;
+            }
+            if (!found) return HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME);
+        }
+        *ppidl = makePrinterItem(item);
+        if (!*ppidl) return E_OUTOFMEMORY;
+        if (pchEaten) {
+            ULONG eaten = 0;
+            while (pszDisplayName[eaten]) ++eaten;
+            *pchEaten = eaten;
+        }
+        if (pdwAttributes) {
+            PCUITEMID_CHILD one[] = {*ppidl};
+            GetAttributesOf(1, one, pdwAttributes);
+        }
+        return S_OK;
+    }
+    STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
+        if (!ppenum) return E_POINTER;
+        *ppenum = new (std::nothrow) PrinterEnum(grfFlags);
+        return *ppenum ? S_OK : E_OUTOFMEMORY;
+    }
+    STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+        // A printer holds no items to browse.
+        if (ppv) *ppv = nullptr;
+        return E_INVALIDARG;
+    }
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+        if (ppv) *ppv = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) override {
+        std::optional<PrinterItem> a = readPrinterItem(pidl1), b = readPrinterItem(pidl2);
+        if (!a || !b) return E_INVALIDARG;
+        // The add-printer entry leads; printers follow by name.
+        if (a->entry != b->entry) return compareResult(a->entry == PrinterEntry::AddPrinter ? -1 : 1);
+        return compareResult(lstrcmpiA(a->name.c_str(), b->name.c_str()));
+    }
+    STDMETHODIMP CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualGUID(riid, IID_IContextMenu)) return createPrinterMenu(hwndOwner, 0, nullptr, riid, ppv);
+        // The printer folder's own view (IID_IShellView) is not built yet: it waits for the
+        // list view of the common controls.
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
+        if (!rgfInOut) return E_POINTER;
+        if (cidl == 0) return S_OK;
+        if (!apidl) return E_INVALIDARG;
+        SFGAOF common = ~SFGAOF(0);
+        for (UINT i = 0; i < cidl; ++i) {
+            std::optional<PrinterItem> item = readPrinterItem(apidl[i]);
+            if (!item) return E_INVALIDARG;
+            common &= attributesOf(*item);
+        }
+        *rgfInOut &= common;
+        return S_OK;
+    }
+    STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
+                               void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (cidl && !apidl) return E_INVALIDARG;
+        for (UINT i = 0; i < cidl; ++i)
+            if (!readPrinterItem(apidl[i])) return E_INVALIDARG;
+        if (IsEqualGUID(riid, IID_IExtractIconA)) {
+            if (cidl != 1) return E_INVALIDARG;
+            std::optional<PrinterItem> item = readPrinterItem(apidl[0]);
+            if (item->entry == PrinterEntry::AddPrinter) return createStockIcon("addprinter", riid, ppv);
+            std::optional<DWORD> attributes = printerAttributes(item->name);
+            bool network = item->name.rfind("\\\\", 0) == 0;
+            bool shared = attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED);
+            return createStockIcon(network ? "printer-network" : shared ? "printer-shared" : "printer", riid, ppv);
+        }
+        if (IsEqualGUID(riid, IID_IContextMenu)) {
+            if (cidl == 0) return E_INVALIDARG;
+            return createPrinterMenu(hwndOwner, cidl, apidl, riid, ppv);
+        }
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF, STRRET* pName) override {
+        if (!pName) return E_POINTER;
+        std::optional<PrinterItem> item = readPrinterItem(pidl);
+        if (!item) return E_INVALIDARG;
+        // A printer is known by its spooler name in every form.
+        return setStrRet(pName, item->name);
+    }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD* ppidlOut) override {
+        // Renaming printers through the folder is not built.
+        if (ppidlOut) *ppidlOut = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    static SFGAOF attributesOf(const PrinterItem& item) {
+        if (item.entry == PrinterEntry::AddPrinter) return SFGAO_CANLINK;
+        SFGAOF a = SFGAO_CANLINK | SFGAO_CANDELETE | SFGAO_CANRENAME | SFGAO_HASPROPSHEET | SFGAO_DROPTARGET;
+        std::optional<DWORD> attributes = printerAttributes(item.name);
+        if (attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED)) a |= SFGAO_SHARE;
+        return a;
+    }
+};
+
+// The system's stock pictures for the shell's items; the location names the picture.
+class StockIcon final : public IExtractIconA, public RefCounted<StockIcon> {
+public:
+    explicit StockIcon(const char* location) : location_(location) {}
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IExtractIconA)) return E_NOINTERFACE;
+        *ppv = static_cast<IExtractIconA*>(this);
+        addRef();
+        return S_OK;
+    }
+
+    // IExtractIconA
+    STDMETHODIMP GetIconLocation(UINT, LPSTR pszIconFile, UINT cchMax, int* piIndex, UINT* pwFlags) override {
+        if (!pszIconFile || cchMax == 0 || !piIndex || !pwFlags) return E_INVALIDARG;
+        if (location_.size() + 1 > cchMax) return E_FAIL;
+        lstrcpynA(pszIconFile, location_.c_str(), static_cast<int>(cchMax));
+        *piIndex = 0;
+        *pwFlags = GIL_NOTFILENAME | GIL_PERCLASS;
+        return S_OK;
+    }
+    STDMETHODIMP Extract(LPCSTR, UINT, HICON* phiconLarge, HICON* phiconSmall, UINT) override {
+        // The stand-in has no printer pictures of its own: every item shows the system's
+        // application picture.
+        HICON stock = LoadIconA(nullptr, IDI_APPLICATION);
+        if (!stock) return E_FAIL;
+        if (phiconLarge) *phiconLarge = CopyIcon(stock);
+        if (phiconSmall) *phiconSmall = CopyIcon(stock);
+        return S_OK;
+    }
+
+private:
+    std::string location_;
+};
+
+}  // namespace
+
+HRESULT createPrinterFolder(REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    return handOut(new (std::nothrow) PrinterFolder, riid, ppv);
+}
+
+HRESULT createStockIcon(const char* location, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    return handOut(new (std::nothrow) StockIcon(location), riid, ppv);
+}
+
+}  // namespace inkw::shell

@@ -1,0 +1,105 @@
+// The shell's own namespace objects inside the platform: a reference-count base, the layouts of
+// the item identifiers the desktop, printer and network folders hand out, and their makers.
+#pragma once
+#include <windows.h>
+#include <shlobj.h>
+#include <winnetwk.h>
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+namespace inkw::shell {
+
+// IUnknown over a table of interfaces; the derived class lists them in queryInterface.
+template <typename Derived>
+class RefCounted {
+public:
+    virtual ~RefCounted() = default;
+    ULONG addRef() { return ++refs_; }
+    ULONG release() {
+        ULONG left = --refs_;
+        if (left == 0) delete static_cast<Derived*>(this);
+        return left;
+    }
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+#define INKW_SHELL_IUNKNOWN                                                                    \
+    STDMETHODIMP_(ULONG) AddRef() override { return addRef(); }                              \
+    STDMETHODIMP_(ULONG) Release() override { return release(); }
+
+// Hands out `object`'s interface `riid` and drops the maker's reference.
+template <typename T>
+HRESULT handOut(T* object, REFIID riid, void** ppv) {
+    if (!object) return E_OUTOFMEMORY;
+    HRESULT hr = object->QueryInterface(riid, ppv);
+    object->Release();
+    return hr;
+}
+
+// ---- Item identifiers --------------------------------------------------------------------
+// Every identifier of these folders starts with its size and a kind byte; the rest is the
+// kind's own. Identifiers come back from other modules, so every read checks the sizes.
+enum class ItemKind : BYTE {
+    SpecialFolder = 0x1F,  // a folder below the desktop: the kind byte, a pad byte, its CLSID
+    Printer = 0x50,        // a printer folder item: the kind byte, the entry byte, the name
+    Network = 0x51,        // a network item: the kind byte, its NETRESOURCE data
+};
+
+// The printer folder's add-printer entry and its printers.
+enum class PrinterEntry : BYTE { AddPrinter = 0, Printer = 1 };
+
+struct PrinterItem {
+    PrinterEntry entry = PrinterEntry::Printer;
+    std::string name;
+};
+
+struct NetworkItem {
+    DWORD type = RESOURCETYPE_ANY;
+    DWORD displayType = RESOURCEDISPLAYTYPE_GENERIC;
+    DWORD usage = 0;
+    std::string remoteName, comment, provider;
+};
+
+LPITEMIDLIST makeSpecialFolderItem(const CLSID& clsid);
+std::optional<CLSID> readSpecialFolderItem(PCUIDLIST_RELATIVE pidl);
+LPITEMIDLIST makePrinterItem(const PrinterItem& item);
+std::optional<PrinterItem> readPrinterItem(PCUIDLIST_RELATIVE pidl);
+LPITEMIDLIST makeNetworkItem(const NetworkItem& item);
+std::optional<NetworkItem> readNetworkItem(PCUIDLIST_RELATIVE pidl);
+// True when the identifier list holds exactly one identifier.
+bool isSingle(PCUIDLIST_RELATIVE pidl);
+
+// ---- Texts and results -------------------------------------------------------------------
+// A text into a STRRET as STRRET_CSTR, cut to fit.
+HRESULT setStrRet(STRRET* out, const std::string& text);
+// The 16-bit signed ordering code CompareIDs answers.
+HRESULT compareResult(int order);
+// UTF-8 spellings of the stand-in's texts, in the system code page.
+std::string text(const char* utf8);
+// The name the add-printer entry shows.
+std::string addPrinterName();
+
+// ---- Folders -----------------------------------------------------------------------------
+extern const CLSID kClsidPrinters;
+extern const CLSID kClsidNetwork;
+HRESULT createDesktopFolder(REFIID riid, void** ppv);
+HRESULT createPrinterFolder(REFIID riid, void** ppv);
+// A network folder at the container `at` (the neighbourhood itself when null).
+HRESULT createNetworkFolder(const NetworkItem* at, REFIID riid, void** ppv);
+HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
+HRESULT createNetworkMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
+// An icon object that hands out one of the system's stock pictures.
+HRESULT createStockIcon(const char* location, REFIID riid, void** ppv);
+
+// ---- Actions -----------------------------------------------------------------------------
+// The add-printer action: asks for a printer name and a driver and adds the printer. Recorded in
+// the machine's log of outside effects.
+HRESULT runAddPrinter(HWND owner, bool noUi);
+// Opening a printer's queue window, recorded as an outside effect.
+HRESULT openPrinter(HWND owner, const std::string& name, const char* how);
+
+}  // namespace inkw::shell
