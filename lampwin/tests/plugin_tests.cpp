@@ -7,6 +7,7 @@
 #include <winspool.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -114,7 +115,9 @@ protected:
 TEST_F(Plugin, MissingArgumentsReturnOneAndCreateNothing) {
     load(FAKE_HUB_FULL);
     int before = topLevelWindows();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(init(kPrinter, nullptr), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "diagnostics are discarded unless asked for";
     EXPECT_EQ(main, nullptr);
     EXPECT_EQ(init(nullptr, parent), 1);
     EXPECT_EQ(main, nullptr);
@@ -126,7 +129,8 @@ TEST_F(Plugin, MissingArgumentsReturnOneAndCreateNothing) {
     EXPECT_EQ(display(parent, 1), 1);
 }
 
-// The hub's loading decides the code: no library, one without "UpdatePrinterStatusA", a full one.
+// The hub's loading decides the code: no library, one without "UpdatePrinterStatusA", a full one;
+// a hub that cannot connect to the printer fails the first reads.
 struct HubCase {
     const char* name;
     const char* hub;
@@ -148,8 +152,30 @@ TEST_P(PluginHub, InitializeReturnsTheCodeOfLoadingTheHub) {
 }
 INSTANTIATE_TEST_SUITE_P(Hubs, PluginHub,
                          ::testing::Values(HubCase{"NoLibrary", "", 1}, HubCase{"NoUpdatePrinterStatus", FAKE_HUB_PARTIAL, 8},
-                                           HubCase{"Full", FAKE_HUB_FULL, 0}),
+                                           HubCase{"Full", FAKE_HUB_FULL, 0},
+                                           HubCase{"PrinterTheHubDoesNotKnow", STATHUB_LIBRARY, 16}),
                          [](const ::testing::TestParamInfo<HubCase>& info) { return std::string(info.param.name); });
+
+// With the library's trace channel switched on, each failing step hands over its line.
+TEST_F(Plugin, FailingStepsTraceTheirDiagnosticLines) {
+    ::setenv("INKWARDEN_TRACE", "lampwin", 1);
+    load(FAKE_HUB_PARTIAL);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(init(kPrinter, nullptr), 1);
+    EXPECT_EQ(init(nullptr, parent), 1);
+    EXPECT_EQ(init(kPrinter, parent), 8);
+    EXPECT_EQ(display(nullptr, 1), 1);
+    EXPECT_EQ(destroy(main), 0);
+    std::string lines = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("INKWARDEN_TRACE");
+    for (const char* line : {"[InitializeStatusWindow] \"hWndParent\" is NULL.",
+                             "[InitializeStatusWindow] \"lpPrinterName\" is NULL.",
+                             "[GetPrinterDriverName] OpenPrinter() is failed.",
+                             "[InitializeHUB] GetProcAddress() {UpdatePrinterStatus} is failed.",
+                             "[InitializeStatusWindow] PSW/InitializeHUB() is failed.",
+                             "[DisplayStatusWindow] \"hWnd\" is NULL."})
+        EXPECT_NE(lines.find(std::string("[lampwin] ") + line), std::string::npos) << line << "\n" << lines;
+}
 
 TEST_F(Plugin, WindowIsHiddenRetitledWithTheHubsNameAndCarriesMenuAndAccelerators) {
     load(FAKE_HUB_FULL);
