@@ -215,6 +215,7 @@ struct InstallHooks {
         d.acquire = acquireWindowDC;
         d.release = releaseWindowDC;
         d.fill = fillForWindowManager;
+        d.displayListJson = inkw::display::displayListJson;
         inkw::user::hooks::installDrawing(d);
     }
 } g_install;

@@ -479,6 +479,9 @@ static std::string dumpWindow(HWND h, int depth) {
     out += ",\"client\":[" + std::to_string(c.right) + "," + std::to_string(c.bottom) + "]";
     if (!(style & WS_CHILD))
         if (HMENU m = GetMenu(h)) out += ",\"menu\":" + menuJson(m);
+    // What the window's last paint drew, when it drew anything.
+    if (std::string drawn = hooks::displayListJson(h); !drawn.empty() && drawn != "[]")
+        out += ",\"display\":" + drawn;
     std::vector<HWND> kids = children(h);
     if (!kids.empty() && depth < 64) {
         out += ",\"children\":[";

@@ -113,6 +113,11 @@ void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) {
 }  // namespace inkw::user
 
 namespace inkw::user::hooks {
+std::string displayListJson(HWND hwnd) {
+    Drawing d = drawing();
+    return d.displayListJson ? d.displayListJson(hwnd) : std::string();
+}
+
 void installDrawing(const Drawing& d) {
     std::lock_guard<std::mutex> g(g_drawingLock);
     g_drawing = d;

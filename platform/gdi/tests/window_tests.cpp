@@ -155,6 +155,9 @@ TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereD
     EXPECT_NE(json.find("\"text\": \"印刷できます（準備完了）\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"resource\": 103, \"size\": [8, 6], \"mode\": \"transparent\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"face\": \"ＭＳ Ｐゴシック\""), std::string::npos) << json;
+    // The automation dump carries the same list with the window.
+    std::string tree = inkw::automation::dumpTreeJson();
+    EXPECT_NE(tree.find("\"display\":" + json), std::string::npos) << tree;
 
     // A paint without erasing starts a new list of its own.
     InvalidateRect(w, nullptr, FALSE);

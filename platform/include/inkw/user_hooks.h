@@ -1,7 +1,9 @@
 // Seams between the window manager and the areas that build on it: drawing supplies device
 // contexts, the dialog manager and message boxes run modal loops that automation can answer.
 #pragma once
-#include "../windef.h"
+#include "../windows.h"
+
+#include <string>
 
 namespace inkw::user::hooks {
 
@@ -14,8 +16,12 @@ struct Drawing {
     void (*release)(HWND hwnd, HDC dc) = nullptr;
     // Fills a rectangle with a brush or a system colour index + 1 (as class backgrounds give it).
     void (*fill)(HDC dc, const RECT* rect, HBRUSH brush) = nullptr;
+    // What the window's last paint drew, as JSON, for the automation dump.
+    std::string (*displayListJson)(HWND hwnd) = nullptr;
 };
 void installDrawing(const Drawing& drawing);
+// The display list of a window as JSON; empty while no drawing area is installed.
+std::string displayListJson(HWND hwnd);
 
 // Modal loops: a dialog, a message box or a popup menu tells the window manager when it starts,
 // when its queue is idle and when it ends. While idle, automation handlers may answer it.
