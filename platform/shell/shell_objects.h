@@ -90,6 +90,8 @@ HRESULT createDesktopFolder(REFIID riid, void** ppv);
 HRESULT createPrinterFolder(REFIID riid, void** ppv);
 // A network folder at the container `at` (the neighbourhood itself when null).
 HRESULT createNetworkFolder(const NetworkItem* at, REFIID riid, void** ppv);
+// The printer folder's own view over `folder`.
+HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
 HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
 HRESULT createNetworkMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
 // An icon object that hands out one of the system's stock pictures.

@@ -215,10 +215,9 @@ TEST_F(PrinterFolder, BackgroundMenuAndTheEntryMenu) {
     DestroyMenu(menu);
     bg->Release();
 
-    // The printer folder's own view is not there yet.
-    void* view = reinterpret_cast<void*>(1);
-    EXPECT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, &view), E_NOINTERFACE);
-    EXPECT_EQ(view, nullptr);
+    void* other = reinterpret_cast<void*>(1);
+    EXPECT_EQ(folder->CreateViewObject(nullptr, IID_IExtractIconA, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
 
     IContextMenu* entry = menuOf(items[0]);
     ASSERT_NE(entry, nullptr);

@@ -1,0 +1,369 @@
+// The system printer folder's view: a list control (with its header) of the add-printer entry
+// and the printers, kept in step with the spooler, its toolbar buttons given to the browser, its
+// status text in the browser's status bar, and its view mode kept in the browser's view state.
+#include "shell_objects.h"
+
+#include <commctrl.h>
+#include <winspool.h>
+
+#include <inkw/spooler.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace inkw::shell {
+namespace {
+
+constexpr const char* kViewClass = "SHELLDLL_DefView";
+constexpr UINT kSpoolerChanged = WM_USER + 0x200;
+constexpr UINT kCommandBase = 0x7000;  // the view's commands are its menu commands from here
+constexpr UINT kDeleteCommand = kCommandBase + 2, kPropertiesCommand = kCommandBase + 3, kRefreshOffset = 5;
+
+struct PrinterDetails {
+    std::string jobs, status, comment;
+};
+
+PrinterDetails detailsOf(const PrinterItem& item) {
+    PrinterDetails d;
+    if (item.entry == PrinterEntry::AddPrinter) return d;
+    HANDLE h = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(item.name.c_str()), &h, nullptr)) return d;
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    if (GetPrinterA(h, 2, buffer.data(), needed, &needed)) {
+        auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+        d.jobs = std::to_string(info->cJobs);
+        d.status = text(info->Status & PRINTER_STATUS_PAUSED ? "一時停止" : "準備完了");
+        if (info->pComment) d.comment = info->pComment;
+    }
+    ClosePrinter(h);
+    return d;
+}
+
+class PrinterView final : public IShellView, public RefCounted<PrinterView> {
+public:
+    PrinterView(HWND owner, IShellFolder* folder) : owner_(owner), folder_(folder) { folder_->AddRef(); }
+    ~PrinterView() override {
+        if (hwnd_) DestroyViewWindow();
+        folder_->Release();
+    }
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellView) && !IsEqualGUID(riid, IID_IOleWindow))
+            return E_NOINTERFACE;
+        *ppv = static_cast<IShellView*>(this);
+        addRef();
+        return S_OK;
+    }
+
+    // IOleWindow
+    STDMETHODIMP GetWindow(HWND* phwnd) override {
+        if (!phwnd) return E_INVALIDARG;
+        *phwnd = hwnd_;
+        return hwnd_ ? S_OK : E_FAIL;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IShellView
+    STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
+    STDMETHODIMP EnableModeless(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP UIActivate(UINT uState) override {
+        uiState_ = uState;
+        return S_OK;
+    }
+    STDMETHODIMP Refresh() override {
+        if (!list_) return E_UNEXPECTED;
+        sync();
+        return S_OK;
+    }
+    STDMETHODIMP CreateViewWindow(IShellView*, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
+                                  HWND* phWnd) override {
+        if (phWnd) *phWnd = nullptr;
+        if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
+        if (hwnd_) return E_UNEXPECTED;
+        settings_ = *pfs;
+        browser_ = psb;
+        browser_->AddRef();
+        readViewState();
+        HWND parent = owner_;
+        if (!parent) browser_->GetWindow(&parent);
+        registerClass();
+        hwnd_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                prcView->left, prcView->top, prcView->right - prcView->left,
+                                prcView->bottom - prcView->top, parent, nullptr, nullptr, this);
+        if (!hwnd_ || !list_) {
+            if (hwnd_) DestroyWindow(hwnd_);
+            hwnd_ = nullptr;
+            browser_->Release();
+            browser_ = nullptr;
+            return E_FAIL;
+        }
+        sync();
+        TBBUTTON buttons[2] = {};
+        buttons[0].iBitmap = STD_DELETE;
+        buttons[0].idCommand = kDeleteCommand;
+        buttons[0].fsState = TBSTATE_ENABLED;
+        buttons[0].fsStyle = TBSTYLE_BUTTON;
+        buttons[1].iBitmap = STD_PROPERTIES;
+        buttons[1].idCommand = kPropertiesCommand;
+        buttons[1].fsState = TBSTATE_ENABLED;
+        buttons[1].fsStyle = TBSTYLE_BUTTON;
+        browser_->SetToolbarItems(buttons, 2, FCT_MERGE);
+        HWND self = hwnd_;
+        listener_ = inkw::spooler::addChangeListener([self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
+        *phWnd = hwnd_;
+        return S_OK;
+    }
+    STDMETHODIMP DestroyViewWindow() override {
+        if (!hwnd_) return E_UNEXPECTED;
+        inkw::spooler::removeChangeListener(listener_);
+        clearItems();
+        HWND w = hwnd_;
+        hwnd_ = nullptr;
+        list_ = nullptr;
+        DestroyWindow(w);
+        if (browser_) browser_->Release();
+        browser_ = nullptr;
+        return S_OK;
+    }
+    STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) override {
+        if (!pfs) return E_INVALIDARG;
+        *pfs = settings_;
+        return S_OK;
+    }
+    STDMETHODIMP AddPropertySheetPages(DWORD, LPFNSVADDPROPSHEETPAGE, LPARAM) override { return E_NOTIMPL; }
+    STDMETHODIMP SaveViewState() override {
+        if (!browser_) return E_UNEXPECTED;
+        IStream* stream = nullptr;
+        if (FAILED(browser_->GetViewStateStream(STGM_WRITE, &stream)) || !stream) return E_FAIL;
+        ULONG written = 0;
+        HRESULT hr = stream->Write(&settings_, sizeof settings_, &written);
+        stream->Release();
+        return FAILED(hr) ? hr : S_OK;
+    }
+    STDMETHODIMP SelectItem(PCUITEMID_CHILD, SVSIF) override { return E_NOTIMPL; }  // not built
+    STDMETHODIMP GetItemObject(UINT, REFIID, void** ppv) override {
+        if (ppv) *ppv = nullptr;
+        return E_NOTIMPL;  // not built
+    }
+
+private:
+    static void registerClass() {
+        WNDCLASSA wc{};
+        if (GetClassInfoA(nullptr, kViewClass, &wc)) return;
+        wc.lpfnWndProc = windowProc;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = kViewClass;
+        RegisterClassA(&wc);
+    }
+
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        if (msg == WM_NCCREATE) {
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+        }
+        auto* view = reinterpret_cast<PrinterView*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (!view) return DefWindowProcA(hwnd, msg, wParam, lParam);
+        switch (msg) {
+            case WM_CREATE: return view->onCreate(hwnd) ? 0 : -1;
+            case WM_SIZE:
+                if (view->list_) MoveWindow(view->list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+                return 0;
+            case WM_NOTIFY: return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
+            case WM_COMMAND: view->onCommand(LOWORD(wParam)); return 0;
+            case WM_WININICHANGE:
+            case kSpoolerChanged:
+                if (view->list_) view->sync();
+                return 0;
+            default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        }
+    }
+
+    bool onCreate(HWND hwnd) {
+        InitCommonControls();
+        DWORD type = settings_.ViewMode == FVM_SMALLICON ? LVS_SMALLICON
+                     : settings_.ViewMode == FVM_LIST    ? LVS_LIST
+                     : settings_.ViewMode == FVM_DETAILS ? LVS_REPORT
+                                                         : LVS_ICON;
+        RECT rc{};
+        GetClientRect(hwnd, &rc);
+        list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | type,
+                                0, 0, rc.right, rc.bottom, hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        if (!list_) return false;
+        const char* headings[] = {"名前", "ドキュメント", "状態", "コメント"};
+        const int widths[] = {160, 80, 100, 160};
+        for (int i = 0; i < 4; ++i) {
+            std::string heading = text(headings[i]);
+            LVCOLUMNA col{};
+            col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+            col.cx = widths[i];
+            col.pszText = heading.data();
+            col.iSubItem = i;
+            SendMessageA(list_, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&col));
+        }
+        return true;
+    }
+
+    LRESULT onNotify(NMHDR* nm) {
+        if (!nm || nm->hwndFrom != list_) return 0;
+        switch (nm->code) {
+            case NM_DBLCLK:
+            case NM_RETURN: invokeOnSelection(MAKEINTRESOURCEA(0)); return 0;
+            case LVN_ITEMCHANGED: updateStatus(); return 0;
+            default: return 0;
+        }
+    }
+
+    void onCommand(UINT command) {
+        if (command < kCommandBase || command >= kCommandBase + 0x100) return;
+        UINT offset = command - kCommandBase;
+        if (offset == kRefreshOffset) {
+            sync();
+            return;
+        }
+        invokeOnSelection(MAKEINTRESOURCEA(offset));
+    }
+
+    // Runs a command of the folder's menu for the selected items (the background's without any).
+    void invokeOnSelection(LPCSTR verb) {
+        std::vector<PCUITEMID_CHILD> selected;
+        for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) != -1;)
+            selected.push_back(itemAt(i));
+        IContextMenu* menu = nullptr;
+        HRESULT hr = selected.empty()
+                         ? folder_->CreateViewObject(hwnd_, IID_IContextMenu, reinterpret_cast<void**>(&menu))
+                         : folder_->GetUIObjectOf(hwnd_, static_cast<UINT>(selected.size()), selected.data(),
+                                                  IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu));
+        if (FAILED(hr) || !menu) return;
+        CMINVOKECOMMANDINFO ici{};
+        ici.cbSize = sizeof ici;
+        ici.hwnd = hwnd_;
+        ici.lpVerb = verb;
+        ici.nShow = SW_SHOWNORMAL;
+        menu->InvokeCommand(&ici);
+        menu->Release();
+    }
+
+    PCUITEMID_CHILD itemAt(int index) const {
+        LVITEMA item{};
+        item.mask = LVIF_PARAM;
+        item.iItem = index;
+        if (!SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
+        return reinterpret_cast<PCUITEMID_CHILD>(item.lParam);
+    }
+
+    // Brings the list in step with the folder: items that have gone are deleted, new ones
+    // inserted at their place, and every printer's details read again.
+    void sync() {
+        std::vector<LPITEMIDLIST> fresh;
+        IEnumIDList* e = nullptr;
+        if (SUCCEEDED(folder_->EnumObjects(hwnd_, SHCONTF_NONFOLDERS, &e)) && e) {
+            LPITEMIDLIST item = nullptr;
+            ULONG got = 0;
+            while (e->Next(1, &item, &got) == S_OK) fresh.push_back(item);
+            e->Release();
+        }
+        auto same = [&](PCUITEMID_CHILD a, PCUITEMID_CHILD b) {
+            HRESULT hr = folder_->CompareIDs(0, a, b);
+            return SUCCEEDED(hr) && HRESULT_CODE(hr) == 0;
+        };
+        for (int i = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; --i) {
+            PCUITEMID_CHILD old = itemAt(i);
+            bool kept = false;
+            for (LPITEMIDLIST f : fresh) kept = kept || same(old, f);
+            if (kept) continue;
+            SendMessageA(list_, LVM_DELETEITEM, i, 0);
+            ILFree(const_cast<LPITEMIDLIST>(old));
+        }
+        for (size_t pos = 0; pos < fresh.size(); ++pos) {
+            LPITEMIDLIST f = fresh[pos];
+            int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+            int at = -1;
+            for (int i = 0; i < count && at < 0; ++i)
+                if (same(itemAt(i), f)) at = i;
+            if (at < 0) {
+                STRRET s{};
+                char name[MAX_PATH] = {};
+                if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s))) StrRetToBufA(&s, f, name, sizeof name);
+                LVITEMA item{};
+                item.mask = LVIF_TEXT | LVIF_PARAM;
+                item.iItem = static_cast<int>(pos);
+                item.pszText = name;
+                item.lParam = reinterpret_cast<LPARAM>(f);
+                at = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+                if (at < 0) {
+                    ILFree(f);
+                    continue;
+                }
+            } else {
+                ILFree(f);
+            }
+            if (std::optional<PrinterItem> p = readPrinterItem(itemAt(at))) {
+                PrinterDetails d = detailsOf(*p);
+                setSubItem(at, 1, d.jobs);
+                setSubItem(at, 2, d.status);
+                setSubItem(at, 3, d.comment);
+            }
+        }
+        updateStatus();
+    }
+
+    void setSubItem(int index, int sub, std::string value) {
+        LVITEMA item{};
+        item.iSubItem = sub;
+        item.pszText = value.data();
+        SendMessageA(list_, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&item));
+    }
+
+    void updateStatus() {
+        if (!browser_ || !list_) return;
+        int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+        int selected = static_cast<int>(SendMessageA(list_, LVM_GETSELECTEDCOUNT, 0, 0));
+        std::string status = selected > 0 ? std::to_string(selected) + text(" 個のオブジェクトを選択")
+                                          : std::to_string(count) + text(" 個のオブジェクト");
+        LRESULT ignored = 0;
+        browser_->SendControlMsg(FCW_STATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.c_str()), &ignored);
+    }
+
+    void readViewState() {
+        IStream* stream = nullptr;
+        if (FAILED(browser_->GetViewStateStream(STGM_READ, &stream)) || !stream) return;
+        FOLDERSETTINGS saved{};
+        ULONG read = 0;
+        if (SUCCEEDED(stream->Read(&saved, sizeof saved, &read)) && read == sizeof saved && saved.ViewMode >= FVM_ICON &&
+            saved.ViewMode <= FVM_DETAILS)
+            settings_ = saved;
+        stream->Release();
+    }
+
+    void clearItems() {
+        if (!list_) return;
+        int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) ILFree(const_cast<LPITEMIDLIST>(itemAt(i)));
+        SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
+    }
+
+    HWND owner_;
+    IShellFolder* folder_;
+    IShellBrowser* browser_ = nullptr;
+    FOLDERSETTINGS settings_{FVM_ICON, 0};
+    HWND hwnd_ = nullptr;
+    HWND list_ = nullptr;
+    UINT uiState_ = SVUIA_DEACTIVATE;
+    int listener_ = 0;
+};
+
+}  // namespace
+
+HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    return handOut(new (std::nothrow) PrinterView(owner, folder), riid, ppv);
+}
+
+}  // namespace inkw::shell
