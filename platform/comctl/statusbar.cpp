@@ -200,10 +200,17 @@ void StatusBar::paint(HWND hwnd, HDC dc) {
     HGDIOBJ old = SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    // The grip keeps the bottom-right square: a part that reaches it stops short of it.
+    int gripLeft = (styleOf(hwnd) & SBARS_SIZEGRIP) ? client.right - (client.bottom - client.top) : client.right;
+    auto clearOfGrip = [&](RECT r) {
+        if (r.right > gripLeft) r.right = std::max(r.left, LONG(gripLeft));
+        return r;
+    };
     if (s->simple) {
-        drawPart(hwnd, dc, s->simplePart, partRect(hwnd, 0), SB_SIMPLEID);
+        drawPart(hwnd, dc, s->simplePart, clearOfGrip(partRect(hwnd, 0)), SB_SIMPLEID);
     } else {
-        for (size_t i = 0; i < s->parts.size(); ++i) drawPart(hwnd, dc, s->parts[i], partRect(hwnd, int(i)), int(i));
+        for (size_t i = 0; i < s->parts.size(); ++i)
+            drawPart(hwnd, dc, s->parts[i], clearOfGrip(partRect(hwnd, int(i))), int(i));
     }
     if (styleOf(hwnd) & SBARS_SIZEGRIP) {
         // The grip: three diagonal ridges in the bottom-right corner.

@@ -8,6 +8,7 @@
 #include <inkw_test/text.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,10 @@ TEST_F(StatusBarTest, DrawsEachPartsTextWithItsAlignment) {
     };
     std::vector<Seen> texts;
     int sunken = 0;
+    RECT rightText{};
     for (const auto& op : inkw::display::displayList(bar_)) {
         if (op.kind == OpKind::Text) texts.push_back({op.text, op.format & (DT_CENTER | DT_RIGHT)});
+        if (op.kind == OpKind::Text && op.text == "right") rightText = op.rect;
         if (op.kind == OpKind::Edge && op.edge == BDR_SUNKENOUTER) ++sunken;
     }
     ASSERT_EQ(texts.size(), 3u);
@@ -172,6 +175,13 @@ TEST_F(StatusBarTest, DrawsEachPartsTextWithItsAlignment) {
     EXPECT_EQ(texts[2].text, "right");
     EXPECT_EQ(texts[2].align, UINT(DT_RIGHT));
     EXPECT_EQ(sunken, 1);  // the part without borders has none
+    // The size grip keeps its corner free of text.
+    RECT client{};
+    GetClientRect(bar_, &client);
+    EXPECT_LE(rightText.right, client.right - (client.bottom - client.top));
+    if (const char* dir = std::getenv("INKW_COMCTL_SNAPSHOTS")) {
+        EXPECT_TRUE(inkw::display::writeSnapshot(parent_, std::string(dir) + "/statusbar.png"));
+    }
 }
 
 }  // namespace

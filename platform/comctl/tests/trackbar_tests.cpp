@@ -7,6 +7,8 @@
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -197,6 +199,9 @@ TEST_F(TrackBarTest, DrawsChannelThumbAndTicks) {
     EXPECT_EQ(edges, 2);  // the channel and the thumb
     EXPECT_TRUE(thumbDrawn);
     EXPECT_EQ(lines, 5);  // a tick at each of 0..4
+    if (const char* dir = std::getenv("INKW_COMCTL_SNAPSHOTS")) {
+        EXPECT_TRUE(inkw::display::writeSnapshot(parent_, std::string(dir) + "/trackbar.png"));
+    }
 }
 
 }  // namespace
