@@ -20,3 +20,6 @@ typedef const TBBUTTON* LPCTBBUTTON;
 #if __has_include("inkw/commctrl_views.h")
 #include "inkw/commctrl_views.h"
 #endif
+#if __has_include("inkw/commctrl_propsheet.h")
+#include "inkw/commctrl_propsheet.h"
+#endif
