@@ -4,9 +4,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,10 @@ TEST_F(UpDownTest, AClickOnAnArrowAsksMovesAndReports) {
     clickArrow(ud, false);
     EXPECT_EQ(pos(ud), 9);
     EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, 9, -1}, {WM_VSCROLL, SB_ENDSCROLL, 9}}));
+    if (const char* dir = std::getenv("INKW_COMCTL_SNAPSHOTS")) {
+        UpdateWindow(parent_);
+        EXPECT_TRUE(inkw::display::writeSnapshot(parent_, std::string(dir) + "/updown.png"));
+    }
 }
 
 TEST_F(UpDownTest, WrapHorizontalAndArrowKeys) {
