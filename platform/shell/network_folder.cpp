@@ -215,8 +215,7 @@ public:
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (IsEqualGUID(riid, IID_IContextMenu)) return createNetworkMenu(hwndOwner, 0, nullptr, riid, ppv);
-        // The neighbourhood's own view (IID_IShellView) is not built yet: it waits for the list
-        // view of the common controls.
+        if (IsEqualGUID(riid, IID_IShellView)) return createNetworkView(hwndOwner, this, riid, ppv);
         return E_NOINTERFACE;
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {

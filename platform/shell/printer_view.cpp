@@ -1,6 +1,7 @@
-// The system printer folder's view: a list control (with its header) of the add-printer entry
-// and the printers, kept in step with the spooler, its toolbar buttons given to the browser, its
-// status text in the browser's status bar, and its view mode kept in the browser's view state.
+// The views of the system printer folder and of the network neighbourhood: a list control (with
+// its header) of the folder's items, kept in step with the spooler (printers) or refreshed on
+// request (network), toolbar buttons given to the browser, the status text in the browser's
+// status bar, and the view mode kept in the browser's view state.
 #include "shell_objects.h"
 
 #include <commctrl.h>
@@ -42,9 +43,25 @@ PrinterDetails detailsOf(const PrinterItem& item) {
     return d;
 }
 
+std::vector<std::string> networkDetails(PCUITEMID_CHILD pidl) {
+    std::optional<NetworkItem> item = readNetworkItem(pidl);
+    return {item ? item->comment : std::string()};
+}
+
+std::vector<std::string> printerDetails(PCUITEMID_CHILD pidl) {
+    std::optional<PrinterItem> item = readPrinterItem(pidl);
+    if (!item) return {};
+    PrinterDetails d = detailsOf(*item);
+    return {d.jobs, d.status, d.comment};
+}
+
+enum class ViewKind { Printers, Network };
+
 class PrinterView final : public IShellView, public RefCounted<PrinterView> {
 public:
-    PrinterView(HWND owner, IShellFolder* folder) : owner_(owner), folder_(folder) { folder_->AddRef(); }
+    PrinterView(HWND owner, IShellFolder* folder, ViewKind kind) : owner_(owner), folder_(folder), kind_(kind) {
+        folder_->AddRef();
+    }
     ~PrinterView() override {
         if (hwnd_) DestroyViewWindow();
         folder_->Release();
@@ -104,23 +121,27 @@ public:
         }
         sync();
         TBBUTTON buttons[2] = {};
-        buttons[0].iBitmap = STD_DELETE;
-        buttons[0].idCommand = kDeleteCommand;
+        buttons[0].iBitmap = STD_PROPERTIES;
+        buttons[0].idCommand = kPropertiesCommand;
         buttons[0].fsState = TBSTATE_ENABLED;
         buttons[0].fsStyle = TBSTYLE_BUTTON;
-        buttons[1].iBitmap = STD_PROPERTIES;
-        buttons[1].idCommand = kPropertiesCommand;
-        buttons[1].fsState = TBSTATE_ENABLED;
-        buttons[1].fsStyle = TBSTYLE_BUTTON;
-        browser_->SetToolbarItems(buttons, 2, FCT_MERGE);
+        if (kind_ == ViewKind::Printers) {
+            // Network items cannot be deleted from here.
+            buttons[1] = buttons[0];
+            buttons[0].iBitmap = STD_DELETE;
+            buttons[0].idCommand = kDeleteCommand;
+        }
+        browser_->SetToolbarItems(buttons, kind_ == ViewKind::Printers ? 2 : 1, FCT_MERGE);
         HWND self = hwnd_;
-        listener_ = inkw::spooler::addChangeListener([self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
+        if (kind_ == ViewKind::Printers)
+            listener_ = inkw::spooler::addChangeListener([self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
         *phWnd = hwnd_;
         return S_OK;
     }
     STDMETHODIMP DestroyViewWindow() override {
         if (!hwnd_) return E_UNEXPECTED;
-        inkw::spooler::removeChangeListener(listener_);
+        if (listener_) inkw::spooler::removeChangeListener(listener_);
+        listener_ = 0;
         clearItems();
         HWND w = hwnd_;
         hwnd_ = nullptr;
@@ -195,9 +216,12 @@ private:
         list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | type,
                                 0, 0, rc.right, rc.bottom, hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
         if (!list_) return false;
-        const char* headings[] = {"名前", "ドキュメント", "状態", "コメント"};
+        const char* printerHeadings[] = {"名前", "ドキュメント", "状態", "コメント"};
+        const char* networkHeadings[] = {"名前", "コメント"};
+        const char** headings = kind_ == ViewKind::Printers ? printerHeadings : networkHeadings;
+        int columns = kind_ == ViewKind::Printers ? 4 : 2;
         const int widths[] = {160, 80, 100, 160};
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < columns; ++i) {
             std::string heading = text(headings[i]);
             LVCOLUMNA col{};
             col.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
@@ -213,7 +237,7 @@ private:
         if (!nm || nm->hwndFrom != list_) return 0;
         switch (nm->code) {
             case NM_DBLCLK:
-            case NM_RETURN: invokeOnSelection(MAKEINTRESOURCEA(0)); return 0;
+            case NM_RETURN: openSelection(); return 0;
             case LVN_ITEMCHANGED: updateStatus(); return 0;
             default: return 0;
         }
@@ -227,6 +251,24 @@ private:
             return;
         }
         invokeOnSelection(MAKEINTRESOURCEA(offset));
+    }
+
+    // A container browses into it in the same browser; anything else runs its open command.
+    void openSelection() {
+        int first = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, -1, LVNI_SELECTED));
+        if (first < 0) return;
+        PCUITEMID_CHILD item = itemAt(first);
+        if (kind_ == ViewKind::Network) {
+            SFGAOF a = SFGAO_FOLDER;
+            IShellFolder* inside = nullptr;
+            if (SUCCEEDED(folder_->GetAttributesOf(1, &item, &a)) && (a & SFGAO_FOLDER) &&
+                SUCCEEDED(folder_->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside)))) {
+                inside->Release();
+                if (browser_) browser_->BrowseObject(item, SBSP_SAMEBROWSER | SBSP_RELATIVE);
+                return;
+            }
+        }
+        invokeOnSelection(MAKEINTRESOURCEA(0));
     }
 
     // Runs a command of the folder's menu for the selected items (the background's without any).
@@ -262,7 +304,8 @@ private:
     void sync() {
         std::vector<LPITEMIDLIST> fresh;
         IEnumIDList* e = nullptr;
-        if (SUCCEEDED(folder_->EnumObjects(hwnd_, SHCONTF_NONFOLDERS, &e)) && e) {
+        SHCONTF flags = kind_ == ViewKind::Printers ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+        if (SUCCEEDED(folder_->EnumObjects(hwnd_, flags, &e)) && e) {
             LPITEMIDLIST item = nullptr;
             ULONG got = 0;
             while (e->Next(1, &item, &got) == S_OK) fresh.push_back(item);
@@ -303,12 +346,9 @@ private:
             } else {
                 ILFree(f);
             }
-            if (std::optional<PrinterItem> p = readPrinterItem(itemAt(at))) {
-                PrinterDetails d = detailsOf(*p);
-                setSubItem(at, 1, d.jobs);
-                setSubItem(at, 2, d.status);
-                setSubItem(at, 3, d.comment);
-            }
+            std::vector<std::string> details =
+                kind_ == ViewKind::Printers ? printerDetails(itemAt(at)) : networkDetails(itemAt(at));
+            for (size_t sub = 0; sub < details.size(); ++sub) setSubItem(at, static_cast<int>(sub + 1), details[sub]);
         }
         updateStatus();
     }
@@ -350,6 +390,7 @@ private:
 
     HWND owner_;
     IShellFolder* folder_;
+    ViewKind kind_;
     IShellBrowser* browser_ = nullptr;
     FOLDERSETTINGS settings_{FVM_ICON, 0};
     HWND hwnd_ = nullptr;
@@ -363,7 +404,13 @@ private:
 HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    return handOut(new (std::nothrow) PrinterView(owner, folder), riid, ppv);
+    return handOut(new (std::nothrow) PrinterView(owner, folder, ViewKind::Printers), riid, ppv);
+}
+
+HRESULT createNetworkView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    return handOut(new (std::nothrow) PrinterView(owner, folder, ViewKind::Network), riid, ppv);
 }
 
 }  // namespace inkw::shell

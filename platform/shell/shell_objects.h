@@ -92,6 +92,8 @@ HRESULT createPrinterFolder(REFIID riid, void** ppv);
 HRESULT createNetworkFolder(const NetworkItem* at, REFIID riid, void** ppv);
 // The printer folder's own view over `folder`.
 HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
+// The network neighbourhood's view of the same make over `folder`.
+HRESULT createNetworkView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
 HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
 HRESULT createNetworkMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
 // An icon object that hands out one of the system's stock pictures.

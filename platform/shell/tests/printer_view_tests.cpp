@@ -38,7 +38,11 @@ public:
     STDMETHODIMP SetStatusTextSB(LPCOLESTR) override { return E_NOTIMPL; }
     STDMETHODIMP EnableModelessSB(BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP TranslateAcceleratorSB(MSG*, WORD) override { return E_NOTIMPL; }
-    STDMETHODIMP BrowseObject(PCUIDLIST_RELATIVE, UINT) override { return E_NOTIMPL; }
+    STDMETHODIMP BrowseObject(PCUIDLIST_RELATIVE pidl, UINT wFlags) override {
+        browsed.push_back(ILClone(pidl));
+        browseFlags = wFlags;
+        return S_OK;
+    }
     STDMETHODIMP GetViewStateStream(DWORD grfMode, IStream** ppStrm) override {
         *ppStrm = nullptr;
         if (!state) {
@@ -71,6 +75,8 @@ public:
     IStream* state = nullptr;
     std::string status;
     std::vector<TBBUTTON> buttons;
+    std::vector<LPITEMIDLIST> browsed;
+    UINT browseFlags = 0;
 
 private:
     HWND frame_;
@@ -94,13 +100,14 @@ protected:
     }
     void TearDown() override {
         if (browser->state) browser->state->Release();
+        for (LPITEMIDLIST p : browser->browsed) ILFree(p);
         delete browser;
         DestroyWindow(frame);
         ShellMachine::TearDown();
     }
-    IShellView* open(UINT mode, HWND* window) {
+    IShellView* open(UINT mode, HWND* window, IShellFolder* of = nullptr) {
         IShellView* view = nullptr;
-        EXPECT_EQ(folder->CreateViewObject(frame, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
+        EXPECT_EQ((of ? of : folder)->CreateViewObject(frame, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
         if (!view) return nullptr;
         FOLDERSETTINGS fs{mode, 0};
         RECT rc{0, 0, 500, 300};
@@ -191,6 +198,40 @@ TEST_F(PrinterView, TheViewModeIsKeptInTheBrowsersViewState) {
     EXPECT_EQ(bad->CreateViewWindow(nullptr, nullptr, browser, nullptr, &none), E_POINTER);
     EXPECT_EQ(none, nullptr);
     bad->Release();
+}
+
+TEST_F(PrinterView, TheNetworkViewBrowsesContainersInTheSameBrowser) {
+    ASSERT_TRUE(inkw::spooler::enableNetwork("WORKGROUP").ok());
+    ASSERT_TRUE(inkw::spooler::addNetworkDomain("WORKGROUP").ok());
+    ASSERT_TRUE(inkw::spooler::addNetworkServer("WORKGROUP", "PRTSRV", "Print server").ok());
+    IShellFolder* net = special(CSIDL_NETWORK);
+    ASSERT_NE(net, nullptr);
+    HWND window = nullptr;
+    IShellView* view = open(FVM_DETAILS, &window, net);
+    ASSERT_NE(view, nullptr);
+    HWND list = listOf(window);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> shown = texts(list);
+    ASSERT_GE(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "PRTSRV");
+    ASSERT_EQ(browser->buttons.size(), 1u);
+    EXPECT_EQ(browser->buttons[0].iBitmap, 10) << "only properties: network items are not deleted here";
+
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+    SetFocus(list);
+    EXPECT_TRUE(inkw::automation::pressKey(VK_RETURN));
+    ASSERT_EQ(browser->browsed.size(), 1u);
+    EXPECT_EQ(browser->browseFlags, UINT(SBSP_SAMEBROWSER | SBSP_RELATIVE));
+    STRRET s{};
+    ASSERT_EQ(net->GetDisplayNameOf(browser->browsed[0], SHGDN_FORPARSING, &s), S_OK);
+    char name[MAX_PATH];
+    StrRetToBufA(&s, browser->browsed[0], name, sizeof name);
+    EXPECT_STREQ(name, "\\\\PRTSRV");
+    view->DestroyViewWindow();
+    view->Release();
 }
 
 }  // namespace
