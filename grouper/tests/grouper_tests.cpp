@@ -24,7 +24,9 @@ void setDword(const std::string& key, const char* name, DWORD value) {
     HKEY h = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
               ERROR_SUCCESS);
-    if (name) ASSERT_EQ(RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value), ERROR_SUCCESS);
+    if (name) {
+        ASSERT_EQ(RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value), ERROR_SUCCESS);
+    }
     RegCloseKey(h);
 }
 
@@ -230,8 +232,9 @@ TEST_F(GrouperMachine, CreatesAGroupPrinterOnTheVirtualPort) {
         EXPECT_STREQ(info->pPrintProcessor, "ZOKPDD");
         EXPECT_STREQ(info->pDatatype, "RAW");
         EXPECT_EQ(info->Attributes & 0x840u, 0x840u) << "local, with bidirectional support";
-        if (version == WindowsVersion::Windows95)
+        if (version == WindowsVersion::Windows95) {
             EXPECT_TRUE(info->Attributes & PRINTER_ATTRIBUTE_DEFAULT) << "asked to be the default printer, on 95 it is";
+        }
         EXPECT_EQ(info->Priority, 1u);
         EXPECT_FALSE(createGroupPrinter(name, "ZOK Quillmark 450")) << "the spooler refuses the same name twice";
         EXPECT_FALSE(createGroupPrinter("Other", "ZOK No Such Driver"));

@@ -384,7 +384,9 @@ TEST_F(Registry, DeletingAKeyFollowsTheEmulatedVersion) {
         EXPECT_EQ(left, c.withSubkeys == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS);
         if (k) RegCloseKey(k);
         // SHDeleteKeyA takes the whole subtree on every version.
-        if (c.withSubkeys != ERROR_SUCCESS) EXPECT_EQ(SHDeleteKeyA(key_, "P"), static_cast<DWORD>(ERROR_SUCCESS));
+        if (c.withSubkeys != ERROR_SUCCESS) {
+            EXPECT_EQ(SHDeleteKeyA(key_, "P"), static_cast<DWORD>(ERROR_SUCCESS));
+        }
         EXPECT_EQ(RegOpenKeyExA(key_, "P", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
     }
     EXPECT_EQ(RegDeleteKeyA(key_, "missing"), ERROR_FILE_NOT_FOUND);
