@@ -4,9 +4,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,6 +129,10 @@ TEST_F(WizardTest, NextBackAndFinishTellThePagesInOrder) {
     // The last page asked for Finish: it stands where Next was.
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(sheet, kFinish)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, kNext)));
+    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS")) {
+        automation::pumpUntilIdle();
+        inkw::display::writeSnapshot(sheet, std::string(dir) + "/wizard.png");
+    }
 
     g_events.clear();
     press(sheet, kBack);
