@@ -289,18 +289,29 @@ bool changeState(HWND hwnd, int index, UINT state, UINT mask) {
 }
 
 // Sets the state of one item the way the control keeps its rules: one focused item, and one
-// selected item in a single-selection list. Others lose their bits first.
+// selected item in a single-selection list. The item is asked first, so a refusal leaves the
+// others as they were; then the others lose their bits, then the item takes its new state.
 bool setState(HWND hwnd, int index, UINT state, UINT mask) {
     State* s = st(hwnd);
-    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
-        for (int i = 0; i < int(s->items.size()); ++i)
-            if (i != index && (s->items[size_t(i)].state & LVIS_FOCUSED)) changeState(hwnd, i, 0, LVIS_FOCUSED);
-    }
+    if (!validIndex(s, index)) return false;
+    UINT old = s->items[size_t(index)].state;
+    UINT now = (old & ~mask) | (state & mask);
+    if (now == old) return true;
+    if (notifyListView(hwnd, LVN_ITEMCHANGING, index, 0, LVIF_STATE, now, old, s->items[size_t(index)].lParam)) return false;
     if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (styleOf(hwnd) & LVS_SINGLESEL)) {
         for (int i = 0; i < int(s->items.size()); ++i)
             if (i != index && (s->items[size_t(i)].state & LVIS_SELECTED)) changeState(hwnd, i, 0, LVIS_SELECTED);
     }
-    return validIndex(s, index) && changeState(hwnd, index, state, mask);
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
+        for (int i = 0; i < int(s->items.size()); ++i)
+            if (i != index && (s->items[size_t(i)].state & LVIS_FOCUSED)) changeState(hwnd, i, 0, LVIS_FOCUSED);
+    }
+    if (!validIndex(s, index)) return false;
+    old = s->items[size_t(index)].state;
+    s->items[size_t(index)].state = now;
+    notifyListView(hwnd, LVN_ITEMCHANGED, index, 0, LVIF_STATE, now, old, s->items[size_t(index)].lParam);
+    invalidateItem(hwnd, index);
+    return true;
 }
 
 void setText(Text& text, LPCSTR value) {
@@ -509,7 +520,8 @@ LRESULT ListView::onGetNextItem(HWND hwnd, int start, UINT flags) {
     bool backwards = (flags & (LVNI_ABOVE | LVNI_TOLEFT)) != 0;
     // Directions follow the order of the items; in the report and the list that is also what
     // lies below and to the right.
-    if (start < -1 || start >= count) start = -1;
+    if (start >= count) return -1;
+    if (start < -1) start = -1;
     if (backwards) {
         if (start < 0) return -1;
         for (int i = start - 1; i >= 0; --i)

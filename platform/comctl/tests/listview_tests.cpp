@@ -241,13 +241,14 @@ TEST_F(ListViewTest, StatesAreAnnouncedAndSingleSelectionMovesTheSelection) {
     EXPECT_TRUE(setState(lv, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
     EXPECT_TRUE(setState(lv, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
     const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
+    // The item is asked first; the one that had the selection and focus loses them in turn.
     EXPECT_EQ(g_events, (std::vector<Event>{{LVN_ITEMCHANGING, 0, 0, both, 0},
                                             {LVN_ITEMCHANGED, 0, 0, both, 0},
-                                            {LVN_ITEMCHANGING, 0, 0, LVIS_SELECTED, both},
-                                            {LVN_ITEMCHANGED, 0, 0, LVIS_SELECTED, both},
-                                            {LVN_ITEMCHANGING, 0, 0, 0, LVIS_SELECTED},
-                                            {LVN_ITEMCHANGED, 0, 0, 0, LVIS_SELECTED},
                                             {LVN_ITEMCHANGING, 2, 0, both, 0},
+                                            {LVN_ITEMCHANGING, 0, 0, LVIS_FOCUSED, both},
+                                            {LVN_ITEMCHANGED, 0, 0, LVIS_FOCUSED, both},
+                                            {LVN_ITEMCHANGING, 0, 0, 0, LVIS_FOCUSED},
+                                            {LVN_ITEMCHANGED, 0, 0, 0, LVIS_FOCUSED},
                                             {LVN_ITEMCHANGED, 2, 0, both, 0}}));
     EXPECT_EQ(stateOf(lv, 0), kNone);
     EXPECT_EQ(stateOf(lv, 2), both);
@@ -282,7 +283,7 @@ TEST_F(ListViewTest, NextItemByStateAndDirection) {
         int expected;
     };
     const Case cases[] = {
-        {-1, LVNI_ALL, 0},      {0, LVNI_ALL, 1},          {4, LVNI_ALL, -1},       {5, LVNI_ALL, 0},
+        {-1, LVNI_ALL, 0},      {0, LVNI_ALL, 1},          {4, LVNI_ALL, -1},       {5, LVNI_ALL, -1},
         {-1, LVNI_SELECTED, 1}, {1, LVNI_SELECTED, 3},     {3, LVNI_SELECTED, -1},  {-1, LVNI_FOCUSED, 3},
         {-1, LVNI_SELECTED | LVNI_FOCUSED, 3},             {4, LVNI_ABOVE | LVNI_SELECTED, 3},
         {3, LVNI_ABOVE | LVNI_SELECTED, 1},                {0, LVNI_ABOVE, -1},     {1, LVNI_BELOW, 2},
