@@ -198,7 +198,8 @@ bool expand(HWND hwnd, Node* n, UINT code, UINT action, bool fromMessage) {
     bool open = (n->state & TVIS_EXPANDED) != 0;
     if (what == TVE_TOGGLE) what = open ? TVE_COLLAPSE : TVE_EXPAND;
     if (what != TVE_EXPAND && what != TVE_COLLAPSE) return false;
-    if ((what == TVE_EXPAND) == open && !(code & TVE_COLLAPSERESET)) return false;
+    // Already as asked: nothing to do, which counts as done.
+    if ((what == TVE_EXPAND) == open && !(code & TVE_COLLAPSERESET)) return true;
     if (what == TVE_EXPAND && !hasChildren(hwnd, n)) return false;
     // Once expanded by message, further messages leave the parent undisturbed.
     bool tell = !fromMessage || !(n->state & TVIS_EXPANDEDONCE) || (code & TVE_COLLAPSERESET);

@@ -190,7 +190,9 @@ TEST_F(TreeViewTest, ExpandingByMessageTellsTheParentOnce) {
     EXPECT_EQ(g_events, (std::vector<Event>{{TVN_ITEMEXPANDINGA, TVE_EXPAND, nullptr, a},
                                             {TVN_ITEMEXPANDEDA, TVE_EXPAND, nullptr, a}}));
     EXPECT_EQ(state(tv, a) & (TVIS_EXPANDED | TVIS_EXPANDEDONCE), UINT(TVIS_EXPANDED | TVIS_EXPANDEDONCE));
-    EXPECT_FALSE(SendMessageA(tv, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a)));  // already open
+    g_events.clear();
+    EXPECT_TRUE(SendMessageA(tv, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a)));  // already open: done
+    EXPECT_TRUE(g_events.empty());
 
     g_events.clear();
     EXPECT_TRUE(SendMessageA(tv, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(a)));
