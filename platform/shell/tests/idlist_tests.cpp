@@ -31,7 +31,7 @@ TEST(ItemIdList, SizesWalksAndCopies) {
 
     LPCITEMIDLIST next = ILGetNext(pidl(two));
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->mkid.cb, 3);
+    EXPECT_EQ(static_cast<int>(next->mkid.cb), 3);  // by value: the field may sit at an odd address
     EXPECT_EQ(ILFindLastID(pidl(two)), next);
     EXPECT_EQ(ILGetNext(ILGetNext(next)), nullptr) << "the terminator has no next";
 
