@@ -276,3 +276,33 @@ TEST_F(Modules, RefusedAttachFailsTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+class CurrentFolder : public inkw_test::FreshMachine {};
+
+TEST_F(CurrentFolder, FollowsTheMachineInDosForm) {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, sizeof windows);
+    ASSERT_TRUE(SetCurrentDirectoryA(windows));
+    char now[MAX_PATH] = {};
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof now, now), static_cast<DWORD>(std::strlen(windows)));
+    EXPECT_STRCASEEQ(now, windows);
+    EXPECT_EQ(GetCurrentDirectoryA(3, now), static_cast<DWORD>(std::strlen(windows) + 1))
+        << "too small: the size needed with the terminator";
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), static_cast<DWORD>(std::strlen(windows) + 1));
+
+    ASSERT_TRUE(SetCurrentDirectoryA("SYSTEM32")) << "relative to the current folder";
+    GetCurrentDirectoryA(sizeof now, now);
+    EXPECT_STRCASEEQ(now, (std::string(windows) + "\\SYSTEM32").c_str());
+
+    SetLastError(0);
+    EXPECT_FALSE(SetCurrentDirectoryA("C:\\WINDOWS\\NOSUCH"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(SetCurrentDirectoryA("C:\\NOSUCH\\DEEPER"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(SetCurrentDirectoryA(""));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+}  // namespace
