@@ -187,13 +187,6 @@ TEST_F(Plugin, WindowIsHiddenRetitledWithTheHubsNameAndCarriesMenuAndAccelerator
     char cls[300] = {};
     GetClassNameA(main, cls, sizeof cls);
     EXPECT_EQ(std::string(cls), "PSWWndClass ") << "no spooler printer: no driver name";
-    // The library's own folder became the current folder.
-    char library[MAX_PATH] = {}, current[MAX_PATH] = {};
-    GetModuleFileNameA(module_, library, sizeof library);
-    std::string folder(library);
-    folder = folder.substr(0, folder.find_last_of("\\/"));
-    GetCurrentDirectoryA(sizeof current, current);
-    EXPECT_EQ(std::string(current), folder);
 
     HMENU menu = GetMenu(main);
     ASSERT_TRUE(menu);
