@@ -83,62 +83,17 @@ SFGAOF attributesOf(const NetworkItem& item) {
     return SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
 }
 
-class NetworkEnum final : public IEnumIDList, public RefCounted<NetworkEnum> {
-public:
-    NetworkEnum(const std::optional<NetworkItem>& at, SHCONTF flags) {
-        for (NetworkItem& item : childrenOf(at)) {
-            bool folder = isFolder(item);
-            if (folder ? (flags & SHCONTF_FOLDERS) : (flags & SHCONTF_NONFOLDERS)) items_.push_back(std::move(item));
-        }
+// What a network container lists for the flags: its folders, its other items, or both.
+std::vector<NetworkItem> networkFolderItems(const std::optional<NetworkItem>& at, SHCONTF flags) {
+    std::vector<NetworkItem> items;
+    for (NetworkItem& item : childrenOf(at)) {
+        bool folder = isFolder(item);
+        if (folder ? (flags & SHCONTF_FOLDERS) : (flags & SHCONTF_NONFOLDERS)) items.push_back(std::move(item));
     }
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
-        *ppv = static_cast<IEnumIDList*>(this);
-        addRef();
-        return S_OK;
-    }
+    return items;
+}
 
-    // IEnumIDList
-    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
-        if (pceltFetched) *pceltFetched = 0;
-        if (!rgelt || celt == 0) return E_INVALIDARG;
-        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
-        ULONG got = 0;
-        while (got < celt && next_ < items_.size()) {
-            rgelt[got] = makeNetworkItem(items_[next_]);
-            if (!rgelt[got]) return E_OUTOFMEMORY;
-            ++got;
-            ++next_;
-        }
-        if (pceltFetched) *pceltFetched = got;
-        return got == celt ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Skip(ULONG celt) override {
-        next_ += celt;
-        if (next_ <= items_.size()) return S_OK;
-        next_ = items_.size();
-        return S_FALSE;
-    }
-    STDMETHODIMP Reset() override {
-        next_ = 0;
-        return S_OK;
-    }
-    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        auto* copy = new (std::nothrow) NetworkEnum(*this);
-        if (!copy) return E_OUTOFMEMORY;
-        *ppenum = copy;
-        return S_OK;
-    }
-
-private:
-    NetworkEnum(const NetworkEnum& o) : IEnumIDList(), RefCounted<NetworkEnum>(), items_(o.items_), next_(o.next_) {}
-    std::vector<NetworkItem> items_;
-    size_t next_ = 0;
-};
+using NetworkEnum = ItemListEnum<NetworkItem, makeNetworkItem>;
 
 class NetworkFolder final : public IShellFolder, public IPersistFolder, public RefCounted<NetworkFolder> {
 public:
@@ -176,7 +131,7 @@ public:
     }
     STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
         if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) NetworkEnum(at_, grfFlags);
+        *ppenum = new (std::nothrow) NetworkEnum(networkFolderItems(at_, grfFlags));
         return *ppenum ? S_OK : E_OUTOFMEMORY;
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) override {

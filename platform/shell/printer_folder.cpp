@@ -36,63 +36,17 @@ std::optional<DWORD> printerAttributes(const std::string& name) {
     return std::nullopt;
 }
 
-class PrinterEnum final : public IEnumIDList, public RefCounted<PrinterEnum> {
-public:
-    explicit PrinterEnum(SHCONTF flags) {
-        // Printers are not folders: a request for folders only lists nothing.
-        if (!(flags & SHCONTF_NONFOLDERS)) return;
-        items_.push_back({PrinterEntry::AddPrinter, addPrinterName()});
-        for (PrinterRow& row : spoolerPrinters()) items_.push_back({PrinterEntry::Printer, std::move(row.name)});
-    }
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
-        *ppv = static_cast<IEnumIDList*>(this);
-        addRef();
-        return S_OK;
-    }
+// What the printer folder lists: the add-printer entry first, then the spooler's printers.
+// Printers are not folders: a request for folders only lists nothing.
+std::vector<PrinterItem> printerFolderItems(SHCONTF flags) {
+    std::vector<PrinterItem> items;
+    if (!(flags & SHCONTF_NONFOLDERS)) return items;
+    items.push_back({PrinterEntry::AddPrinter, addPrinterName()});
+    for (PrinterRow& row : spoolerPrinters()) items.push_back({PrinterEntry::Printer, std::move(row.name)});
+    return items;
+}
 
-    // IEnumIDList
-    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
-        if (pceltFetched) *pceltFetched = 0;
-        if (!rgelt || celt == 0) return E_INVALIDARG;
-        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
-        ULONG got = 0;
-        while (got < celt && next_ < items_.size()) {
-            rgelt[got] = makePrinterItem(items_[next_]);
-            if (!rgelt[got]) return E_OUTOFMEMORY;
-            ++got;
-            ++next_;
-        }
-        if (pceltFetched) *pceltFetched = got;
-        return got == celt ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Skip(ULONG celt) override {
-        next_ += celt;
-        if (next_ <= items_.size()) return S_OK;
-        next_ = items_.size();
-        return S_FALSE;
-    }
-    STDMETHODIMP Reset() override {
-        next_ = 0;
-        return S_OK;
-    }
-    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        auto* copy = new (std::nothrow) PrinterEnum(0);
-        if (!copy) return E_OUTOFMEMORY;
-        copy->items_ = items_;
-        copy->next_ = next_;
-        *ppenum = copy;
-        return S_OK;
-    }
-
-private:
-    std::vector<PrinterItem> items_;
-    size_t next_ = 0;
-};
+using PrinterEnum = ItemListEnum<PrinterItem, makePrinterItem>;
 
 class PrinterFolder final : public IShellFolder, public IPersistFolder, public RefCounted<PrinterFolder> {
 public:
@@ -156,7 +110,7 @@ public:
     }
     STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
         if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) PrinterEnum(grfFlags);
+        *ppenum = new (std::nothrow) PrinterEnum(printerFolderItems(grfFlags));
         return *ppenum ? S_OK : E_OUTOFMEMORY;
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {

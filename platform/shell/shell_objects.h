@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <optional>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace inkw::shell {
 
@@ -28,8 +31,8 @@ private:
 };
 
 #define INKW_SHELL_IUNKNOWN                                                                    \
-    STDMETHODIMP_(ULONG) AddRef() override { return addRef(); }                              \
-    STDMETHODIMP_(ULONG) Release() override { return release(); }
+    STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); }                        \
+    STDMETHODIMP_(ULONG) Release() override { return this->release(); }
 
 // Hands out `object`'s interface `riid` and drops the maker's reference.
 template <typename T>
@@ -72,6 +75,58 @@ LPITEMIDLIST makeNetworkItem(const NetworkItem& item);
 std::optional<NetworkItem> readNetworkItem(PCUIDLIST_RELATIVE pidl);
 // True when the identifier list holds exactly one identifier.
 bool isSingle(PCUIDLIST_RELATIVE pidl);
+
+// An enumerator over a list of items taken when it was made; each item becomes an identifier
+// through Make as Next hands it out.
+template <typename Item, LPITEMIDLIST (*Make)(const Item&)>
+class ItemListEnum final : public IEnumIDList, public RefCounted<ItemListEnum<Item, Make>> {
+public:
+    explicit ItemListEnum(std::vector<Item> items, size_t next = 0) : items_(std::move(items)), next_(next) {}
+    INKW_SHELL_IUNKNOWN
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
+        *ppv = static_cast<IEnumIDList*>(this);
+        this->addRef();
+        return S_OK;
+    }
+
+    // IEnumIDList
+    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
+        if (pceltFetched) *pceltFetched = 0;
+        if (!rgelt || celt == 0) return E_INVALIDARG;
+        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
+        ULONG got = 0;
+        while (got < celt && next_ < items_.size()) {
+            rgelt[got] = Make(items_[next_]);
+            if (!rgelt[got]) return E_OUTOFMEMORY;
+            ++got;
+            ++next_;
+        }
+        if (pceltFetched) *pceltFetched = got;
+        return got == celt ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG celt) override {
+        next_ += celt;
+        if (next_ <= items_.size()) return S_OK;
+        next_ = items_.size();
+        return S_FALSE;
+    }
+    STDMETHODIMP Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
+        if (!ppenum) return E_POINTER;
+        *ppenum = new (std::nothrow) ItemListEnum(items_, next_);
+        return *ppenum ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    std::vector<Item> items_;
+    size_t next_ = 0;
+};
 
 // ---- Texts and results -------------------------------------------------------------------
 // A text into a STRRET as STRRET_CSTR, cut to fit.
