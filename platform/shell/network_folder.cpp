@@ -101,18 +101,7 @@ public:
         if (at) at_ = *at;
     }
     INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
-            *ppv = static_cast<IShellFolder*>(this);
-        else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
-            *ppv = static_cast<IPersistFolder*>(this);
-        else
-            return E_NOINTERFACE;
-        addRef();
-        return S_OK;
-    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return queryFolderInterface(this, riid, ppv); }
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -144,13 +133,7 @@ public:
         IShellFolder* folder = nullptr;
         HRESULT hr = createNetworkFolder(&*item, IID_IShellFolder, reinterpret_cast<void**>(&folder));
         if (FAILED(hr)) return hr;
-        PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
-        if (rest && rest->mkid.cb != 0)
-            hr = folder->BindToObject(rest, pbc, riid, ppv);
-        else
-            hr = folder->QueryInterface(riid, ppv);
-        folder->Release();
-        return hr;
+        return bindRest(folder, pidl, pbc, riid, ppv);
     }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
         if (ppv) *ppv = nullptr;

@@ -51,18 +51,7 @@ using PrinterEnum = ItemListEnum<PrinterItem, makePrinterItem>;
 class PrinterFolder final : public IShellFolder, public IPersistFolder, public RefCounted<PrinterFolder> {
 public:
     INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
-            *ppv = static_cast<IShellFolder*>(this);
-        else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
-            *ppv = static_cast<IPersistFolder*>(this);
-        else
-            return E_NOINTERFACE;
-        addRef();
-        return S_OK;
-    }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return queryFolderInterface(this, riid, ppv); }
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {

@@ -134,6 +134,14 @@ HRESULT setStrRet(STRRET* out, const std::string& s) {
     return S_OK;
 }
 
+HRESULT bindRest(IShellFolder* folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) {
+    PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
+    HRESULT hr = rest && rest->mkid.cb != 0 ? folder->BindToObject(rest, pbc, riid, ppv)
+                                            : folder->QueryInterface(riid, ppv);
+    folder->Release();
+    return hr;
+}
+
 HRESULT compareResult(int order) {
     short code = order < 0 ? -1 : order > 0 ? 1 : 0;
     return MAKE_HRESULT(SEVERITY_SUCCESS, 0, static_cast<USHORT>(code));

@@ -43,6 +43,25 @@ HRESULT handOut(T* object, REFIID riid, void** ppv) {
     return hr;
 }
 
+// QueryInterface of a folder object: IShellFolder and IPersistFolder with their bases.
+template <typename Folder>
+HRESULT queryFolderInterface(Folder* folder, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
+        *ppv = static_cast<IShellFolder*>(folder);
+    else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
+        *ppv = static_cast<IPersistFolder*>(folder);
+    else
+        return E_NOINTERFACE;
+    folder->addRef();
+    return S_OK;
+}
+
+// Binding through a folder made for the first item of pidl: the rest of the list binds inside it,
+// or, when there is no rest, the folder itself answers. Takes over the caller's reference.
+HRESULT bindRest(IShellFolder* folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv);
+
 // ---- Item identifiers --------------------------------------------------------------------
 // Every identifier of these folders starts with its size and a kind byte; the rest is the
 // kind's own. Identifiers come back from other modules, so every read checks the sizes.
