@@ -56,17 +56,8 @@ std::string guidText(REFGUID g) {
     return inkw::cp932::fromUtf16(wide);
 }
 
-// Module paths compare without regard to ASCII case, as file names do on Windows.
-bool sameText(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+// Module paths compare without regard to case, as file names do on Windows.
+bool sameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
 // The library named by the class's InprocServer32 key, or empty with the failure to report.
 HRESULT inprocServerPath(REFCLSID clsid, std::string& path) {

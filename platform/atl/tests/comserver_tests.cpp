@@ -2,80 +2,24 @@
 // tool through its registry script, and created through CoCreateInstance.
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/registry_dump.h>
 #include <windows.h>
 #include <objbase.h>
 
 #include "test_server.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <climits>
-#include <functional>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-std::string binDir() {
-    char self[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return ".";
-    std::string path(self, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/'));
-}
+std::string binDir() { return inkw_test::builtBinaryDir(); }
 
 std::string serverPath() { return binDir() + "/libinkw_test_comserver.so"; }
 
-int run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int regsvr(std::initializer_list<std::string> args) { return inkw_test::runBuiltProgram("regsvr", args); }
 
-int regsvr(const std::vector<std::string>& args) {
-    std::vector<std::string> all{binDir() + "/regsvr"};
-    all.insert(all.end(), args.begin(), args.end());
-    return run(all);
-}
-
-// Everything under a key as lines "path|name|type|data", in enumeration order.
-void dumpKey(HKEY parent, const std::string& name, const std::string& path, std::string& out) {
-    HKEY h = nullptr;
-    if (RegOpenKeyExA(parent, name.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return;
-    for (DWORD i = 0;; ++i) {
-        char valueName[256];
-        DWORD nameLen = sizeof valueName;
-        BYTE data[1024];
-        DWORD dataLen = sizeof data;
-        DWORD type = 0;
-        if (RegEnumValueA(h, i, valueName, &nameLen, nullptr, &type, data, &dataLen) != ERROR_SUCCESS) break;
-        out += path + "|" + std::string(valueName, nameLen) + "|" + std::to_string(type) + "|" +
-               std::string(reinterpret_cast<char*>(data), dataLen) + "\n";
-    }
-    for (DWORD i = 0;; ++i) {
-        char child[256];
-        DWORD len = sizeof child;
-        if (RegEnumKeyExA(h, i, child, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        out += path + "\\" + child + "\n";
-        dumpKey(h, child, path + "\\" + child, out);
-    }
-    RegCloseKey(h);
-}
-
-std::string dumpClassesRoot() {
-    std::string out;
-    dumpKey(HKEY_CLASSES_ROOT, "", "HKCR", out);
-    return out;
-}
+std::string dumpClassesRoot() { return inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, ""); }
 
 std::string defaultValue(const std::string& key) {
     char value[512];
