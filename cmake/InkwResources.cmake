@@ -15,6 +15,8 @@ function(inkw_add_resources target rcfile)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.res.d)
   set(res ${out_dir}/${rc_name}.res)
   file(MAKE_DIRECTORY ${out_dir})
+  # llvm-rc reads an argument that starts with a slash as an option, so the script's path comes
+  # after "--" (a checkout under /check or /c... would otherwise be taken for flags).
   # llvm-rc preprocesses with clang found on PATH; make sure it finds the same one we found.
   set(rc_env)
   if(INKW_CLANG)
@@ -25,7 +27,7 @@ function(inkw_add_resources target rcfile)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${rc_env} ${INKW_LLVM_RC} /C 65001 /L 0x411 /I ${rc_dir} /I ${CMAKE_SOURCE_DIR}/platform/include
-            /FO ${res} ${rc_abs}
+            /FO ${res} -- ${rc_abs}
     DEPENDS ${rc_abs} ${rc_deps}
     WORKING_DIRECTORY ${rc_dir}
     COMMENT "Compiling resources ${rcfile} for ${target}"
