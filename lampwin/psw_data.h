@@ -96,7 +96,37 @@ struct PSWData {
     bool ownDocuments = false;
     bool queueCountChanged = false;
 
+    // The 14-pixel font of the job area and the status bar.
     HFONT statusBarFont = nullptr;
+
+    // ---- Main window frame: layout, settings, position (main_window.cpp, layout.cpp,
+    // window_settings.cpp). Add fields of the frame here.
+    bool animation = true;   // "Animation"
+    DWORD soundCondition = 1;  // "SoundCondition"
+
+    // ---- Toolbar, menu, status bar and the item messages (commands.cpp, status_bar.cpp,
+    // item_messages.cpp). Add fields of the commands here.
+    // One record per toolbar image: its command, the state set on it, its help context.
+    struct ToolbarImage {
+        UINT command = 0;
+        int state = 0;  // a CommandState
+        DWORD helpContext = 0;
+    };
+    ToolbarImage toolbarImages[8] = {};
+    bool menuSelecting = false;  // the status bar shows one part with a menu item's help
+    std::string modelText;       // status bar part 0 after its label
+    std::string portText;        // status bar part 1 after its label
+    bool networkFlag = false;    // the printer is reached over the network
+
+    // ---- Information pane, visual pane, message frame, job area (info_pane.cpp,
+    // visual_pane.cpp, message_frame.cpp, job_area.cpp). Add fields of the panes here.
+    HICON statusIcon = nullptr;   // the information pane's icon, also the window's large icon
+    UINT statusIconNumber = 0;
+    int messageFrameKind = 0;
+
+    // ---- Context help mode and help calls (help_mode.cpp, help_calls.cpp). Add fields of help
+    // mode here.
+    bool helpMode = false;
 
     // Set once the window exists: from then on its destruction frees the record.
     bool ownedByWindow = false;
@@ -104,6 +134,9 @@ struct PSWData {
 
 // The record of a status window, or NULL for any other window.
 PSWData* pswDataOf(HWND window);
+// The record of the status window a pane, dialog or overlay belongs to: the first window up the
+// chain of parents and owners that carries one; NULL when none does.
+PSWData* pswDataOfPane(HWND window);
 
 // The newer look: the Windows 95 family, or NT above version 3.
 bool newerLook(const PSWData& data);

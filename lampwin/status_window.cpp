@@ -188,6 +188,13 @@ PSWData* pswDataOf(HWND window) {
     return reinterpret_cast<PSWData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+PSWData* pswDataOfPane(HWND window) {
+    // Only the main window has the main class's procedure; other windows' user data is their own.
+    for (HWND w = window; w; w = GetParent(w))
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(w, GWLP_WNDPROC)) == MainWndProc) return pswDataOf(w);
+    return nullptr;
+}
+
 void registerMiscWndClass(PSWData& data) {
     HINSTANCE instance = pswInstance();
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);

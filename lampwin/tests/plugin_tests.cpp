@@ -1,116 +1,12 @@
 // The plug-in driven as a host drives it: loaded by its file, its exports resolved by name, against
 // small hub libraries and the STATHUB stand-in placed where the installation puts the hub.
-#include <gtest/gtest.h>
-#include <inkw_test/fresh_machine.h>
-#include <inkw_test/text.h>
-#include <windows.h>
-#include <winspool.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <string>
-#include <thread>
-
-#include <inkw/spooler.h>
-
-#include "hub/status_entry.h"
-#include "sim.h"
+#include "plugin_fixture.h"
 
 namespace {
 
-using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
-using DisplayProc = int(WINAPI*)(HWND, int);
-using CloseProc = int(WINAPI*)(HWND, int);
-using DestroyProc = int(WINAPI*)(HWND);
-using TableProc = int(WINAPI*)(HINSTANCE*, const PSWStatusEntry**, DWORD*, DWORD*);
-
-constexpr const char* kPrinter = "Office 450 2F";
-
-class Plugin : public inkw_test::FreshMachine {
-protected:
-    // Places a hub library (none for an empty name) and loads the plug-in.
-    void load(const std::string& hubFile) {
-        if (!hubFile.empty()) {
-            std::string error;
-            ASSERT_TRUE(stathub::sim::installStandIns(hubFile, "", &error)) << error;
-        }
-        module_ = LoadLibraryA(LAMPWIN_LIBRARY);
-        ASSERT_TRUE(module_) << GetLastError();
-        initialize = reinterpret_cast<InitializeProc>(GetProcAddress(module_, "InitializeStatusWindow"));
-        display = reinterpret_cast<DisplayProc>(GetProcAddress(module_, "DisplayStatusWindow"));
-        close = reinterpret_cast<CloseProc>(GetProcAddress(module_, "CloseStatusWindow"));
-        destroy = reinterpret_cast<DestroyProc>(GetProcAddress(module_, "DestroyStatusWindow"));
-        table = reinterpret_cast<TableProc>(GetProcAddress(module_, "GetPSWStatusTable"));
-        ASSERT_TRUE(initialize && display && close && destroy && table);
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "PluginTestHost";
-        RegisterClassA(&wc);
-        parent = CreateWindowExA(0, "PluginTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_TRUE(parent);
-    }
-    // A printer of the spooler, as the installation adds it, and the same printer simulated.
-    static void addPrinter() {
-        ASSERT_TRUE(inkw::spooler::installBase().ok());
-        inkw::spooler::DriverSpec d;
-        d.name = "ZOK Quillmark 450";
-        ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
-        PRINTER_INFO_2A p{};
-        p.pPrinterName = const_cast<LPSTR>(kPrinter);
-        p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
-        p.pPortName = const_cast<LPSTR>("LPT1:");
-        p.pPrintProcessor = const_cast<LPSTR>("winprint");
-        p.pDatatype = const_cast<LPSTR>("RAW");
-        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-        ASSERT_TRUE(h) << GetLastError();
-        ClosePrinter(h);
-        stathub::sim::PrinterSpec spec;
-        spec.name = kPrinter;
-        ASSERT_EQ(stathub::sim::addPrinter(spec), 0);
-    }
-    int init(const char* printer, HWND parentWindow) {
-        std::string name = printer ? printer : "";
-        return initialize(printer ? name.data() : nullptr, 0, parentWindow, &main, &jobArea, &accelerators);
-    }
-    static std::string title(HWND window) {
-        char text[512] = {};
-        GetWindowTextA(window, text, sizeof text);
-        return text;
-    }
-    static int topLevelWindows() {
-        int n = 0;
-        EnumWindows([](HWND, LPARAM count) -> BOOL { ++*reinterpret_cast<int*>(count); return TRUE; },
-                    reinterpret_cast<LPARAM>(&n));
-        return n;
-    }
-    // Dispatches what arrives until the condition holds or a second of real time has passed.
-    template <typename Condition>
-    static bool pumpUntil(Condition condition) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        do {
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                if (m.message == WM_QUIT) continue;
-                DispatchMessageA(&m);
-            }
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        } while (std::chrono::steady_clock::now() < end);
-        return condition();
-    }
-    static std::size_t registrations() { return stathub::sim::registrations(kPrinter); }
-
-    InitializeProc initialize = nullptr;
-    DisplayProc display = nullptr;
-    CloseProc close = nullptr;
-    DestroyProc destroy = nullptr;
-    TableProc table = nullptr;
-    HMODULE module_ = nullptr;
-    HWND parent = nullptr;
-    HWND main = nullptr;
-    HWND jobArea = nullptr;
-    HACCEL accelerators = nullptr;
-};
+using lampwin_test::Plugin;
+using lampwin_test::kPrinter;
+using lampwin_test::InitializeProc;
 
 TEST_F(Plugin, MissingArgumentsReturnOneAndCreateNothing) {
     load(FAKE_HUB_FULL);

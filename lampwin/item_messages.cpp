@@ -1,0 +1,8 @@
+// Item messages. Not built yet.
+#include "panes.h"
+
+namespace lampwin {
+
+
+
+}  // namespace lampwin

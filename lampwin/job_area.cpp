@@ -1,0 +1,8 @@
+// Job area. Not built yet.
+#include "panes.h"
+
+namespace lampwin {
+
+HWND createJobArea(PSWData&) { return nullptr; }
+
+}  // namespace lampwin

@@ -1,0 +1,2 @@
+// Tests of the status window's commands, through the loaded plug-in.
+#include "plugin_fixture.h"
