@@ -23,7 +23,7 @@ function(inkw_add_resources target rcfile)
     get_filename_component(clang_dir ${INKW_CLANG} DIRECTORY)
     set(rc_env ${CMAKE_COMMAND} -E env "PATH=${clang_dir}:$ENV{PATH}")
   endif()
-  file(GLOB_RECURSE rc_deps CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/res/*)
+  file(GLOB_RECURSE rc_deps CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/*.rc ${rc_dir}/res/*)
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${rc_env} ${INKW_LLVM_RC} /C 65001 /L 0x411 /I ${rc_dir} /I ${CMAKE_SOURCE_DIR}/platform/include
