@@ -1,11 +1,16 @@
 // Context help mode. Not built yet.
 #include "panes.h"
 
+#include "later_parts.h"
+
 namespace lampwin {
 
 bool helpModeOn(const PSWData& data) { return data.helpMode; }
 void enterHelpMode(PSWData&) {}
 void moveHelpOverlays(PSWData&) {}
 DWORD helpContextAt(PSWData&, HWND, POINT) { return 0; }
+void leaveHelpMode(PSWData&) {
+    // Not built yet: the context help mode comes with the toolbar.
+}
 
 }  // namespace lampwin

@@ -8,6 +8,11 @@
 #include "status_window.h"
 
 namespace lampwin {
+
+void refreshAfterStatusChange(PSWData&, bool) {
+    // Not built yet: icons, animations, message frame and panes are repainted by their panes.
+}
+
 namespace {
 
 // The record comes with the creation parameters; it is in the user data before WM_CREATE.
