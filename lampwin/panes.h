@@ -90,6 +90,10 @@ void enterHelpMode(PSWData& data);
 void moveHelpOverlays(PSWData& data);
 // The help context of a point of a region in help mode (client coordinates of window).
 DWORD helpContextAt(PSWData& data, HWND window, POINT client);
+// A click on a pane (information pane, visual pane, message frame or its help button) in help
+// mode: opens the popup of the place and ends help mode. Pane procedures call it first on
+// WM_LBUTTONDOWN; true when help mode took the click and the pane must not act on it.
+bool helpModeClick(PSWData& data, HWND pane, POINT client);
 // WinHelp with the model's help file and an optional window suffix (">sub1"); a warning box
 // (2004 not installed, 2003 no memory) when it cannot be called. False when no help was called.
 bool openHelp(PSWData& data, HWND owner, UINT command, ULONG_PTR helpData, const char* windowSuffix = nullptr);
