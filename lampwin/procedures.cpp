@@ -23,16 +23,6 @@ INKW_EXPORT LRESULT CALLBACK BMPWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPA
 INKW_EXPORT LRESULT CALLBACK MsgFrameWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return defaultWindow("MsgFrameWndProc", hWnd, uMsg, wParam, lParam);
 }
-// Not built yet: the help-mode overlays come with the context help mode.
-INKW_EXPORT LRESULT CALLBACK TransToolBarProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return defaultWindow("TransToolBarProc", hWnd, uMsg, wParam, lParam);
-}
-INKW_EXPORT LRESULT CALLBACK TransJobAreaProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return defaultWindow("TransJobAreaProc", hWnd, uMsg, wParam, lParam);
-}
-INKW_EXPORT LRESULT CALLBACK TransStBarProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return defaultWindow("TransStBarProc", hWnd, uMsg, wParam, lParam);
-}
 
 // Not built yet: each dialog answers FALSE (not handled) until its own procedure is written.
 #define PSW_DIALOG_NOT_BUILT(name)                                                                      \
