@@ -80,6 +80,13 @@ void paintIconicWindow(PSWData& data, HDC dc);
 void repaintInfoPane(PSWData& data);
 void repaintVisualPane(PSWData& data);
 void repaintMessageFrame(PSWData& data);
+// A normal-weight Shift-JIS "ＭＳ Ｐゴシック" at a height (16 information pane, 14 job area and
+// status bar, 12 message frame).
+HFONT createPaneFont(int height);
+// The library's bitmaps drawn at (x, y) of dc: copied unchanged, or with every pixel of the key
+// colour RGB(255, 0, 255) left out. A picture the library does not have draws nothing (traced).
+bool drawOpaqueBitmap(HDC dc, UINT number, int x, int y);
+bool drawKeyedBitmap(HDC dc, UINT number, int x, int y);
 
 // ---- Context help mode and help calls (help_mode.cpp, help_calls.cpp) ----
 

@@ -97,3 +97,21 @@
 #define IDS_SOUND_RESUME 5652
 #define IDS_SOUND_DONE 5653
 #define IDS_SOUND_STOP 5654
+
+// The job area (panes): dialog 600, the printing document on the left, the sending one on the
+// right, and the line between them. 609 and 615 are the list buttons above.
+#define IDD_JOB_AREA 600
+#define IDC_PRINTING_TITLE 601
+#define IDC_PRINTING_NAME_LABEL 602
+#define IDC_PRINTING_NAME 603
+#define IDC_PRINTING_OWNER_LABEL 604
+#define IDC_PRINTING_OWNER 605
+#define IDC_PRINTING_PAGES_LABEL 606
+#define IDC_PRINTING_PAGES 607
+#define IDC_PRINTING_PAGES_UNIT 608
+#define IDC_SENDING_TITLE 610
+#define IDC_SENDING_NAME_LABEL 611
+#define IDC_SENDING_NAME 612
+#define IDC_SENDING_OWNER_LABEL 613
+#define IDC_SENDING_OWNER 614
+#define IDC_JOB_SEPARATOR 616
