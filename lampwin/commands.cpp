@@ -125,6 +125,9 @@ HWND createToolbar(PSWData& data) {
     SendMessageA(toolbar, TB_ADDBUTTONSA, sizeof kButtons / sizeof kButtons[0], reinterpret_cast<LPARAM>(kButtons));
     giveTooltips(toolbar);
     rememberImages(data);
+    // The menu starts with the toolbar's states, so that both say the same from the first.
+    for (const PSWData::ToolbarImage& image : data.toolbarImages)
+        setCommandState(data, image.command, static_cast<CommandState>(image.state));
     return toolbar;
 }
 
