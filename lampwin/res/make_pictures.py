@@ -219,13 +219,15 @@ QUESTION_5x7 = [
     '.....',
     '..#..',
 ]
-QUESTION_4x6 = [
-    '.##.',
-    '#..#',
-    '..#.',
-    '.#..',
-    '....',
-    '.#..',
+QUESTION_6x8 = [
+    '.####.',
+    '##..##',
+    '....##',
+    '...##.',
+    '..##..',
+    '......',
+    '..##..',
+    '..##..',
 ]
 QUESTION_7x10 = [
     '.#####.',
@@ -371,50 +373,80 @@ def toolbar():
 
 # ---- message frame balloons 16241-16243 (200 x 100) ----
 #
-# One shape for all three kinds: a rounded body (16,2)-(184,84) with a tail from its lower left
-# pointing down-left towards the printer drawn on the visual pane. The text area (28,10)-(172,70)
-# and the help button's place (160,60) 14 x 14 lie on the plain inner fill; the kind shows in the
-# border colour, the tint of the fill and a small mark in the lower left corner of the body.
+# One shape for all three kinds: a rounded body (16,2)-(184,86) with a tail from its lower left
+# pointing down-left at the printer drawn on the visual pane, and a hard shadow down-right. The
+# text area (28,10)-(172,70) and the help button's place (160,60) 14 x 14 lie on the plain inner
+# fill; the kind shows in the edge, the tint of the fill and a small mark in the body's lower left.
 
 BALLOONS = {
-    # 1 advice and information: a blue-edged balloon, pale blue-white inside, a blue "i" disc.
-    1: dict(edge=(40, 90, 180), fill=(242, 247, 255), shade=(200, 214, 240), mark='info'),
-    # 2 warning: an amber-edged balloon, pale cream inside, a yellow triangle with "!".
-    2: dict(edge=(210, 140, 0), fill=(255, 252, 232), shade=(240, 220, 150), mark='warning'),
-    # 3 error: a red-edged balloon with a doubled edge, pale rose inside, a red disc with "x".
-    3: dict(edge=(200, 0, 0), fill=(255, 244, 244), shade=(240, 190, 190), mark='error'),
+    # 1 advice and information: a thin blue edge, pale blue-white inside, a blue disc with "i".
+    1: dict(edge=(40, 90, 180), fill=(242, 247, 255), shade=(205, 218, 242), rings=['edge', 'shade']),
+    # 2 warning: a broad amber edge, pale cream inside, a yellow triangle with "!".
+    2: dict(edge=(214, 140, 0), fill=(255, 252, 232), shade=(246, 226, 160), rings=['edge', 'edge', 'shade']),
+    # 3 error: a doubled red edge, pale rose inside, a red disc with a white cross.
+    3: dict(edge=(200, 0, 0), fill=(255, 244, 244), shade=(244, 196, 196), rings=['edge', 'edge', 'fill', 'edge', 'shade']),
 }
+BALLOON_SHADOW = (150, 158, 176)
 
 
-def balloon_shape(cv, inset, c):
-    x0, y0, x1, y1 = 16 + inset, 2 + inset, 184 - inset, 84 - inset
-    cv.round_rect(x0, y0, x1, y1, 12 - inset, c)
-    cv.poly([(34 + inset * 0.6, y1 - 1), (58 - inset * 1.8, y1 - 1), (3 + inset * 2.4, 97 - inset * 1.6)], c)
+def balloon_mask(dx=0, dy=0):
+    m = Canvas(200, 100, BLACK)
+    for y in range(100):
+        for x in range(200):
+            m.clear(x, y)
+    m.round_rect(16 + dx, 2 + dy, 184 + dx, 86 + dy, 12, WHITE)
+    m.poly([(34 + dx, 80 + dy), (60 + dx, 80 + dy), (3 + dx, 97 + dy)], WHITE)
+    return m
+
+
+def depth_map(mask):
+    """City-block distance of each pixel of the shape to the outside (0 outside, 1 on the edge)."""
+    w, h = mask.w, mask.h
+    big = w + h
+    d = [[(big if mask.opaque[y][x] else 0) for x in range(w)] for y in range(h)]
+    for y in range(h):
+        for x in range(w):
+            if d[y][x]:
+                up = d[y - 1][x] if y > 0 else 0
+                left = d[y][x - 1] if x > 0 else 0
+                d[y][x] = min(d[y][x], up + 1, left + 1)
+    for y in range(h - 1, -1, -1):
+        for x in range(w - 1, -1, -1):
+            if d[y][x]:
+                down = d[y + 1][x] if y < h - 1 else 0
+                right = d[y][x + 1] if x < w - 1 else 0
+                d[y][x] = min(d[y][x], down + 1, right + 1)
+    return d
 
 
 def balloon(kind):
     k = BALLOONS[kind]
     cv = Canvas(200, 100, KEY)
-    balloon_shape(cv, 0, k['edge'])
-    if kind == 3:
-        balloon_shape(cv, 2, k['fill'])
-        balloon_shape(cv, 3, k['edge'])
-        balloon_shape(cv, 4, k['fill'])
-    else:
-        balloon_shape(cv, 1, k['shade'])
-        balloon_shape(cv, 2, k['fill'])
-    # a soft shade along the lower inner edge gives the body some depth without touching the text
-    for y in range(76, 81):
-        for x in range(24, 177):
-            if cv.get(x, y) == k['fill']:
-                cv.set(x, y, mix(k['fill'], k['shade'], (y - 75) / 6))
+    shadow = balloon_mask(3, 3)
+    body = balloon_mask()
+    for y in range(100):
+        for x in range(200):
+            if shadow.opaque[y][x] and not body.opaque[y][x]:
+                cv.set(x, y, BALLOON_SHADOW)
+    depth = depth_map(body)
+    for y in range(100):
+        for x in range(200):
+            n = depth[y][x]
+            if n == 0:
+                continue
+            ring = k['rings'][n - 1] if n <= len(k['rings']) else 'fill'
+            c = k[ring]
+            # a soft shade along the lower inner edge gives the body some depth, below the text
+            if ring == 'fill' and y >= 77 and x >= 22:
+                c = mix(k['fill'], k['shade'], min(1.0, (y - 76) / 8))
+            cv.set(x, y, c)
     # the kind's mark, below the text area, left of the help button
-    mx, my = 30, 73
-    if k['mark'] == 'info':
+    mx, my = 30, 72
+    if kind == 1:
         cv.ellipse(mx + 4.5, my + 4.5, 4.5, 4.5, k['edge'])
         cv.rect(mx + 4, my + 2, mx + 5, my + 3, WHITE)
         cv.rect(mx + 4, my + 4, mx + 5, my + 8, WHITE)
-    elif k['mark'] == 'warning':
+    elif kind == 2:
         cv.poly([(mx + 4.5, my - 0.5), (mx + 10, my + 9.5), (mx - 1, my + 9.5)], (120, 80, 0))
         cv.poly([(mx + 4.5, my + 1.5), (mx + 8.5, my + 8.7), (mx + 0.5, my + 8.7)], (255, 210, 0))
         cv.rect(mx + 4, my + 3, mx + 5, my + 6, BLACK)
@@ -433,11 +465,11 @@ def help_button(pressed):
     if pressed:
         cv.bevel(0, 0, 14, 14, (64, 64, 64), WHITE)
         cv.bevel(1, 1, 13, 13, (128, 128, 128), (223, 223, 223))
-        cv.glyph(5, 4, QUESTION_4x6, (0, 0, 160))
+        cv.glyph(5, 4, QUESTION_6x8, (0, 0, 160))
     else:
         cv.bevel(0, 0, 14, 14, WHITE, (64, 64, 64))
         cv.bevel(1, 1, 13, 13, (223, 223, 223), (128, 128, 128))
-        cv.glyph(4, 3, QUESTION_4x6, (0, 0, 160))
+        cv.glyph(4, 3, QUESTION_6x8, (0, 0, 160))
     return cv
 
 
@@ -546,22 +578,23 @@ def background(network):
         cv.rect(350, 99, 353, 122, CABLE)
         cv.rect(353, 118, 358, 124, CABLE)
         computer(cv, 360, 52)
-        # the hub: a small box with link lamps, and the network drawn as nodes above it
-        hx, hy = 226, 92
-        cv.rect(hx, hy, hx + 32, hy + 22, (60, 70, 82))
-        cv.rect(hx + 1, hy + 1, hx + 31, hy + 21, (110, 124, 140))
+        # the hub: a small box with link lamps, low enough to stay clear of the message balloon,
+        # on a network line with further stations drawn as small nodes
+        hx, hy = 226, 97
+        ny = 122
+        blue, light = (40, 90, 170), (150, 190, 240)
+        cv.rect(hx + 15, hy + 20, hx + 17, ny, blue)
+        cv.rect(hx - 36, ny - 1, hx + 68, ny + 1, blue)
+        for nx in (hx - 36, hx - 18, hx + 50, hx + 68):
+            cv.rect(nx - 1, ny - 5, nx + 1, ny, blue)
+            cv.ellipse(nx, ny - 6, 3, 3, blue)
+            cv.ellipse(nx, ny - 6, 1.6, 1.6, light)
+        cv.rect(hx, hy, hx + 32, hy + 21, (60, 70, 82))
+        cv.rect(hx + 1, hy + 1, hx + 31, hy + 20, (110, 124, 140))
         cv.rect(hx + 1, hy + 1, hx + 31, hy + 3, (150, 164, 180))
         for i in range(4):
-            cv.rect(hx + 4 + i * 7, hy + 15, hx + 8 + i * 7, hy + 18, (30, 30, 36))
-            cv.set(hx + 5 + i * 7, hy + 6, (0, 230, 0))
-            cv.set(hx + 6 + i * 7, hy + 6, (0, 230, 0))
-        # network symbol: three linked nodes on a line above the hub
-        ny = 70
-        cv.line(hx + 16, hy - 1, hx + 16, ny, (40, 90, 170), 2)
-        cv.line(hx - 14, ny, hx + 46, ny, (40, 90, 170), 2)
-        for nx in (hx - 14, hx + 16, hx + 46):
-            cv.ellipse(nx, ny, 5, 5, (40, 90, 170))
-            cv.ellipse(nx, ny, 3, 3, (150, 190, 240))
+            cv.rect(hx + 4 + i * 7, hy + 14, hx + 8 + i * 7, hy + 17, (30, 30, 36))
+            cv.rect(hx + 5 + i * 7, hy + 7, hx + 7 + i * 7, hy + 8, (0, 230, 0))
     return cv
 
 
