@@ -24,13 +24,18 @@ function(inkw_add_resources target rcfile)
     set(rc_env ${CMAKE_COMMAND} -E env "PATH=${clang_dir}:$ENV{PATH}")
   endif()
   file(GLOB_RECURSE rc_deps CONFIGURE_DEPENDS ${rc_dir}/*.h ${rc_dir}/*.rc ${rc_dir}/res/*)
+  # Generated files the script carries (type libraries from inkw_add_typelib) are found through
+  # the include folders the target names in INKW_RC_INCLUDE_DIRS.
+  set(gen_dirs "$<TARGET_PROPERTY:${target},INKW_RC_INCLUDE_DIRS>")
   add_custom_command(
     OUTPUT ${res}
     COMMAND ${rc_env} ${INKW_LLVM_RC} /C 65001 /L 0x411 /I ${rc_dir} /I ${CMAKE_SOURCE_DIR}/platform/include
+            "$<$<BOOL:${gen_dirs}>:/I;$<JOIN:${gen_dirs},;/I;>>"
             /FO ${res} -- ${rc_abs}
-    DEPENDS ${rc_abs} ${rc_deps}
+    DEPENDS ${rc_abs} ${rc_deps} "$<TARGET_PROPERTY:${target},INKW_RC_DEPENDS>"
     WORKING_DIRECTORY ${rc_dir}
     COMMENT "Compiling resources ${rcfile} for ${target}"
+    COMMAND_EXPAND_LISTS
     VERBATIM)
   set(asm ${out_dir}/${rc_name}_res.S)
   set(reg ${out_dir}/${rc_name}_res.cpp)

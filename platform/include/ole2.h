@@ -2,3 +2,4 @@
 #pragma once
 #include "objbase.h"
 #include "oleidl.h"
+#include "oleauto.h"
