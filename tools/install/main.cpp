@@ -19,6 +19,8 @@
 #include <inkw/machine_settings.h>
 #include <inkw/spooler.h>
 
+#include "demo.h"
+
 namespace {
 
 const char kUsage[] =
@@ -43,6 +45,10 @@ const char kUsage[] =
     "  share \\\\SERVER\\NAME (--disk | --printer --driver NAME [--port PORT] [--location TEXT])\n"
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
+    "  demo [FOLDER] --lampwin FILE --hub FILE --host FILE\n"
+    "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
+    "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
+    "        Quillmark 450's model key with its sounds and help path, and three simulated printers\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
@@ -111,6 +117,11 @@ DWORD number(const std::string& text, const char* what) {
 int failed(const std::string& what, DWORD code) {
     std::fprintf(stderr, "inkw-install: %s (error %lu)\n", inkw::cp932::toUtf8(what).c_str(),
                  static_cast<unsigned long>(code));
+    return 1;
+}
+
+int failed(const std::string& what) {
+    std::fprintf(stderr, "inkw-install: %s\n", inkw::cp932::toUtf8(what).c_str());
     return 1;
 }
 
@@ -262,6 +273,79 @@ int cmdShare(const Args& a) {
     return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p), "cannot add the share " + a.name);
 }
 
+// A machine to show the suite on: its files, its model key and three simulated printers, one
+// local on LPT1:, one with a duplex unit and added hoppers, one shared by a print server.
+int cmdDemo(const Args& a, const std::string& folder) {
+    std::string plugin = a.need("lampwin"), hubFile = a.need("hub"), hostFile = a.need("host");
+    // The machine is named before anything touches it.
+    if (!folder.empty()) ::setenv("INKWARDEN_ROOT", folder.c_str(), 1);
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &returned);
+    if (needed) return failed("the machine " + inkw::machine::root() + " has printers already; give a new folder");
+
+    Args machine;
+    machine.options = {{"version", {"nt4"}}, {"user", {"taro"}}, {"computer", {"OFFICE-PC"}}};
+    if (int rc = cmdMachine(machine)) return rc;
+    inkw::spooler::DriverSpec driver;
+    driver.name = "ZOK Quillmark 450";
+    driver.dataFile = "QM450.DLL";
+    if (int rc = check(inkw::spooler::addDriver(driver), "cannot add the driver " + driver.name)) return rc;
+
+    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty()) return failed(e);
+    std::vector<std::string> sounds;
+    if (std::string e = inkw_install::soundNames(plugin, &sounds); !e.empty()) return failed(e);
+    for (std::size_t i = 0; i < sounds.size(); ++i)
+        if (std::string e = inkw_install::writeChime(std::string(inkw_install::kSoundFolder) + "\\" + sounds[i],
+                                                     sounds[i], int(i));
+            !e.empty())
+            return failed(e);
+    Args model;
+    model.name = "Quillmark 450";
+    model.options["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
+                              std::string("WAV=sz:") + inkw_install::kSoundFolder,
+                              std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
+    if (int rc = cmdModel(model)) return rc;
+
+    using inkw_install::DemoKind;
+    bool first = true;
+    for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters()) {
+        if (p.kind == DemoKind::Network) {
+            inkw::spooler::SharedPrinter shared;
+            shared.driver = driver.name;
+            shared.port = p.port;
+            shared.location = p.location;
+            if (int rc = check(inkw::spooler::enableNetwork(inkw_install::kDemoWorkgroup), "cannot install the network"))
+                return rc;
+            if (int rc = check(inkw::spooler::addNetworkServer(inkw_install::kDemoWorkgroup, inkw_install::kDemoServer,
+                                                               inkw::cp932::fromUtf8("プリンタサーバ")),
+                               "cannot add the print server"))
+                return rc;
+            if (int rc = check(inkw::spooler::addNetworkShare(inkw_install::kDemoServer, inkw_install::kDemoShare,
+                                                              p.comment, &shared),
+                               "cannot share " + p.name))
+                return rc;
+            if (!AddPrinterConnectionA(const_cast<LPSTR>(p.name.c_str())))
+                return failed("cannot connect to " + p.name, GetLastError());
+            continue;
+        }
+        Args printer;
+        printer.name = p.name;
+        printer.options = {{"driver", {driver.name}}, {"port", {p.port}}, {"location", {p.location}},
+                           {"comment", {p.comment}}};
+        if (first) printer.options["default"] = {"1"};
+        first = false;
+        if (int rc = cmdPrinter(printer)) return rc;
+    }
+    if (std::string e = inkw_install::addSimulatedPrinters(); !e.empty()) return failed(e);
+
+    std::printf("Demonstration machine: %s\n", inkw::machine::root().c_str());
+    for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters())
+        std::printf("  printer \"%s\" on %s%s%s\n", inkw::cp932::toUtf8(p.name).c_str(), p.port.c_str(),
+                    p.kind == DemoKind::Network ? " of " : "", p.kind == DemoKind::Network ? inkw_install::kDemoServer : "");
+    std::printf("  %zu sound files in %s\n", sounds.size(), inkw_install::kSoundFolder);
+    return 0;
+}
+
 int run(int argc, char** argv) {
     if (argc < 2) throw UsageError{"missing COMMAND"};
     std::string cmd = argv[1];
@@ -329,6 +413,22 @@ int run(int argc, char** argv) {
         if (!AddPrinterConnectionA(const_cast<LPSTR>(a.name.c_str())))
             return failed("cannot connect to " + a.name, GetLastError());
         return 0;
+    }
+    if (cmd == "demo") {
+        // The folder is a host path and stays as given; every option of demo takes a value.
+        std::vector<char*> rest(argv, argv + 2);
+        std::string folder;
+        for (int i = 2; i < argc; ++i) {
+            bool option = std::strncmp(argv[i], "--", 2) == 0;
+            if (!option && folder.empty()) {
+                folder = argv[i];
+                continue;
+            }
+            rest.push_back(argv[i]);
+            if (option && i + 1 < argc) rest.push_back(argv[++i]);
+        }
+        Args a = parse(int(rest.size()), rest.data(), 2, false, {}, {"lampwin", "hub", "host"});
+        return cmdDemo(a, folder);
     }
     throw UsageError{"unknown command " + cmd};
 }

@@ -231,3 +231,173 @@ TEST_F(InstallerModels, ModelValuesGoUnderTheSuitesModelKey) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <filesystem>
+
+#include <hub/records.h>
+#include <inkw/effects.h>
+#include <inkw/machine.h>
+#include <inkw/spooler.h>
+
+#include "sim.h"
+
+namespace {
+
+// The demonstration machine, made once per test by the installer's demo command.
+class InstallerDemo : public Installer {
+protected:
+    int installDemo(std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"demo", "--lampwin", LAMPWIN_LIBRARY, "--hub", STATHUB_LIBRARY, "--host",
+                                          LAMPHOST_PROGRAM};
+        args.insert(args.end(), more.begin(), more.end());
+        return install(args);
+    }
+    static std::string modelValue(const char* name) {
+        HKEY k = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k) !=
+            ERROR_SUCCESS)
+            return "(no model key)";
+        char text[MAX_PATH] = {};
+        DWORD size = sizeof text, type = 0;
+        LONG rc = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(k);
+        return rc == ERROR_SUCCESS && type == REG_SZ ? text : "(no text value)";
+    }
+    static hub::RecordView item(const std::string& printer, const char* name, std::vector<BYTE>& keep) {
+        keep = stathub::sim::readItem(printer, name).value_or(std::vector<BYTE>{});
+        return hub::RecordView(keep.data(), keep.size());
+    }
+};
+
+TEST_F(InstallerDemo, PlacesTheSuitesFilesWhereTheModelKeyAndTheHostFindThem) {
+    ASSERT_EQ(installDemo(), 0) << lastError;
+    OSVERSIONINFOA os{};
+    os.dwOSVersionInfoSize = sizeof os;
+    ASSERT_TRUE(GetVersionExA(&os));
+    EXPECT_EQ(os.dwPlatformId, DWORD(VER_PLATFORM_WIN32_NT));
+    EXPECT_EQ(os.dwMajorVersion, 4u);
+
+    // The plug-in named by "PSW" is the status window library itself, loadable from the machine.
+    std::string plugin = modelValue("PSW");
+    ASSERT_EQ(plugin.rfind("C:\\", 0), 0u) << plugin;
+    HMODULE module = LoadLibraryA(plugin.c_str());
+    ASSERT_TRUE(module) << plugin;
+    EXPECT_TRUE(GetProcAddress(module, "InitializeStatusWindow"));
+    FreeLibrary(module);
+    // The stand-ins answer to the names the plug-in and the tool launcher use.
+    HMODULE hubModule = LoadLibraryA("STATHUB.DLL");
+    EXPECT_TRUE(hubModule && GetProcAddress(hubModule, "OpenManagerExA"));
+    if (hubModule) FreeLibrary(hubModule);
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    EXPECT_TRUE(std::filesystem::exists(inkw::machine::hostPathFromDos(std::string(system) + "\\LAMPHOST.EXE")));
+
+    std::string help = modelValue("PSWHLP");
+    EXPECT_NE(help.find(".HLP"), std::string::npos) << help;
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(inkw::machine::hostPathFromDos(help)).parent_path()));
+}
+
+TEST_F(InstallerDemo, TheSoundsThePluginNamesPlayFromTheSoundFolder) {
+    ASSERT_EQ(installDemo(), 0) << lastError;
+    std::string folder = modelValue("WAV");
+    // The job sounds, and status sounds of paper out, jam, cover open and trouble.
+    for (const char* name : {"nstart.wav", "nresume.wav", "ndone.wav", "nstop.wav", "nnopap.wav", "npapjam.wav",
+                             "ncover.wav", "ntroubl.wav"}) {
+        SCOPED_TRACE(name);
+        std::string path = folder + "\\" + name;
+        EXPECT_TRUE(sndPlaySoundA(path.c_str(), SND_ASYNC | SND_NODEFAULT));
+    }
+    auto played = inkw::effects::read("sndPlaySoundA");
+    ASSERT_EQ(played.size(), 8u);
+    for (const auto& e : played) EXPECT_NE(e.outcome, "missing") << e.target;
+    // Every file of the folder is a wave of its own tune: no two are the same bytes.
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(inkw::machine::hostPathFromDos(folder))) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str().substr(0, 4), "RIFF") << entry.path();
+        EXPECT_EQ(ss.str().substr(8, 8), "WAVEfmt ") << entry.path();
+        contents.push_back(ss.str());
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(std::adjacent_find(contents.begin(), contents.end()), contents.end());
+}
+
+TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
+    ASSERT_EQ(installDemo(), 0) << lastError;
+    const std::string duplex = "Quillmark 450 \x97\xBC\x96\xCA";  // "両面" in CP932
+    const std::string network = "\\\\PRTSRV\\QM450-3F";
+
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed, &needed,
+                              &returned));
+    std::vector<std::pair<std::string, std::string>> printers;
+    auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
+    for (DWORD i = 0; i < returned; ++i) {
+        EXPECT_STREQ(p[i].pDriverName, "ZOK Quillmark 450");
+        printers.emplace_back(p[i].pPrinterName, p[i].pPortName);
+    }
+    std::sort(printers.begin(), printers.end());
+    EXPECT_EQ(printers, (std::vector<std::pair<std::string, std::string>>{
+                            {"Quillmark 450", "LPT1:"}, {duplex, "LPT2:"}, {network, "LPT1:"}}));
+    EXPECT_EQ(inkw::spooler::defaultPrinter(), "Quillmark 450");
+
+    std::vector<std::string> simulated = stathub::sim::printerNames();
+    std::sort(simulated.begin(), simulated.end());
+    EXPECT_EQ(simulated, (std::vector<std::string>{"Quillmark 450", duplex, network}));
+
+    std::vector<BYTE> keep;
+    // The local one has hopper 2 to run out of paper; the second adds a 500-sheet hopper and a
+    // duplex unit.
+    auto kinds = [&](const std::string& printer) {
+        std::vector<std::pair<WORD, WORD>> out;
+        for (const auto& b : hub::decodePrinterBinConfig(item(printer, "PrinterBinConfig", keep)).entries)
+            out.emplace_back(b.source, b.kind);
+        return out;
+    };
+    using Kinds = std::vector<std::pair<WORD, WORD>>;
+    EXPECT_EQ(kinds("Quillmark 450"), (Kinds{{1, 1}, {2, 2}, {2001, 0}}));
+    EXPECT_EQ(kinds(duplex), (Kinds{{1, 1}, {2, 2}, {3, 3}, {2001, 0}}));
+    EXPECT_TRUE(hub::decodePrinterOptConfig(item("Quillmark 450", "PrinterOptConfig", keep)).entries.empty());
+    auto options = hub::decodePrinterOptConfig(item(duplex, "PrinterOptConfig", keep)).entries;
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0].option, 1);
+    EXPECT_EQ(options[0].value, 1);
+
+    auto local = hub::decodePort(item("Quillmark 450", "Port", keep));
+    ASSERT_TRUE(local);
+    EXPECT_TRUE(local->computerName.empty());
+    EXPECT_EQ(local->connectionBits & 0x8, 0u);
+    auto remote = hub::decodePort(item(network, "Port", keep));
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->computerName, "PRTSRV");
+    EXPECT_EQ(remote->connectionBits & 0x8, 0x8u) << "reached over the network";
+}
+
+TEST_F(InstallerDemo, RefusesAMachineWithPrintersAndMissingFiles) {
+    EXPECT_EQ(install({"demo", "--hub", STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM}), 1);
+    EXPECT_NE(lastError.find("missing --lampwin"), std::string::npos) << lastError;
+    EXPECT_EQ(install({"demo", "--lampwin", root() + "/nothing.so", "--hub", STATHUB_LIBRARY, "--host",
+                       LAMPHOST_PROGRAM}),
+              1);
+    EXPECT_NE(lastError.find("nothing.so"), std::string::npos) << lastError;
+    // A failed attempt leaves no printers, so the next one goes through; a second one is refused.
+    ASSERT_EQ(installDemo(), 0) << lastError;
+    EXPECT_EQ(installDemo(), 1);
+    EXPECT_NE(lastError.find("has printers already"), std::string::npos) << lastError;
+}
+
+TEST_F(InstallerDemo, MakesTheMachineInTheFolderItIsGiven) {
+    std::string folder = root() + "/other machine";
+    ASSERT_EQ(installDemo({folder}), 0) << lastError;
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &returned);
+    EXPECT_EQ(needed, 0u) << "the current machine stays empty";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/drive_c/program files/zok/inkwarden/lampwin.dll"));
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// inkw-demo: the status window of a simulated printer through a working day, headless. The
+// plug-in is loaded and called as its host does; the printer is driven through the status hub
+// stand-in. Each step prints what the window shows (title, information pane, message frame advice,
+// status bar) and writes a PNG snapshot of the window.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <hub/records.h>
+#include <inkw/automation.h>
+#include <inkw/codepage.h>
+#include <inkw/display.h>
+
+#include "plugin_choice.h"
+#include "sim.h"
+
+namespace {
+
+using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
+using DisplayProc = int(WINAPI*)(HWND, int);
+using DestroyProc = int(WINAPI*)(HWND);
+
+const char kUsage[] =
+    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME]\n"
+    "\n"
+    "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
+    "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
+    "paper out on hopper 2, cover open and ready again. For each step it prints the window's title,\n"
+    "the information pane's text, the message frame's advice and the status bar's two texts, and\n"
+    "writes a PNG snapshot of the window into SNAPSHOT_FOLDER.\n"
+    "Exit status: 0 when every step ran, 1 when the window could not be opened or a snapshot written.\n";
+
+std::string u8(const std::string& cp932) { return inkw::cp932::toUtf8(cp932); }
+
+// What the host's loop does for the window between the steps.
+struct Host {
+    HWND main = nullptr;
+    HWND jobArea = nullptr;
+    HACCEL accelerators = nullptr;
+    bool quit = false;
+
+    void pumpOnce() {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_QUIT) {
+                quit = true;
+                continue;
+            }
+            if (jobArea && IsDialogMessageA(jobArea, &m)) continue;
+            if (accelerators && main && TranslateAcceleratorA(main, accelerators, &m)) continue;
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    }
+    // Runs the loop until the condition holds or ms of real time have passed; true when it held.
+    bool pumpUntil(const std::function<bool()>& condition, int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            pumpOnce();
+            if (condition()) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void pumpAwhile(int ms) {
+        pumpUntil([] { return false; }, ms);
+    }
+};
+
+// The texts a paint drew into a window, in drawing order; line breaks become " / ".
+std::string drawnText(HWND window) {
+    std::string out;
+    if (!window) return out;
+    for (const inkw::display::Op& op : inkw::display::displayList(window)) {
+        if (op.kind != inkw::display::OpKind::Text || op.text.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += op.text;
+    }
+    std::string flat;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\r') continue;
+        if (out[i] == '\n') {
+            flat += " / ";
+            continue;
+        }
+        flat += out[i];
+    }
+    return flat;
+}
+
+// What the window shows now.
+struct Shown {
+    std::string title, information, advice;
+    std::vector<std::string> statusBar;
+};
+
+HWND child(HWND main, const char* text) {
+    inkw::automation::Query q;
+    q.text = text;
+    return inkw::automation::findDescendant(main, q);
+}
+
+Shown look(HWND main) {
+    Shown s;
+    s.title = inkw::automation::windowText(main);
+    s.information = drawnText(child(main, "Information"));
+    HWND frame = child(main, "MsgFrame");
+    if (frame && IsWindowVisible(frame)) s.advice = drawnText(frame);
+    inkw::automation::Query bar;
+    bar.id = 201;
+    if (HWND statusBar = inkw::automation::findDescendant(main, bar)) {
+        LRESULT parts = SendMessageA(statusBar, SB_GETPARTS, 0, 0);
+        for (LRESULT i = 0; i < parts && i < 8; ++i) {
+            DWORD length = LOWORD(SendMessageA(statusBar, SB_GETTEXTLENGTHA, WPARAM(i), 0));
+            std::string text(length + 1, '\0');
+            SendMessageA(statusBar, SB_GETTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(text.data()));
+            text.resize(std::strlen(text.c_str()));
+            s.statusBar.push_back(text);
+        }
+    }
+    return s;
+}
+
+std::optional<hub::CurrentStatusRecord> simulatedStatus(const std::string& printer) {
+    auto bytes = stathub::sim::readItem(printer, "CurrentStatus");
+    if (!bytes) return std::nullopt;
+    return hub::decodeCurrentStatus(hub::RecordView(bytes->data(), bytes->size()));
+}
+
+std::size_t queued(const std::string& printer) {
+    std::size_t n = 0;
+    for (const char* item : {"SpoolerQueue", "PrinterQueue"})
+        if (auto bytes = stathub::sim::readItem(printer, item))
+            n += hub::decodeDocumentQueue(hub::RecordView(bytes->data(), bytes->size())).entries.size();
+    return n;
+}
+
+bool simPrinting(const std::string& printer) {
+    auto s = simulatedStatus(printer);
+    return s && s->bit(2, 3);
+}
+
+bool simReady(const std::string& printer) {
+    auto s = simulatedStatus(printer);
+    return s && s->bit(2, 0) && queued(printer) == 0;
+}
+
+struct Step {
+    const char* file;
+    const char* what;
+    std::function<LONG()> act;              // drives the printer
+    std::function<bool()> printerGotThere;  // the simulated printer is in the step's state
+    int printerMs;                          // how long it may take the printer
+};
+
+int fail(const std::string& text) {
+    std::fprintf(stderr, "inkw-demo: %s\n", text.c_str());
+    return 1;
+}
+
+int run(const std::string& folder, const std::string& printer) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail("cannot make the snapshot folder " + folder + ": " + ec.message());
+
+    lamphost::PluginChoice choice;
+    std::string reason;
+    if (!lamphost::choosePlugin(printer, choice, reason)) return fail(u8(printer) + ": " + reason);
+    HMODULE library = LoadLibraryA(choice.library.c_str());
+    if (!library) return fail("cannot load the status window library " + u8(choice.library));
+    auto initialize = reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
+    auto display = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow"));
+    auto destroy = reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
+    if (!initialize || !display || !destroy) return fail("the status window library lacks its entry points");
+
+    // Quick pages and sends, so that a document prints while one watches.
+    stathub::Delays delays;
+    delays.sendMs = 500;
+    delays.pageMs = 1200;
+    if (stathub::sim::setDelays(printer, delays) != 0) return fail(u8(printer) + " is not a simulated printer");
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "InkwDemoHost";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    Host host;
+    std::string name = printer;
+    int code = initialize(name.data(), 0, parent, &host.main, &host.jobArea, &host.accelerators);
+    if (code != 0) return fail("InitializeStatusWindow answered " + std::to_string(code));
+    code = display(host.main, 1);
+    if (code != 0) return fail("DisplayStatusWindow answered " + std::to_string(code));
+
+    using stathub::sim::ConditionDetail;
+    ConditionDetail hopper2;
+    hopper2.source = 2;
+    hopper2.paper = 9;  // A4
+    ConditionDetail bodyCover;
+    bodyCover.covers = 1;
+    const std::string document = inkw::cp932::fromUtf8("見積書.doc");
+    const std::vector<Step> steps = {
+        {"1-ready.png", "ready", [] { return LONG(0); }, [&] { return simReady(printer); }, 1000},
+        {"2-printing.png", "taro prints a three-page document",
+         [&] { return stathub::sim::printDocument(printer, document, "taro", 3); }, [&] { return simPrinting(printer); },
+         3000},
+        {"3-paper-out.png", "hopper 2 runs out of A4 paper",
+         [&] { return stathub::sim::setCondition(printer, "no-paper", hopper2); }, [] { return true; }, 0},
+        {"4-cover-open.png", "hopper 2 is refilled, and the printer's cover is opened",
+         [&] {
+             LONG rc = stathub::sim::clearCondition(printer, "no-paper");
+             return rc ? rc : stathub::sim::setCondition(printer, "cover-open", bodyCover);
+         },
+         [] { return true; }, 0},
+        {"5-ready-again.png", "the cover is closed, the document prints to its end and the printer is ready",
+         [&] { return stathub::sim::clearCondition(printer, "cover-open"); }, [&] { return simReady(printer); },
+         10000},
+    };
+
+    int result = 0;
+    host.pumpAwhile(500);
+    std::string before = look(host.main).information;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        std::printf("\nStep %zu of %zu: %s\n", i + 1, steps.size(), step.what);
+        if (LONG rc = step.act(); rc != 0) {
+            std::printf("  the simulated printer refused this step (code %ld)\n", long(rc));
+            result = 1;
+            continue;
+        }
+        if (!host.pumpUntil(step.printerGotThere, step.printerMs))
+            std::printf("  (the simulated printer did not get there within %d ms)\n", step.printerMs);
+        // The window follows the printer's change messages; give it time to read and repaint.
+        if (i > 0) host.pumpUntil([&] { return look(host.main).information != before; }, 2000);
+        host.pumpAwhile(400);
+        UpdateWindow(host.main);
+        Shown shown = look(host.main);
+        before = shown.information;
+        std::printf("  title:        %s\n", u8(shown.title).c_str());
+        std::printf("  information:  %s\n", u8(shown.information).c_str());
+        std::printf("  advice:       %s\n", u8(shown.advice).c_str());
+        for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
+            std::printf("  status bar %zu: %s\n", p + 1, u8(shown.statusBar[p]).c_str());
+        std::string file = (std::filesystem::path(folder) / step.file).string();
+        if (inkw::display::writeSnapshot(host.main, file)) {
+            std::printf("  snapshot:     %s\n", file.c_str());
+        } else {
+            std::printf("  snapshot:     cannot be written (error %lu)\n", static_cast<unsigned long>(GetLastError()));
+            result = 1;
+        }
+        std::fflush(stdout);
+    }
+
+    destroy(host.main);
+    host.pumpUntil([&] { return host.quit; }, 1000);
+    DestroyWindow(parent);
+    FreeLibrary(library);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string folder, printer = "Quillmark 450";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--printer" && i + 1 < argc) {
+            printer = inkw::cp932::fromUtf8(argv[++i]);
+        } else if (arg.rfind("--", 0) != 0 && folder.empty()) {
+            folder = arg;
+        } else {
+            std::fprintf(stderr, "inkw-demo: unexpected argument %s\n\n%s", arg.c_str(), kUsage);
+            return 1;
+        }
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "inkw-demo: missing SNAPSHOT_FOLDER\n\n%s", kUsage);
+        return 1;
+    }
+    return run(folder, printer);
+}

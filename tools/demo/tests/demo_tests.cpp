@@ -1,0 +1,147 @@
+// The main job's scenario on a demonstration machine: each step's texts as the plug-in's own
+// string and status tables give them, and a snapshot of the whole window per step.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <hub/status_entry.h>
+#include <inkw/codepage.h>
+#include <inkw_test/fresh_machine.h>
+
+extern char** environ;
+
+namespace {
+
+using TableProc = int(WINAPI*)(HINSTANCE*, const PSWStatusEntry**, DWORD*, DWORD*);
+
+// Runs a program with these arguments; its standard output lands in out.
+int runProgram(const char* program, std::vector<std::string> args, const std::string& outPath, std::string* out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    std::ifstream in(outPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The "  key: value" lines of each "Step n of m" block.
+std::vector<std::map<std::string, std::string>> steps(const std::string& output) {
+    std::vector<std::map<std::string, std::string>> out;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Step ", 0) == 0) {
+            out.emplace_back();
+            continue;
+        }
+        auto colon = line.find(':');
+        if (out.empty() || line.rfind("  ", 0) != 0 || colon == std::string::npos) continue;
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        out.back()[line.substr(2, colon - 2)] = value;
+    }
+    return out;
+}
+
+// Width and height from a PNG's header; 0 x 0 when the file is no PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || std::string(reinterpret_cast<char*>(h) + 1, 3) != "PNG")
+        return {0, 0};
+    auto be = [&](int at) { return unsigned(h[at]) << 24 | unsigned(h[at + 1]) << 16 | unsigned(h[at + 2]) << 8 | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+class DemoScenario : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        std::string ignored;
+        ASSERT_EQ(runProgram(INKW_INSTALL_PATH,
+                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--hub", STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM},
+                             root() + "/install.out", &ignored),
+                  0);
+        plugin_ = LoadLibraryA(LAMPWIN_LIBRARY);
+        ASSERT_TRUE(plugin_);
+        auto table = reinterpret_cast<TableProc>(GetProcAddress(plugin_, "GetPSWStatusTable"));
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table(nullptr, &rows_, &count_, nullptr), 0);
+    }
+    void TearDown() override {
+        if (plugin_) FreeLibrary(plugin_);
+        FreshMachine::TearDown();
+    }
+    // A string of the plug-in's table, in UTF-8 as the scenario prints it.
+    std::string string(UINT id) const {
+        char text[1024] = {};
+        LoadStringA(plugin_, id, text, sizeof text);
+        return inkw::cp932::toUtf8(text);
+    }
+    const PSWStatusEntry& row(DWORD status) const { return rows_[status < count_ ? status : count_ - 1]; }
+
+    HMODULE plugin_ = nullptr;
+    const PSWStatusEntry* rows_ = nullptr;
+    DWORD count_ = 0;
+};
+
+TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
+    std::string folder = root() + "/snapshots";
+    std::string output;
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder}, root() + "/demo.out", &output), 0) << output;
+    auto shown = steps(output);
+    ASSERT_EQ(shown.size(), 5u) << output;
+
+    // Ready, printing, no paper, cover open, ready.
+    const DWORD statuses[] = {38, 32, 19, 16, 38};
+    const std::string title = string(1001) + "Quillmark 450";
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        auto& s = shown[i];
+        EXPECT_EQ(s["title"], title);
+        EXPECT_EQ(s["information"], string(row(statuses[i]).longText));
+        if (row(statuses[i]).frameKind == 0) EXPECT_EQ(s["advice"], "");
+        EXPECT_EQ(s["status bar 1"], string(1141) + "ZOK Quillmark 450");
+        EXPECT_EQ(s["status bar 2"], string(1142) + "LPT1:");
+
+        // The whole window: 454 pixels of client width inside the newer look's edges.
+        auto [width, height] = pngSize(s["snapshot"]);
+        EXPECT_EQ(width, unsigned(454 + 2 * GetSystemMetrics(SM_CXEDGE))) << s["snapshot"];
+        EXPECT_GT(height, 300u) << "toolbar, both panes, job area and status bar";
+        EXPECT_EQ(std::filesystem::path(s["snapshot"]).parent_path(), std::filesystem::path(folder));
+    }
+    EXPECT_EQ(shown[2]["advice"], "ﾎｯﾊﾟ2にA4用紙を補給してください。");
+    // The cover advice names the open cover before the status's own advice.
+    const std::string coverAdvice = string(row(16).advice);
+    ASSERT_FALSE(coverAdvice.empty());
+    EXPECT_EQ(shown[3]["advice"].find(string(1454)), 0u) << shown[3]["advice"];
+    EXPECT_NE(shown[3]["advice"].find(coverAdvice), std::string::npos) << shown[3]["advice"];
+}
+
+TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {
+    std::string output;
+    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {root() + "/s", "--printer", "Nowhere"}, root() + "/demo.out", &output), 1);
+    EXPECT_FALSE(std::filesystem::exists(root() + "/s/1-ready.png"));
+    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {}, root() + "/demo.out", &output), 1);
+}
+
+}  // namespace

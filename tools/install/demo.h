@@ -1,0 +1,38 @@
+// The pieces of a demonstration machine that are more than registry and spooler entries: the
+// suite's files placed in the machine, the model's sound files, and the simulated printers.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace inkw_install {
+
+// Where an installation puts the status window plug-in, its sounds and its help (DOS paths).
+inline constexpr const char* kSuiteFolder = "C:\\Program Files\\ZOK\\Inkwarden";
+inline constexpr const char* kPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPWIN.DLL";
+inline constexpr const char* kSoundFolder = "C:\\Program Files\\ZOK\\Inkwarden\\Sound";
+inline constexpr const char* kHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\QM450PSW.HLP";
+
+// The demonstration printers (names in CP932).
+enum class DemoKind { Local, Duplex, Network };
+struct DemoPrinter {
+    std::string name, port, location, comment;
+    DemoKind kind = DemoKind::Local;
+};
+std::vector<DemoPrinter> demoPrinters();
+inline constexpr const char* kDemoServer = "PRTSRV";
+inline constexpr const char* kDemoShare = "QM450-3F";
+inline constexpr const char* kDemoWorkgroup = "OFFICE";
+
+// Each returns an empty string on success, else what went wrong.
+// Copies the plug-in to kPluginPath and the hub and host stand-ins into the system folder.
+std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile, const std::string& hostFile);
+// The sound files the plug-in names: the job sounds and every status sound of its status table,
+// read from the plug-in's own string table.
+std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names);
+// A short chime as a PCM WAV file at a DOS path: the job sounds have tunes of their own, every
+// other sound two falling notes a semitone above those of the sound numbered before it.
+std::string writeChime(const std::string& dosPath, const std::string& name, int number);
+// The simulated printers behind the demonstration printers.
+std::string addSimulatedPrinters();
+
+}  // namespace inkw_install
