@@ -304,13 +304,15 @@ def page(c, x0, y0, x1, y1, lines=True):
 def tool_reprint(c):
     page(c, 5, 1, 13, 11)
     page(c, 2, 4, 10, 14)
-    # a round green arrow: print it again
-    g = (0, 128, 0)
-    for a in range(200, 420, 8):
-        r = math.radians(a)
-        c.set(int(round(10.5 + 3.6 * math.cos(r))), int(round(10.5 + 3.6 * math.sin(r))), g)
-        c.set(int(round(10.5 + 2.8 * math.cos(r))), int(round(10.5 + 2.8 * math.sin(r))), g)
-    c.poly([(12, 8.5), (15.5, 8.5), (13.75, 12)], g)
+    # a round green arrow turning clockwise: print it again
+    g, cx, cy, radius = (0, 140, 0), 10.5, 10.5, 3.5
+    for y in range(5, 16):
+        for x in range(5, 16):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            a = math.degrees(math.atan2(dy, dx)) % 360
+            if abs(math.hypot(dx, dy) - radius) <= 1.0 and not (a >= 275 or a <= 15):
+                c.set(x, y, g)
+    c.poly([(10.5, 4), (14.5, 7.5), (10.5, 11)], g)
 
 
 def small_printer(c, x, y):
