@@ -99,6 +99,7 @@ std::string drawnText(HWND window) {
 // What the window shows now.
 struct Shown {
     std::string title, information, advice;
+    bool infoShown = false, frameShown = false, statusBarShown = false;
     std::vector<std::string> statusBar;
 };
 
@@ -111,12 +112,17 @@ HWND child(HWND main, const char* text) {
 Shown look(HWND main) {
     Shown s;
     s.title = inkw::automation::windowText(main);
-    s.information = drawnText(child(main, "Information"));
+    HWND info = child(main, "Information");
+    s.infoShown = info && IsWindowVisible(info);
+    if (s.infoShown) s.information = drawnText(info);
     HWND frame = child(main, "MsgFrame");
-    if (frame && IsWindowVisible(frame)) s.advice = drawnText(frame);
+    s.frameShown = frame && IsWindowVisible(frame);
+    if (s.frameShown) s.advice = drawnText(frame);
     inkw::automation::Query bar;
     bar.id = 201;
-    if (HWND statusBar = inkw::automation::findDescendant(main, bar)) {
+    HWND statusBar = inkw::automation::findDescendant(main, bar);
+    s.statusBarShown = statusBar && IsWindowVisible(statusBar);
+    if (s.statusBarShown) {
         LRESULT parts = SendMessageA(statusBar, SB_GETPARTS, 0, 0);
         for (LRESULT i = 0; i < parts && i < 8; ++i) {
             DWORD length = LOWORD(SendMessageA(statusBar, SB_GETTEXTLENGTHA, WPARAM(i), 0));
@@ -245,8 +251,9 @@ int run(const std::string& folder, const std::string& printer) {
         Shown shown = look(host.main);
         before = shown.information;
         std::printf("  title:        %s\n", u8(shown.title).c_str());
-        std::printf("  information:  %s\n", u8(shown.information).c_str());
-        std::printf("  advice:       %s\n", u8(shown.advice).c_str());
+        std::printf("  information:  %s\n", shown.infoShown ? u8(shown.information).c_str() : "(pane not shown)");
+        std::printf("  advice:       %s\n", shown.frameShown ? u8(shown.advice).c_str() : "(no message frame)");
+        if (!shown.statusBarShown) std::printf("  status bar:   (not shown)\n");
         for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
             std::printf("  status bar %zu: %s\n", p + 1, u8(shown.statusBar[p]).c_str());
         std::string file = (std::filesystem::path(folder) / step.file).string();
