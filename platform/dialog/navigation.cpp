@@ -44,7 +44,8 @@ HWND controlOf(HWND dlg, HWND hwnd) {
     return hwnd;
 }
 
-// The mnemonic of a control's text: the character after a single '&', folded to upper case.
+// The mnemonic of a control's text: the character after a single '&' (or after the 0x1E mark of a
+// Japanese label's Latin mnemonic), folded to upper case.
 int mnemonicOf(HWND hwnd) {
     char cls[16] = {};
     GetClassNameA(hwnd, cls, sizeof cls);
@@ -52,8 +53,8 @@ int mnemonicOf(HWND hwnd) {
     char text[512];
     GetWindowTextA(hwnd, text, sizeof text);
     for (const char* p = text; *p; p = CharNextA(p)) {
-        if (*p != '&') continue;
-        if (p[1] == '&') {
+        if (*p != '&' && *p != '\x1E') continue;
+        if (*p == '&' && p[1] == '&') {
             ++p;
             continue;
         }

@@ -249,11 +249,22 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
     int lineHeight = font.height;
     auto raw = decode(text, count);
 
-    // Prefixes: "&x" underlines x, "&&" is one "&".
+    // Prefixes: "&x" underlines x, "&&" is one "&". Japanese labels may carry two mnemonics
+    // instead: 0x1E before the Latin letter and 0x1F before the half-width kana. With the keyboard
+    // in its alphanumeric mode the letter is the mnemonic, so it is underlined and the kana with
+    // its mark is left out.
     std::vector<Char> chars;
     std::vector<size_t> underline;
     bool prefixes = !(format & DT_NOPREFIX);
     for (size_t i = 0; i < raw.size(); ++i) {
+        if (prefixes && raw[i].code == 0x1E) {
+            if (i + 1 < raw.size() && !(format & DT_HIDEPREFIX)) underline.push_back(chars.size());
+            continue;
+        }
+        if (prefixes && raw[i].code == 0x1F) {
+            ++i;
+            continue;
+        }
         if (prefixes && raw[i].code == U'&') {
             if (i + 1 < raw.size() && raw[i + 1].code == U'&') {
                 chars.push_back(raw[++i]);

@@ -338,6 +338,11 @@ TEST_F(Dialogs, MnemonicsFocusTheLabelledControlOrClickTheButton) {
     type(dlg, "b");
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_B5);
     EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_B5), UINT(BST_CHECKED));
+    // A Japanese label's double mnemonic: the Latin letter after 0x1E is the one the keyboard gives.
+    SetWindowTextA(GetDlgItem(dlg, IDC_DUPLEX), "\x97\xBC\x96\xCA(\x1EU\x1F\xD8)");
+    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, IDOK)), TRUE);
+    altChar(dlg, 'u');
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_DUPLEX);
     // In an edit the letter is typed.
     SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, IDC_NAME)), TRUE);
     type(dlg, "m");

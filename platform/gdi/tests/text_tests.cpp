@@ -249,6 +249,20 @@ TEST(DrawText, EndEllipsisAndPrefixes) {
     RECT raw{0, 0, 0, 0};
     DrawTextA(t.dc, "&File", -1, &raw, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(raw.right, 30);
+    // A double mnemonic "(\x1EP\x1F\xB2)" shows as "(P)": the letter underlined, the kana gone.
+    RECT both{0, 0, 0, 0}, plain{0, 0, 0, 0};
+    DrawTextA(t.dc, "X(\x1EP\x1F\xB2)", -1, &both, DT_CALCRECT | DT_SINGLELINE);
+    DrawTextA(t.dc, "X(P)", -1, &plain, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(both.right, plain.right);
+    SetTextColor(t.dc, RGB(0, 0, 0));
+    RECT at{0, 0, 100, 20};
+    DrawTextA(t.dc, "(\x1EP\x1F\xB2)", -1, &at, DT_SINGLELINE);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(t.dc, &tm);
+    SIZE open{};
+    GetTextExtentPoint32A(t.dc, "(", 1, &open);
+    // The underline sits under the P, below the baseline.
+    EXPECT_GT(t.darkPixels(RECT{open.cx, tm.tmAscent + 1, open.cx + 6, tm.tmHeight}), 0);
 }
 
 TEST(TextOut, GlyphsLandWithTheTextColourAndOpaqueBackground) {
