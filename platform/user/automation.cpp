@@ -304,12 +304,21 @@ bool click(HWND hwnd, std::optional<POINT> at) {
 
 // A menu text as a user reads it: without the shortcut after a tab, without a trailing mnemonic
 // in brackets ("ファイル(&F)"), without the mnemonic marks.
+// Japanese labels may carry a double mnemonic instead, "(\x1EP\x1F\xB2)", and may end in "...".
 static std::string menuLabel(const std::string& text) {
     std::string t = text.substr(0, text.find('\t'));
     if (t.size() >= 4 && t[t.size() - 4] == '(' && t[t.size() - 3] == '&' && t.back() == ')') t.resize(t.size() - 4);
+    size_t dots = t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0 ? 3 : 0;
+    size_t open = t.rfind("(\x1E");
+    if (open != std::string::npos && t.size() >= dots + 1 && t[t.size() - dots - 1] == ')') t.erase(open, t.size() - dots - open);
     std::string out;
-    for (char c : t)
-        if (c != '&') out += c;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '\x1F') {
+            ++i;  // the kana mnemonic
+            continue;
+        }
+        if (t[i] != '&' && t[i] != '\x1E') out += t[i];
+    }
     return out;
 }
 

@@ -184,6 +184,22 @@ TEST_F(Menus, UserChoosingFromTheMenuBarSendsWindowsSequence) {
     for (auto& m : rec.messages()) EXPECT_NE(m.message, UINT(WM_COMMAND));
 }
 
+TEST_F(Menus, LabelsWithADoubleMnemonicAreChosenByTheirPlainTexts) {
+    // "ﾄﾞｷｭﾒﾝﾄ(\x1ED\x1Fﾄ)" with "一時停止(\x1EP\x1Fｲ)" and "ﾘﾌﾟﾘﾝﾄ機能(\x1EE\x1Fｲ)...".
+    HMENU documents = CreatePopupMenu();
+    AppendMenuA(documents, MF_STRING, 111, "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e(\x1EP\x1F\xb2)");
+    AppendMenuA(documents, MF_STRING, 114, "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c(\x1E" "E\x1F\xb2)...");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(documents), "\xc4\xde\xb7\xad\xd2\xdd\xc4(\x1E" "D\x1F\xc4)");
+    DrawMenuBar(hwnd);
+    MessageRecorder rec({hwnd});
+    ASSERT_TRUE(inkw::automation::chooseMenu(hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e"}));
+    ASSERT_TRUE(inkw::automation::chooseMenu(hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c..."}));
+    std::vector<WPARAM> commands;
+    for (auto& m : rec.messages())
+        if (m.message == WM_COMMAND) commands.push_back(m.wParam);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{111, 114}));
+}
+
 TEST_F(Menus, TrackPopupMenuRunsTheSameLoopAnsweredByAHandler) {
     HMENU pop = CreatePopupMenu();
     AppendMenuA(pop, MF_STRING, 300, "a");
