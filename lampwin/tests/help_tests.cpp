@@ -2,8 +2,10 @@
 // it (the help button, then a click somewhere), and the help calls with their warnings.
 #include <commctrl.h>
 #include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw/effects.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -28,6 +30,28 @@ void writeModelText(const char* value, const char* text) {
     RegCloseKey(key);
 }
 
+automation::Query byClass(std::string cls) {
+    automation::Query q;
+    q.cls = std::move(cls);
+    return q;
+}
+automation::Query byId(int id, const char* cls = nullptr) {
+    automation::Query q;
+    q.id = id;
+    if (cls) q.cls = cls;
+    return q;
+}
+stathub::sim::ConditionDetail jamAt(LONG places) {
+    stathub::sim::ConditionDetail d;
+    d.jam = places;
+    return d;
+}
+stathub::sim::ConditionDetail coversOpen(LONG covers) {
+    stathub::sim::ConditionDetail d;
+    d.covers = covers;
+    return d;
+}
+
 std::optional<inkw::effects::Effect> lastHelpCall() {
     auto calls = inkw::effects::read("WinHelpA");
     if (calls.empty()) return std::nullopt;
@@ -44,14 +68,14 @@ protected:
         openDisplayed();
     }
     HWND pane(const char* prefix) const {
-        return automation::findDescendant(main, {.cls = std::string(prefix) + kPrinter});
+        return automation::findDescendant(main, byClass(std::string(prefix) + kPrinter));
     }
-    HWND toolbar() const { return automation::findDescendant(main, {.id = 502}); }
+    HWND toolbar() const { return automation::findDescendant(main, byId(502)); }
     HWND infoPane() const { return pane("InfoClass "); }
     HWND visualPane() const { return pane("BMPClass "); }
-    HWND statusBar() const { return automation::findDescendant(main, {.id = 201}); }
-    HWND jobControl(int id) const { return automation::findDescendant(jobArea, {.id = id}); }
-    static HWND overlay(const char* cls) { return automation::findTopLevel({.cls = cls}); }
+    HWND statusBar() const { return automation::findDescendant(main, byId(201)); }
+    HWND jobControl(int id) const { return automation::findDescendant(jobArea, byId(id)); }
+    static HWND overlay(const char* cls) { return automation::findTopLevel(byClass(cls)); }
 
     RECT buttonRect(int index) const {
         RECT r{};
@@ -200,8 +224,8 @@ TEST_F(HelpWindow, EachPlaceOpensItsPopupAndEndsHelpMode) {
 
 TEST_F(HelpWindow, MessageFrameClickOpensTheVisualPanesPopup) {
     openWithHelpFile();
-    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "paper-jam", {.jam = 1}), 0);
-    HWND frame = automation::findDescendant(visualPane(), {.cls = std::string("MsgFrameClass") + "ZOK Quillmark 450"});
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(1)), 0);
+    HWND frame = automation::findDescendant(visualPane(), byClass(std::string("MsgFrameClass") + "ZOK Quillmark 450"));
     ASSERT_TRUE(pumpUntil([&] { return frame && IsWindowVisible(frame); }));
     enterHelpMode();
     EXPECT_NE(classCursor(frame), LoadCursorA(nullptr, IDC_ARROW));
@@ -212,6 +236,22 @@ TEST_F(HelpWindow, MessageFrameClickOpensTheVisualPanesPopup) {
     EXPECT_EQ(call->flags, static_cast<uint32_t>(HELP_CONTEXTPOPUP));
     EXPECT_EQ(call->data, 20111u);
     expectHelpModeOff("message frame");
+
+    // Its help button, which otherwise opens the status help, gives the same popup.
+    HWND help = automation::findDescendant(frame, byId(660));
+    ASSERT_TRUE(help);
+    enterHelpMode();
+    inkw::effects::clear();
+    clickAt(help, {7, 7});
+    ASSERT_EQ(inkw::effects::read("WinHelpA").size(), 1u);
+    call = lastHelpCall();
+    EXPECT_EQ(call->flags, static_cast<uint32_t>(HELP_CONTEXTPOPUP));
+    EXPECT_EQ(call->data, 20111u);
+    expectHelpModeOff("help button");
+    if (const char* folder = std::getenv("INKW_LAMPWIN_SNAPSHOTS")) {
+        enterHelpMode();
+        inkw::display::writeSnapshot(main, std::string(folder) + "/help_mode.png");
+    }
 }
 
 // Help mode ends without a click, too: when a menu is used, the window is minimized or closed,
@@ -249,7 +289,7 @@ TEST_F(HelpWindow, HelpContentsWithoutAnInstalledHelpFileWarnsAndFindsItOnceInst
         if (kind != automation::ModalKind::MessageBox) return false;
         ++boxes;
         caption = automation::windowText(box);
-        text = automation::windowText(automation::findDescendant(box, {.cls = "Static", .id = 0xFFFF}));
+        text = automation::windowText(automation::findDescendant(box, byId(0xFFFF, "Static")));
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
     });
@@ -291,15 +331,15 @@ TEST_F(HelpWindow, StatusHelpGoesToTheStatusContextAndWindow) {
     const Case cases[] = {
         {"ready", [] {}, sub1, rows[38].helpContext},
         {"jam in the body",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", {.jam = 1}); }, sub2, 25501},
+         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(1)); }, sub2, 25501},
         {"jam in the duplex unit",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", {.jam = 4}); }, sub2, 25502},
+         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(4)); }, sub2, 25502},
         {"jam at two places",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", {.jam = 3}); }, sub1, rows[15].helpContext},
+         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(3)); }, sub1, rows[15].helpContext},
         {"duplex cover open",
          [] {
              stathub::sim::clearCondition(kPrinter, "paper-jam");
-             stathub::sim::setCondition(kPrinter, "cover-open", {.covers = 2});
+             stathub::sim::setCondition(kPrinter, "cover-open", coversOpen(2));
          },
          sub2, 25602},
     };
