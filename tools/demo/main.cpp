@@ -73,6 +73,23 @@ struct Host {
     void pumpAwhile(int ms) {
         pumpUntil([] { return false; }, ms);
     }
+    // Runs the loop until what the probe reads has not changed for quietMs, or at most ms.
+    void settle(const std::function<std::string()>& probe, int quietMs, int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::string last = probe();
+        auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end) {
+            pumpOnce();
+            std::string now = probe();
+            if (now != last) {
+                last = now;
+                since = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - since >= std::chrono::milliseconds(quietMs)) {
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 };
 
 // The texts a paint drew into a window, in drawing order; line breaks become " / ".
@@ -244,9 +261,10 @@ int run(const std::string& folder, const std::string& printer) {
         }
         if (!host.pumpUntil(step.printerGotThere, step.printerMs))
             std::printf("  (the simulated printer did not get there within %d ms)\n", step.printerMs);
-        // The window follows the printer's change messages; give it time to read and repaint.
-        if (i > 0) host.pumpUntil([&] { return look(host.main).information != before; }, 2000);
-        host.pumpAwhile(400);
+        // The window follows the printer's change messages: wait for its information to change,
+        // then for it to hold still, as it passes through states on its way (printing, then ready).
+        if (i > 0) host.pumpUntil([&] { return look(host.main).information != before; }, 5000);
+        host.settle([&] { return look(host.main).information; }, 500, 5000);
         UpdateWindow(host.main);
         Shown shown = look(host.main);
         before = shown.information;
