@@ -103,6 +103,15 @@ struct PSWData {
     // window_settings.cpp). Add fields of the frame here.
     bool animation = true;   // "Animation"
     DWORD soundCondition = 1;  // "SoundCondition"
+    // "WindowPosX" and "WindowPosY" as read at the start, before their range is judged.
+    struct StoredPosition {
+        bool keyOpened = false;
+        bool hasX = false;
+        bool hasY = false;
+        POINT corner{};
+    } storedPosition;
+    bool layingOut = false;  // the main window's own resize comes back as WM_SIZE
+    SIZE frameSize{};        // the outer size the shown panes ask of the main window
 
     // ---- Toolbar, menu, status bar and the item messages (commands.cpp, status_bar.cpp,
     // item_messages.cpp). Add fields of the commands here.

@@ -1,20 +1,102 @@
-// The window's settings and position. Not built yet.
+// The window's own settings per user and printer: which panes it shows, its sounds, whether it
+// stays on top, its animations and where it stands on the screen.
+#include <string>
+
 #include "panes.h"
 
 #include "later_parts.h"
 
 namespace lampwin {
+namespace {
 
+constexpr DWORD kDefaultDisplayWindowArea = kShowToolbar | kShowVisualPane | kShowJobArea | kShowStatusBar;
+constexpr DWORD kDefaultSoundCondition = 1;
+constexpr DWORD kDefaultAlwaysOnTop = 0;
+constexpr DWORD kDefaultAnimation = 1;
 
-void readWindowSettings(PSWData&) {
-    // Not built yet: the window's settings keep their defaults (no panes besides the
-    // information pane, no pop-up minimized, not always on top).
+// HKEY_CURRENT_USER\Software\ZOK\Inkwarden\<printer>\PSW. Windows NT keeps key names free of
+// backslashes, so a network printer's "\\server\name" is written with commas there.
+std::string settingsKeyName(const PSWData& data) {
+    std::string printer = data.printerName;
+    if (data.os.dwPlatformId == VER_PLATFORM_WIN32_NT)
+        for (char& c : printer)
+            if (c == '\\') c = ',';
+    return "Software\\ZOK\\Inkwarden\\" + printer + "\\PSW";
 }
-void savePosition(PSWData&) {
-    // Not built yet: the position is saved with the window's settings.
+
+class SettingsKey {
+public:
+    explicit SettingsKey(const PSWData& data, REGSAM access) {
+        std::string name = settingsKeyName(data);
+        char valueClass[] = "REG_DWORD";
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, valueClass, REG_OPTION_NON_VOLATILE, access, nullptr,
+                            &key_, &disposition) != ERROR_SUCCESS)
+            key_ = nullptr;
+    }
+    ~SettingsKey() {
+        if (key_) RegCloseKey(key_);
+    }
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+
+    bool opened() const { return key_ != nullptr; }
+    // A value counts only as the four-byte number it is written as.
+    bool read(const char* name, DWORD& value) const {
+        if (!key_) return false;
+        DWORD type = 0, stored = 0, size = sizeof stored;
+        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) != ERROR_SUCCESS)
+            return false;
+        if (type != REG_DWORD || size != sizeof stored) return false;
+        value = stored;
+        return true;
+    }
+    void write(const char* name, DWORD value) const {
+        if (key_) RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    }
+    // A missing value is written with its default, so the user finds every setting in place.
+    DWORD readOrDefault(const char* name, DWORD fallback) const {
+        DWORD value = fallback;
+        if (read(name, value)) return value;
+        write(name, fallback);
+        return fallback;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+void readWindowSettings(PSWData& data) {
+    SettingsKey key(data, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE);
+    data.displayBits = key.readOrDefault("DisplayWindowArea", kDefaultDisplayWindowArea);
+    data.soundCondition = key.readOrDefault("SoundCondition", kDefaultSoundCondition);
+    data.alwaysOnTop = key.readOrDefault("AlwaysOnTop", kDefaultAlwaysOnTop) != 0;
+    data.animation = key.readOrDefault("Animation", kDefaultAnimation) != 0;
+
+    // The corner is judged against the screen once the window's size is known.
+    PSWData::StoredPosition& stored = data.storedPosition;
+    stored = {};
+    stored.keyOpened = key.opened();
+    DWORD x = 0, y = 0;
+    stored.hasX = key.read("WindowPosX", x);
+    stored.hasY = key.read("WindowPosY", y);
+    stored.corner = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
 }
-void saveSettings(PSWData&) {
-    // Not built yet: saved with the window's settings.
+
+void savePosition(PSWData& data) {
+    SettingsKey key(data, KEY_SET_VALUE);
+    key.write("WindowPosX", static_cast<DWORD>(data.position.x));
+    key.write("WindowPosY", static_cast<DWORD>(data.position.y));
+}
+
+void saveSettings(PSWData& data) {
+    SettingsKey key(data, KEY_SET_VALUE);
+    key.write("DisplayWindowArea", data.displayBits);
+    key.write("SoundCondition", data.soundCondition);
+    key.write("AlwaysOnTop", data.alwaysOnTop ? 1 : 0);
+    key.write("Animation", data.animation ? 1 : 0);
 }
 
 }  // namespace lampwin
