@@ -1,6 +1,9 @@
 // Raster operations: brushes as pixel sources, PatBlt, BitBlt and StretchBlt with every ternary
 // operation, the conversions between monochrome and colour that BitBlt documents, pixels, lines and
 // rectangles, and the DIB functions (DIB sections, SetDIBitsToDevice, StretchDIBits, GetDIBits).
+#include <inkw/codepage.h>
+#include <inkw/resources.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -281,6 +284,56 @@ extern "C" BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc,
     return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }
 
+extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                                      int ySrc, int wSrc, int hSrc, UINT transparent) {
+    auto dst = dcOf(hdcDest);
+    if (!dst || !dst->surface) return FALSE;
+    auto src = dcOf(hdcSrc);
+    if (!src || !src->surface) return FALSE;
+    // It does not mirror: a negative extent fails (as a black-box run answers).
+    if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return TRUE;
+    Surface& d = *dst->surface;
+    const Surface& s = *src->surface;
+    POINT at = dst->toDevice(xDest, yDest);
+    RECT device{at.x, at.y, at.x + wDest, at.y + hDest};
+    RECT sr = dst->deviceToSurface(device);
+    POINT so = srcDevice(*src, xSrc, ySrc);
+    // Only the colour counts; the key's top byte is ignored.
+    const COLORREF key = transparent & 0xFFFFFF;
+    dst->forEachSpan(sr, [&](int y, int x0, int x1) {
+        int sy = (y - sr.top) * hSrc / hDest + so.y;
+        if (sy < 0 || sy >= s.height) return;
+        for (int x = x0; x < x1; ++x) {
+            int sx = (x - sr.left) * wSrc / wDest + so.x;
+            if (sx < 0 || sx >= s.width) continue;  // outside the source
+            DWORD raw = s.get(sx, sy);
+            COLORREF c = s.mono() ? (raw ? dst->state.bkColor : dst->state.textColor) : s.toColor(raw);
+            if ((c & 0xFFFFFF) == key) continue;
+            d.set(x, y, d.fromColor(c));
+        }
+    });
+    if (dst->recording()) {
+        display::Op op;
+        op.kind = display::OpKind::Bitmap;
+        op.rect = device;
+        op.rop = SRCCOPY;
+        op.size = SIZE{wSrc, hSrc};
+        op.mode = display::BlendMode::Transparent;
+        const Source* origin = s.source.known() ? &s.source : s.maskOf.known() ? &s.maskOf : nullptr;
+        if (origin) {
+            op.module = origin->module;
+            op.resource = origin->resource;
+            op.resourceName = origin->name;
+        }
+        record(*dst, op);
+    }
+    return TRUE;
+}
+
 extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     auto dc = dcOf(hdc);
     if (!dc || !dc->surface) return CLR_INVALID;
@@ -471,6 +524,18 @@ static bool readInfo(const BITMAPINFO* bmi, UINT usage, int& width, int& height,
     return true;
 }
 
+// A DIB handed over straight from a module's bitmap resource (FindResource, LoadResource,
+// LockResource) is named by that resource, as a loaded bitmap is.
+static Source resourceOrigin(const void* info) {
+    Source s;
+    auto o = inkw::res::originOf(info);
+    if (!o || o->type != inkw::res::Id::of(inkw::res::kBitmap)) return s;
+    s.module = o->module;
+    if (o->name.isNumber()) s.resource = o->name.number;
+    else s.name = inkw::cp932::fromUtf16(o->name.name);
+    return s;
+}
+
 static std::optional<DibView> viewOf(const BITMAPINFO* bmi, UINT usage, const void* bits) {
     DibView v;
     int w, h, bpp;
@@ -485,6 +550,7 @@ static std::optional<DibView> viewOf(const BITMAPINFO* bmi, UINT usage, const vo
     s->stride = ((w * bpp + 31) / 32) * 4;
     s->bits = const_cast<BYTE*>(static_cast<const BYTE*>(bits));
     s->palette = std::move(pal);
+    s->source = resourceOrigin(bmi);
     v.surface = s;
     return v;
 }
@@ -646,6 +712,8 @@ extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const 
     const Surface& s = *view->surface;
     if (start >= UINT(s.height)) return 0;
     lines = std::min<UINT>(lines, UINT(s.height) - start);
+    // Bits that cover the whole bitmap make it that picture; a band of them leaves its name.
+    if (start == 0 && lines == UINT(s.height) && s.width == dst.width && s.height == dst.height) dst.source = s.source;
     for (UINT i = 0; i < lines; ++i) {
         // Row index in the DIB's memory order is start + i; its picture row follows the layout.
         int memRow = int(start + i);

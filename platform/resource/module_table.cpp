@@ -7,6 +7,7 @@
 #include <inkw/trace.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include "module_records.h"
@@ -83,6 +84,25 @@ std::vector<HMODULE> registered() {
 
 }  // namespace detail
 }  // namespace inkw::modules
+
+namespace inkw::res {
+
+std::optional<Origin> originOf(const void* data) {
+    if (!data) return std::nullopt;
+    const auto* p = static_cast<const unsigned char*>(data);
+    auto& t = modules::table();
+    std::shared_lock guard(t.lock);
+    std::less<const unsigned char*> before;
+    for (const auto& [base, record] : t.byBase) {
+        if (before(p, record->data) || !before(p, record->data + record->size)) continue;
+        for (const Entry& e : record->entries)
+            if (e.data.data() == p && !e.data.empty()) return Origin{record->module, e.type, e.name};
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace inkw::res
 
 extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size) {
     using namespace inkw;

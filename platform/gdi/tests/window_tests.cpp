@@ -358,4 +358,117 @@ TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) 
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+// The bits of a bitmap resource as FindResourceA, LoadResource and LockResource hand them out.
+const BITMAPINFO* lockedBitmap(int id, const void** bits) {
+    HMODULE self = inkw::modules::program();
+    HRSRC r = FindResourceA(self, MAKEINTRESOURCEA(id), RT_BITMAP);
+    if (!r) return nullptr;
+    auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(self, r)));
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    DWORD colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
+    *bits = reinterpret_cast<const BYTE*>(info) + h.biSize + colours * sizeof(RGBQUAD);
+    return info;
+}
+
+// Pictures drawn from a module's data rather than from loaded bitmaps, and keyed by TransparentBlt.
+LRESULT CALLBACK fromDataProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const void* bits = nullptr;
+    const BITMAPINFO* grid = lockedBitmap(IDB_GRID24, &bits);
+    SetDIBitsToDevice(dc, 10, 10, 5, 3, 0, 0, 0, 3, bits, grid, DIB_RGB_COLORS);
+
+    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, keyed);
+    TransparentBlt(dc, 40, 10, 16, 12, mem, 0, 0, 8, 6, RGB(255, 0, 255));  // doubled
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(keyed);
+
+    const BITMAPINFO* info = lockedBitmap(IDB_KEYED, &bits);
+    HBITMAP made = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
+    drawKeyed(dc, 80, 10, made);
+    DeleteObject(made);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
+TEST_F(WindowDrawing, PicturesFromResourceDataAndTransparentBltAreNamedByTheirResource) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = fromDataProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "InkwFromData";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "InkwFromData", "", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr, nullptr, nullptr);
+    UpdateWindow(w);
+    std::vector<inkw::display::Op> pictures;
+    for (const auto& op : inkw::display::displayList(w))
+        if (op.kind == OpKind::Bitmap) pictures.push_back(op);
+    ASSERT_EQ(pictures.size(), 3u) << inkw::display::displayListJson(w);
+    struct Want {
+        int resource;
+        BlendMode mode;
+        RECT rect;
+    } want[] = {
+        {IDB_GRID24, BlendMode::Opaque, {10, 10, 15, 13}},
+        {IDB_KEYED, BlendMode::Transparent, {40, 10, 56, 22}},
+        {IDB_KEYED, BlendMode::Transparent, {80, 10, 88, 16}},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i].module, inkw::modules::program());
+        EXPECT_EQ(pictures[i].resource, want[i].resource);
+        EXPECT_EQ(pictures[i].mode, want[i].mode);
+        EXPECT_TRUE(EqualRect(&pictures[i].rect, &want[i].rect));
+    }
+    // TransparentBlt leaves the key colour out and stretches the rest.
+    auto img = inkw::display::capture(w);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->at(40, 10), 0xFFFFFFu);
+    EXPECT_EQ(img->at(41, 11), 0xFFFFFFu);
+    EXPECT_EQ(img->at(42, 12), 0x0000FFu);
+    EXPECT_EQ(img->at(43, 13), 0x0000FFu);
+    for (uint32_t p : img->pixels) ASSERT_NE(p, 0xFF00FFu);
+    // It does not mirror, and a source DC is needed.
+    HDC dc = GetDC(w), mem = CreateCompatibleDC(dc);
+    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HGDIOBJ old = SelectObject(mem, keyed);
+    EXPECT_FALSE(TransparentBlt(dc, 16, 0, -8, 6, mem, 0, 0, 8, 6, RGB(255, 0, 255)));
+    EXPECT_FALSE(TransparentBlt(dc, 0, 0, 8, 6, nullptr, 0, 0, 8, 6, RGB(255, 0, 255)));
+    SelectObject(mem, old);
+    DeleteObject(keyed);
+    DeleteDC(mem);
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
+    UnregisterClassA("InkwFromData", nullptr);
+}
+
+TEST_F(WindowDrawing, AModulesCursorIsLoadedOnceAndShownAsTheClassCursor) {
+    HINSTANCE self = inkw::modules::program();
+    HCURSOR pointer = LoadCursorA(self, MAKEINTRESOURCEA(IDC_POINTER));
+    ASSERT_NE(pointer, nullptr) << GetLastError();
+    EXPECT_EQ(LoadCursorA(self, MAKEINTRESOURCEA(IDC_POINTER)), pointer);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(pointer, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 3u);
+    EXPECT_EQ(info.yHotspot, 5u);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    SetLastError(0);
+    EXPECT_EQ(LoadCursorA(self, MAKEINTRESOURCEA(999)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(LoadCursorA(self, MAKEINTRESOURCEA(IDI_SQUARE)), nullptr);  // an icon is no cursor
+
+    HWND w = open();
+    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    SetClassLongPtrA(w, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
+    EXPECT_EQ(SetClassLongPtrA(w, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(pointer)), reinterpret_cast<ULONG_PTR>(arrow));
+    SetCursor(nullptr);
+    EXPECT_TRUE(SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(GetCursor(), pointer);
+}
+
 }  // namespace

@@ -92,6 +92,15 @@ Result<const Entry*> find(HMODULE module, const Id& type, const Id& name,
 // Just the data of a resource found as above.
 Result<Bytes> load(HMODULE module, const Id& type, const Id& name);
 
+// The resource whose data starts at an address (as LockResource handed it out), so that pictures
+// drawn straight from a module's data can still be named; nothing for any other address.
+struct Origin {
+    HMODULE module = nullptr;
+    Id type;
+    Id name;
+};
+std::optional<Origin> originOf(const void* data);
+
 // ---- String tables ----
 
 // One RT_STRING block: strings (id & 15) of block (id >> 4) + 1; an absent string is empty.
