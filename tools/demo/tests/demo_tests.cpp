@@ -119,7 +119,9 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
         auto& s = shown[i];
         EXPECT_EQ(s["title"], title);
         EXPECT_EQ(s["information"], string(row(statuses[i]).longText));
-        if (row(statuses[i]).frameKind == 0) EXPECT_EQ(s["advice"], "(no message frame)");
+        if (row(statuses[i]).frameKind == 0) {
+            EXPECT_EQ(s["advice"], "(no message frame)");
+        }
         EXPECT_EQ(s["status bar 1"], string(1141) + "ZOK Quillmark 450");
         EXPECT_EQ(s["status bar 2"], string(1142) + "LPT1:");
 
