@@ -639,15 +639,18 @@ def error_mark(cv, n, strength):
     if strength <= 0:
         return
     red = mix((255, 200, 200), (210, 0, 0), strength)
-    r = 7 if n == 32 else 4
-    cx = cy = n - r - 0.5
-    cv.ellipse(cx, cy, r + 0.6, r + 0.6, WHITE)
-    cv.ellipse(cx, cy, r, r, red)
-    a = r - 3 if n == 32 else 2
-    w = 2 if n == 32 else 1
-    c = int(cx + 0.5)
-    cv.line(c - a, c - a, c + a - 1, c + a - 1, WHITE, w)
-    cv.line(c + a - 1, c - a, c - a, c + a - 1, WHITE, w)
+    if n == 32:
+        cx = cy = 24.5
+        cv.ellipse(cx, cy, 7.6, 7.6, WHITE)
+        cv.ellipse(cx, cy, 7, 7, red)
+        cv.line(21, 21, 27, 27, WHITE, 2)
+        cv.line(27, 21, 21, 27, WHITE, 2)
+    else:
+        cx = cy = 11.5
+        cv.ellipse(cx, cy, 4.9, 4.9, WHITE)
+        cv.ellipse(cx, cy, 4.3, 4.3, red)
+        cv.line(10, 10, 12, 12, WHITE)
+        cv.line(12, 10, 10, 12, WHITE)
 
 
 def warning_mark(cv, n, strength):
