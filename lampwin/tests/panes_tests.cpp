@@ -148,6 +148,8 @@ TEST_F(PanesWindow, TheMessageFrameShowsTheAdviceInTheBalloonOfTheStatusKind) {
         EXPECT_EQ(text->weight, FW_NORMAL);
         EXPECT_FALSE(text->opaqueBackground);
         EXPECT_TRUE(text->format & DT_WORDBREAK);
+        if (const char* folder = std::getenv("INKW_PANES_SNAPSHOTS"))
+            inkw::display::writeSnapshot(main, std::string(folder) + "/frame-" + c.condition + ".png");
         backToReady();
     }
     // Ready has no balloon.
