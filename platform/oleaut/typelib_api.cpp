@@ -6,6 +6,7 @@
 
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
+#include <inkw/module.h>
 #include <inkw/shlwapi_registry.h>
 #include <inkw/trace.h>
 
@@ -79,7 +80,12 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& hostPath) {
 
 // The TYPELIB resource with the given number of a module, copied so the module can go.
 HRESULT readModuleResource(const std::string& path, WORD index, std::vector<uint8_t>* out) {
-    HMODULE module = LoadLibraryA(path.c_str());
+    // The running program cannot be loaded a second time as a library, but its resources are
+    // in memory already.
+    std::error_code ec;
+    const bool isProgram = std::filesystem::equivalent(inkw::machine::hostPathFromDos(path),
+                                                       inkw::modules::hostPath(inkw::modules::program()), ec);
+    HMODULE module = isProgram ? inkw::modules::program() : LoadLibraryA(path.c_str());
     if (!module) return TYPE_E_CANTLOADLIBRARY;
     HRESULT hr = TYPE_E_CANTLOADLIBRARY;
     if (HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(index), "TYPELIB")) {
@@ -91,7 +97,7 @@ HRESULT readModuleResource(const std::string& path, WORD index, std::vector<uint
             hr = S_OK;
         }
     }
-    FreeLibrary(module);
+    if (!isProgram) FreeLibrary(module);
     return hr;
 }
 

@@ -291,6 +291,17 @@ TEST_F(TypeLibLoading, AModuleCarriesItsLibrariesAsResources) {
     }
 }
 
+TEST_F(TypeLibLoading, TheRunningProgramCarriesOneToo) {
+    char self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    Ref<ITypeLib> lib;
+    ASSERT_EQ(load(self, lib.put()), S_OK);
+    Bstr name;
+    ASSERT_EQ(lib->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(name.text(), u"SecondLib");
+    EXPECT_EQ(load(std::string(self) + "\\2", lib.put()), TYPE_E_CANTLOADLIBRARY);
+}
+
 TEST_F(TypeLibLoading, WhatIsNoTypeLibraryIsRefused) {
     Ref<ITypeLib> lib;
     EXPECT_EQ(load(root() + "/missing.tlb", lib.put()), TYPE_E_CANTLOADLIBRARY);
