@@ -214,8 +214,8 @@ private:
 
 // ---- TypeLib: names ---------------------------------------------------------------------
 
-// A type's name, one of its functions' names or one of their parameters' names matches; on a
-// match the buffer gets the name as the library spells it.
+// A type's name or one of its functions' names matches (parameters are not members); on a match
+// the buffer gets the name as the library spells it.
 STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) {
     if (!szNameBuf || !pfName) return E_INVALIDARG;
     *pfName = FALSE;
@@ -229,9 +229,6 @@ STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) {
         if (match(t.name)) return S_OK;
         for (const FuncEntry& f : t.funcs) {
             if (match(f.name)) return S_OK;
-            for (const std::u16string& p : f.params) {
-                if (match(p)) return S_OK;
-            }
         }
     }
     return S_OK;

@@ -213,7 +213,7 @@ TEST_F(TypeLibLoading, NamesAreFoundWithoutRegardToCase) {
         BOOL found;
         const char16_t* spelled;
     } const cases[] = {
-        {u"ithing", TRUE, u"IThing"}, {u"PRINT", TRUE, u"Print"}, {u"Copies", TRUE, u"copies"},
+        {u"ithing", TRUE, u"IThing"}, {u"PRINT", TRUE, u"Print"}, {u"copies", FALSE, u"copies"},
         {u"SampleLib", FALSE, u"SampleLib"}, {u"IUnused", FALSE, u"IUnused"}, {u"IThin", FALSE, u"IThin"},
     };
     for (const auto& c : cases) {
