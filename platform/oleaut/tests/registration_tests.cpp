@@ -180,4 +180,24 @@ TEST_F(TypeLibRegistration, LoadingRegistersWhenAskedOrWhenGivenOnlyAFileName) {
     EXPECT_EQ(LoadTypeLib(u"absent.tlb", lib.put()), TYPE_E_CANTLOADLIBRARY);
 }
 
+// A server registers a library from its own module, by resource number when it is not the first;
+// the registered path brings back that same resource.
+TEST_F(TypeLibRegistration, AModuleResourceRegistersWithItsIndex) {
+    const GUID second = {0x5A17E002, 0x0000, 0x4000, {0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x02}};
+    const std::string module = inkw_test::builtBinaryDir() + "/libinkw_test_typelib.so\\2";
+    std::u16string w = wide(module);
+    Ref<ITypeLib> lib;
+    ASSERT_EQ(LoadTypeLibEx(w.c_str(), REGKIND_REGISTER, lib.put()), S_OK);
+    Bstr path;
+    ASSERT_EQ(QueryPathOfRegTypeLib(second, 1, 0, 0, path.put()), S_OK);
+    EXPECT_EQ(oleaut_test::narrowAscii(path.text()), module);
+    Ref<ITypeLib> again;
+    ASSERT_EQ(LoadRegTypeLib(second, 1, 0, 0, again.put()), S_OK);
+    Bstr name;
+    ASSERT_EQ(again->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(name.text(), u"SecondLib");
+    ASSERT_EQ(UnRegisterTypeLib(second, 1, 0, 0, SYS_WIN32), S_OK);
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{5A17E002-0000-4000-8000-00000000A002}"), "");
+}
+
 }  // namespace
