@@ -356,7 +356,9 @@ TEST_F(PanesWindow, TheJobAreaPlacesItsControlsInTwoColumnsWithALineBetween) {
         ASSERT_TRUE(c);
         RECT r = rectIn(c, jobArea);
         EXPECT_TRUE(EqualRect(&r, &p.rect)) << rectText(r);
-        if (p.text) EXPECT_EQ(u8(inkw::automation::windowText(c)), p.text);
+        if (p.text) {
+            EXPECT_EQ(u8(inkw::automation::windowText(c)), p.text);
+        }
         if (p.id == 616) continue;
         auto f = reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0));
         EXPECT_TRUE(f);
