@@ -124,10 +124,9 @@ HWND createToolbar(PSWData& data) {
     SendMessageA(toolbar, TB_ADDBITMAP, kToolbarImages, reinterpret_cast<LPARAM>(&strip));
     SendMessageA(toolbar, TB_ADDBUTTONSA, sizeof kButtons / sizeof kButtons[0], reinterpret_cast<LPARAM>(kButtons));
     giveTooltips(toolbar);
+    // The menu starts as its resource has it (pause, resume and cancel are decided with the
+    // documents when the window is shown); from here each state is set on both.
     rememberImages(data);
-    // The menu starts with the toolbar's states, so that both say the same from the first.
-    for (const PSWData::ToolbarImage& image : data.toolbarImages)
-        setCommandState(data, image.command, static_cast<CommandState>(image.state));
     return toolbar;
 }
 
