@@ -258,6 +258,51 @@ TEST_F(Commands, NetworkFlagFollowsPortAndExtendedStatus) {
     }
 }
 
+// ---- Item messages ----
+
+// A detail item's message derives the detail again and repaints the balloon, though the status
+// itself stays as it was: more covers open, fewer seconds of warming up left.
+TEST_F(Commands, DetailItemMessagesRepaintTheBalloonWithTheNewDetail) {
+    struct Case {
+        const char* condition;
+        sim::ConditionDetail detail;
+        UINT message;
+        std::function<void(stathub::Printer&)> change;
+        const char* before;
+        const char* after;
+    };
+    sim::ConditionDetail printerCover;
+    printerCover.covers = 1;
+    sim::ConditionDetail oneMinute;
+    oneMinute.warmupSeconds = 60;
+    const Case cases[] = {
+        {"cover-open", printerCover, 15, [](stathub::Printer& p) { p.cover = 3; }, "本体ｶﾊﾞｰが開いています",
+         "本体ｶﾊﾞｰ、両面ｶﾊﾞｰが開いています"},
+        {"warming-up", oneMinute, 14, [](stathub::Printer& p) { p.warmupRemainMs = 20000; }, "残り時間： 60 秒です。",
+         "残り時間： 20 秒です。"},
+    };
+    automation::Query query;
+    query.cls = "MsgFrameClassZOK Quillmark 450";
+    HWND frame = automation::findDescendant(main, query);
+    ASSERT_TRUE(frame);
+    auto balloonText = [&] {
+        automation::pumpUntilIdle();
+        for (const inkw::display::Op& op : inkw::display::displayList(frame))
+            if (op.kind == inkw::display::OpKind::Text) return op.text;
+        return std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        ASSERT_EQ(sim::setCondition(kPrinter, c.condition, c.detail), 0);
+        ASSERT_TRUE(pumpUntil([&] { return balloonText().find(cp932(c.before)) != std::string::npos; }))
+            << u8(balloonText());
+        changePrinter(c.message, c.change);
+        EXPECT_NE(balloonText().find(cp932(c.after)), std::string::npos) << u8(balloonText());
+        ASSERT_EQ(sim::clearCondition(kPrinter, c.condition), 0);
+        pumpAwhile(50);
+    }
+}
+
 // ---- Menu help ----
 
 struct MenuHelpCase {
