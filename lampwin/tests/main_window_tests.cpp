@@ -361,3 +361,27 @@ TEST_F(FrameWindow, TabMovesTheFocusToTheJobArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A status change of a shown window reaches its panes: the balloon comes and goes with the advice,
+// the icon follows the alarm class, and the dragged icon is the current one.
+TEST_F(FrameWindow, StatusChangeRefreshesTheBalloonAndTheIcon) {
+    start();
+    open();
+    HWND balloon = inkw::automation::findDescendant(main, byText("MsgFrame"));
+    ASSERT_TRUE(balloon);
+    EXPECT_FALSE(IsWindowVisible(balloon)) << "ready has no advice";
+    LRESULT readyIcon = SendMessageA(main, WM_QUERYDRAGICON, 0, 0);
+
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "cover-open"), 0);
+    EXPECT_TRUE(pumpUntil([&] { return IsWindowVisible(balloon) != FALSE; }));
+    LRESULT errorIcon = SendMessageA(main, WM_QUERYDRAGICON, 0, 0);
+    EXPECT_NE(errorIcon, readyIcon);
+
+    ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "cover-open"), 0);
+    EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(balloon); }));
+    EXPECT_EQ(SendMessageA(main, WM_QUERYDRAGICON, 0, 0), readyIcon);
+}
+
+}  // namespace
