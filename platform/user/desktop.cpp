@@ -281,12 +281,16 @@ void removeOwnTable() {
 // and its owner's start time is checked again at most once a second.
 struct CachedTable {
     fs::file_time_type mtime{};
+    fs::file_time_type parsedAt{};
     uintmax_t size = 0;
     DWORD pid = 0;
     uint64_t start = 0;
     std::chrono::steady_clock::time_point checked{};
     std::vector<ForeignWindow> windows;
 };
+
+// More than the coarsest tick at which file times advance.
+constexpr auto kTimeGrain = std::chrono::milliseconds(50);
 
 std::mutex& cacheLock() {
     static std::mutex* m = new std::mutex;
@@ -331,13 +335,19 @@ bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
     CachedTable& t = cache()[path.string()];
     auto now = std::chrono::steady_clock::now();
     bool fresh = false;
-    if (t.mtime != mtime || t.size != size || t.pid == 0) {
+    // File times advance in clock ticks: a table rewritten within the tick of the version parsed
+    // here carries the same time, and perhaps the same size. So a table parsed before its time
+    // was safely in the past is parsed again until it is.
+    bool settled = t.parsedAt - t.mtime > kTimeGrain;
+    if (t.mtime != mtime || t.size != size || t.pid == 0 || !settled) {
+        auto parsedAt = fs::file_time_type::clock::now();
         if (!parseTable(path, t)) {
             cache().erase(path.string());
             return false;
         }
         t.mtime = mtime;
         t.size = size;
+        t.parsedAt = parsedAt;
         fresh = true;
     }
     if (t.pid == currentProcessId()) return true;
@@ -453,7 +463,16 @@ bool foreignSend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint64_t tim
     }
 }
 
+// Publications of one process follow each other: the snapshot and its writing happen under one
+// lock, so an earlier snapshot never lands after a later one and no two threads write the same
+// temporary file. Taken before the window manager's lock, never while it is held.
+std::mutex& publicationLock() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
 void publishTopLevel() {
+    std::lock_guard<std::mutex> serial(publicationLock());
     std::ostringstream out;
     size_t count = 0;
     DWORD pid = currentProcessId();
@@ -475,6 +494,7 @@ void publishTopLevel() {
     if (!count && !d.published) return;
     ensureStarted();
     std::string path = tablePath(pid);
+    // Readers list only ".tbl" files, so the half-written temporary is never taken for a table.
     std::string tmp = path + ".tmp";
     {
         std::ofstream f(tmp, std::ios::trunc);

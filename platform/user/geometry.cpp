@@ -17,12 +17,16 @@ bool newLook() { return inkw::machine::windowsVersion() != inkw::machine::Window
 
 using namespace inkw::user;
 
-extern "C" int WINAPI GetSystemMetrics(int index) {
-    bool modern = newLook();
-    SIZE screen = (index == SM_CXSCREEN || index == SM_CYSCREEN || index == SM_CXFULLSCREEN || index == SM_CYFULLSCREEN ||
-                   index == SM_CXMAXIMIZED || index == SM_CYMAXIMIZED || index == SM_CXMAXTRACK || index == SM_CYMAXTRACK)
-                      ? inkw::machine::screenSize()
-                      : SIZE{0, 0};
+namespace {
+
+bool needsScreen(int index) {
+    return index == SM_CXSCREEN || index == SM_CYSCREEN || index == SM_CXFULLSCREEN || index == SM_CYFULLSCREEN ||
+           index == SM_CXMAXIMIZED || index == SM_CYMAXIMIZED || index == SM_CXMAXTRACK || index == SM_CYMAXTRACK;
+}
+
+// A metric for a look and screen already known: reads no machine setting, so it may be asked
+// under the window manager's lock.
+int metricFor(int index, bool modern, SIZE screen) {
     const int screenW = screen.cx, screenH = screen.cy;
     const int frame = 4;
     const int dlgFrame = modern ? 3 : 4;
@@ -96,9 +100,18 @@ extern "C" int WINAPI GetSystemMetrics(int index) {
     return 0;
 }
 
+}  // namespace
+
+extern "C" int WINAPI GetSystemMetrics(int index) {
+    return metricFor(index, newLook(), needsScreen(index) ? inkw::machine::screenSize() : SIZE{0, 0});
+}
+
 namespace inkw::user {
 
-RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) {
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) { return nonClientInsets(style, exStyle, menu, newLook()); }
+
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern) {
+    auto metric = [modern](int index) { return metricFor(index, modern, SIZE{0, 0}); };
     RECT r{0, 0, 0, 0};
     auto grow = [&](int n) {
         r.left += n;
@@ -107,18 +120,18 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) {
         r.bottom += n;
     };
     if (style & WS_THICKFRAME) {
-        grow(GetSystemMetrics(SM_CXFRAME));
+        grow(metric(SM_CXFRAME));
     } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
-        grow(GetSystemMetrics(SM_CXDLGFRAME));
+        grow(metric(SM_CXDLGFRAME));
     } else if (style & WS_BORDER) {
-        grow(GetSystemMetrics(SM_CXBORDER));
+        grow(metric(SM_CXBORDER));
     }
     if ((style & WS_CAPTION) == WS_CAPTION)
-        r.top += (exStyle & WS_EX_TOOLWINDOW) && newLook() ? GetSystemMetrics(SM_CYSMCAPTION) : GetSystemMetrics(SM_CYCAPTION);
-    if (menu) r.top += GetSystemMetrics(SM_CYMENU);
-    if (newLook()) {
-        if (exStyle & WS_EX_CLIENTEDGE) grow(GetSystemMetrics(SM_CXEDGE));
-        if (exStyle & WS_EX_STATICEDGE) grow(GetSystemMetrics(SM_CXBORDER));
+        r.top += (exStyle & WS_EX_TOOLWINDOW) && modern ? metric(SM_CYSMCAPTION) : metric(SM_CYCAPTION);
+    if (menu) r.top += metric(SM_CYMENU);
+    if (modern) {
+        if (exStyle & WS_EX_CLIENTEDGE) grow(metric(SM_CXEDGE));
+        if (exStyle & WS_EX_STATICEDGE) grow(metric(SM_CXBORDER));
     }
     return r;
 }
@@ -127,11 +140,11 @@ static bool hasMenuBar(const Window& w) {
     return !(w.style & WS_CHILD) && w.id && isMenuHandle(reinterpret_cast<HMENU>(w.id));
 }
 
-void recomputeClient(Window& w) {
+void recomputeClient(Window& w, bool modern) {
     int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
-    RECT in = nonClientInsets(w.style, w.exStyle, hasMenuBar(w));
-    if (w.style & WS_VSCROLL) in.right += GetSystemMetrics(SM_CXVSCROLL);
-    if (w.style & WS_HSCROLL) in.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    RECT in = nonClientInsets(w.style, w.exStyle, hasMenuBar(w), modern);
+    if (w.style & WS_VSCROLL) in.right += metricFor(SM_CXVSCROLL, modern, SIZE{0, 0});
+    if (w.style & WS_HSCROLL) in.bottom += metricFor(SM_CYHSCROLL, modern, SIZE{0, 0});
     if (w.style & WS_MINIMIZE) {
         w.clientRect = RECT{0, 0, 0, 0};
         return;
@@ -433,12 +446,13 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
         p.lppos = &wp;
         sendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     }
+    bool modern = newLook();
     {
         Lock guard(wmLock());
         if (w->destroyed) return false;
         w->rect = RECT{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->normalRect = w->rect;
-        recomputeClient(*w);
+        recomputeClient(*w, modern);
         if (!(flags & SWP_NOZORDER)) applyZOrderLocked(w.get(), wp.hwndInsertAfter);
         if (showing) w->style |= WS_VISIBLE;
         if (hiding) w->style &= ~WS_VISIBLE;
@@ -557,6 +571,10 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     RECT target{};
     if (state != State::Keep) {
         if (state == State::Restore && (style & WS_MINIMIZE) && !sendMessage(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
+        // Metrics read the machine's settings: asked for before the lock.
+        const SIZE minimized{GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED)};
+        const SIZE maximized{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
+        const int f = GetSystemMetrics(SM_CXFRAME);
         Lock guard(wmLock());
         if (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) {
         } else {
@@ -564,12 +582,11 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
         }
         switch (state) {
         case State::Minimize:
-            target = RECT{-32000, -32000, -32000 + GetSystemMetrics(SM_CXMINIMIZED), -32000 + GetSystemMetrics(SM_CYMINIMIZED)};
+            target = RECT{-32000, -32000, -32000 + minimized.cx, -32000 + minimized.cy};
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
             break;
         case State::Maximize: {
-            int f = GetSystemMetrics(SM_CXFRAME);
-            target = RECT{-f, -f, -f + GetSystemMetrics(SM_CXMAXIMIZED), -f + GetSystemMetrics(SM_CYMAXIMIZED)};
+            target = RECT{-f, -f, -f + maximized.cx, -f + maximized.cy};
             if (w->style & WS_CHILD && w->parent)
                 target = RECT{-f, -f, w->parent->clientRect.right - w->parent->clientRect.left + f,
                               w->parent->clientRect.bottom - w->parent->clientRect.top + f};
@@ -591,12 +608,13 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     }
     if (!parentShown) {
         // Under a hidden parent only the style changes; the window appears with its parent.
+        bool modern = newLook();
         Lock guard(wmLock());
         if (show) w->style |= WS_VISIBLE;
         else w->style &= ~WS_VISIBLE;
         if (state != State::Keep) {
             w->rect = target;
-            recomputeClient(*w);
+            recomputeClient(*w, modern);
         }
         return wasVisible;
     }
@@ -901,8 +919,9 @@ extern "C" BOOL WINAPI GetCursorPos(LPPOINT p) {
 }
 
 extern "C" BOOL WINAPI SetCursorPos(int x, int y) {
+    const int right = GetSystemMetrics(SM_CXSCREEN) - 1, bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
     std::lock_guard<std::mutex> g(g_cursorLock);
-    g_cursorPos = POINT{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1), std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+    g_cursorPos = POINT{std::clamp(x, 0, right), std::clamp(y, 0, bottom)};
     return TRUE;
 }
 

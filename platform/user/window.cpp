@@ -524,6 +524,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
                                        HINSTANCE instance, LPVOID param) {
     auto w = std::make_shared<Window>();
     (void)currentQueue();
+    // Metrics read the machine's settings, which must not be asked for under the lock.
+    const bool modern = newLook();
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int cascadeStep = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
     {
         Lock guard(wmLock());
         auto cls = findClassLocked(className);
@@ -573,12 +577,10 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
         if (!(style & WS_CHILD) && !menu && cls->menuName) w->id = reinterpret_cast<UINT_PTR>(nullptr);  // loaded below
         // Default position and size apply to overlapped windows only; others take zero.
         bool overlapped = !(style & (WS_CHILD | WS_POPUP));
-        int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
         if (x == CW_USEDEFAULT) {
             if (overlapped) {
                 static int cascade = 0;
-                int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-                x = y = (cascade++ % 8) * step;
+                x = y = (cascade++ % 8) * cascadeStep;
             } else {
                 x = y = 0;
             }
@@ -600,7 +602,7 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
         st().windows[uint64_t(reinterpret_cast<uintptr_t>(w->hwnd))] = w;
         linkLocked(w.get(), parent);
         ++cls->windowCount;
-        recomputeClient(*w);
+        recomputeClient(*w, modern);
     }
     HWND hwnd = w->hwnd;
     // A top-level window without a menu handle takes its class menu.
@@ -861,6 +863,7 @@ LONG_PTR windowLong(HWND hwnd, int index, const LONG_PTR* set, Width width) {
         if (!set) return LONG_PTR(LONG(old));
         STYLESTRUCT ss{old, DWORD(*set)};
         sendMessage(hwnd, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+        bool modern = newLook();
         {
             Lock guard(wmLock());
             if (index == GWL_STYLE) {
@@ -868,7 +871,7 @@ LONG_PTR windowLong(HWND hwnd, int index, const LONG_PTR* set, Width width) {
             } else {
                 w->exStyle = ss.styleNew;
             }
-            recomputeClient(*w);
+            recomputeClient(*w, modern);
         }
         sendMessage(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
         if (!w->parent) publishTopLevel();

@@ -157,10 +157,14 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Geometry helpers shared between files.
-RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);
-void recomputeClient(Window& w);
+// The look comes from the machine's settings, that is from the registry, whose lock a thread may
+// hold while it calls into the window manager; so it is read before wmLock() is taken and handed
+// to what runs under it, and the window manager's lock stays the inner one.
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);  // reads the look: not under wmLock()
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern);
+void recomputeClient(Window& w, bool modern);  // lock held
 POINT clientOrigin(const Window& w);  // client area's top-left in screen coordinates
-bool newLook();
+bool newLook();  // not under wmLock()
 
 // Painting helpers.
 void invalidate(Window& w, const RECT* rc, bool erase, bool children);

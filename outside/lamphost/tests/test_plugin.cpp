@@ -65,10 +65,10 @@ INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR printer, DWORD, HWND parent,
 #endif
 
 INKW_EXPORT int WINAPI DisplayStatusWindow(HWND main, int reason) {
+    // Recorded once shown, so a test that has read the line finds the window visible.
+    if (main) ShowWindow(main, SW_SHOWNORMAL);
     record("display " + std::to_string(reason));
-    if (!main) return 1;
-    ShowWindow(main, SW_SHOWNORMAL);
-    return 0;
+    return main ? 0 : 1;
 }
 
 INKW_EXPORT int WINAPI CloseStatusWindow(HWND main, int) {
