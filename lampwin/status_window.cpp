@@ -91,6 +91,23 @@ void retitleFromHub(PSWData& data) {
     if (name) SetWindowTextA(data.main, titleFor(name->c_str()).c_str());
 }
 
+// Makes the folder of this library's file the current folder.
+void makeLibraryFolderCurrent() {
+    char path[MAX_PATH];
+    DWORD n = GetModuleFileNameA(pswInstance(), path, sizeof path);
+    if (n == 0 || n >= sizeof path) return;
+    // The last separator that is a character of its own, not the trail byte of a double-byte one
+    // (a library outside the machine has a host path, with slashes).
+    char* folderEnd = nullptr;
+    for (char* p = path; *p; p = CharNextA(p))
+        if (*p == '\\' || *p == '/') folderEnd = p;
+    if (!folderEnd) return;
+    *folderEnd = '\0';
+    if (folderEnd == path + 2 && path[1] == ':') lstrcatA(path, "\\");  // "C:" alone is not the root
+    if (folderEnd == path) lstrcpyA(path, "/");                         // a host library at the root
+    SetCurrentDirectoryA(path);
+}
+
 int initializeHub(PSWData& data) {
     hub::HubLoadOutcome outcome = data.hub.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing);
     int code = hub::statusWindowHubCode(outcome);
@@ -304,9 +321,8 @@ int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND*
     if (jobAreaOut) *jobAreaOut = data.jobArea;
     if (acceleratorsOut) *acceleratorsOut = data.accelerators;
 
-    // Sound and help names are relative to nothing but the library's own folder; making that folder
-    // current (SetCurrentDirectoryA) is not done yet, so the folder the host started in stays
-    // current.
+    // Sound and help names are relative to nothing but the library's own folder.
+    makeLibraryFolderCurrent();
 
     int hubCode = initializeHub(data);
     if (hubCode != 0) {

@@ -2,6 +2,10 @@
 // small hub libraries and the STATHUB stand-in placed where the installation puts the hub.
 #include "plugin_fixture.h"
 
+#include <inkw/machine.h>
+
+#include <filesystem>
+
 namespace {
 
 using lampwin_test::Plugin;
@@ -118,6 +122,42 @@ TEST_F(Plugin, WindowIsHiddenRetitledWithTheHubsNameAndCarriesMenuAndAccelerator
     EXPECT_TRUE(altKey('T'));
     EXPECT_FALSE(altKey('X'));
     EXPECT_EQ(destroy(main), 0);
+}
+
+// Sound and help names are relative to the library's folder, which initialisation makes current:
+// a library inside the machine by its DOS name, and one outside it by its host path.
+TEST_F(Plugin, InitializeMakesTheLibrarysFolderCurrent) {
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string inside = std::string(system) + "\\LAMPWIN.DLL";
+    std::error_code ec;
+    std::filesystem::copy_file(LAMPWIN_LIBRARY, inkw::machine::hostPathFromDos(inside), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    std::string error;
+    ASSERT_TRUE(stathub::sim::installStandIns(FAKE_HUB_FULL, "", &error)) << error;
+    load("");
+    std::string outside = LAMPWIN_LIBRARY;
+    outside = outside.substr(0, outside.find_last_of('/'));
+
+    auto currentAfterInit = [&](HMODULE library) {
+        auto initializeIt = reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
+        auto destroyIt = reinterpret_cast<lampwin_test::DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
+        SetCurrentDirectoryA(system);
+        SetCurrentDirectoryA("..");
+        std::string name = kPrinter;
+        HWND window = nullptr, area = nullptr;
+        HACCEL keys = nullptr;
+        EXPECT_EQ(initializeIt(name.data(), 0, parent, &window, &area, &keys), 0);
+        char current[MAX_PATH] = {};
+        GetCurrentDirectoryA(sizeof current, current);
+        destroyIt(window);
+        return std::string(current);
+    };
+    EXPECT_EQ(currentAfterInit(module_), outside);
+    HMODULE copy = LoadLibraryA(inside.c_str());
+    ASSERT_TRUE(copy) << GetLastError();
+    std::string current = currentAfterInit(copy);
+    EXPECT_EQ(lstrcmpiA(current.c_str(), system), 0) << current << " (DOS names match without regard to case)";
 }
 
 TEST_F(Plugin, AUserWithoutTheRightToUseTheWindowIsShownTheAuthorityMessage) {
