@@ -91,16 +91,20 @@ protected:
         return centre(r);
     }
 
-    // A click where a user points: on whatever window is on top at that place of the screen.
-    static void clickAt(HWND window, POINT client) {
+    // A click where a user points: on whatever window is on top at that place of the screen,
+    // whose class it keeps (the window may be gone after the click).
+    void clickAt(HWND window, POINT client) {
         POINT screen = client;
         ClientToScreen(window, &screen);
-        HWND top = WindowFromPoint(screen);
-        ASSERT_TRUE(top);
+        clicked = WindowFromPoint(screen);
+        ASSERT_TRUE(clicked);
         POINT at = screen;
-        ScreenToClient(top, &at);
-        ASSERT_TRUE(automation::click(top, at));
+        ScreenToClient(clicked, &at);
+        clickedClass = automation::className(clicked);
+        ASSERT_TRUE(automation::click(clicked, at));
     }
+    HWND clicked = nullptr;
+    std::string clickedClass;
 
     void enterHelpMode() {
         int index = static_cast<int>(SendMessageA(toolbar(), TB_COMMANDTOINDEX, kHelpModeButton, 0));
@@ -217,8 +221,10 @@ TEST_F(HelpWindow, EachPlaceOpensItsPopupAndEndsHelpMode) {
         EXPECT_EQ(call->target, kHelpFile);
         EXPECT_EQ(inkw::effects::read("WinHelpA").size(), 1u);
         expectHelpModeOff(place.name);
-        // The details buttons were covered: no list opened.
-        EXPECT_TRUE(automation::openModals().empty());
+        // Toolbar, job area and status bar would act on a click: theirs went to the overlay.
+        if (window == toolbar() || window == jobArea || window == statusBar()) {
+            EXPECT_EQ(clickedClass.rfind("Trans", 0), 0u) << clickedClass;
+        }
     }
 }
 
