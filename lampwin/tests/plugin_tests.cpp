@@ -2,6 +2,8 @@
 // small hub libraries and the STATHUB stand-in placed where the installation puts the hub.
 #include "plugin_fixture.h"
 
+#include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw/machine.h>
 
 #include <filesystem>
@@ -273,6 +275,71 @@ TEST_F(Plugin, StatusTableIsHandedOutWithItsLayoutAndTheLibrarysTexts) {
     EXPECT_STREQ(text, "nnopap.wav");
     ASSERT_GT(LoadStringA(instance, 2004, text, sizeof text), 0);
     EXPECT_EQ(inkw_test::u8(text), "ﾍﾙﾌﾟはｲﾝｽﾄｰﾙされていません。");
+}
+
+// What the window's panes drew last: the texts of the information pane and the message frame.
+std::string paneTexts(HWND main, const std::string& cls) {
+    HWND pane = inkw::automation::findDescendant(main, {.cls = cls});
+    if (!pane) return "(no pane " + cls + ")";
+    UpdateWindow(pane);
+    std::string texts;
+    for (const inkw::display::Op& op : inkw::display::displayList(pane))
+        if (op.kind == inkw::display::OpKind::Text) texts += op.text + "|";
+    return texts;
+}
+
+// A printer that runs out of paper on hopper 2 and is refilled: the window shows "no paper" with
+// its advice and follows the empty source on its own registration, then shows "ready" again.
+TEST_F(Plugin, NoPaperOnHopperTwoAndRefilledMovesTheShownStatusAndItsDetailRegistration) {
+    openDisplayed();
+    ASSERT_FALSE(HasFatalFailure());
+    char text[256] = {};
+    auto libraryText = [&](UINT id) {
+        text[0] = 0;
+        LoadStringA(module_, id, text, sizeof text);
+        return std::string(text);
+    };
+    const std::string ready = libraryText(5042), noPaper = libraryText(5020);
+    ASSERT_FALSE(ready.empty());
+    ASSERT_FALSE(noPaper.empty());
+    // The advice of 19 with fragment 1321 filled with the names of hopper 2 and A4.
+    std::string fragment = libraryText(1321);
+    char filled[256] = {}, advice[256] = {};
+    wsprintfA(filled, fragment.c_str(), libraryText(1402).c_str(), libraryText(1432).c_str());
+    wsprintfA(advice, libraryText(5220).c_str(), filled);
+    ASSERT_EQ(inkw_test::u8(advice), "ﾎｯﾊﾟ2にA4用紙を補給してください。");
+
+    const std::string info = std::string("InfoClass ") + kPrinter;
+    const std::string frame = "MsgFrameClassZOK Quillmark 450";
+    auto shows = [&](const std::string& cls, const std::string& expected) {
+        return pumpUntil([&] { return paneTexts(main, cls).find(expected) != std::string::npos; });
+    };
+    EXPECT_TRUE(shows(info, ready)) << inkw_test::u8(paneTexts(main, info));
+    EXPECT_EQ(registrations(), 2u) << "the connected and the displayed groups";
+
+    stathub::sim::ConditionDetail detail;
+    detail.source = 2;
+    detail.paper = 9;
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
+    EXPECT_TRUE(shows(info, noPaper)) << inkw_test::u8(paneTexts(main, info));
+    EXPECT_TRUE(shows(frame, advice)) << inkw_test::u8(paneTexts(main, frame));
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 3; })) << registrations() << ": \"ErrNoPaper\" joins";
+    EXPECT_EQ(paneTexts(main, info).find(ready), std::string::npos);
+
+    // Another empty source and size: the advice follows.
+    detail.source = 3;
+    detail.paper = 13;
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
+    wsprintfA(filled, fragment.c_str(), libraryText(1403).c_str(), libraryText(1436).c_str());
+    wsprintfA(advice, libraryText(5220).c_str(), filled);
+    EXPECT_TRUE(shows(frame, advice)) << inkw_test::u8(paneTexts(main, frame));
+    EXPECT_EQ(registrations(), 3u) << "registered once";
+
+    ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
+    EXPECT_TRUE(shows(info, ready)) << inkw_test::u8(paneTexts(main, info));
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 2; })) << registrations() << ": \"ErrNoPaper\" ended";
+    EXPECT_EQ(paneTexts(main, info).find(noPaper), std::string::npos);
+    EXPECT_EQ(destroy(main), 0);
 }
 
 // LAMPHOST started as the tool launcher starts it, with this library named for the model.
