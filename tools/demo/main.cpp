@@ -1,7 +1,7 @@
 // inkw-demo: the status window of a simulated printer through a working day, headless. The
 // plug-in is loaded and called as its host does; the printer is driven through the status hub
 // stand-in. Each step prints what the window shows (title, information pane, message frame advice,
-// status bar) and writes a PNG snapshot of the window.
+// status bar) and the sounds it asked for, and writes a PNG snapshot of the window.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,6 +18,7 @@
 #include <inkw/automation.h>
 #include <inkw/codepage.h>
 #include <inkw/display.h>
+#include <inkw/effects.h>
 
 #include "plugin_choice.h"
 #include "sim.h"
@@ -34,8 +35,8 @@ const char kUsage[] =
     "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
     "paper out on hopper 2, cover open and ready again. For each step it prints the window's title,\n"
-    "the information pane's text, the message frame's advice and the status bar's two texts, and\n"
-    "writes a PNG snapshot of the window into SNAPSHOT_FOLDER.\n"
+    "the information pane's text, the message frame's advice, the status bar's two texts and the\n"
+    "sounds asked for, and writes a PNG snapshot of the window into SNAPSHOT_FOLDER.\n"
     "Exit status: 0 when every step ran, 1 when the window could not be opened or a snapshot written.\n";
 
 std::string u8(const std::string& cp932) { return inkw::cp932::toUtf8(cp932); }
@@ -249,6 +250,8 @@ int run(const std::string& folder, const std::string& printer) {
     };
 
     int result = 0;
+    // Sounds are asked of the machine; each step reports the ones asked for since the last.
+    std::size_t soundsBefore = inkw::effects::read("sndPlaySoundA").size();
     host.pumpAwhile(500);
     std::string before = look(host.main).information;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -274,6 +277,14 @@ int run(const std::string& folder, const std::string& printer) {
         if (!shown.statusBarShown) std::printf("  status bar:   (not shown)\n");
         for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
             std::printf("  status bar %zu: %s\n", p + 1, u8(shown.statusBar[p]).c_str());
+        std::vector<inkw::effects::Effect> sounds = inkw::effects::read("sndPlaySoundA");
+        std::string heard;
+        for (std::size_t k = soundsBefore; k < sounds.size(); ++k) {
+            if (!heard.empty()) heard += ", ";
+            heard += u8(sounds[k].target) + " (" + sounds[k].outcome + ")";
+        }
+        soundsBefore = sounds.size();
+        std::printf("  sounds:       %s\n", heard.empty() ? "(none asked for)" : heard.c_str());
         std::string file = (std::filesystem::path(folder) / step.file).string();
         if (inkw::display::writeSnapshot(host.main, file)) {
             std::printf("  snapshot:     %s\n", file.c_str());
