@@ -141,6 +141,9 @@ void restartAnimations(PSWData& data) {
     // visual pane's pictures.
     refreshStatusIcon(data);
     repaintInfoPane(data);
+    // Showing the window comes here too, and a status that arrived while it was hidden placed no
+    // balloon: the message frame follows the status shown.
+    placeMessageFrame(data);
 }
 
 }  // namespace lampwin

@@ -156,6 +156,24 @@ TEST_F(PanesWindow, TheMessageFrameShowsTheAdviceInTheBalloonOfTheStatusKind) {
     ASSERT_TRUE(pumpUntil([&] { return !IsWindowVisible(frame); }));
 }
 
+TEST_F(PanesWindow, AStatusSetBeforeTheWindowIsShownHasItsBalloonWhenShown) {
+    load(STATHUB_LIBRARY);
+    addPrinter();
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper"), 0);
+    ASSERT_EQ(init(kPrinter, parent), 0);
+    ASSERT_EQ(display(main, 1), 0);
+    pumpAwhile(100);
+    HWND frame = messageFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(IsWindowVisible(frame));
+    RECT place = rectIn(frame, visualPane());
+    RECT expected{155, 10, 355, 110};
+    EXPECT_TRUE(EqualRect(&place, &expected)) << rectText(place);
+    std::optional<Op> text = textOp(frame);
+    ASSERT_TRUE(text) << inkw::display::displayListJson(frame);
+    EXPECT_EQ(u8(text->text), "用紙を補給してください。");
+}
+
 TEST_F(PanesWindow, TheInformationPaneDrawsTheStatusIconAndTheLongText) {
     openDisplayed();
     // The icon keeps its first picture until the clock moves.
