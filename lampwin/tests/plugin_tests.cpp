@@ -279,7 +279,9 @@ TEST_F(Plugin, StatusTableIsHandedOutWithItsLayoutAndTheLibrarysTexts) {
 
 // What the window's panes drew last: the texts of the information pane and the message frame.
 std::string paneTexts(HWND main, const std::string& cls) {
-    HWND pane = inkw::automation::findDescendant(main, {.cls = cls});
+    inkw::automation::Query query;
+    query.cls = cls;
+    HWND pane = inkw::automation::findDescendant(main, query);
     if (!pane) return "(no pane " + cls + ")";
     UpdateWindow(pane);
     std::string texts;

@@ -1,0 +1,151 @@
+// From a change of a simulated printer to the evaluated status shown in the status window: the
+// plug-in is loaded in this process as a host loads it, connected to the STATHUB stand-in and
+// displayed; each iteration sets or clears "paper out on hopper 2" and pumps this thread until the
+// information pane has painted the new status's long text. Reported per change (manual time, wall
+// clock): the time to the painted text, with median, 90th percentile and maximum, and the
+// process's CPU time per change (every thread, the hub's included).
+#include <benchmark/benchmark.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <inkw/automation.h>
+#include <inkw/display.h>
+#include <inkw/spooler.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <time.h>
+
+#include "sim.h"
+
+namespace {
+
+constexpr const char* kPrinter = "Bench 450";
+using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
+using DisplayProc = int(WINAPI*)(HWND, int);
+using DestroyProc = int(WINAPI*)(HWND);
+
+double clockSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+bool addSpoolerPrinter() {
+    if (!inkw::spooler::installBase().ok()) return false;
+    inkw::spooler::DriverSpec d;
+    d.name = "ZOK Quillmark 450";
+    if (!inkw::spooler::addDriver(d).ok()) return false;
+    PRINTER_INFO_2A p{};
+    p.pPrinterName = const_cast<LPSTR>(kPrinter);
+    p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
+    p.pPortName = const_cast<LPSTR>("LPT1:");
+    p.pPrintProcessor = const_cast<LPSTR>("winprint");
+    p.pDatatype = const_cast<LPSTR>("RAW");
+    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+    if (!h) return false;
+    ClosePrinter(h);
+    stathub::sim::PrinterSpec spec;
+    spec.name = kPrinter;
+    return stathub::sim::addPrinter(spec) == 0;
+}
+
+bool paneShows(HWND pane, const std::string& text) {
+    UpdateWindow(pane);
+    for (const inkw::display::Op& op : inkw::display::displayList(pane))
+        if (op.kind == inkw::display::OpKind::Text && op.text == text) return true;
+    return false;
+}
+
+void ChangeToShownStatus(benchmark::State& state) {
+    char root[] = "/tmp/lampwin-bench-XXXXXX";
+    if (!mkdtemp(root)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    ::setenv("INKWARDEN_ROOT", root, 1);
+    std::string error;
+    HMODULE library = nullptr;
+    HWND main = nullptr, pane = nullptr;
+    if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter())
+        library = LoadLibraryA(LAMPWIN_LIBRARY);
+    auto initialize = library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow")) : nullptr;
+    auto display = library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
+    auto destroy = library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "LampwinBenchHost";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    std::string name = kPrinter;
+    HWND jobArea = nullptr;
+    HACCEL keys = nullptr;
+    inkw::automation::Query infoPane;
+    infoPane.cls = std::string("InfoClass ") + kPrinter;
+    if (initialize && display && destroy && initialize(name.data(), 0, host, &main, &jobArea, &keys) == 0 &&
+        display(main, 1) == 0)
+        pane = inkw::automation::findDescendant(main, infoPane);
+    char ready[256] = {}, noPaper[256] = {};
+    if (library) {
+        LoadStringA(library, 5042, ready, sizeof ready);
+        LoadStringA(library, 5020, noPaper, sizeof noPaper);
+    }
+    if (!pane || !paneShows(pane, ready)) {
+        state.SkipWithError("the status window did not start");
+        return;
+    }
+
+    stathub::sim::ConditionDetail detail;
+    detail.source = 2;
+    detail.paper = 9;
+    std::vector<double> latencies;
+    double cpu = 0;
+    bool set = false;
+    for (auto _ : state) {
+        set = !set;
+        const std::string expected = set ? noPaper : ready;
+        double cpuStart = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        double start = clockSeconds(CLOCK_MONOTONIC);
+        if (set) stathub::sim::setCondition(kPrinter, "no-paper", detail);
+        else stathub::sim::clearCondition(kPrinter, "no-paper");
+        bool shown = false;
+        double end = start + 5;
+        while (!shown && clockSeconds(CLOCK_MONOTONIC) < end) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                if (m.message != WM_QUIT) DispatchMessageA(&m);
+            shown = paneShows(pane, expected);
+        }
+        double seconds = clockSeconds(CLOCK_MONOTONIC) - start;
+        cpu += clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        if (!shown) {
+            state.SkipWithError("a change was not shown");
+            break;
+        }
+        latencies.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    if (!latencies.empty()) {
+        std::sort(latencies.begin(), latencies.end());
+        state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
+        state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
+        state.counters["max_ms"] = latencies.back() * 1e3;
+        state.counters["process_cpu_ms"] = cpu / double(latencies.size()) * 1e3;
+    }
+    destroy(main);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    DestroyWindow(host);
+    std::string cleanup = std::string("rm -rf ") + root;
+    if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
+}
+BENCHMARK(ChangeToShownStatus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
+
+BENCHMARK_MAIN();
