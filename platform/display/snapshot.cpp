@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "../gdi/gdi.h"
+#include "../user/wm.h"
 
 namespace inkw::display {
 
@@ -76,8 +77,8 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
     if (style & WS_MINIMIZE) return;
     RECT r = rect;
     bool thick = style & WS_THICKFRAME;
-    bool dlg = (style & WS_DLGFRAME) || (ex & WS_EX_DLGMODALFRAME);
     bool modern = newLook();
+    bool dlg = inkw::user::hasDialogFrame(style, ex, modern);
     if (!modern && (thick || dlg)) {
         // A black line outside and inside, the border colour between.
         int width = thick ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);

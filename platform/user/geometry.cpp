@@ -110,6 +110,26 @@ namespace inkw::user {
 
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) { return nonClientInsets(style, exStyle, menu, newLook()); }
 
+MINMAXINFO defaultMinMaxInfo() {
+    // The old system has no metrics for these, yet its windows have the same limits: the screen
+    // with the frame outside it.
+    bool modern = newLook();
+    SIZE screen = inkw::machine::screenSize();
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = {metricFor(SM_CXMAXIMIZED, true, screen), metricFor(SM_CYMAXIMIZED, true, screen)};
+    mmi.ptMaxPosition = {-metricFor(SM_CXFRAME, modern, screen), -metricFor(SM_CYFRAME, modern, screen)};
+    mmi.ptMinTrackSize = {metricFor(SM_CXMINTRACK, modern, screen), metricFor(SM_CYMINTRACK, modern, screen)};
+    mmi.ptMaxTrackSize = {metricFor(SM_CXMAXTRACK, true, screen), metricFor(SM_CYMAXTRACK, true, screen)};
+    return mmi;
+}
+
+bool hasDialogFrame(DWORD style, DWORD exStyle, bool modern) {
+    if (exStyle & WS_EX_DLGMODALFRAME) return true;
+    if (!(style & WS_DLGFRAME)) return false;
+    // On the old look a title bar implies a single border: its dialog-frame bit makes no frame.
+    return modern || (style & WS_CAPTION) != WS_CAPTION;
+}
+
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern) {
     auto metric = [modern](int index) { return metricFor(index, modern, SIZE{0, 0}); };
     RECT r{0, 0, 0, 0};
@@ -121,7 +141,7 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern) {
     };
     if (style & WS_THICKFRAME) {
         grow(metric(SM_CXFRAME));
-    } else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME)) {
+    } else if (hasDialogFrame(style, exStyle, modern)) {
         grow(metric(SM_CXDLGFRAME));
     } else if (style & WS_BORDER) {
         grow(metric(SM_CXBORDER));

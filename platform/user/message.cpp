@@ -815,11 +815,7 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
         DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
         if (wp && !(wp->flags & SWP_NOSIZE) && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
-            MINMAXINFO mmi{};
-            mmi.ptMaxSize = {GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
-            mmi.ptMaxPosition = {-GetSystemMetrics(SM_CXFRAME), -GetSystemMetrics(SM_CYFRAME)};
-            mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-            mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+            MINMAXINFO mmi = defaultMinMaxInfo();
             SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
             if (!(style & WS_MINIMIZE)) {
                 wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);

@@ -160,6 +160,10 @@ bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The look comes from the machine's settings, that is from the registry, whose lock a thread may
 // hold while it calls into the window manager; so it is read before wmLock() is taken and handed
 // to what runs under it, and the window manager's lock stays the inner one.
+// The limits a window has before WM_GETMINMAXINFO changes them; reads the look and screen.
+MINMAXINFO defaultMinMaxInfo();
+// Whether a window's styles give it the dialog frame (a title bar on the old look does not).
+bool hasDialogFrame(DWORD style, DWORD exStyle, bool modern);
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);  // reads the look: not under wmLock()
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern);
 void recomputeClient(Window& w, bool modern);  // lock held

@@ -254,21 +254,26 @@ TEST_F(Windows, TextsRelationsAndFinding) {
 }
 
 TEST_F(Windows, FrameMetricsFollowTheOldAndTheNewLook) {
+    // A title bar without a sizing frame: the fixed 3-D frame on the new look; on the old look the
+    // caption implies a single border, and only a dialog's modal frame is the wide one.
     struct Case {
         inkw::machine::WindowsVersion version;
-        int edge, caption, dlgFrame;
+        int edge, caption, dlgFrame, captionFrame;
     };
-    for (const Case& c : {Case{inkw::machine::WindowsVersion::WindowsNT40, 2, 19, 3},
-                          Case{inkw::machine::WindowsVersion::Windows95, 2, 19, 3},
-                          Case{inkw::machine::WindowsVersion::WindowsNT351, 0, 20, 4}}) {
+    for (const Case& c : {Case{inkw::machine::WindowsVersion::WindowsNT40, 2, 19, 3, 3},
+                          Case{inkw::machine::WindowsVersion::Windows95, 2, 19, 3, 3},
+                          Case{inkw::machine::WindowsVersion::WindowsNT351, 0, 20, 4, 1}}) {
         ASSERT_TRUE(inkw::machine::setWindowsVersion(c.version).ok());
         EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), c.edge);
         EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), c.caption);
         EXPECT_EQ(GetSystemMetrics(SM_CXDLGFRAME), c.dlgFrame);
+        RECT modal{0, 0, 100, 50};
+        AdjustWindowRectEx(&modal, WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+        EXPECT_EQ(modal.left, -c.dlgFrame);
         RECT r{0, 0, 100, 50};
         AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_CLIENTEDGE);
-        EXPECT_EQ(r.left, -(c.dlgFrame + c.edge));
-        EXPECT_EQ(r.top, -(c.dlgFrame + c.caption + c.edge));
+        EXPECT_EQ(r.left, -(c.captionFrame + c.edge));
+        EXPECT_EQ(r.top, -(c.captionFrame + c.caption + c.edge));
         HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwTest", "", WS_CAPTION | WS_SYSMENU, 10, 10, r.right - r.left,
                                  r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
         RECT client;
@@ -277,7 +282,7 @@ TEST_F(Windows, FrameMetricsFollowTheOldAndTheNewLook) {
         EXPECT_EQ(client.bottom, 50);
         POINT p{0, 0};
         ClientToScreen(h, &p);
-        EXPECT_EQ(p.x, 10 + c.dlgFrame + c.edge);
+        EXPECT_EQ(p.x, 10 + c.captionFrame + c.edge);
         DestroyWindow(h);
     }
     ASSERT_TRUE(inkw::machine::setScreenSize(SIZE{800, 600}).ok());
