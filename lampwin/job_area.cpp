@@ -82,7 +82,7 @@ INT_PTR onControlColour(HDC dc) {
 
 // The list buttons act as the main window's commands of the same numbers (also reached by
 // Alt+R and Alt+T there).
-BOOL onCommand(PSWData& data, WPARAM wParam, LPARAM lParam) {
+BOOL onListButton(PSWData& data, WPARAM wParam, LPARAM lParam) {
     UINT id = LOWORD(wParam);
     if (id != IDC_PRINTING_DETAILS && id != IDC_SENDING_DETAILS) return FALSE;
     if (data.main) SendMessageA(data.main, WM_COMMAND, wParam, lParam);
@@ -102,7 +102,7 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
         return onControlColour(reinterpret_cast<HDC>(wParam));
     case WM_COMMAND:
-        return onCommand(*data, wParam, lParam);
+        return onListButton(*data, wParam, lParam);
     default:
         return FALSE;
     }

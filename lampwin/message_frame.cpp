@@ -96,7 +96,7 @@ BOOL onDrawItem(const DRAWITEMSTRUCT* item) {
     return TRUE;
 }
 
-void onCommand(PSWData& data, WPARAM wParam) {
+void onHelpButtonCommand(PSWData& data, WPARAM wParam) {
     if (LOWORD(wParam) == kMessageFrameHelpId && HIWORD(wParam) == BN_CLICKED) openStatusHelp(data);
 }
 
@@ -122,7 +122,7 @@ LRESULT dispatch(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM:
         return onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND:
-        onCommand(*data, wParam);
+        onHelpButtonCommand(*data, wParam);
         return 0;
     case WM_LBUTTONDOWN:
         return onLButtonDown(frame, *data, wParam, lParam);
