@@ -351,6 +351,31 @@ namespace inkw::user {
 
 static std::atomic<uint64_t> g_zCounter{0};
 
+// An owned window stays above its owner: after the owner moved in the z-order its owned windows
+// (and theirs), in their own order, come right above it. Those of another band stay where they are.
+static void keepOwnedAboveLocked(std::vector<Window*>& list, Window* owner) {
+    auto ownedBy = [&](Window* o) {
+        for (int depth = 0; o && o->owner && depth < 64; ++depth) {
+            if (o->owner == owner->hwnd) return true;
+            auto up = std::find_if(list.begin(), list.end(), [&](Window* x) { return x->hwnd == o->owner; });
+            o = up == list.end() ? nullptr : *up;
+        }
+        return false;
+    };
+    bool topmost = owner->exStyle & WS_EX_TOPMOST;
+    std::vector<Window*> owned;
+    for (Window* o : list)
+        if (o != owner && ownedBy(o) && bool(o->exStyle & WS_EX_TOPMOST) == topmost) owned.push_back(o);
+    if (owned.empty()) return;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](Window* o) { return std::find(owned.begin(), owned.end(), o) != owned.end(); }),
+               list.end());
+    list.insert(std::find(list.begin(), list.end(), owner), owned.begin(), owned.end());
+    // The machine's order across processes follows the stamps: the lowest owned window first.
+    uint64_t base = owner->zStamp;
+    for (auto o = owned.rbegin(); o != owned.rend(); ++o) (*o)->zStamp = base ? nextZStamp() : 0;
+}
+
 static void applyZOrderLocked(Window* w, HWND after) {
     auto& list = w->parent ? w->parent->children : topLevelListLocked();
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
@@ -377,6 +402,7 @@ static void applyZOrderLocked(Window* w, HWND after) {
             w->zStamp = a->zStamp ? a->zStamp - 1 : 0;
         }
     }
+    if (!w->parent) keepOwnedAboveLocked(list, w);
 }
 
 struct PosResult {

@@ -316,6 +316,15 @@ TEST_F(Windows, ZOrderWithTheTopmostBand) {
     EXPECT_TRUE(BringWindowToTop(b));
     EXPECT_EQ(order().front(), b);
     EXPECT_EQ(GetActiveWindow(), b);  // bringing a top-level window up activates it
+
+    // Owned windows stay above their owner, in their own order, when the owner comes up.
+    HWND owned = CreateWindowExA(0, "InkwTest", "o", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr, nullptr);
+    HWND second = CreateWindowExA(0, "InkwTest", "o2", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owned, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(BringWindowToTop(b));
+    EXPECT_TRUE(BringWindowToTop(a));
+    std::vector<HWND> now = order();
+    ASSERT_GE(now.size(), 3u);
+    EXPECT_EQ((std::vector<HWND>{now[0], now[1], now[2]}), (std::vector<HWND>{second, owned, a}));
 }
 
 TEST_F(Windows, PlacementEnablingCaptureAndLocalBroadcast) {
