@@ -14,8 +14,6 @@ namespace {
 
 // "ＭＳ Ｐゴシック" in the system code page.
 constexpr char kFace[] = "\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";
-// WM_SETICON's large icon.
-constexpr WPARAM kIconBig = 1;
 constexpr UINT kIconPeriod = 200;
 constexpr int kIconPhases = 4;
 constexpr RECT kLongTextBox{50, 13, 450, 29};
@@ -109,7 +107,7 @@ void refreshStatusIcon(PSWData& data) {
     data.statusIcon = LoadIconA(pswInstance(), MAKEINTRESOURCEA(data.statusIconNumber));
     if (!data.main) return;
     if (newerLook(data) && data.statusIcon)
-        SendMessageA(data.main, WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(data.statusIcon));
+        SendMessageA(data.main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(data.statusIcon));
     if (IsIconic(data.main)) InvalidateRect(data.main, nullptr, TRUE);
 }
 

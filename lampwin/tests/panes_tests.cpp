@@ -237,8 +237,9 @@ TEST_F(PanesWindow, TheStatusIconBlinksThroughFourPicturesWhileThePrinterNeedsAt
     // On the newer look each picture also becomes the window's large icon.
     int largeIcons = 0;
     for (const inkw::automation::Recorded& m : recorder.messages())
-        if (m.message == WM_SETICON && m.wParam == 1 && m.lParam) ++largeIcons;
+        if (m.message == WM_SETICON && m.wParam == ICON_BIG && m.lParam) ++largeIcons;
     EXPECT_GE(largeIcons, 10);
+    EXPECT_TRUE(SendMessageA(main, WM_GETICON, ICON_BIG, 0)) << "the window keeps the last one";
 }
 
 TEST_F(PanesWindow, WithAnimationsOffTheErrorIconKeepsItsFirstPicture) {

@@ -758,6 +758,29 @@ LRESULT defHitTest(HWND hwnd, LPARAM lParam) {
     return HTBORDER;
 }
 
+// The window's own icons: WM_SETICON hands back the one it replaces; WM_GETICON answers what was
+// set, and for ICON_SMALL2 falls back to the class's small icon and then its icon.
+LRESULT defIcon(HWND hwnd, UINT msg, WPARAM which, LPARAM lParam) {
+    Lock guard(wmLock());
+    Window* w = lookupLocked(hwnd);
+    if (!w) return 0;
+    if (msg == WM_SETICON) {
+        if (which != ICON_BIG && which != ICON_SMALL) return 0;
+        HICON& slot = which == ICON_BIG ? w->bigIcon : w->smallIcon;
+        HICON previous = slot;
+        slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    HICON icon = nullptr;
+    if (which == ICON_BIG) icon = w->bigIcon;
+    if (which == ICON_SMALL) icon = w->smallIcon;
+    if (which == ICON_SMALL2) {
+        icon = w->smallIcon;
+        if (!icon && w->cls) icon = w->cls->iconSm ? w->cls->iconSm : w->cls->icon;
+    }
+    return reinterpret_cast<LRESULT>(icon);
+}
+
 }  // namespace
 
 extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -774,6 +797,8 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
     case WM_SETTEXT: return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
     case WM_GETTEXT: return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
     case WM_GETTEXTLENGTH: return defGetTextLength(hwnd);
+    case WM_SETICON:
+    case WM_GETICON: return defIcon(hwnd, msg, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_NCHITTEST: return defHitTest(hwnd, lParam);
     case WM_NCACTIVATE: return TRUE;
@@ -879,7 +904,6 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
         if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) SendMessageA(parent, msg, wParam, lParam);
         return 0;
     }
-    case WM_GETICON: return 0;
     case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
     }
     return 0;

@@ -72,6 +72,8 @@ struct Window {
     bool internalPaint = false;
     bool inPaint = false;
     uint64_t zStamp = 0;  // when last brought to the top, for the shared desktop's order
+    HICON bigIcon = nullptr;    // WM_SETICON
+    HICON smallIcon = nullptr;
 };
 
 // Queue of one thread.

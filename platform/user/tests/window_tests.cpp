@@ -327,6 +327,22 @@ TEST_F(Windows, ZOrderWithTheTopmostBand) {
     EXPECT_EQ((std::vector<HWND>{now[0], now[1], now[2]}), (std::vector<HWND>{second, owned, a}));
 }
 
+TEST_F(Windows, IconsSetOnAWindowAreKeptAndHandedBack) {
+    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HICON big = LoadIconA(nullptr, IDI_HAND), small = LoadIconA(nullptr, IDI_ASTERISK);
+    ASSERT_TRUE(big && small);
+    EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_SMALL2, 0), reinterpret_cast<LRESULT>(small));
+    // Setting again hands back the icon replaced.
+    EXPECT_EQ(SendMessageA(h, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
+    DestroyWindow(h);
+}
+
 TEST_F(Windows, PlacementEnablingCaptureAndLocalBroadcast) {
     HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 200, 100, nullptr, nullptr, nullptr, nullptr);
     HWND child = CreateWindowExA(0, "InkwTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, h, (HMENU)1, nullptr, nullptr);
