@@ -1,9 +1,9 @@
 // From a change of a simulated printer to the evaluated status shown in the status window: the
 // plug-in is loaded in this process as a host loads it, connected to the STATHUB stand-in and
 // displayed; each iteration sets or clears "paper out on hopper 2" and pumps this thread until the
-// information pane has painted the new status's long text. Reported per change (manual time, wall
-// clock): the time to the painted text, with median, 90th percentile and maximum, and the
-// process's CPU time per change (every thread, the hub's included).
+// information pane has painted the new status's long text (looking every 0.1 ms). Reported per
+// change (manual time, wall clock): the time to the painted text, with median, 90th percentile and
+// maximum, and the process's CPU time per change (every thread, the hub's included).
 #include <benchmark/benchmark.h>
 #include <windows.h>
 #include <winspool.h>
@@ -13,8 +13,10 @@
 #include <inkw/spooler.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <stdlib.h>
@@ -119,6 +121,8 @@ void ChangeToShownStatus(benchmark::State& state) {
             while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
                 if (m.message != WM_QUIT) DispatchMessageA(&m);
             shown = paneShows(pane, expected);
+            // Idle between looks, so that the CPU figure counts work and not this loop's spinning.
+            if (!shown) std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         double seconds = clockSeconds(CLOCK_MONOTONIC) - start;
         cpu += clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
