@@ -49,25 +49,6 @@ void onPaint(HWND pane, PSWData& data) {
     EndPaint(pane, &ps);
 }
 
-LRESULT onLButtonDown(HWND pane, PSWData& data, WPARAM wParam, LPARAM lParam) {
-    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (helpModeClick(data, pane, at)) return 0;
-    return DefWindowProcA(pane, WM_LBUTTONDOWN, wParam, lParam);
-}
-
-LRESULT dispatch(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = pswDataOfPane(pane);
-    if (!data) return DefWindowProcA(pane, message, wParam, lParam);
-    switch (message) {
-    case WM_PAINT:
-        onPaint(pane, *data);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return onLButtonDown(pane, *data, wParam, lParam);
-    default:
-        return DefWindowProcA(pane, message, wParam, lParam);
-    }
-}
 
 void stopIconTimer(PSWData& data) {
     if (data.main) KillTimer(data.main, PSW_TIMER_ICON);
@@ -147,7 +128,8 @@ void restartAnimations(PSWData& data) {
 }  // namespace lampwin
 
 INKW_EXPORT LRESULT CALLBACK InfoWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("InfoWndProc", LRESULT(0), [&] { return lampwin::dispatch(hWnd, uMsg, wParam, lParam); });
+    return lampwin::guarded("InfoWndProc", LRESULT(0),
+                            [&] { return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint); });
 }
 
 INKW_EXPORT VOID CALLBACK IconTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {

@@ -100,12 +100,6 @@ void onHelpButtonCommand(PSWData& data, WPARAM wParam) {
     if (LOWORD(wParam) == kMessageFrameHelpId && HIWORD(wParam) == BN_CLICKED) openStatusHelp(data);
 }
 
-LRESULT onLButtonDown(HWND frame, PSWData& data, WPARAM wParam, LPARAM lParam) {
-    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (helpModeClick(data, frame, at)) return 0;
-    return DefWindowProcA(frame, WM_LBUTTONDOWN, wParam, lParam);
-}
-
 LRESULT dispatch(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     PSWData* data = pswDataOfPane(frame);
     if (!data) return DefWindowProcA(frame, message, wParam, lParam);
@@ -125,7 +119,7 @@ LRESULT dispatch(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
         onHelpButtonCommand(*data, wParam);
         return 0;
     case WM_LBUTTONDOWN:
-        return onLButtonDown(frame, *data, wParam, lParam);
+        return paneButtonDown(*data, frame, wParam, lParam);
     default:
         return DefWindowProcA(frame, message, wParam, lParam);
     }

@@ -37,7 +37,7 @@ SIZE bitmapSize(HBITMAP bitmap) {
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
-void onPaint(HWND pane, const PSWData& data) {
+void onPaint(HWND pane, PSWData& data) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(pane, &ps);
     if (!dc) return;
@@ -47,25 +47,6 @@ void onPaint(HWND pane, const PSWData& data) {
     EndPaint(pane, &ps);
 }
 
-LRESULT onLButtonDown(HWND pane, PSWData& data, WPARAM wParam, LPARAM lParam) {
-    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (helpModeClick(data, pane, at)) return 0;
-    return DefWindowProcA(pane, WM_LBUTTONDOWN, wParam, lParam);
-}
-
-LRESULT dispatch(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = pswDataOfPane(pane);
-    if (!data) return DefWindowProcA(pane, message, wParam, lParam);
-    switch (message) {
-    case WM_PAINT:
-        onPaint(pane, *data);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return onLButtonDown(pane, *data, wParam, lParam);
-    default:
-        return DefWindowProcA(pane, message, wParam, lParam);
-    }
-}
 
 }  // namespace
 
@@ -123,5 +104,6 @@ void repaintVisualPane(PSWData& data) {
 }  // namespace lampwin
 
 INKW_EXPORT LRESULT CALLBACK BMPWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("BMPWndProc", LRESULT(0), [&] { return lampwin::dispatch(hWnd, uMsg, wParam, lParam); });
+    return lampwin::guarded("BMPWndProc", LRESULT(0),
+                            [&] { return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint); });
 }
