@@ -2,6 +2,8 @@
 #include <inkw/comserver.h>
 #include <inkw/module.h>
 
+#include "../com/unknown.h"
+
 namespace inkw::com {
 namespace {
 
@@ -9,24 +11,14 @@ std::atomic<LONG> g_count{0};
 
 // A class factory that makes objects of one class. As COM has it, holding a class object does not
 // keep the server loaded; only LockServer does, so the factory stays out of the module count.
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public IClassFactory, public RefCounted<ClassFactory> {
 public:
     explicit ClassFactory(CreateFunction create) : create_(create) {}
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IClassFactory)) return E_NOINTERFACE;
-        AddRef();
-        *ppv = static_cast<IClassFactory*>(this);
-        return S_OK;
+        return queryInterfaces<IClassFactory>(this, riid, ppv, {&IID_IClassFactory});
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    INKW_REFCOUNTED_IUNKNOWN
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -43,7 +35,6 @@ public:
 
 private:
     CreateFunction create_;
-    std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "unknown.h"
+
 namespace {
 
 // The block several clones share.
@@ -19,29 +21,16 @@ struct SharedBlock {
     SIZE_T size() const { return GlobalSize(handle); }
 };
 
-class HGlobalStream final : public IStream {
+class HGlobalStream final : public IStream, public inkw::com::RefCounted<HGlobalStream> {
 public:
     explicit HGlobalStream(std::shared_ptr<SharedBlock> block, ULONGLONG position = 0)
         : block_(std::move(block)), position_(position) {}
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_ISequentialStream) ||
-            IsEqualGUID(riid, IID_IStream)) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        return inkw::com::queryInterfaces<IStream>(this, riid, ppv, {&IID_ISequentialStream, &IID_IStream});
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    INKW_REFCOUNTED_IUNKNOWN
 
     // ISequentialStream
     STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override {
@@ -154,7 +143,6 @@ private:
 
     std::shared_ptr<SharedBlock> block_;
     ULONGLONG position_ = 0;
-    std::atomic<ULONG> refs_{1};
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <new>
 
+#include "../com/unknown.h"
+
 namespace inkw::oleaut {
 namespace {
 
@@ -50,26 +52,16 @@ HRESULT documentation(const std::u16string& name, const std::u16string& doc, DWO
 
 class TypeLib;
 
-class TypeInfo final : public ITypeInfo {
+class TypeInfo final : public ITypeInfo, public inkw::com::RefCounted<TypeInfo> {
 public:
     TypeInfo(TypeLib* lib, UINT index);
     ~TypeInfo();
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_ITypeInfo)) return E_NOINTERFACE;
-        *ppv = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
+        return inkw::com::queryInterfaces<ITypeInfo>(this, riid, ppv, {&IID_ITypeInfo});
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    INKW_REFCOUNTED_IUNKNOWN
 
     // ITypeInfo
     STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override;
@@ -124,12 +116,11 @@ private:
     // carries IDispatch's), the bases' functions, then its own.
     WORD vtableSlots() const;
 
-    std::atomic<ULONG> refs_{1};
     TypeLib* lib_;
     UINT index_;
 };
 
-class TypeLib final : public ITypeLib {
+class TypeLib final : public ITypeLib, public inkw::com::RefCounted<TypeLib> {
 public:
     explicit TypeLib(LibraryImage image) : image_(std::move(image)) {}
 
@@ -144,19 +135,9 @@ public:
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_ITypeLib)) return E_NOINTERFACE;
-        *ppv = static_cast<ITypeLib*>(this);
-        AddRef();
-        return S_OK;
+        return inkw::com::queryInterfaces<ITypeLib>(this, riid, ppv, {&IID_ITypeLib});
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override {
-        ULONG left = --refs_;
-        if (left == 0) delete this;
-        return left;
-    }
+    INKW_REFCOUNTED_IUNKNOWN
 
     // ITypeLib
     STDMETHODIMP_(UINT) GetTypeInfoCount() override { return static_cast<UINT>(image_.types.size()); }
@@ -208,7 +189,6 @@ public:
     STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* pTLibAttr) override { delete pTLibAttr; }
 
 private:
-    std::atomic<ULONG> refs_{1};
     LibraryImage image_;
 };
 

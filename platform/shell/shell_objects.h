@@ -5,6 +5,8 @@
 #include <shlobj.h>
 #include <winnetwk.h>
 
+#include "../com/unknown.h"
+
 #include <atomic>
 #include <optional>
 #include <new>
@@ -15,24 +17,8 @@
 namespace inkw::shell {
 
 // IUnknown over a table of interfaces; the derived class lists them in queryInterface.
-template <typename Derived>
-class RefCounted {
-public:
-    virtual ~RefCounted() = default;
-    ULONG addRef() { return ++refs_; }
-    ULONG release() {
-        ULONG left = --refs_;
-        if (left == 0) delete static_cast<Derived*>(this);
-        return left;
-    }
-
-private:
-    std::atomic<ULONG> refs_{1};
-};
-
-#define INKW_SHELL_IUNKNOWN                                                                    \
-    STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); }                        \
-    STDMETHODIMP_(ULONG) Release() override { return this->release(); }
+using inkw::com::RefCounted;
+#define INKW_SHELL_IUNKNOWN INKW_REFCOUNTED_IUNKNOWN
 
 // Hands out `object`'s interface `riid` and drops the maker's reference.
 template <typename T>
