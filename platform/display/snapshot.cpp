@@ -260,7 +260,10 @@ std::optional<Image> capture(HWND hwnd) {
     GetClientRect(top, &cr);
     POINT o{0, 0};
     ClientToScreen(top, &o);
-    drawChildFrames(dc, top, topRect, RECT{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom});
+    // A minimized window shows as its icon alone, whatever its children are.
+    if (!IsIconic(top))
+        drawChildFrames(dc, top, topRect,
+                        RECT{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom});
     SelectObject(dc, old);
     DeleteDC(dc);
     gdi::removeObject(hb);

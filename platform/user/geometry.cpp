@@ -160,13 +160,19 @@ static bool hasMenuBar(const Window& w) {
     return !(w.style & WS_CHILD) && w.id && isMenuHandle(reinterpret_cast<HMENU>(w.id));
 }
 
+bool iconicWithClientArea(const Window& w, bool modern) {
+    return !modern && (w.style & WS_MINIMIZE) && !(w.style & WS_CHILD);
+}
+
 void recomputeClient(Window& w, bool modern) {
     int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
     RECT in = nonClientInsets(w.style, w.exStyle, hasMenuBar(w), modern);
     if (w.style & WS_VSCROLL) in.right += metricFor(SM_CXVSCROLL, modern, SIZE{0, 0});
     if (w.style & WS_HSCROLL) in.bottom += metricFor(SM_CYHSCROLL, modern, SIZE{0, 0});
     if (w.style & WS_MINIMIZE) {
-        w.clientRect = RECT{0, 0, 0, 0};
+        // On the old look an iconic top-level window is its icon, all of it client area for the
+        // system or the program to paint; the new look's minimized window is a title bar alone.
+        w.clientRect = iconicWithClientArea(w, modern) ? RECT{0, 0, width, height} : RECT{0, 0, 0, 0};
         return;
     }
     w.clientRect.left = std::min<LONG>(in.left, width);
@@ -420,15 +426,17 @@ static bool parentsVisibleLocked(Window* w) {
 static void sendFramePaint(HWND hwnd) {
     sendMessage(hwnd, WM_NCPAINT, 1, 0);
     bool erase;
+    UINT eraseMessage = WM_ERASEBKGND;
     {
         Lock guard(wmLock());
         Window* w = lookupLocked(hwnd);
         erase = w && w->erase && w->hasUpdate && w->clientRect.right > w->clientRect.left &&
                 w->clientRect.bottom > w->clientRect.top;
+        if (w) eraseMessage = eraseMessageLocked(*w);
     }
     if (erase) {
         HDC dc = GetDC(hwnd);
-        LRESULT done = sendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        LRESULT done = sendMessage(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0);
         ReleaseDC(hwnd, dc);
         // Erased once now; a handler that declined leaves it to its paint handler (fErase).
         Lock guard(wmLock());
@@ -551,6 +559,27 @@ extern "C" BOOL WINAPI BringWindowToTop(HWND hwnd) {
 
 // ---- Show states ----
 
+// The old look keeps the icons of minimized windows along the bottom of the screen, one per cell
+// of the icon spacing from the left, the icon at the top of its cell with room for its title below;
+// a window takes the first cell no other icon stands in.
+static RECT iconSlotLocked(const Window& self, SIZE icon, SIZE spacing, SIZE screen) {
+    const int cellW = std::max<int>(spacing.cx, icon.cx), cellH = std::max<int>(spacing.cy, icon.cy);
+    const int columns = std::max(1, int(screen.cx / cellW));
+    for (int k = 0;; ++k) {
+        int column = k % columns, row = k / columns;
+        int x = column * cellW + (cellW - icon.cx) / 2;
+        int y = screen.cy - (row + 1) * cellH + (cellH - icon.cy) / 4;
+        RECT slot{x, y, x + icon.cx, y + icon.cy};
+        bool taken = false;
+        for (const Window* o : topLevelListLocked()) {
+            if (o == &self || !(o->style & WS_MINIMIZE) || !(o->style & WS_VISIBLE)) continue;
+            const RECT& r = o->rect;
+            if (r.left < slot.right && r.right > slot.left && r.top < slot.bottom && r.bottom > slot.top) taken = true;
+        }
+        if (!taken || y < 0) return slot;
+    }
+}
+
 static BOOL showWindowImpl(HWND hwnd, int cmd) {
     WindowPtr w = lookup(hwnd);
     if (!w) {
@@ -618,7 +647,11 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     if (state != State::Keep) {
         if (state == State::Restore && (style & WS_MINIMIZE) && !sendMessage(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
         // Metrics read the machine's settings: asked for before the lock.
+        const bool modern = newLook();
         const SIZE minimized{GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED)};
+        const SIZE icon{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+        const SIZE spacing{GetSystemMetrics(SM_CXICONSPACING), GetSystemMetrics(SM_CYICONSPACING)};
+        const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         const SIZE maximized{GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED)};
         const int f = GetSystemMetrics(SM_CXFRAME);
         Lock guard(wmLock());
@@ -628,7 +661,8 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
         }
         switch (state) {
         case State::Minimize:
-            target = RECT{-32000, -32000, -32000 + minimized.cx, -32000 + minimized.cy};
+            target = (!modern && top) ? iconSlotLocked(*w, icon, spacing, screen)
+                                      : RECT{-32000, -32000, -32000 + minimized.cx, -32000 + minimized.cy};
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
             break;
         case State::Maximize: {

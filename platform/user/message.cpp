@@ -830,9 +830,21 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
         drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
         return 1;
     }
+    case WM_ICONERASEBKGND: {
+        // The icon stands on the desktop: its background is the desktop's.
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        drawingFill(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BACKGROUND));
+        return 1;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
+        HDC dc = BeginPaint(hwnd, &ps);
+        // A minimized window with a client area and a class icon shows that icon.
+        HICON icon = IsIconic(hwnd) ? reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)) : nullptr;
+        RECT rc{};
+        GetClientRect(hwnd, &rc);
+        if (icon && dc && rc.right > 0 && rc.bottom > 0) DrawIcon(dc, 0, 0, icon);
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -44,9 +44,13 @@ RECT intersect(const RECT& a, const RECT& b) {
     return r;
 }
 
+// A window shows when it and its ancestors are visible and none of them is minimized: the icon
+// of a minimized window stands for all of it, its children included.
 bool visibleLocked(const Window& w) {
-    for (const Window* a = &w; a; a = a->parent)
+    for (const Window* a = &w; a; a = a->parent) {
         if (!(a->style & WS_VISIBLE)) return false;
+        if (a != &w && (a->style & WS_MINIMIZE)) return false;
+    }
     return true;
 }
 
@@ -71,7 +75,7 @@ void invalidate(Window& w, const RECT* rc, bool erase, bool children) {
         w.hasUpdate = true;
         if (erase) w.erase = true;
     }
-    if (children) {
+    if (children && !(w.style & WS_MINIMIZE)) {
         for (Window* c : w.children) {
             if (!(c->style & WS_VISIBLE)) continue;
             if (!rc) {
@@ -91,6 +95,7 @@ static Window* paintIn(Window* w, HWND filter) {
     if (!(w->style & WS_VISIBLE)) return nullptr;
     bool matches = !filter || w->hwnd == filter || isChildLocked(filter, w->hwnd);
     if (matches && (w->hasUpdate || w->internalPaint) && !w->inPaint && !isLockedLocked(*w)) return w;
+    if (w->style & WS_MINIMIZE) return nullptr;  // its children wait until it is restored
     for (Window* c : w->children)
         if (Window* r = paintIn(c, filter)) return r;
     return nullptr;
@@ -103,6 +108,12 @@ Window* findPaintWindowLocked(DWORD threadId, HWND filter) {
         if (Window* r = paintIn(w, filter)) return r;
     }
     return nullptr;
+}
+
+UINT eraseMessageLocked(const Window& w) {
+    // A minimized window whose class has an icon has the icon's background filled; the others
+    // erase as always and draw their icon themselves.
+    return (w.style & WS_MINIMIZE) && w.cls && w.cls->icon ? WM_ICONERASEBKGND : WM_ERASEBKGND;
 }
 
 void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) {
@@ -186,6 +197,7 @@ extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) {
 
 extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
     bool doErase;
+    UINT eraseMessage;
     {
         Lock guard(wmLock());
         Window* w = lookupLocked(hwnd);
@@ -196,10 +208,11 @@ extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
         if (rc) *rc = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
         if (!w->hasUpdate) return FALSE;
         doErase = erase && w->erase;
+        eraseMessage = eraseMessageLocked(*w);
     }
     if (doErase) {
         HDC dc = GetDC(hwnd);
-        LRESULT done = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        LRESULT done = SendMessageA(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0);
         ReleaseDC(hwnd, dc);
         Lock guard(wmLock());
         if (Window* w = lookupLocked(hwnd); w && done) w->erase = false;
@@ -213,9 +226,9 @@ static void paintNow(HWND hwnd, bool children) {
     {
         Lock guard(wmLock());
         Window* w = lookupLocked(hwnd);
-        if (!w || !(w->style & WS_VISIBLE)) return;
+        if (!w || !visibleLocked(*w)) return;
         need = (w->hasUpdate || w->internalPaint) && !w->inPaint;
-        if (children)
+        if (children && !(w->style & WS_MINIMIZE))
             for (Window* c : w->children) kids.push_back(c->hwnd);
     }
     if (need) {
@@ -309,6 +322,7 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     *ps = PAINTSTRUCT{};
     RECT paint;
     bool erase;
+    UINT eraseMessage;
     {
         Lock guard(wmLock());
         Window* w = lookupLocked(hwnd);
@@ -318,6 +332,7 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         }
         paint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
         erase = w->hasUpdate && w->erase;
+        eraseMessage = eraseMessageLocked(*w);
         bool declined = w->eraseDeclined;
         w->eraseDeclined = false;
         ps->fErase = declined ? TRUE : FALSE;
@@ -330,7 +345,7 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     HDC dc = d.acquire ? d.acquire(hwnd, false, &paint) : nullDC();
     ps->hdc = dc;
     ps->rcPaint = paint;
-    if (erase) ps->fErase = SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    if (erase) ps->fErase = SendMessageA(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
 }
 

@@ -169,12 +169,15 @@ bool hasDialogFrame(DWORD style, DWORD exStyle, bool modern);
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu);  // reads the look: not under wmLock()
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu, bool modern);
 void recomputeClient(Window& w, bool modern);  // lock held
+// Whether a minimized window keeps a client area (its icon, on the old look).
+bool iconicWithClientArea(const Window& w, bool modern);
 POINT clientOrigin(const Window& w);  // client area's top-left in screen coordinates
 bool newLook();  // not under wmLock()
 
 // Painting helpers.
 void invalidate(Window& w, const RECT* rc, bool erase, bool children);
 Window* findPaintWindowLocked(DWORD threadId, HWND filter);
+UINT eraseMessageLocked(const Window& w);  // WM_ERASEBKGND, or WM_ICONERASEBKGND for a class icon
 
 // Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow.
 void activate(HWND hwnd);
