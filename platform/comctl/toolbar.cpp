@@ -285,6 +285,32 @@ LRESULT Toolbar::onGetItemRect(HWND hwnd, int index, RECT* out) {
     return TRUE;
 }
 
+LRESULT Toolbar::onHitTest(HWND hwnd, const POINT* pt) {
+    State* s = st(hwnd);
+    if (!pt) return -1;
+    int hit = hitButton(s, *pt);
+    if (hit >= 0 && !(s->buttons[size_t(hit)].fsStyle & TBSTYLE_SEP)) return hit;
+    if (hit >= 0) return -hit;  // a separator; at index 0 that reads 0, as the system answers too
+    // Over no item: the nearest button by its distance from the point, as a negative index.
+    int nearest = -1;
+    long best = 0;
+    for (size_t i = 0; i < s->buttons.size(); ++i) {
+        const TBBUTTON& b = s->buttons[i];
+        if ((b.fsStyle & TBSTYLE_SEP) || (b.fsState & TBSTATE_HIDDEN)) continue;
+        const RECT& r = s->rects[i];
+        long dx = pt->x < r.left ? r.left - pt->x : pt->x >= r.right ? pt->x - r.right + 1 : 0;
+        long dy = pt->y < r.top ? r.top - pt->y : pt->y >= r.bottom ? pt->y - r.bottom + 1 : 0;
+        long d = dx * dx + dy * dy;
+        if (nearest < 0 || d < best) {
+            nearest = int(i);
+            best = d;
+        }
+    }
+    // The first button cannot be told apart from a hit on it by its sign: -1 stands for it, as for
+    // a toolbar without buttons.
+    return nearest > 0 ? -nearest : -1;
+}
+
 LRESULT Toolbar::onSetBitmapSize(HWND hwnd, int cx, int cy) {
     State* s = st(hwnd);
     // The size can no longer change once pictures are in the list.
@@ -466,6 +492,7 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case TB_ISBUTTONHIDDEN: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_HIDDEN);
     case TB_ISBUTTONINDETERMINATE: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_INDETERMINATE);
     case TB_GETITEMRECT: return Toolbar::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+    case TB_HITTEST: return Toolbar::onHitTest(hwnd, reinterpret_cast<const POINT*>(lp));
     case TB_SETBITMAPSIZE: return Toolbar::onSetBitmapSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
     case TB_SETBUTTONSIZE: return Toolbar::onSetButtonSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
     case TB_GETBUTTONSIZE: return MAKELONG(s->button.cx, s->button.cy);

@@ -17,6 +17,7 @@ public:
     static LRESULT onChangeState(HWND hwnd, int command, BYTE bit, bool on);
     static LRESULT onIsState(HWND hwnd, int command, BYTE bit);
     static LRESULT onGetItemRect(HWND hwnd, int index, RECT* out);
+    static LRESULT onHitTest(HWND hwnd, const POINT* pt);
     static LRESULT onSetBitmapSize(HWND hwnd, int cx, int cy);
     static LRESULT onSetButtonSize(HWND hwnd, int cx, int cy);
     static LRESULT onAutoSize(HWND hwnd);

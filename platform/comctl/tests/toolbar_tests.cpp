@@ -221,6 +221,43 @@ TEST_F(ToolbarTest, LayoutAlongTheTopOfTheParent) {
     EXPECT_EQ(second.right, 68);
 }
 
+// A point on a button gives its index; on a separator or beside every button a negative value
+// whose size is the separator's index or the nearest button's.
+TEST_F(ToolbarTest, HitTestTellsButtonsFromSeparatorsAndEmptyPlaces) {
+    HWND tb = make();
+    add(tb, {button(0, 100), button(0, 0, TBSTYLE_SEP), button(1, 101), button(2, 102, TBSTYLE_BUTTON,
+                                                                               TBSTATE_ENABLED | TBSTATE_HIDDEN),
+             button(0, 0, TBSTYLE_SEP), button(3, 104)});
+    RECT first{}, sep{}, third{}, last{};
+    ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
+    ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&sep)));
+    ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third)));
+    ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 5, reinterpret_cast<LPARAM>(&last)));
+    const int mid = (first.top + first.bottom) / 2;
+    struct Case {
+        const char* where;
+        POINT pt;
+        LRESULT expected;
+    };
+    const Case cases[] = {
+        {"first button", {first.left, mid}, 0},
+        {"first button's last column", {first.right - 1, first.bottom - 1}, 0},
+        {"separator", {sep.left + 2, mid}, -1},
+        {"button after the separator", {third.left + 3, mid}, 2},
+        {"second separator, after a hidden button", {third.right + 2, mid}, -4},
+        {"last button", {last.right - 2, mid}, 5},
+        {"right of every button", {last.right + 40, mid}, -5},
+        {"below the third button", {third.left + 3, first.bottom + 30}, -2},
+        {"above the first button", {first.left + 2, first.top - 1}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        POINT pt = c.pt;
+        EXPECT_EQ(SendMessageA(tb, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)), c.expected);
+    }
+    EXPECT_EQ(SendMessageA(tb, TB_HITTEST, 0, 0), -1);
+}
+
 TEST_F(ToolbarTest, StandardPicturesOfTheControlsModule) {
     HWND tb = make();
     TBADDBITMAP std{HINST_COMMCTRL, IDB_STD_SMALL_COLOR}, view{HINST_COMMCTRL, IDB_VIEW_SMALL_COLOR};
