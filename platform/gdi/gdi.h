@@ -6,6 +6,7 @@
 #include <inkw/display.h>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,8 +46,52 @@ struct Surface {
     static std::shared_ptr<Surface> make(int width, int height, int bpp, bool bottomUp = false);
     BYTE* row(int y) { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
     const BYTE* row(int y) const { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
-    DWORD get(int x, int y) const;
-    void set(int x, int y, DWORD raw);
+    // Inline: every drawing loop that has no row-wise path goes through these per pixel.
+    DWORD get(int x, int y) const { return getIn(row(y), x); }
+    void set(int x, int y, DWORD raw) { setIn(row(y), x, raw); }
+    DWORD getIn(const BYTE* r, int x) const {
+        switch (bpp) {
+        case 1: return (r[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4: return (x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4);
+        case 8: return r[x];
+        case 16: return DWORD(r[x * 2]) | (DWORD(r[x * 2 + 1]) << 8);
+        case 24: return DWORD(r[x * 3]) | (DWORD(r[x * 3 + 1]) << 8) | (DWORD(r[x * 3 + 2]) << 16);
+        default: {
+            DWORD v;
+            std::memcpy(&v, r + x * 4, 4);
+            return v & 0x00FFFFFF;
+        }
+        }
+    }
+    void setIn(BYTE* r, int x, DWORD v) const {
+        switch (bpp) {
+        case 1: {
+            BYTE bit = BYTE(0x80 >> (x & 7));
+            if (v & 1) r[x >> 3] |= bit;
+            else r[x >> 3] &= BYTE(~bit);
+            break;
+        }
+        case 4:
+            if (x & 1) r[x >> 1] = BYTE((r[x >> 1] & 0xF0) | (v & 0x0F));
+            else r[x >> 1] = BYTE((r[x >> 1] & 0x0F) | ((v & 0x0F) << 4));
+            break;
+        case 8: r[x] = BYTE(v); break;
+        case 16:
+            r[x * 2] = BYTE(v);
+            r[x * 2 + 1] = BYTE(v >> 8);
+            break;
+        case 24:
+            r[x * 3] = BYTE(v);
+            r[x * 3 + 1] = BYTE(v >> 8);
+            r[x * 3 + 2] = BYTE(v >> 16);
+            break;
+        default: {
+            DWORD w = v & 0x00FFFFFF;
+            std::memcpy(r + x * 4, &w, 4);
+            break;
+        }
+        }
+    }
     DWORD mask() const { return bpp >= 32 ? 0x00FFFFFFu : bpp == 24 ? 0x00FFFFFFu : ((1u << bpp) - 1); }
     COLORREF toColor(DWORD raw) const;
     DWORD fromColor(COLORREF color) const;  // the nearest raw value

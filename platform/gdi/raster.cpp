@@ -92,10 +92,163 @@ BrushPainter painter(const DC& dc, const Brush& b) {
     return bp;
 }
 
+// ---- Row-wise pixel work ----
+//
+// The copies below work a row at a time: the source row is read into raw values already in the
+// destination's format, the pattern and destination rows beside it, the raster operation runs
+// over the three in one loop chosen once per call, and the result is written back. What stays
+// per pixel is only what depends on the pixel.
+
+namespace {
+
+DWORD load32(const BYTE* p) {
+    DWORD v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Reads n raw values of a row from column x on.
+void readRow(const Surface& s, const BYTE* r, int x, int n, DWORD* out) {
+    switch (s.bpp) {
+    case 32:
+        for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(x + i) * 4) & 0x00FFFFFF;
+        break;
+    case 24:
+        for (int i = 0; i < n; ++i) {
+            const BYTE* p = r + size_t(x + i) * 3;
+            out[i] = DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
+        }
+        break;
+    case 8:
+        for (int i = 0; i < n; ++i) out[i] = r[x + i];
+        break;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = s.getIn(r, x + i);
+        break;
+    }
+}
+
+// Reads the raw values at the given columns of a row (a stretched or mirrored source).
+void readColumns(const Surface& s, const BYTE* r, const int* cols, int n, DWORD* out) {
+    switch (s.bpp) {
+    case 32:
+        for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(cols[i]) * 4) & 0x00FFFFFF;
+        break;
+    case 8:
+        for (int i = 0; i < n; ++i) out[i] = r[cols[i]];
+        break;
+    default:
+        for (int i = 0; i < n; ++i) out[i] = s.getIn(r, cols[i]);
+        break;
+    }
+}
+
+void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
+    switch (s.bpp) {
+    case 32:
+        for (int i = 0; i < n; ++i) {
+            DWORD w = v[i] & 0x00FFFFFF;
+            std::memcpy(r + size_t(x + i) * 4, &w, 4);
+        }
+        break;
+    case 24:
+        for (int i = 0; i < n; ++i) {
+            BYTE* p = r + size_t(x + i) * 3;
+            p[0] = BYTE(v[i]);
+            p[1] = BYTE(v[i] >> 8);
+            p[2] = BYTE(v[i] >> 16);
+        }
+        break;
+    case 8:
+        for (int i = 0; i < n; ++i) r[x + i] = BYTE(v[i]);
+        break;
+    default:
+        for (int i = 0; i < n; ++i) s.setIn(r, x + i, v[i]);
+        break;
+    }
+}
+
+// A ternary operation with its table known at compile time folds to its few bitwise steps.
+template <unsigned T>
+inline DWORD rop3(DWORD p, DWORD s, DWORD d) {
+    DWORD r = 0;
+    if constexpr ((T & 0x01) != 0) r |= ~p & ~s & ~d;
+    if constexpr ((T & 0x02) != 0) r |= ~p & ~s & d;
+    if constexpr ((T & 0x04) != 0) r |= ~p & s & ~d;
+    if constexpr ((T & 0x08) != 0) r |= ~p & s & d;
+    if constexpr ((T & 0x10) != 0) r |= p & ~s & ~d;
+    if constexpr ((T & 0x20) != 0) r |= p & ~s & d;
+    if constexpr ((T & 0x40) != 0) r |= p & s & ~d;
+    if constexpr ((T & 0x80) != 0) r |= p & s & d;
+    return r;
+}
+
+using CombineRow = void (*)(DWORD rop, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask);
+
+template <unsigned T>
+void combineRow(DWORD, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask) {
+    for (int i = 0; i < n; ++i) d[i] = rop3<T>(p[i], s[i], d[i]) & mask;
+}
+
+void combineAny(DWORD rop, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask) {
+    for (int i = 0; i < n; ++i) d[i] = ternary(rop, p[i], s[i], d[i]) & mask;
+}
+
+// The operations the suite's drawing uses get their own loop; the rest share the table walk.
+CombineRow combinerFor(DWORD rop) {
+    switch ((rop >> 16) & 0xFF) {
+    case 0xCC: return combineRow<0xCC>;  // SRCCOPY
+    case 0x88: return combineRow<0x88>;  // SRCAND
+    case 0xEE: return combineRow<0xEE>;  // SRCPAINT
+    case 0x66: return combineRow<0x66>;  // SRCINVERT
+    case 0x44: return combineRow<0x44>;  // SRCERASE
+    case 0x33: return combineRow<0x33>;  // NOTSRCCOPY
+    case 0x11: return combineRow<0x11>;  // NOTSRCERASE
+    case 0xC0: return combineRow<0xC0>;  // MERGECOPY
+    case 0xBB: return combineRow<0xBB>;  // MERGEPAINT
+    case 0xF0: return combineRow<0xF0>;  // PATCOPY
+    case 0xFB: return combineRow<0xFB>;  // PATPAINT
+    case 0x5A: return combineRow<0x5A>;  // PATINVERT
+    case 0x55: return combineRow<0x55>;  // DSTINVERT
+    case 0xB8: return combineRow<0xB8>;  // the pattern through a monochrome source
+    case 0xE2: return combineRow<0xE2>;
+    default: return combineAny;
+    }
+}
+
+RECT intersected(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+bool solidBrush(const Brush& b) { return !(b.style == BS_PATTERN && b.pattern) && b.style != BS_HATCHED; }
+
+}  // namespace
+
 static RECT normalized(RECT r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
     return r;
+}
+
+// One raw value into the visible part of a surface rectangle.
+static void fillSurface(DC& dc, const RECT& sr, DWORD raw) {
+    Surface& s = *dc.surface;
+    dc.forEachSpan(sr, [&](int y, int x0, int x1) {
+        BYTE* r = s.row(y);
+        switch (s.bpp) {
+        case 32: {
+            DWORD w = raw & 0x00FFFFFF;
+            for (int x = x0; x < x1; ++x) std::memcpy(r + size_t(x) * 4, &w, 4);
+            break;
+        }
+        case 8: std::memset(r + x0, int(raw & 0xFF), size_t(x1 - x0)); break;
+        default:
+            for (int x = x0; x < x1; ++x) s.setIn(r, x, raw);
+            break;
+        }
+    });
 }
 
 void fillRect(DC& dc, const RECT& logical, const Brush& brush, DWORD rop) {
@@ -104,31 +257,35 @@ void fillRect(DC& dc, const RECT& logical, const Brush& brush, DWORD rop) {
     RECT sr = dc.deviceToSurface(normalized(dc.toDevice(logical)));
     BrushPainter bp = painter(dc, brush);
     DWORD m = s.mask();
-    bool plain = rop == PATCOPY && brush.style == BS_SOLID;
+    if (rop == PATCOPY && brush.style == BS_SOLID) {
+        fillSurface(dc, sr, bp.solid);
+        return;
+    }
+    bool solid = solidBrush(brush);
+    CombineRow combine = combinerFor(rop);
+    std::vector<DWORD> rows;
     dc.forEachSpan(sr, [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x) {
-            if (plain) {
-                s.set(x, y, bp.solid);
-                continue;
-            }
-            DWORD d = s.get(x, y);
-            s.set(x, y, ternary(rop, bp.at(x, y), 0, d) & m);
-        }
+        size_t n = size_t(x1 - x0);
+        if (rows.size() < 3 * n) rows.resize(3 * n);
+        DWORD *pv = rows.data(), *sv = pv + n, *dv = sv + n;
+        for (size_t i = 0; i < n; ++i) pv[i] = solid ? bp.solid : bp.at(x0 + int(i), y);
+        std::fill_n(sv, n, 0u);
+        BYTE* out = s.row(y);
+        readRow(s, out, x0, int(n), dv);
+        combine(rop, pv, sv, dv, int(n), m);
+        writeRow(s, out, x0, int(n), dv);
     });
 }
 
 void fillDevice(DC& dc, const RECT& device, COLORREF color) {
     if (!dc.surface) return;
-    Surface& s = *dc.surface;
-    DWORD raw = s.fromColor(color);
-    dc.forEachSpan(dc.deviceToSurface(device), [&](int y, int x0, int x1) {
-        for (int x = x0; x < x1; ++x) s.set(x, y, raw);
-    });
+    fillSurface(dc, dc.deviceToSurface(device), dc.surface->fromColor(color));
 }
 
 void setDevicePixel(DC& dc, int x, int y, COLORREF color) {
     fillDevice(dc, RECT{x, y, x + 1, y + 1}, color);
 }
+
 
 // Copies (stretching when the sizes differ) a rectangle of src into dst through a raster
 // operation. Rectangles are in device coordinates of each DC.
@@ -144,6 +301,8 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     if (sw < 0) { flipX = !flipX; sw = -sw; srcOrigin.x -= sw - 1; }
     if (sh < 0) { flipY = !flipY; sh = -sh; srcOrigin.y -= sh - 1; }
     if (dw == 0 || dh == 0) return;
+    RECT area = intersected(sr, dst.clipRect());
+    if (area.left >= area.right) return;
     std::shared_ptr<Brush> brush = usesPattern(rop) ? brushOf(dst.state.brush) : nullptr;
     BrushPainter bp;
     if (brush) bp = painter(dst, *brush);
@@ -155,25 +314,91 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     bool same = needSrc && s->bpp == d.bpp && (d.bpp > 8 || s->palette.size() == d.palette.size());
     DWORD m = d.mask();
     bool readDest = usesDest(rop);
-    dst.forEachSpan(sr, [&](int y, int x0, int x1) {
-        int dy = y - sr.top;
-        int sy = (flipY ? (dh - 1 - dy) : dy) * sh / dh + srcOrigin.y;
-        for (int x = x0; x < x1; ++x) {
-            DWORD sv = 0;
-            if (needSrc) {
-                int dx = x - sr.left;
-                int sx = (flipX ? (dw - 1 - dx) : dx) * sw / dw + srcOrigin.x;
-                if (sx < 0 || sy < 0 || sx >= s->width || sy >= s->height) continue;  // outside the source
-                DWORD raw = s->get(sx, sy);
-                if (same) sv = raw;
-                else if (s->mono() && !d.mono()) sv = raw ? monoBk : monoText;
-                else if (!s->mono() && d.mono()) sv = raw == srcKey ? 1 : 0;
-                else sv = d.fromColor(s->toColor(raw));
+
+    // A source raw value in the destination's format.
+    auto convert = [&](DWORD raw) -> DWORD {
+        if (same) return raw;
+        if (s->mono() && !d.mono()) return raw ? monoBk : monoText;
+        if (!s->mono() && d.mono()) return raw == srcKey ? 1 : 0;
+        return d.fromColor(s->toColor(raw));
+    };
+    // Palette sources convert through a table made once; the colour depths between 24 and 32
+    // bits share their raw layout and need no conversion at all.
+    std::vector<DWORD> table;
+    bool identity = same || (needSrc && s->bpp >= 24 && d.bpp >= 24);
+    if (needSrc && !identity && s->bpp <= 8) {
+        table.resize(size_t(1) << s->bpp);
+        for (size_t i = 0; i < table.size(); ++i) table[i] = convert(DWORD(i));
+    }
+
+    // Where each destination column reads the source: fixed for the whole call. The mapping is
+    // monotonic, so the columns inside the source form one run.
+    int width = int(area.right - area.left);
+    std::vector<int> cols;
+    int validLeft = area.left, validRight = area.right;
+    bool contiguous = false;
+    if (needSrc) {
+        cols.resize(size_t(width));
+        int first = -1, last = -1;
+        for (int i = 0; i < width; ++i) {
+            int dx = area.left + i - sr.left;
+            int sx = (flipX ? (dw - 1 - dx) : dx) * sw / dw + srcOrigin.x;
+            cols[size_t(i)] = sx;
+            if (sx >= 0 && sx < s->width) {
+                if (first < 0) first = i;
+                last = i;
             }
-            DWORD pv = brush ? bp.at(x, y) : 0;
-            DWORD dv = readDest ? d.get(x, y) : 0;
-            d.set(x, y, ternary(rop, pv, sv, dv) & m);
         }
+        if (first < 0) return;  // nothing of the source lies under the destination
+        validLeft = area.left + first;
+        validRight = area.left + last + 1;
+        contiguous = !flipX && sw == dw;
+    }
+    bool solidPattern = brush && solidBrush(*brush);
+    CombineRow combine = combinerFor(rop);
+    // Copies between equal formats move whole byte runs.
+    bool byteCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && (s->bpp == 8 || s->bpp == 16 || s->bpp == 24);
+    std::vector<DWORD> buffers(size_t(width) * 3);
+    DWORD* sv = buffers.data();
+    DWORD* pv = sv + width;
+    DWORD* dv = pv + width;
+    if (!needSrc) std::fill_n(sv, width, 0u);
+    if (!brush) std::fill_n(pv, width, 0u);
+    else if (solidPattern) std::fill_n(pv, width, bp.solid);
+
+    dst.forEachSpan(area, [&](int y, int x0, int x1) {
+        int sy = 0;
+        if (needSrc) {
+            int dy = y - sr.top;
+            sy = (flipY ? (dh - 1 - dy) : dy) * sh / dh + srcOrigin.y;
+            if (sy < 0 || sy >= s->height) return;  // outside the source
+            x0 = std::max(x0, validLeft);
+            x1 = std::min(x1, validRight);
+            if (x0 >= x1) return;
+        }
+        int n = x1 - x0;
+        BYTE* out = d.row(y);
+        if (byteCopy) {
+            int bytes = s->bpp / 8;
+            std::memcpy(out + size_t(x0) * size_t(bytes), s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * size_t(bytes),
+                        size_t(n) * size_t(bytes));
+            return;
+        }
+        if (needSrc) {
+            const int* c = cols.data() + (x0 - area.left);
+            if (contiguous) readRow(*s, s->row(sy), c[0], n, sv);
+            else readColumns(*s, s->row(sy), c, n, sv);
+            if (!table.empty()) {
+                for (int i = 0; i < n; ++i) sv[i] = sv[i] < table.size() ? table[sv[i]] : convert(sv[i]);
+            } else if (!identity) {
+                for (int i = 0; i < n; ++i) sv[i] = convert(sv[i]);
+            }
+        }
+        if (brush && !solidPattern)
+            for (int i = 0; i < n; ++i) pv[i] = bp.at(x0 + i, y);
+        if (readDest) readRow(d, out, x0, n, dv);
+        combine(rop, pv, sv, dv, n, m);
+        writeRow(d, out, x0, n, dv);
     });
 }
 
@@ -304,18 +529,51 @@ extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDe
     POINT so = srcDevice(*src, xSrc, ySrc);
     // Only the colour counts; the key's top byte is ignored.
     const COLORREF key = transparent & 0xFFFFFF;
-    dst->forEachSpan(sr, [&](int y, int x0, int x1) {
-        int sy = (y - sr.top) * hSrc / hDest + so.y;
-        if (sy < 0 || sy >= s.height) return;
-        for (int x = x0; x < x1; ++x) {
-            int sx = (x - sr.left) * wSrc / wDest + so.x;
-            if (sx < 0 || sx >= s.width) continue;  // outside the source
-            DWORD raw = s.get(sx, sy);
-            COLORREF c = s.mono() ? (raw ? dst->state.bkColor : dst->state.textColor) : s.toColor(raw);
-            if ((c & 0xFFFFFF) == key) continue;
-            d.set(x, y, d.fromColor(c));
+    RECT area = intersected(sr, dst->clipRect());
+    if (area.left < area.right) {
+        int width = int(area.right - area.left);
+        std::vector<int> cols(static_cast<size_t>(width));
+        for (int i = 0; i < width; ++i) cols[size_t(i)] = (area.left + i - sr.left) * wSrc / wDest + so.x;
+        auto colorOf = [&](DWORD raw) -> COLORREF {
+            return s.mono() ? (raw ? dst->state.bkColor : dst->state.textColor) : s.toColor(raw);
+        };
+        // Between the 24- and 32-bit layouts a raw value is its colour: compare and copy it as is.
+        bool direct = s.bpp >= 24 && d.bpp >= 24;
+        DWORD keyRaw = (DWORD(GetRValue(key)) << 16) | (DWORD(GetGValue(key)) << 8) | GetBValue(key);
+        // Palette sources: whether each index is the key, and its value in the destination.
+        std::vector<DWORD> table;
+        std::vector<bool> keyed;
+        if (s.bpp <= 8) {
+            size_t n = size_t(1) << s.bpp;
+            table.resize(n);
+            keyed.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                COLORREF c = colorOf(DWORD(i));
+                keyed[i] = (c & 0xFFFFFF) == key;
+                table[i] = d.fromColor(c);
+            }
         }
-    });
+        dst->forEachSpan(area, [&](int y, int x0, int x1) {
+            int sy = (y - sr.top) * hSrc / hDest + so.y;
+            if (sy < 0 || sy >= s.height) return;
+            const BYTE* in = s.row(sy);
+            BYTE* out = d.row(y);
+            const int* c = cols.data() + (x0 - area.left);
+            for (int x = x0; x < x1; ++x, ++c) {
+                int sx = *c;
+                if (sx < 0 || sx >= s.width) continue;  // outside the source
+                DWORD raw = s.getIn(in, sx);
+                if (direct) {
+                    if (raw != keyRaw) d.setIn(out, x, raw);
+                } else if (!table.empty()) {
+                    if (!keyed[raw]) d.setIn(out, x, table[raw]);
+                } else {
+                    COLORREF color = colorOf(raw);
+                    if ((color & 0xFFFFFF) != key) d.setIn(out, x, d.fromColor(color));
+                }
+            }
+        });
+    }
     if (dst->recording()) {
         display::Op op;
         op.kind = display::OpKind::Bitmap;
