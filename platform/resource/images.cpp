@@ -175,6 +175,85 @@ Result<Rgb> pixel(const Dib& dib, LONG x, LONG y) {
     }
 }
 
+Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
+    LONG rows = std::labs(dib.height);
+    if (y < 0 || y >= rows || out.size() < static_cast<std::size_t>(dib.width)) return fail(ERROR_INVALID_PARAMETER);
+    if (dib.compression != kBiRgb && dib.compression != kBiBitfields) return fail(ERROR_NOT_SUPPORTED);
+    LONG row = dib.height > 0 ? rows - 1 - y : y;
+    std::size_t at = static_cast<std::size_t>(row) * dib.stride;
+    if (at + dib.stride > dib.bits.size()) return fail(ERROR_INVALID_DATA);
+    const BYTE* p = dib.bits.data() + at;
+    const LONG w = dib.width;
+    const std::size_t colorCount = dib.colors.size();
+    auto indexed = [&](LONG x, DWORD index) {
+        if (index >= colorCount) return false;
+        out[static_cast<std::size_t>(x)] = dib.colors[index];
+        return true;
+    };
+    switch (dib.bitCount) {
+        case 1:
+            for (LONG x = 0; x < w; ++x)
+                if (!indexed(x, (p[x / 8] >> (7 - x % 8)) & 1)) return fail(ERROR_INVALID_DATA);
+            return {};
+        case 4:
+            for (LONG x = 0; x < w; ++x)
+                if (!indexed(x, (p[x / 2] >> (x % 2 ? 0 : 4)) & 0xF)) return fail(ERROR_INVALID_DATA);
+            return {};
+        case 8:
+            for (LONG x = 0; x < w; ++x)
+                if (!indexed(x, p[x])) return fail(ERROR_INVALID_DATA);
+            return {};
+        case 24:
+            for (LONG x = 0; x < w; ++x) out[static_cast<std::size_t>(x)] = Rgb{p[x * 3], p[x * 3 + 1], p[x * 3 + 2], 0};
+            return {};
+        case 16:
+        case 32:
+            break;
+        default:
+            return fail(ERROR_INVALID_DATA);
+    }
+    auto value = [&](LONG x) -> DWORD {
+        if (dib.bitCount == 16) return static_cast<DWORD>(p[x * 2] | (p[x * 2 + 1] << 8));
+        return static_cast<DWORD>(p[x * 4]) | (static_cast<DWORD>(p[x * 4 + 1]) << 8) |
+               (static_cast<DWORD>(p[x * 4 + 2]) << 16) | (static_cast<DWORD>(p[x * 4 + 3]) << 24);
+    };
+    if (dib.compression == kBiRgb) {
+        if (dib.bitCount == 16) {
+            auto five = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
+            for (LONG x = 0; x < w; ++x) {
+                DWORD v = value(x);
+                out[static_cast<std::size_t>(x)] = Rgb{five(v & 0x1F), five((v >> 5) & 0x1F), five((v >> 10) & 0x1F), 0};
+            }
+        } else {
+            for (LONG x = 0; x < w; ++x) {
+                DWORD v = value(x);
+                out[static_cast<std::size_t>(x)] = Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
+                                                       static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
+            }
+        }
+        return {};
+    }
+    // Bit fields: each channel's shift and width found once for the row.
+    struct Channel {
+        DWORD mask = 0;
+        int shift = 0;
+        DWORD bits = 0;
+        BYTE of(DWORD v) const { return mask ? static_cast<BYTE>(((v & mask) >> shift) * 255 / bits) : 0; }
+    } channels[3];
+    for (int i = 0; i < 3; ++i) {
+        Channel& c = channels[i];
+        c.mask = dib.masks[static_cast<std::size_t>(i)];
+        if (!c.mask) continue;
+        while (!((c.mask >> c.shift) & 1)) ++c.shift;
+        c.bits = c.mask >> c.shift;
+    }
+    for (LONG x = 0; x < w; ++x) {
+        DWORD v = value(x);
+        out[static_cast<std::size_t>(x)] = Rgb{channels[2].of(v), channels[1].of(v), channels[0].of(v), 0};
+    }
+    return {};
+}
+
 Result<GroupDirectory> parseGroupDirectory(Bytes data, WORD expectedType) {
     Reader r(data);
     GroupDirectory dir;

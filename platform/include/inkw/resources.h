@@ -210,6 +210,9 @@ struct Dib {
 Result<Dib> parseDib(Bytes data);
 // The colour of one pixel of an uncompressed DIB, x from the left, y from the top.
 Result<Rgb> pixel(const Dib& dib, LONG x, LONG y);
+// The colours of a whole row, y from the top, into out[0 .. width): what pixel answers for each
+// of them, decoded in one pass. Fails as pixel does, and when out is shorter than a row.
+Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out);
 
 // RT_GROUP_ICON / RT_GROUP_CURSOR: the directory of the images of one icon or cursor.
 struct GroupEntry {

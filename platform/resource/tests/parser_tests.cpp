@@ -227,6 +227,73 @@ TEST(ParseDib, ReadsTheBitmapAndItsPixels) {
     EXPECT_FALSE(pixel(*dib, 0, 3).ok());
 }
 
+// A DIB built in memory: a BITMAPINFOHEADER, optional bit-field masks, a colour table and rows
+// filled with a byte pattern that sets every bit of every pixel somewhere in the picture.
+std::vector<BYTE> madeDib(LONG width, LONG height, WORD bits, DWORD compression, std::vector<DWORD> masks, DWORD colours) {
+    std::vector<BYTE> out;
+    auto u32 = [&](DWORD v) { for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i))); };
+    auto u16 = [&](WORD v) { out.push_back(BYTE(v)); out.push_back(BYTE(v >> 8)); };
+    u32(40);
+    u32(DWORD(width));
+    u32(DWORD(height));
+    u16(1);
+    u16(bits);
+    u32(compression);
+    for (int i = 0; i < 3; ++i) u32(0);
+    u32(colours);
+    u32(0);
+    for (DWORD m : masks) u32(m);
+    for (DWORD i = 0; i < colours; ++i) u32((i * 0x3B1F5u) & 0xFFFFFF);
+    size_t stride = (size_t(width) * bits + 31) / 32 * 4;
+    for (size_t i = 0; i < stride * size_t(std::labs(height)); ++i) out.push_back(BYTE(i * 97 + 13));
+    return out;
+}
+
+TEST(PixelRow, DecodesEachRowAsPixelDoesAtEveryDepth) {
+    // Odd widths so that rows are padded; bottom-up and top-down; palettes shorter than the depth
+    // allows are left out, since their high indices are refused (below).
+    struct Case {
+        LONG width, height;
+        WORD bits;
+        DWORD compression;
+        std::vector<DWORD> masks;
+    } cases[] = {
+        {13, 3, 1, 0, {}},   {7, -4, 4, 0, {}},  {5, 3, 8, 0, {}},
+        {9, 2, 16, 0, {}},   {3, -3, 24, 0, {}}, {6, 2, 32, 0, {}},
+        {9, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, {6, 3, 32, 3, {0xFF0000, 0xFF00, 0xFF}},
+        {4, 2, 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}},
+    };
+    for (const Case& c : cases) {
+        DWORD colours = c.bits <= 8 ? (1u << c.bits) : 0;
+        std::vector<BYTE> data = madeDib(c.width, c.height, c.bits, c.compression, c.masks, colours);
+        auto dib = parseDib(data);
+        ASSERT_TRUE(dib.ok()) << c.bits << " bits";
+        std::vector<Rgb> row(size_t(c.width));
+        for (LONG y = 0; y < std::labs(c.height); ++y) {
+            ASSERT_TRUE(pixelRow(*dib, y, row).ok()) << c.bits << " bits, row " << y;
+            for (LONG x = 0; x < c.width; ++x) {
+                auto p = pixel(*dib, x, y);
+                ASSERT_TRUE(p.ok());
+                const Rgb& r = row[size_t(x)];
+                EXPECT_TRUE(r.red == p->red && r.green == p->green && r.blue == p->blue && r.reserved == p->reserved)
+                    << c.bits << " bits, compression " << c.compression << ", at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(PixelRow, RefusesWhatPixelRefuses) {
+    std::vector<BYTE> data = madeDib(5, 2, 8, 0, {}, 4);  // indices above 3 have no colour
+    auto dib = parseDib(data);
+    ASSERT_TRUE(dib.ok());
+    std::vector<Rgb> row(5);
+    EXPECT_EQ(pixelRow(*dib, 0, row).error(), DWORD(ERROR_INVALID_DATA));
+    EXPECT_EQ(pixelRow(*dib, 2, row).error(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(pixelRow(*dib, -1, row).error(), DWORD(ERROR_INVALID_PARAMETER));
+    std::vector<Rgb> shortRow(4);
+    EXPECT_EQ(pixelRow(*dib, 0, shortRow).error(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 TEST(ParseGroupDirectory, FindsTheImagesOfAnIconAndACursor) {
     auto icon = parseGroupDirectory(compiled(kGroupIcon, IDI_TEST), 1);
     ASSERT_TRUE(icon.ok());
