@@ -306,7 +306,16 @@ extern "C" int WINAPI ImageList_ReplaceIcon(HIMAGELIST h_himl, int i, HICON hico
     int w = 0, h = 0, mw = 0, mh = 0;
     std::vector<uint32_t> px;
     std::vector<bool> mask;
-    bool ok = ii.hbmColor && readBitmap(ii.hbmColor, w, h, px) && ii.hbmMask && readMask(ii.hbmMask, mw, mh, mask);
+    bool ok = ii.hbmMask && readMask(ii.hbmMask, mw, mh, mask);
+    if (ii.hbmColor) {
+        ok = ok && readBitmap(ii.hbmColor, w, h, px);
+    } else if (ok) {
+        // A monochrome icon: the lower half of its mask is the picture, black and white.
+        w = mw;
+        h = mh / 2;
+        px.assign(size_t(w) * size_t(h), 0);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = mask[px.size() + i] ? 0xFFFFFFu : 0u;
+    }
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
     if (!ok || mw != w || mh < h) return -1;

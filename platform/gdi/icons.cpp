@@ -135,14 +135,32 @@ std::shared_ptr<Surface> maskOf(const res::IconImage& img) {
     return m;
 }
 
+// A two-colour image is kept as the system keeps a monochrome icon or cursor: no colour bitmap,
+// and a mask of twice the height, the AND mask above and the XOR image below.
+std::shared_ptr<Surface> monochromeMaskOf(const res::IconImage& img) {
+    auto andMask = maskOf(img);
+    auto m = Surface::make(img.width, img.height * 2, 1);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            m->set(x, y, andMask->get(x, y));
+            auto p = res::pixel(img.color, x, y);
+            if (!p) return nullptr;
+            bool white = int(p->red) + int(p->green) + int(p->blue) >= 3 * 128;
+            m->set(x, img.height + y, white ? 1 : 0);
+        }
+    return m;
+}
+
 HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared) {
     if (img.png) {
         // PNG-compressed icon images are not built; the suite's icons are DIBs.
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    auto color = surfaceOf(img.color, false);
-    if (!color) {
+    const bool monochrome = img.color.bitCount == 1;
+    auto color = monochrome ? nullptr : surfaceOf(img.color, false);
+    auto mask = monochrome ? monochromeMaskOf(img) : maskOf(img);
+    if ((!monochrome && !color) || !mask) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
@@ -153,7 +171,7 @@ HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool sha
     icon->hotX = isIcon ? DWORD(img.width / 2) : img.hotspotX;
     icon->hotY = isIcon ? DWORD(img.height / 2) : img.hotspotY;
     icon->color = color;
-    icon->mask = maskOf(img);
+    icon->mask = mask;
     icon->source = std::move(src);
     icon->shared = shared;
     return static_cast<HICON>(addObject(icon));
