@@ -5,6 +5,7 @@
 #include <inkw/effects.h>
 #include <inkw/machine_settings.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -275,6 +276,55 @@ TEST_F(PanesWindow, OnTheOldLookTheIconSitsByTheBorderWidthAndStaysInThePane) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->rect.top, 5 - GetSystemMetrics(SM_CYBORDER));
     for (const inkw::automation::Recorded& m : recorder.messages()) EXPECT_NE(m.message, UINT(WM_SETICON));
+}
+
+// On the old look the window's class has no icon: minimized, the window paints the status icon of
+// the alarm class and phase itself, and hands the same icon to be dragged.
+TEST_F(PanesWindow, OnTheOldLookAMinimizedWindowPaintsAndDragsTheStatusIcon) {
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::WindowsNT351).ok());
+    openDisplayed();
+    ASSERT_EQ(GetClassLongPtrA(main, GCLP_HICON), 0u);
+    inkw::automation::useManualClock();
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(main));
+
+    auto shows = [&](int resource) {
+        return pumpUntil([&] {
+            std::optional<Op> icon = iconOp(main);
+            return icon && icon->resource == resource && icon->rect.left == 0 && icon->rect.top == 0 &&
+                   icon->rect.right == 32 && icon->rect.bottom == 32;
+        });
+    };
+    auto dragged = [&] { return reinterpret_cast<HICON>(SendMessageA(main, WM_QUERYDRAGICON, 0, 0)); };
+    auto loaded = [&](int resource) { return LoadIconA(module_, MAKEINTRESOURCEA(resource)); };
+
+    ASSERT_TRUE(shows(4031)) << inkw::display::displayListJson(main);
+    EXPECT_EQ(dragged(), loaded(4031));
+    auto picture = inkw::display::capture(main);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->height, 32);
+    EXPECT_NE(std::count(picture->pixels.begin(), picture->pixels.end(), picture->pixels[0]),
+              std::ptrdiff_t(picture->pixels.size()))
+        << "the icon, not an empty picture";
+
+    // An error blinks through its pictures while minimized; a warning has its own.
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper"), 0);
+    ASSERT_TRUE(shows(4041)) << inkw::display::displayListJson(main);
+    EXPECT_EQ(dragged(), loaded(4041));
+    inkw::automation::advance(200);
+    ASSERT_TRUE(shows(4042)) << inkw::display::displayListJson(main);
+    EXPECT_EQ(dragged(), loaded(4042));
+    ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
+    ASSERT_TRUE(shows(4031)) << "well again, the blinking stops at its first picture";
+    ASSERT_EQ(stathub::sim::setCondition(kPrinter, "toner-low"), 0);
+    ASSERT_TRUE(shows(4051)) << inkw::display::displayListJson(main);
+    EXPECT_EQ(dragged(), loaded(4051));
+
+    // Restored, the panes show the status that came while it was an icon.
+    remember("toner-low");
+    ShowWindow(main, SW_RESTORE);
+    waitForLongText(cp932("ﾄﾅｰが減少しています"));
 }
 
 // The picture's background: the printer on its cable, or on the network once the printer says so.
