@@ -143,6 +143,10 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
         onGetMinMaxInfo(*data, reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
+    case WM_ERASEBKGND:
+        // Minimized, the paint fills the whole icon before drawing it: nothing to erase first.
+        if (IsIconic(window)) return TRUE;
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_PAINT:
         return onPaint(window, *data);
     case WM_QUERYDRAGICON:

@@ -300,6 +300,11 @@ TEST_F(PanesWindow, OnTheOldLookAMinimizedWindowPaintsAndDragsTheStatusIcon) {
 
     ASSERT_TRUE(shows(4031)) << inkw::display::displayListJson(main);
     EXPECT_EQ(dragged(), loaded(4031));
+    // The window's own paint: the background once, the icon over it.
+    std::vector<Op> drawn = inkw::display::displayList(main);
+    ASSERT_EQ(drawn.size(), 2u) << inkw::display::displayListJson(main);
+    EXPECT_EQ(drawn[0].kind, OpKind::Fill);
+    EXPECT_EQ(drawn[1].kind, OpKind::Icon);
     auto picture = inkw::display::capture(main);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width, 32);
