@@ -297,6 +297,134 @@ TEST(Dibs, TopDownAndBottomUpAgreeThroughStretchDIBitsAndGetDIBits) {
     }
 }
 
+// A top-down DIB section of any depth filled with a byte pattern (so every raw value and every
+// padding bit varies), with a palette of distinct colours at up to 8 bits.
+struct PatternDib {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    BYTE* bits = nullptr;
+    int width, height, bpp, stride;
+    PatternDib(int w, int h, int depth, int seed) : width(w), height(h), bpp(depth), stride((w * depth + 31) / 32 * 4) {
+        std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+        auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
+        bmi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 256; ++i)
+            bmi->bmiColors[i] = RGBQUAD{BYTE(i * 53), BYTE(i * 91), BYTE(i * 37 + 1), 0};
+        dc = CreateCompatibleDC(nullptr);
+        void* p = nullptr;
+        bitmap = CreateDIBSection(dc, bmi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<BYTE*>(p);
+        old = SelectObject(dc, bitmap);
+        for (int i = 0; i < stride * h; ++i) bits[i] = BYTE(i * 97 + seed);
+    }
+    ~PatternDib() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    std::vector<COLORREF> colors() const {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
+        return out;
+    }
+};
+
+TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
+    // Each copy is checked against the source's own pixels, mapped as the call maps them: equal
+    // depths (whole byte runs, and the bit packing of 1 and 4 bits at odd columns), the 24- and
+    // 32-bit layouts into each other, a palette into 32 bits; copies cut by the destination's
+    // edges, by a clip rectangle and by the source's edges; mirrored and stretched; and the mask
+    // operations, whose colours combine bit for bit at 24 and 32 bits.
+    struct Geometry {
+        int dx, dy, dw, dh, sx, sy, sw, sh;
+        bool clip;  // IntersectClipRect(4, 3, 15, 9) on the destination first
+    } geometries[] = {
+        {3, 2, 13, 7, 0, 0, 13, 7, false},    // runs off the destination's right and bottom edges
+        {-2, 1, 12, 6, 5, 1, 12, 6, false},   // off its left edge, from an odd source column
+        {1, 1, 14, 8, -3, -2, 14, 8, false},  // the source's origin outside it
+        {0, 0, 16, 10, 0, 0, 16, 10, true},   // cut by a clip rectangle
+        {12, 0, -9, 6, 2, 1, 9, 6, false},    // mirrored
+        {1, 0, 14, 10, 3, 2, 7, 5, true},     // stretched twice, clipped
+    };
+    struct Depths {
+        int src, dst;
+        DWORD rop;
+    } depths[] = {
+        {1, 1, SRCCOPY},    {4, 4, SRCCOPY},    {8, 8, SRCCOPY},     {16, 16, SRCCOPY},  {24, 24, SRCCOPY},
+        {32, 32, SRCCOPY},  {24, 32, SRCCOPY},  {32, 24, SRCCOPY},   {8, 32, SRCCOPY},   {32, 32, SRCINVERT},
+        {24, 32, SRCAND},   {32, 24, SRCPAINT}, {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE},
+    };
+    const int kW = 16, kH = 10;
+    for (const Depths& d : depths)
+        for (const Geometry& g : geometries) {
+            PatternDib src(13, 7, d.src, 13);
+            PatternDib dst(kW, kH, d.dst, 71);
+            std::vector<COLORREF> before = dst.colors(), from = src.colors();
+            int saved = SaveDC(dst.dc);
+            if (g.clip) IntersectClipRect(dst.dc, 4, 3, 15, 9);
+            ASSERT_TRUE(StretchBlt(dst.dc, g.dx, g.dy, g.dw, g.dh, src.dc, g.sx, g.sy, g.sw, g.sh, d.rop));
+            RestoreDC(dst.dc, saved);
+            int w = g.dw < 0 ? -g.dw : g.dw;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    COLORREF expected = before[size_t(y * kW + x)];
+                    int i = g.dw < 0 ? g.dx - x : x - g.dx, j = y - g.dy;
+                    bool inside = i >= 0 && i < w && j >= 0 && j < g.dh &&
+                                  (!g.clip || (x >= 4 && x < 15 && y >= 3 && y < 9));
+                    int sx = g.sx + i * g.sw / w, sy = g.sy + j * g.sh / g.dh;
+                    if (inside && sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) {
+                        COLORREF s = from[size_t(sy * src.width + sx)];
+                        switch (d.rop) {
+                        case SRCINVERT: expected ^= s; break;
+                        case SRCAND: expected &= s; break;
+                        case SRCPAINT: expected |= s; break;
+                        case NOTSRCCOPY: expected = ~s & 0xFFFFFF; break;
+                        case SRCERASE: expected = s & ~expected & 0xFFFFFF; break;
+                        default: expected = s; break;
+                        }
+                        // The unused byte of a 32-bit pixel is cleared wherever one lands.
+                        if (d.dst == 32) {
+                            ASSERT_EQ(dst.bits[(y * kW + x) * 4 + 3], 0) << x << "," << y;
+                        }
+                    }
+                    ASSERT_EQ(GetPixel(dst.dc, x, y), expected)
+                        << d.src << " to " << d.dst << " bits, rop " << std::hex << d.rop << std::dec << ", copy to "
+                        << g.dx << "," << g.dy << " (" << g.dw << "x" << g.dh << "), at " << x << "," << y;
+                }
+        }
+}
+
+TEST(Dibs, TransparentBltLeavesTheKeyAtEveryDepthAndAtClipEdges) {
+    struct Case {
+        int src, dst;
+    } cases[] = {{8, 32}, {24, 32}, {32, 32}, {32, 24}, {4, 16}};
+    for (const Case& c : cases) {
+        PatternDib src(12, 6, c.src, 5);
+        PatternDib dst(14, 8, c.dst, 200);
+        std::vector<COLORREF> before = dst.colors(), from = src.colors();
+        COLORREF key = from[3];  // a colour the source really has
+        int saved = SaveDC(dst.dc);
+        IntersectClipRect(dst.dc, 0, 0, 13, 8);
+        ASSERT_TRUE(TransparentBlt(dst.dc, 2, 3, 12, 6, src.dc, -1, 0, 12, 6, key));
+        RestoreDC(dst.dc, saved);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 14; ++x) {
+                COLORREF expected = before[size_t(y * 14 + x)];
+                int sx = x - 2 - 1, sy = y - 3;
+                if (x < 13 && sx >= 0 && sy >= 0 && sx < 12 && sy < 6 && from[size_t(sy * 12 + sx)] != key) {
+                    // What lands is the source's colour as the destination holds it.
+                    COLORREF s = from[size_t(sy * 12 + sx)];
+                    PatternDib probe(1, 1, c.dst, 0);
+                    SetPixel(probe.dc, 0, 0, s);
+                    expected = GetPixel(probe.dc, 0, 0);
+                }
+                ASSERT_EQ(GetPixel(dst.dc, x, y), expected) << c.src << " to " << c.dst << " bits, at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Dibs, StretchBltDoublesAndMirrors) {
     Canvas src(2, 1), dst(4, 1);
     SetPixel(src.dc, 0, 0, RGB(255, 0, 0));
