@@ -781,7 +781,8 @@ extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     wp->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                   : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
     if (!(w->style & WS_VISIBLE) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) wp->showCmd = SW_SHOWNORMAL;
-    wp->ptMinPosition = POINT{-1, -1};
+    // Where the icon stands while minimized; not kept once the window is restored.
+    wp->ptMinPosition = (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
     wp->ptMaxPosition = POINT{-1, -1};
     wp->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
     return TRUE;

@@ -113,6 +113,13 @@ TEST_F(Iconic, OnTheOldLookTheProgramOrTheSystemPaintsTheIcon) {
         EXPECT_LE(wr.bottom, GetSystemMetrics(SM_CYSCREEN));
         EXPECT_EQ(cr.right, GetSystemMetrics(SM_CXICON));
         EXPECT_EQ(cr.bottom, GetSystemMetrics(SM_CYICON));
+        WINDOWPLACEMENT place{};
+        place.length = sizeof place;
+        ASSERT_TRUE(GetWindowPlacement(top, &place));
+        EXPECT_EQ(place.showCmd, UINT(SW_SHOWMINIMIZED));
+        EXPECT_EQ(place.ptMinPosition.x, wr.left);
+        EXPECT_EQ(place.ptMinPosition.y, wr.top);
+        EXPECT_EQ(place.rcNormalPosition.left, 50);
 
         EXPECT_GE(count(rec, top, c.erase), 1);
         EXPECT_EQ(count(rec, top, c.otherErase), 0);
