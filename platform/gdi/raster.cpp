@@ -122,6 +122,12 @@ void readRow(const Surface& s, const BYTE* r, int x, int n, DWORD* out) {
     case 8:
         for (int i = 0; i < n; ++i) out[i] = r[x + i];
         break;
+    case 1:
+        for (int i = 0; i < n; ++i) {
+            int c = x + i;
+            out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
+        }
+        break;
     default:
         for (int i = 0; i < n; ++i) out[i] = s.getIn(r, x + i);
         break;
@@ -161,6 +167,13 @@ void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
         break;
     case 8:
         for (int i = 0; i < n; ++i) r[x + i] = BYTE(v[i]);
+        break;
+    case 1:
+        for (int i = 0; i < n; ++i) {
+            int c = x + i;
+            BYTE bit = BYTE(0x80 >> (c & 7));
+            r[c >> 3] = BYTE((v[i] & 1) ? (r[c >> 3] | bit) : (r[c >> 3] & ~bit));
+        }
         break;
     default:
         for (int i = 0; i < n; ++i) s.setIn(r, x + i, v[i]);
@@ -358,6 +371,10 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     CombineRow combine = combinerFor(rop);
     // Copies between equal formats move whole byte runs.
     bool byteCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && (s->bpp == 8 || s->bpp == 16 || s->bpp == 24);
+    // 32-bit copies clear the unused byte on the way, in the same single pass.
+    bool wordCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && s->bpp == 32;
+    // A colour source into monochrome: its background colour is white, the rest black.
+    bool keyToMono = needSrc && !same && !s->mono() && d.mono() && s->bpp > 8;
     std::vector<DWORD> buffers(size_t(width) * 3);
     DWORD* sv = buffers.data();
     DWORD* pv = sv + width;
@@ -384,12 +401,23 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
                         size_t(n) * size_t(bytes));
             return;
         }
+        if (wordCopy) {
+            const BYTE* in = s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * 4;
+            BYTE* to = out + size_t(x0) * 4;
+            for (int i = 0; i < n; ++i) {
+                DWORD v = load32(in + size_t(i) * 4) & 0x00FFFFFF;
+                std::memcpy(to + size_t(i) * 4, &v, 4);
+            }
+            return;
+        }
         if (needSrc) {
             const int* c = cols.data() + (x0 - area.left);
             if (contiguous) readRow(*s, s->row(sy), c[0], n, sv);
             else readColumns(*s, s->row(sy), c, n, sv);
             if (!table.empty()) {
                 for (int i = 0; i < n; ++i) sv[i] = sv[i] < table.size() ? table[sv[i]] : convert(sv[i]);
+            } else if (keyToMono) {
+                for (int i = 0; i < n; ++i) sv[i] = sv[i] == srcKey ? 1 : 0;
             } else if (!identity) {
                 for (int i = 0; i < n; ++i) sv[i] = convert(sv[i]);
             }
