@@ -35,12 +35,13 @@ std::shared_ptr<Surface> surfaceOf(const res::Dib& dib, bool keepDepth) {
         std::memcpy(s->bits, dib.bits.data(), need);
         return s;
     }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            auto p = res::pixel(dib, x, y);
-            if (!p) return nullptr;
-            s->set(x, y, DWORD((p->red << 16) | (p->green << 8) | p->blue));
-        }
+    // A 32-bit row is laid out as the decoded colours are (blue, green, red, unused byte zero).
+    static_assert(sizeof(res::Rgb) == 4);
+    for (int y = 0; y < h; ++y) {
+        std::span<res::Rgb> row(reinterpret_cast<res::Rgb*>(s->row(y)), size_t(w));
+        if (!res::pixelRow(dib, y, row)) return nullptr;
+        for (res::Rgb& c : row) c.reserved = 0;
+    }
     return s;
 }
 
