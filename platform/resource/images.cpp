@@ -3,6 +3,7 @@
 #include <inkw/resources.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "reader.h"
@@ -185,9 +186,11 @@ Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
     const BYTE* p = dib.bits.data() + at;
     const LONG w = dib.width;
     const std::size_t colorCount = dib.colors.size();
+    const Rgb* colors = dib.colors.data();
+    Rgb* o = out.data();
     auto indexed = [&](LONG x, DWORD index) {
         if (index >= colorCount) return false;
-        out[static_cast<std::size_t>(x)] = dib.colors[index];
+        o[x] = colors[index];
         return true;
     };
     switch (dib.bitCount) {
@@ -203,9 +206,19 @@ Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
             for (LONG x = 0; x < w; ++x)
                 if (!indexed(x, p[x])) return fail(ERROR_INVALID_DATA);
             return {};
-        case 24:
-            for (LONG x = 0; x < w; ++x) out[static_cast<std::size_t>(x)] = Rgb{p[x * 3], p[x * 3 + 1], p[x * 3 + 2], 0};
+        case 24: {
+            // Four bytes at a time, the fourth belonging to the next pixel, up to the last one.
+            static_assert(sizeof(Rgb) == 4);
+            LONG x = 0;
+            for (; x + 1 < w; ++x) {
+                DWORD v;
+                std::memcpy(&v, p + x * 3, 4);
+                v &= 0x00FFFFFF;
+                std::memcpy(static_cast<void*>(&o[x]), &v, 4);
+            }
+            for (; x < w; ++x) o[x] = Rgb{p[x * 3], p[x * 3 + 1], p[x * 3 + 2], 0};
             return {};
+        }
         case 16:
         case 32:
             break;
@@ -222,12 +235,12 @@ Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
             auto five = [](unsigned c) { return static_cast<BYTE>((c << 3) | (c >> 2)); };
             for (LONG x = 0; x < w; ++x) {
                 DWORD v = value(x);
-                out[static_cast<std::size_t>(x)] = Rgb{five(v & 0x1F), five((v >> 5) & 0x1F), five((v >> 10) & 0x1F), 0};
+                o[x] = Rgb{five(v & 0x1F), five((v >> 5) & 0x1F), five((v >> 10) & 0x1F), 0};
             }
         } else {
             for (LONG x = 0; x < w; ++x) {
                 DWORD v = value(x);
-                out[static_cast<std::size_t>(x)] = Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
+                o[x] = Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
                                                        static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
             }
         }
@@ -249,7 +262,7 @@ Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
     }
     for (LONG x = 0; x < w; ++x) {
         DWORD v = value(x);
-        out[static_cast<std::size_t>(x)] = Rgb{channels[2].of(v), channels[1].of(v), channels[0].of(v), 0};
+        o[x] = Rgb{channels[2].of(v), channels[1].of(v), channels[0].of(v), 0};
     }
     return {};
 }
