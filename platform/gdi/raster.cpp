@@ -197,35 +197,63 @@ inline DWORD rop3(DWORD p, DWORD s, DWORD d) {
 }
 
 using CombineRow = void (*)(DWORD rop, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask);
+// The same straight on a 32-bit destination row, read and written in the one pass.
+using CombineRow32 = void (*)(DWORD rop, const DWORD* p, const DWORD* s, BYTE* d, int n);
+struct Combiner {
+    CombineRow row;
+    CombineRow32 row32;
+};
 
 template <unsigned T>
 void combineRow(DWORD, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask) {
     for (int i = 0; i < n; ++i) d[i] = rop3<T>(p[i], s[i], d[i]) & mask;
 }
 
+template <unsigned T>
+void combineRow32(DWORD, const DWORD* p, const DWORD* s, BYTE* d, int n) {
+    for (int i = 0; i < n; ++i) {
+        BYTE* at = d + size_t(i) * 4;
+        DWORD v = rop3<T>(p[i], s[i], load32(at)) & 0x00FFFFFF;
+        std::memcpy(at, &v, 4);
+    }
+}
+
 void combineAny(DWORD rop, const DWORD* p, const DWORD* s, DWORD* d, int n, DWORD mask) {
     for (int i = 0; i < n; ++i) d[i] = ternary(rop, p[i], s[i], d[i]) & mask;
 }
 
+void combineAny32(DWORD rop, const DWORD* p, const DWORD* s, BYTE* d, int n) {
+    for (int i = 0; i < n; ++i) {
+        BYTE* at = d + size_t(i) * 4;
+        DWORD v = ternary(rop, p[i], s[i], load32(at) & 0x00FFFFFF) & 0x00FFFFFF;
+        std::memcpy(at, &v, 4);
+    }
+}
+
+template <unsigned T>
+constexpr Combiner combinerOf() {
+    return Combiner{combineRow<T>, combineRow32<T>};
+}
+
 // The operations the suite's drawing uses get their own loop; the rest share the table walk.
-CombineRow combinerFor(DWORD rop) {
+Combiner combinerFor(DWORD rop) {
     switch ((rop >> 16) & 0xFF) {
-    case 0xCC: return combineRow<0xCC>;  // SRCCOPY
-    case 0x88: return combineRow<0x88>;  // SRCAND
-    case 0xEE: return combineRow<0xEE>;  // SRCPAINT
-    case 0x66: return combineRow<0x66>;  // SRCINVERT
-    case 0x44: return combineRow<0x44>;  // SRCERASE
-    case 0x33: return combineRow<0x33>;  // NOTSRCCOPY
-    case 0x11: return combineRow<0x11>;  // NOTSRCERASE
-    case 0xC0: return combineRow<0xC0>;  // MERGECOPY
-    case 0xBB: return combineRow<0xBB>;  // MERGEPAINT
-    case 0xF0: return combineRow<0xF0>;  // PATCOPY
-    case 0xFB: return combineRow<0xFB>;  // PATPAINT
-    case 0x5A: return combineRow<0x5A>;  // PATINVERT
-    case 0x55: return combineRow<0x55>;  // DSTINVERT
-    case 0xB8: return combineRow<0xB8>;  // the pattern through a monochrome source
-    case 0xE2: return combineRow<0xE2>;
-    default: return combineAny;
+    case 0xCC: return combinerOf<0xCC>();  // SRCCOPY
+    case 0x88: return combinerOf<0x88>();  // SRCAND
+    case 0xEE: return combinerOf<0xEE>();  // SRCPAINT
+    case 0x66: return combinerOf<0x66>();  // SRCINVERT
+    case 0x44: return combinerOf<0x44>();  // SRCERASE
+    case 0x33: return combinerOf<0x33>();  // NOTSRCCOPY
+    case 0x11: return combinerOf<0x11>();  // NOTSRCERASE
+    case 0xC0: return combinerOf<0xC0>();  // MERGECOPY
+    case 0xBB: return combinerOf<0xBB>();  // MERGEPAINT
+    case 0xF0: return combinerOf<0xF0>();  // PATCOPY
+    case 0xFB: return combinerOf<0xFB>();  // PATPAINT
+    case 0x5A: return combinerOf<0x5A>();  // PATINVERT
+    case 0x55: return combinerOf<0x55>();  // DSTINVERT
+    case 0xB8: return combinerOf<0xB8>();  // the pattern through a monochrome source
+    case 0xE2: return combinerOf<0xE2>();
+    default: return Combiner{combineAny, combineAny32};
     }
 }
 
@@ -275,7 +303,7 @@ void fillRect(DC& dc, const RECT& logical, const Brush& brush, DWORD rop) {
         return;
     }
     bool solid = solidBrush(brush);
-    CombineRow combine = combinerFor(rop);
+    CombineRow combine = combinerFor(rop).row;
     std::vector<DWORD> rows;
     dc.forEachSpan(sr, [&](int y, int x0, int x1) {
         size_t n = size_t(x1 - x0);
@@ -368,7 +396,7 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
         contiguous = !flipX && sw == dw;
     }
     bool solidPattern = brush && solidBrush(*brush);
-    CombineRow combine = combinerFor(rop);
+    Combiner combine = combinerFor(rop);
     // Copies between equal formats move whole byte runs.
     bool byteCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && (s->bpp == 8 || s->bpp == 16 || s->bpp == 24);
     // 32-bit copies clear the unused byte on the way, in the same single pass.
@@ -424,8 +452,12 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
         }
         if (brush && !solidPattern)
             for (int i = 0; i < n; ++i) pv[i] = bp.at(x0 + i, y);
+        if (d.bpp == 32) {
+            combine.row32(rop, pv, sv, out + size_t(x0) * 4, n);
+            return;
+        }
         if (readDest) readRow(d, out, x0, n, dv);
-        combine(rop, pv, sv, dv, n, m);
+        combine.row(rop, pv, sv, dv, n, m);
         writeRow(d, out, x0, n, dv);
     });
 }
