@@ -184,6 +184,20 @@ void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
 // A ternary operation with its table known at compile time folds to its few bitwise steps.
 template <unsigned T>
 inline DWORD rop3(DWORD p, DWORD s, DWORD d) {
+    // The named operations in their plain form, which the compiler may not find from the sum.
+    if constexpr (T == 0xCC) return s;
+    else if constexpr (T == 0x88) return s & d;
+    else if constexpr (T == 0xEE) return s | d;
+    else if constexpr (T == 0x66) return s ^ d;
+    else if constexpr (T == 0x44) return s & ~d;
+    else if constexpr (T == 0x33) return ~s;
+    else if constexpr (T == 0x11) return ~(s | d);
+    else if constexpr (T == 0xC0) return p & s;
+    else if constexpr (T == 0xBB) return ~s | d;
+    else if constexpr (T == 0xF0) return p;
+    else if constexpr (T == 0xFB) return p | ~s | d;
+    else if constexpr (T == 0x5A) return p ^ d;
+    else if constexpr (T == 0x55) return ~d;
     DWORD r = 0;
     if constexpr ((T & 0x01) != 0) r |= ~p & ~s & ~d;
     if constexpr ((T & 0x02) != 0) r |= ~p & ~s & d;
