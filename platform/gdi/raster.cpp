@@ -381,7 +381,9 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     // bits share their raw layout and need no conversion at all.
     std::vector<DWORD> table;
     bool identity = same || (needSrc && s->bpp >= 24 && d.bpp >= 24);
-    if (needSrc && !identity && s->bpp <= 8) {
+    size_t areaPixels = size_t(area.right - area.left) * size_t(area.bottom - area.top);
+    // (Into a palette a conversion is a nearest-colour search: a table pays only for larger copies.)
+    if (needSrc && !identity && s->bpp <= 8 && areaPixels >= (size_t(1) << s->bpp)) {
         table.resize(size_t(1) << s->bpp);
         for (size_t i = 0; i < table.size(); ++i) table[i] = convert(DWORD(i));
     }
@@ -617,7 +619,7 @@ extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDe
         // Palette sources: whether each index is the key, and its value in the destination.
         std::vector<DWORD> table;
         std::vector<bool> keyed;
-        if (s.bpp <= 8) {
+        if (s.bpp <= 8 && size_t(width) * size_t(area.bottom - area.top) >= (size_t(1) << s.bpp)) {
             size_t n = size_t(1) << s.bpp;
             table.resize(n);
             keyed.resize(n);

@@ -336,7 +336,8 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
     // depths (whole byte runs, and the bit packing of 1 and 4 bits at odd columns), the 24- and
     // 32-bit layouts into each other, a palette into 32 bits; copies cut by the destination's
     // edges, by a clip rectangle and by the source's edges; mirrored and stretched; and the mask
-    // operations, whose colours combine bit for bit at 24 and 32 bits.
+    // operations, whose colours combine bit for bit at 24 and 32 bits. A palette converts through
+    // a table for a copy larger than the palette, pixel by pixel for a smaller one.
     struct Geometry {
         int dx, dy, dw, dh, sx, sy, sw, sh;
         bool clip;  // IntersectClipRect(4, 3, 15, 9) on the destination first
@@ -355,6 +356,7 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
         {1, 1, SRCCOPY},    {4, 4, SRCCOPY},    {8, 8, SRCCOPY},     {16, 16, SRCCOPY},  {24, 24, SRCCOPY},
         {32, 32, SRCCOPY},  {24, 32, SRCCOPY},  {32, 24, SRCCOPY},   {8, 32, SRCCOPY},   {32, 32, SRCINVERT},
         {24, 32, SRCAND},   {32, 24, SRCPAINT}, {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE},
+        {4, 32, SRCCOPY},   {4, 24, SRCINVERT},
     };
     const int kW = 16, kH = 10;
     for (const Depths& d : depths)
@@ -399,7 +401,7 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
 TEST(Dibs, TransparentBltLeavesTheKeyAtEveryDepthAndAtClipEdges) {
     struct Case {
         int src, dst;
-    } cases[] = {{8, 32}, {24, 32}, {32, 32}, {32, 24}, {4, 16}};
+    } cases[] = {{8, 32}, {24, 32}, {32, 32}, {32, 24}, {4, 16}, {4, 32}};
     for (const Case& c : cases) {
         PatternDib src(12, 6, c.src, 5);
         PatternDib dst(14, 8, c.dst, 200);
