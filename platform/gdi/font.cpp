@@ -26,6 +26,11 @@ std::mutex g_ftLock;  // FreeType and fontconfig calls
 FT_Library g_ft = nullptr;
 std::map<std::string, FT_Face> g_faces;  // by file
 std::map<std::string, std::weak_ptr<RealFont>> g_realized;
+// Programs create and delete their fonts around each paint; the fonts realized last stay alive
+// here, so that their rendered glyphs outlive the handle and the next paint finds them.
+constexpr size_t kKeptFonts = 32;
+std::shared_ptr<RealFont> g_kept[kKeptFonts];
+size_t g_nextKept = 0;
 
 // CP932 spellings of the faces the suite names.
 const char kMsPGothic[] = "\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ Ｐゴシック
@@ -175,6 +180,7 @@ std::shared_ptr<RealFont> realize(const LOGFONTA& lf) {
         rf->maxCharWidth += 1;
     }
     g_realized[key] = rf;
+    g_kept[g_nextKept++ % kKeptFonts] = rf;
     return rf;
 }
 
