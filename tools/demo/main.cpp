@@ -127,6 +127,17 @@ HWND child(HWND main, const char* text) {
     return inkw::automation::findDescendant(main, q);
 }
 
+// The information pane's icon blinks while the printer needs attention; a snapshot is taken on
+// the first picture of the blink, where the alarm mark is at its fullest.
+bool iconOnFirstPicture(HWND main) {
+    HWND info = child(main, "Information");
+    if (!info) return true;
+    for (const inkw::display::Op& op : inkw::display::displayList(info))
+        if (op.kind == inkw::display::OpKind::Icon)
+            return op.resource == 4031 || op.resource == 4041 || op.resource == 4051;
+    return true;
+}
+
 Shown look(HWND main) {
     Shown s;
     s.title = inkw::automation::windowText(main);
@@ -268,6 +279,7 @@ int run(const std::string& folder, const std::string& printer) {
         // then for it to hold still, as it passes through states on its way (printing, then ready).
         if (i > 0) host.pumpUntil([&] { return look(host.main).information != before; }, 5000);
         host.settle([&] { return look(host.main).information; }, 500, 5000);
+        host.pumpUntil([&] { return iconOnFirstPicture(host.main); }, 1000);
         UpdateWindow(host.main);
         Shown shown = look(host.main);
         before = shown.information;
