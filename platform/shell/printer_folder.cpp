@@ -126,17 +126,8 @@ public:
         return E_NOINTERFACE;
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
-        if (!rgfInOut) return E_POINTER;
-        if (cidl == 0) return S_OK;
-        if (!apidl) return E_INVALIDARG;
-        SFGAOF common = ~SFGAOF(0);
-        for (UINT i = 0; i < cidl; ++i) {
-            std::optional<PrinterItem> item = readPrinterItem(apidl[i]);
-            if (!item) return E_INVALIDARG;
-            common &= attributesOf(*item);
-        }
-        *rgfInOut &= common;
-        return S_OK;
+        return commonAttributes(cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
+                                [](const PrinterItem& item) { return attributesOf(item); });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
                                void** ppv) override {

@@ -29,6 +29,24 @@ HRESULT handOut(T* object, REFIID riid, void** ppv) {
     return hr;
 }
 
+// GetAttributesOf of a folder: the attributes every item has in common, or E_INVALIDARG when an
+// identifier is not one of the folder's. `read` turns an identifier into an item (std::optional).
+template <typename Read, typename AttributesOf>
+HRESULT commonAttributes(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut, Read read,
+                         AttributesOf attributesOf) {
+    if (!rgfInOut) return E_POINTER;
+    if (cidl == 0) return S_OK;
+    if (!apidl) return E_INVALIDARG;
+    SFGAOF common = ~SFGAOF(0);
+    for (UINT i = 0; i < cidl; ++i) {
+        auto item = read(apidl[i]);
+        if (!item) return E_INVALIDARG;
+        common &= attributesOf(*item);
+    }
+    *rgfInOut &= common;
+    return S_OK;
+}
+
 // QueryInterface of a folder object: IShellFolder and IPersistFolder with their bases.
 template <typename Folder>
 HRESULT queryFolderInterface(Folder* folder, REFIID riid, void** ppv) {
