@@ -129,6 +129,14 @@ TEST_P(FrameLayout, PanesStackAndTheWindowFitsThem) {
     RECT frame = windowRect(main);
     EXPECT_EQ(frame.right - frame.left, frameWidth);
     EXPECT_EQ(frame.bottom - frame.top, expectedHeight);
+    if (!newer) {
+        // On the old look the frame is the single border the size was computed with, so the
+        // client area holds the panes exactly.
+        RECT client{};
+        GetClientRect(main, &client);
+        EXPECT_EQ(client.right, 454);
+        EXPECT_EQ(client.bottom, c.panesHeight + (c.statusBar ? statusBarHeight() : 0));
+    }
 
     HWND info = infoPane();
     ASSERT_TRUE(info);
