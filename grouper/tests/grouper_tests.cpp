@@ -2,6 +2,7 @@
 // change notice, on Windows 95/98 and NT machines.
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/printers.h>
 
 #include <windows.h>
 #include <winspool.h>
@@ -58,17 +59,7 @@ protected:
 
     void addPrinter(const char* name, const char* driver, const char* port, DWORD attributes,
                     const char* processor = "winprint") {
-        std::string n = name, d = driver, p = port, pp = processor, dt = "RAW";
-        PRINTER_INFO_2A info{};
-        info.pPrinterName = n.data();
-        info.pDriverName = d.data();
-        info.pPortName = p.data();
-        info.pPrintProcessor = pp.data();
-        info.pDatatype = dt.data();
-        info.Attributes = attributes;
-        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-        ASSERT_NE(h, nullptr) << name << " error " << GetLastError();
-        ClosePrinter(h);
+        ASSERT_TRUE(inkw_test::addPrinter(name, driver, port, processor, attributes));
     }
 
     SystemKind system_ = SystemKind::Other;

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/printers.h>
 #include <inkw_test/text.h>
 #include <windows.h>
 #include <winspool.h>
@@ -56,15 +57,7 @@ protected:
         inkw::spooler::DriverSpec d;
         d.name = "ZOK Quillmark 450";
         ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
-        PRINTER_INFO_2A p{};
-        p.pPrinterName = const_cast<LPSTR>(kPrinter);
-        p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
-        p.pPortName = const_cast<LPSTR>("LPT1:");
-        p.pPrintProcessor = const_cast<LPSTR>("winprint");
-        p.pDatatype = const_cast<LPSTR>("RAW");
-        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-        ASSERT_TRUE(h) << GetLastError();
-        ClosePrinter(h);
+        ASSERT_TRUE(inkw_test::addPrinter(kPrinter, "ZOK Quillmark 450", "LPT1:"));
         stathub::sim::PrinterSpec spec;
         spec.name = kPrinter;
         ASSERT_EQ(stathub::sim::addPrinter(spec), 0);

@@ -3,6 +3,7 @@
 // library's code, and a second start for the same printer handing over to the first.
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/printers.h>
 #include <windows.h>
 #include <winreg.h>
 #include <winspool.h>
@@ -50,15 +51,7 @@ protected:
     }
 
     static void addPrinter(const char* name, const char* processor) {
-        PRINTER_INFO_2A p{};
-        p.pPrinterName = const_cast<LPSTR>(name);
-        p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
-        p.pPortName = const_cast<LPSTR>("LPT1:");
-        p.pPrintProcessor = const_cast<LPSTR>(processor);
-        p.pDatatype = const_cast<LPSTR>("RAW");
-        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-        ASSERT_TRUE(h) << name << " " << GetLastError();
-        ClosePrinter(h);
+        ASSERT_TRUE(inkw_test::addPrinter(name, "ZOK Quillmark 450", "LPT1:", processor));
     }
     static void setString(const char* key, const char* value, const std::string& data) {
         HKEY k = nullptr;
