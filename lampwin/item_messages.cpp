@@ -3,20 +3,13 @@
 #include "hub/records.h"
 #include "later_parts.h"
 #include "panes.h"
+#include "status_window.h"
 #include "table_items.h"
 
 namespace lampwin {
 namespace {
 
 using hub::Item;
-
-// The evaluation's items from the window's table, as the status change serves them.
-TableStatusItems statusItemsOf(PSWData& data) {
-    HWND window = data.main;
-    return TableStatusItems(
-        *data.items, [](DWORD ms) { Sleep(ms); },
-        [window](Item item) { PostMessageA(window, hub::itemMessage(item), 0, 0); });
-}
 
 void rederiveDetail(PSWData& data) {
     TableStatusItems items = statusItemsOf(data);

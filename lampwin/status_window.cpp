@@ -24,14 +24,6 @@ std::string titleFor(const char* printerName) {
     return ModuleStrings(pswInstance()).load(1001) + printerName;
 }
 
-// The evaluation's items, served from the window's table; it waits by sleeping and posts the
-// window its own item messages.
-TableStatusItems statusItemsOf(PSWData& data) {
-    HWND window = data.main;
-    return TableStatusItems(
-        *data.items, [](DWORD ms) { Sleep(ms); },
-        [window](Item item) { PostMessageA(window, hub::itemMessage(item), 0, 0); });
-}
 
 hub::CurrentStatusRecord currentStatusOf(const PSWData& data) {
     return hub::decodeCurrentStatus(data.items->record(Item::CurrentStatus)).value_or(hub::CurrentStatusRecord{});
@@ -194,6 +186,15 @@ void stopAnimationTimers(PSWData& data) {
 }
 
 }  // namespace
+
+// The evaluation's items, served from the window's table; it waits by sleeping and posts the
+// window its own item messages.
+TableStatusItems statusItemsOf(PSWData& data) {
+    HWND window = data.main;
+    return TableStatusItems(
+        *data.items, [](DWORD ms) { Sleep(ms); },
+        [window](Item item) { PostMessageA(window, hub::itemMessage(item), 0, 0); });
+}
 
 bool newerLook(const PSWData& data) {
     return data.os.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ||

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "psw_data.h"
+#include "table_items.h"
 
 namespace lampwin {
 
@@ -30,6 +31,10 @@ void registerMiscWndClass(PSWData& data);
 // The main window's WM_DESTROY: frees the library, the records, the record itself, and posts
 // the quit message that ends the host's loop.
 void releaseStatusWindow(HWND window, PSWData* data);
+// The evaluation's items, served from the window's table; it waits by sleeping and posts the
+// window its own item messages.
+TableStatusItems statusItemsOf(PSWData& data);
+
 // The item message of "CurrentStatus".
 void onCurrentStatusChanged(PSWData& data);
 
