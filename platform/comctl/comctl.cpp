@@ -15,6 +15,17 @@ LRESULT sendNotify(HWND from, HWND parent, UINT code, NMHDR* header) {
     return SendMessageA(parent, WM_NOTIFY, WPARAM(header->idFrom), reinterpret_cast<LPARAM>(header));
 }
 
+bool registerControlClass(const char* name, WNDPROC proc, UINT style, int background) {
+    WNDCLASSA wc{};
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = int(sizeof(void*));
+    wc.lpszClassName = name;
+    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(background));
+    return RegisterClassA(&wc) != 0;
+}
+
 void registerClasses(DWORD) {
     // Every class is registered on the first call whatever it asks for: registering a class is
     // cheap and a program that asked for fewer classes than it uses still works, as on Windows.
@@ -34,16 +45,7 @@ void registerClasses(DWORD) {
             {TRACKBAR_CLASSA, trackBarProc, CS_DBLCLKS, COLOR_BTNFACE + 1},
             {WC_HEADERA, headerProc, CS_DBLCLKS, 0},
         };
-        for (const Def& d : defs) {
-            WNDCLASSA wc{};
-            wc.style = d.style | CS_GLOBALCLASS;
-            wc.lpfnWndProc = d.proc;
-            wc.cbWndExtra = int(sizeof(void*));
-            wc.lpszClassName = d.name;
-            wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(INT_PTR(d.background));
-            RegisterClassA(&wc);
-        }
+        for (const Def& d : defs) registerControlClass(d.name, d.proc, d.style, d.background);
     });
 }
 

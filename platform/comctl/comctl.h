@@ -39,6 +39,9 @@ LRESULT CALLBACK trackBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK headerProc(HWND, UINT, WPARAM, LPARAM);
 
 void registerClasses(DWORD icc);
+// Registers one control class as every common control has it: global, one pointer of window
+// data, the arrow cursor; background is a system colour + 1, or 0 for none.
+bool registerControlClass(const char* name, WNDPROC proc, UINT style, int background = 0);
 
 // The standard toolbar pictures (IDB_STD_SMALL_COLOR, IDB_VIEW_SMALL_COLOR): 16x16 each, drawn by
 // us. Pixels are 0x00RRGGBB; a pixel of kClear is outside the picture.

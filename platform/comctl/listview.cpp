@@ -1101,16 +1101,7 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace {
 // Registered as the library loads, as the system's control library does, so the class is there
 // whether or not InitCommonControls has run.
-bool registerListView() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = listViewProc;
-    wc.cbWndExtra = int(sizeof(void*));
-    wc.lpszClassName = WC_LISTVIEWA;
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-    return RegisterClassA(&wc) != 0;
-}
-const bool g_registered = registerListView();
+const bool g_registered = registerControlClass(WC_LISTVIEWA, listViewProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace inkw::comctl

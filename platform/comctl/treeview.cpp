@@ -732,16 +732,7 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 // Registered as the library loads, like the list view.
-bool registerTreeView() {
-    WNDCLASSA wc{};
-    wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = treeViewProc;
-    wc.cbWndExtra = int(sizeof(void*));
-    wc.lpszClassName = WC_TREEVIEWA;
-    wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
-    return RegisterClassA(&wc) != 0;
-}
-const bool g_registered = registerTreeView();
+const bool g_registered = registerControlClass(WC_TREEVIEWA, treeViewProc, CS_DBLCLKS);
 }  // namespace
 
 }  // namespace inkw::comctl
