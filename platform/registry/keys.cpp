@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <inkw/codepage.h>
 #include <winerror.h>
 
 namespace inkw::registry {
@@ -97,6 +98,20 @@ DWORD touch(KeyId key) {
 
 }  // namespace
 
+DWORD checkName(std::string_view name, NameKind kind) {
+    size_t limit = kind == NameKind::Key ? kMaxKeyNameBytes : kMaxValueNameBytes;
+    if (name.size() > limit) return ERROR_INVALID_PARAMETER;
+    bool plain = true;
+    for (unsigned char c : name) {
+        if (c == '\0' || c == '\r' || c == '\n') return ERROR_INVALID_PARAMETER;
+        if (c >= 0x80) plain = false;
+    }
+    if (plain) return ERROR_SUCCESS;
+    // Invalid sequences decode to U+30FB and come back as its two bytes; a character with two
+    // codes comes back as the one Windows writes. Either way the bytes differ.
+    return cp932::fromUtf16(cp932::toUtf16(name)) == name ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+}
+
 DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts) {
     parts->clear();
     if (!path.empty() && path[0] == '\\') return ERROR_BAD_PATHNAME;
@@ -156,6 +171,7 @@ DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, b
             DWORD e = findChild(cur, part, &next);
             madeLast = false;
             if (e == ERROR_FILE_NOT_FOUND) {
+                if (DWORD f = checkName(part, NameKind::Key)) return f;
                 Stmt ins("INSERT INTO keys(parent, name, fold, written) VALUES(?1, ?2, ?3, ?4)");
                 ins.bind(1, cur).bind(2, part).bind(3, foldName(part)).bind(4, fileTimeNow());
                 if (DWORD f = stepDone(ins)) return f;
@@ -204,6 +220,7 @@ DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
 }
 
 DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view data) {
+    if (DWORD e = checkName(name, NameKind::Value)) return e;
     return writeTransaction([&]() -> DWORD {
         if (DWORD e = touch(key)) return e;
         // An update in place keeps the value's position among the key's values.

@@ -20,6 +20,18 @@ struct KeyRecord {
     int64_t written = 0;
 };
 
+// The longest key name (one component of a path) and value name, in CP932 bytes. Windows counts
+// characters; counting bytes keeps every name that fits inside a 256-byte buffer.
+constexpr size_t kMaxKeyNameBytes = 255;
+constexpr size_t kMaxValueNameBytes = 16383;
+
+// ERROR_SUCCESS when `name` may name a key (a path component) or a value: within its limit, with
+// no NUL and no line break, and CP932 text that reads back as the same bytes (no lone lead byte,
+// which would swallow the next separator, and no byte pair without a character). Such a name
+// survives the trip through a .reg file. Otherwise ERROR_INVALID_PARAMETER.
+enum class NameKind { Key, Value };
+DWORD checkName(std::string_view name, NameKind kind);
+
 // Splits "A\B\C" into its components; a leading backslash is ERROR_BAD_PATHNAME, empty
 // components between backslashes are skipped.
 DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts);

@@ -1,5 +1,6 @@
 // The Win32 registry functions: handles, access rights, the predefined keys and the buffer rules
 // of the ...A functions, over the keys and values of the machine's database.
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -172,6 +173,67 @@ DWORD snapshot(const std::function<DWORD()>& body) {
 }
 
 std::string currentDatabasePath() { return databasePath(); }
+
+namespace {
+
+constexpr int kReadAttempts = 4;
+
+DWORD figures(HKEY key, DWORD* maxSub, DWORD* maxName, DWORD* maxData) {
+    return static_cast<DWORD>(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, maxSub, nullptr, nullptr,
+                                               maxName, maxData, nullptr, nullptr));
+}
+
+}  // namespace
+
+DWORD readValues(HKEY key, std::vector<Value>* out) {
+    out->clear();
+    DWORD maxName = 0, maxData = 0;
+    if (DWORD e = figures(key, nullptr, &maxName, &maxData)) return e;
+    std::vector<char> name(static_cast<size_t>(maxName) + 1);
+    std::vector<BYTE> data(std::max<DWORD>(maxData, 1));
+    for (DWORD i = 0;; ++i) {
+        LONG r = ERROR_MORE_DATA;
+        Value v;
+        for (int attempt = 0; attempt < kReadAttempts && r == ERROR_MORE_DATA; ++attempt) {
+            DWORD cch = static_cast<DWORD>(name.size()), cb = static_cast<DWORD>(data.size());
+            r = RegEnumValueA(key, i, name.data(), &cch, nullptr, &v.type, data.data(), &cb);
+            if (r == ERROR_SUCCESS) {
+                v.name.assign(name.data(), cch);
+                v.data.assign(reinterpret_cast<const char*>(data.data()), cb);
+            } else if (r == ERROR_MORE_DATA) {
+                // The key changed since its figures were read: read them again.
+                if (DWORD e = figures(key, nullptr, &maxName, &maxData)) return e;
+                name.resize(std::max<size_t>(name.size(), static_cast<size_t>(maxName) + 1));
+                data.resize(std::max<size_t>({data.size(), static_cast<size_t>(maxData), cb}));
+            }
+        }
+        if (r == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+        if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
+        out->push_back(std::move(v));
+    }
+}
+
+DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out) {
+    out->clear();
+    DWORD maxSub = 0;
+    if (DWORD e = figures(key, &maxSub, nullptr, nullptr)) return e;
+    std::vector<char> name(static_cast<size_t>(maxSub) + 1);
+    for (DWORD i = 0;; ++i) {
+        LONG r = ERROR_MORE_DATA;
+        DWORD cch = 0;
+        for (int attempt = 0; attempt < kReadAttempts && r == ERROR_MORE_DATA; ++attempt) {
+            cch = static_cast<DWORD>(name.size());
+            r = RegEnumKeyExA(key, i, name.data(), &cch, nullptr, nullptr, nullptr, nullptr);
+            if (r == ERROR_MORE_DATA) {
+                if (DWORD e = figures(key, &maxSub, nullptr, nullptr)) return e;
+                name.resize(std::max<size_t>(name.size(), static_cast<size_t>(maxSub) + 1));
+            }
+        }
+        if (r == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+        if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
+        out->emplace_back(name.data(), cch);
+    }
+}
 
 DWORD deleteTree(HKEY hKey, LPCSTR lpSubKey) {
     std::lock_guard<std::recursive_mutex> guard(storeLock());

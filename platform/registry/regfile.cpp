@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <inkw/codepage.h>
@@ -13,8 +12,13 @@
 #include <shlwapi.h>
 #include <windows.h>
 
+#include "keys.h"
+
 namespace inkw::regfile {
 namespace {
+
+// A .reg file this large is not an export of this machine's registry.
+constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
 
 bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -151,12 +155,37 @@ bool parseHexBytes(std::string_view s, std::string* out) {
     }
 }
 
+// Why the registry would refuse a name, in words.
+std::string nameProblem(std::string_view name, size_t limit, const char* what) {
+    if (name.size() > limit)
+        return std::string("a ") + what + " name is longer than " + std::to_string(limit) + " bytes";
+    if (name.find('\0') != std::string_view::npos) return std::string("a ") + what + " name holds a NUL";
+    if (name.find_first_of("\r\n") != std::string_view::npos) return std::string("a ") + what + " name holds a line break";
+    return std::string("a ") + what + " name is not valid CP932 text (a lone lead byte or a pair without a character)";
+}
+
+// Empty when every component of the path below a root may name a key.
+std::string badKeyPath(std::string_view sub) {
+    std::vector<std::string_view> parts;
+    if (registry::splitPath(sub, &parts)) return "a key path may not start with a backslash";
+    for (std::string_view part : parts)
+        if (registry::checkName(part, registry::NameKind::Key))
+            return nameProblem(part, registry::kMaxKeyNameBytes, "key");
+    return {};
+}
+
 DWORD refuse(Problem* problem, int line, std::string message) {
     if (problem) *problem = Problem{line, std::move(message)};
     return ERROR_BADDB;
 }
 
+DWORD tooLarge(Problem* problem) {
+    return refuse(problem, 0, "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+}
+
 DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem) {
+    if (raw.size() > kMaxFileBytes) return tooLarge(problem);
+    if (raw.find('\0') != std::string_view::npos) return refuse(problem, 0, "the file is not text (it holds NUL bytes)");
     std::string text;
     if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     // A file that is valid UTF-8 is read as UTF-8; anything else is the system code page.
@@ -185,6 +214,8 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
             std::string sub, rootName;
             if (splitKeyPath(path, &r, &sub, &rootName) != ERROR_SUCCESS)
                 return refuse(problem, ln, "unknown root key in [" + path + "]");
+            if (!remove)
+                if (std::string why = badKeyPath(sub); !why.empty()) return refuse(problem, ln, why);
             if (remove) {
                 if (sub.empty()) return refuse(problem, ln, "a root key cannot be deleted");
                 changes->push_back({ln, Op::DeleteKey, r, sub, {}, REG_NONE, {}});
@@ -207,6 +238,8 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
         } else {
             return refuse(problem, ln, "expected a key in brackets, \"name\"= or @=");
         }
+        if (registry::checkName(name, registry::NameKind::Value))
+            return refuse(problem, ln, nameProblem(name, registry::kMaxValueNameBytes, "value"));
         while (pos < t.size() && (t[pos] == ' ' || t[pos] == '\t')) ++pos;
         if (pos >= t.size() || t[pos] != '=') return refuse(problem, ln, "expected '=' after the value name");
         ++pos;
@@ -346,30 +379,16 @@ std::string valueLine(const std::string& name, DWORD type, const std::string& da
 
 DWORD exportTree(HKEY key, const std::string& fullName, std::string* out) {
     *out += "[" + fullName + "]\n";
-    std::vector<char> name(16384 + 1);
-    std::vector<BYTE> data(64 * 1024);
-    for (DWORD i = 0;; ++i) {
-        DWORD cch = static_cast<DWORD>(name.size()), type = 0, cb = static_cast<DWORD>(data.size());
-        LONG r = RegEnumValueA(key, i, name.data(), &cch, nullptr, &type, data.data(), &cb);
-        if (r == ERROR_MORE_DATA) {
-            data.resize(cb);
-            --i;
-            continue;
-        }
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
-        *out += valueLine(std::string(name.data(), cch), type, std::string(reinterpret_cast<char*>(data.data()), cb));
-        *out += "\n";
-    }
+    std::vector<registry::Value> values;
+    if (DWORD e = registry::readValues(key, &values)) return e;
+    for (const registry::Value& v : values) *out += valueLine(v.name, v.type, v.data) + "\n";
     *out += "\n";
-    for (DWORD i = 0;; ++i) {
-        char sub[256];
-        LONG r = RegEnumKeyA(key, i, sub, sizeof(sub));
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
+    std::vector<std::string> subs;
+    if (DWORD e = registry::readSubKeyNames(key, &subs)) return e;
+    for (const std::string& subName : subs) {
         HKEY child;
-        if ((r = RegOpenKeyExA(key, sub, 0, KEY_READ, &child)) != ERROR_SUCCESS) return static_cast<DWORD>(r);
-        DWORD e = exportTree(child, fullName + "\\" + sub, out);
+        if (LONG r = RegOpenKeyExA(key, subName.c_str(), 0, KEY_READ, &child)) return static_cast<DWORD>(r);
+        DWORD e = exportTree(child, fullName + "\\" + subName, out);
         RegCloseKey(child);
         if (e) return e;
     }
@@ -421,9 +440,15 @@ DWORD importFile(const std::string& hostPath, Problem* problem) {
         if (problem) *problem = Problem{0, "cannot read " + hostPath};
         return ERROR_FILE_NOT_FOUND;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return importText(s.str(), problem);
+    // Only as much as the limit allows is read: a larger file (or a device without end) is
+    // refused without reading the rest.
+    std::string text;
+    char chunk[64 * 1024];
+    while (in.read(chunk, sizeof(chunk)) || in.gcount() > 0) {
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxFileBytes) return tooLarge(problem);
+    }
+    return importText(text, problem);
 }
 
 DWORD exportKey(std::string_view keyPath, std::string* text) {

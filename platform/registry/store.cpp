@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -61,8 +62,16 @@ void childAfterFork() {
 }
 
 // Another process holds the write lock only for the few statements of one transaction, and a
-// process that dies releases its locks, so waiting always ends.
+// process that dies releases its locks; a process that holds it and never lets go (stopped, or a
+// foreign program on the database) must not hang every other one, so a call waits at most
+// lockWaitLimit() and then fails with ERROR_TIMEOUT.
+using SteadyClock = std::chrono::steady_clock;
+thread_local SteadyClock::time_point t_waitStart;
+
 int waitWhileBusy(void*, int attempt) {
+    SteadyClock::time_point now = SteadyClock::now();
+    if (attempt == 0) t_waitStart = now;
+    if (now - t_waitStart >= lockWaitLimit()) return 0;
     sqlite3_sleep(attempt < 10 ? 1 : attempt < 100 ? 2 : 10);
     return 1;
 }
@@ -123,6 +132,20 @@ void endGeneration() {
     g_conn.token = 0;
 }
 
+bool schemaReady(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
+                           " + (SELECT count(*) FROM keys WHERE id IN (1, 2))",
+                           -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return false;
+    }
+    bool ready = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == 4;
+    sqlite3_finalize(s);
+    return ready;
+}
+
 bool openConnection(Connection& c, const std::string& root) {
     std::string path = root + "/registry.db";
     sqlite3* db = nullptr;
@@ -140,6 +163,13 @@ bool openConnection(Connection& c, const std::string& root) {
     exec(db, "PRAGMA journal_mode=WAL");
     exec(db, "PRAGMA synchronous=NORMAL");
     exec(db, "PRAGMA foreign_keys=OFF");
+    // A database that has its schema and hives is used as it is: opening it takes no write lock,
+    // so a program starts (and reads) while another one writes or holds the lock.
+    if (schemaReady(db)) {
+        c.db = db;
+        c.generation = mapGeneration(root);
+        return true;
+    }
     rc = exec(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = exec(db, kSchema);
     if (rc == SQLITE_OK) {
@@ -235,11 +265,14 @@ Stmt& Stmt::bindNull(int i) {
 
 int Stmt::step() {
     if (!s_) return SQLITE_CANTOPEN;
+    SteadyClock::time_point start = SteadyClock::now();
     for (;;) {
         int rc = sqlite3_step(s_);
         if (rc != SQLITE_BUSY) return rc;
-        // Only reached when the busy handler was not consulted (a reader meeting recovery).
+        // The busy handler has waited its limit already, or was not consulted (a reader meeting
+        // recovery): such a wait is bounded here.
         sqlite3_reset(s_);
+        if (SteadyClock::now() - start >= lockWaitLimit()) return SQLITE_BUSY;
         sqlite3_sleep(1);
     }
 }
@@ -269,6 +302,9 @@ DWORD errorFromSqlite(int rc) {
         return ERROR_REGISTRY_CORRUPT;
     case SQLITE_CANTOPEN:
         return ERROR_CANTOPEN;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ERROR_TIMEOUT;
     default:
         return ERROR_REGISTRY_IO_FAILED;
     }
@@ -281,21 +317,14 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
     sqlite3* db = connection();
     if (!db) return ERROR_CANTOPEN;
     if (!sqlite3_get_autocommit(db)) return body();
-    for (;;) {
-        int rc = Stmt(begin).step();
-        if (rc == SQLITE_DONE) rc = SQLITE_OK;
-        if (rc == SQLITE_BUSY) {
-            sqlite3_sleep(1);
-            continue;
-        }
-        if (rc != SQLITE_OK) return errorFromSqlite(rc);
-        break;
-    }
+    // Step waits out a busy database up to the limit and then answers SQLITE_BUSY, which
+    // becomes ERROR_TIMEOUT.
+    int rc = Stmt(begin).step();
+    if (rc != SQLITE_DONE) return errorFromSqlite(rc);
     if (write) beginGeneration();
     DWORD result = body();
     if (result == ERROR_SUCCESS) {
-        int rc;
-        while ((rc = Stmt("COMMIT").step()) == SQLITE_BUSY) sqlite3_sleep(1);
+        rc = Stmt("COMMIT").step();
         if (rc == SQLITE_DONE) {
             if (write) endGeneration();
             return ERROR_SUCCESS;
@@ -339,6 +368,16 @@ std::string foldName(std::string_view name) {
         if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
     }
     return out;
+}
+
+std::chrono::milliseconds lockWaitLimit() {
+    static const std::chrono::milliseconds limit = [] {
+        const char* v = std::getenv("INKWARDEN_REGISTRY_LOCK_WAIT_MS");
+        char* end = nullptr;
+        long ms = v ? std::strtol(v, &end, 10) : 0;
+        return std::chrono::milliseconds(v && *v && !*end && ms > 0 ? ms : kDefaultLockWaitMs);
+    }();
+    return limit;
 }
 
 std::string databasePath() { return machine::root() + "/registry.db"; }

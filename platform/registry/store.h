@@ -3,6 +3,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -67,6 +68,11 @@ void onRollback(std::function<void()> hook);
 // The folded form of a key or value name: ASCII letters in upper case, double-byte characters
 // as they are. Names are compared and sorted by it.
 std::string foldName(std::string_view name);
+
+// How long a call waits for a lock another process holds before it fails with ERROR_TIMEOUT:
+// INKWARDEN_REGISTRY_LOCK_WAIT_MS when set (read once per process), else kDefaultLockWaitMs.
+constexpr long kDefaultLockWaitMs = 10000;
+std::chrono::milliseconds lockWaitLimit();
 
 // The database file of the current machine.
 std::string databasePath();

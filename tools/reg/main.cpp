@@ -13,6 +13,7 @@
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
 #include <inkw/regfile.h>
+#include <inkw/registry.h>
 #include <shlwapi.h>
 #include <windows.h>
 
@@ -191,37 +192,16 @@ void showValue(const std::string& name, DWORD type, const std::string& data) {
     std::printf("    %s    %s    %s\n", shown.c_str(), typeName(type).c_str(), showData(type, data).c_str());
 }
 
-LONG readValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::string* data) {
-    std::vector<char> nameBuf(16384 + 1);
-    std::vector<BYTE> buf(4096);
-    for (;;) {
-        DWORD cch = static_cast<DWORD>(nameBuf.size()), cb = static_cast<DWORD>(buf.size());
-        LONG r = RegEnumValueA(key, index, nameBuf.data(), &cch, nullptr, type, buf.data(), &cb);
-        if (r == ERROR_MORE_DATA) {
-            buf.resize(cb);
-            continue;
-        }
-        if (r != ERROR_SUCCESS) return r;
-        name->assign(nameBuf.data(), cch);
-        data->assign(reinterpret_cast<char*>(buf.data()), cb);
-        return ERROR_SUCCESS;
-    }
-}
-
 LONG queryTree(HKEY key, const std::string& full, const Options& o, int* matches) {
     std::printf("\n%s\n", inkw::cp932::toUtf8(full).c_str());
-    std::string name, data;
-    DWORD type = 0;
-    for (DWORD i = 0;; ++i) {
-        LONG r = readValue(key, i, &name, &type, &data);
-        if (r == ERROR_NO_MORE_ITEMS) break;
-        if (r != ERROR_SUCCESS) return r;
-        showValue(name, type, data);
+    std::vector<inkw::registry::Value> values;
+    if (DWORD e = inkw::registry::readValues(key, &values)) return static_cast<LONG>(e);
+    for (const auto& v : values) {
+        showValue(v.name, v.type, v.data);
         ++*matches;
     }
     std::vector<std::string> subs;
-    char sub[256];
-    for (DWORD i = 0; RegEnumKeyA(key, i, sub, sizeof(sub)) == ERROR_SUCCESS; ++i) subs.push_back(sub);
+    if (DWORD e = inkw::registry::readSubKeyNames(key, &subs)) return static_cast<LONG>(e);
     if (!o.recurse) {
         if (!subs.empty()) std::printf("\n");
         for (const auto& s : subs) std::printf("%s\n", inkw::cp932::toUtf8(full + "\\" + s).c_str());
@@ -363,12 +343,10 @@ int doDelete(const Options& o) {
         return failure("The operation was cancelled.");
     }
     if (o.allValues) {
-        std::vector<std::string> names;
-        std::string name, data;
-        DWORD type;
-        for (DWORD i = 0; readValue(key, i, &name, &type, &data) == ERROR_SUCCESS; ++i) names.push_back(name);
-        for (const auto& n : names)
-            if ((r = RegDeleteValueA(key, n.c_str())) != ERROR_SUCCESS) break;
+        std::vector<inkw::registry::Value> values;
+        r = static_cast<LONG>(inkw::registry::readValues(key, &values));
+        for (const auto& v : values)
+            if (r != ERROR_SUCCESS || (r = RegDeleteValueA(key, v.name.c_str())) != ERROR_SUCCESS) break;
     } else {
         r = RegDeleteValueA(key, o.valueName->c_str());
     }

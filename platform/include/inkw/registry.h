@@ -3,6 +3,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "../windef.h"
 
@@ -14,6 +15,17 @@ DWORD batch(const std::function<DWORD()>& body);
 
 // Runs `body` in one read transaction: every Reg... call in it sees the same state.
 DWORD snapshot(const std::function<DWORD()>& body);
+
+// The values and subkey names of an open key (opened with KEY_READ), with buffers sized from the
+// key's own figures. A key that changes meanwhile is read again a bounded number of times; an
+// answer that keeps asking for more ends in ERROR_MORE_DATA, never in a loop.
+struct Value {
+    std::string name;  // CP932
+    DWORD type = 0;
+    std::string data;
+};
+DWORD readValues(HKEY key, std::vector<Value>* out);
+DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out);
 
 // The host path of the current machine's registry database.
 std::string currentDatabasePath();

@@ -2,8 +2,13 @@
 #include <inkw/codepage.h>
 #include <inkw/regfile.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/registry_dump.h>
+#include <shlwapi.h>
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -137,6 +142,9 @@ TEST_F(RegFile, DeletionsOfKeysAndValues) {
     EXPECT_FALSE(keyExists("SOFTWARE\\ZOK\\Inkwarden\\Printers"));
 }
 
+const char kWithNulText[] = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\0\"=\"x\"\n";
+const std::string kWithNul(kWithNulText, sizeof(kWithNulText) - 1);
+
 TEST_F(RegFile, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
     struct Case {
         const char* what;
@@ -156,6 +164,15 @@ TEST_F(RegFile, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
         {"unknown data", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"ok\"=\"1\"\n\"v\"=qword:1\n", 4},
         {"no equals", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\" \"x\"\n", 3},
         {"delete a root", "REGEDIT4\n[-HKEY_LOCAL_MACHINE]\n", 2},
+        {"key name too long", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\" + std::string(256, 'k') + "]\n", 2},
+        {"value name too long", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n", 3},
+        // CP932 files (not UTF-8): a lone lead byte ending a key name, before ']' or a backslash.
+        {"lone lead byte in a key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\x\x81]\n", 2},
+        {"lone lead byte swallowing a backslash",
+         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\x\x81\\y\x81]\n", 2},
+        {"lone lead byte in a value name", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\x81\"=\"x\"\n", 3},
+        {"NUL inside", kWithNul, 0},
+        {"UTF-16 text", std::string("\xFF\xFER\0E\0G\0", 8), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,4 +182,71 @@ TEST_F(RegFile, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
         EXPECT_FALSE(problem.message.empty());
         EXPECT_FALSE(keyExists("SOFTWARE\\A"));
     }
+}
+
+TEST_F(RegFile, AFileTooLargeIsRefusedBeforeItIsRead) {
+    std::string path = root() + "/big.reg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n";
+        std::string filler(1024 * 1024, ';');
+        filler.back() = '\n';
+        for (int i = 0; i < 65; ++i) out << filler;
+    }
+    inkw::regfile::Problem problem;
+    EXPECT_EQ(inkw::regfile::importFile(path, &problem), static_cast<DWORD>(ERROR_BADDB));
+    EXPECT_NE(problem.message.find("larger than"), std::string::npos) << problem.message;
+    EXPECT_FALSE(keyExists("SOFTWARE\\A"));
+}
+
+// Every name the registry accepts comes back byte for byte through export and import; names are
+// drawn from ASCII, half-width kana, double-byte characters (with trail bytes such as 0x5C, '['
+// and ']') and plain random bytes, which the registry mostly refuses.
+TEST_F(RegFile, EveryNameTheRegistryAcceptsRoundTripsThroughExportAndImport) {
+    std::mt19937 rng(18);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const char* pieces[] = {"a", "Z", " ", "\"", "\\", "[", "]", "@", "=", ";", "-", "\xB1", "\xDF", "\x83\x5C",
+                            "\x81\x5B", "\x81\x5D", "\x88\xA0", "\x82\xA0", "\x81\x40", "\xEA\xA4", "\x87\x40", "\xFA\x40",
+                            "\x81", "\x80", "\xA0", "\xFD", "\t", "\x7F"};
+    auto name = [&](bool key) {
+        std::string s;
+        int n = 1 + pick(12);
+        for (int i = 0; i < n; ++i) {
+            if (pick(8) == 0)
+                s.push_back(static_cast<char>(1 + pick(255)));
+            else
+                s += pieces[pick(static_cast<int>(std::size(pieces)))];
+        }
+        if (key)
+            for (char& c : s)
+                if (c == '\\') c = '/';
+        return s;
+    };
+    HKEY base;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names", &base), ERROR_SUCCESS);
+    int keys = 0, values = 0;
+    for (int i = 0; i < 400; ++i) {
+        HKEY k;
+        if (RegCreateKeyExA(base, name(true).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
+            ERROR_SUCCESS)
+            continue;
+        ++keys;
+        for (int j = 0; j < 3; ++j) {
+            std::string v = name(false);
+            if (RegSetValueExA(k, v.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+                               static_cast<DWORD>(v.size() + 1)) == ERROR_SUCCESS)
+                ++values;
+        }
+        RegCloseKey(k);
+    }
+    RegCloseKey(base);
+    EXPECT_GT(keys, 100);
+    EXPECT_GT(values, 300);
+    std::string before = inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names");
+    std::string text;
+    ASSERT_EQ(inkw::regfile::exportKey("HKLM\\SOFTWARE\\Names", &text), ERROR_SUCCESS);
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names"), ERROR_SUCCESS);
+    inkw::regfile::Problem problem;
+    ASSERT_EQ(inkw::regfile::importText(text, &problem), ERROR_SUCCESS) << problem.line << ": " << problem.message;
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names"), before);
 }

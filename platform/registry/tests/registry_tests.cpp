@@ -564,3 +564,53 @@ TEST_F(Registry, ChangesByAnotherProcessAreSeenAtOnce) {
     EXPECT_EQ(read(), 3u);
     EXPECT_EQ(read(), 3u);
 }
+
+TEST_F(Registry, NamesOverTheLimitsOrNotCp932TextAreRefused) {
+    struct Case {
+        std::string name;
+        bool key, accepted;
+    } cases[] = {
+        {std::string(255, 'k'), true, true},
+        {std::string(256, 'k'), true, false},
+        {std::string(16383, 'v'), false, true},
+        {std::string(16384, 'v'), false, false},
+        // A lone lead byte at the end of a key name would swallow the backslash after it.
+        {"abc\x81", true, false},
+        {"abc\x81", false, false},
+        // A lead byte before an invalid trail byte, and a pair without a character.
+        {"a\x81\x7F", false, false},
+        {"\x85\x40", true, false},
+        // "≒" has two codes; only the one Windows writes back is a name.
+        {"\x87\x90", false, false},
+        {"\x81\xE0", false, true},
+        // The pair whose trail byte is a backslash ("ソ") is one character of one key name.
+        {"\x83\x5C", true, true},
+        {"line\nbreak", false, false},
+        {"\xB1\xB2\xB3 half-width", true, true},
+    };
+    for (const Case& c : cases) {
+        LONG r;
+        if (c.key) {
+            HKEY k = nullptr;
+            r = RegCreateKeyExA(key_, c.name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr);
+            if (r == ERROR_SUCCESS) {
+                EXPECT_EQ(subkeys(key_).back().size(), c.name.size());
+                RegCloseKey(k);
+                EXPECT_EQ(RegDeleteKeyA(key_, c.name.c_str()), ERROR_SUCCESS);
+            }
+            // The same component at the end of a longer path, through the 16-bit form.
+            HKEY deeper = nullptr;
+            LONG rd = RegCreateKeyA(key_, ("Deep\\" + c.name).c_str(), &deeper);
+            EXPECT_EQ(rd, r) << c.name.size();
+            if (rd == ERROR_SUCCESS) RegCloseKey(deeper);
+            SHDeleteKeyA(key_, "Deep");
+        } else {
+            r = RegSetValueExA(key_, c.name.c_str(), 0, REG_SZ, bytes("x"), 2);
+            if (r == ERROR_SUCCESS) {
+                EXPECT_EQ(RegDeleteValueA(key_, c.name.c_str()), ERROR_SUCCESS);
+            }
+        }
+        EXPECT_EQ(r, c.accepted ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER) << (c.key ? "key " : "value ") << c.name.size();
+    }
+    EXPECT_TRUE(subkeys(key_).empty());
+}

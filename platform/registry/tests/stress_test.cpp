@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -202,4 +203,74 @@ TEST_F(RegistryStress, KilledWritersLoseNothingAcknowledged) {
     EXPECT_GT(acknowledged, 1000u);
     RecordProperty("acknowledged_writes", static_cast<int>(acknowledged));
     std::printf("acknowledged writes: %zu\n", acknowledged);
+}
+
+namespace {
+
+// A second connection of this process holds the database's write lock and never lets go.
+class HeldWriteLock {
+public:
+    HeldWriteLock() {
+        EXPECT_EQ(sqlite3_open(inkw::registry::currentDatabasePath().c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~HeldWriteLock() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// Runs `body` in a child process and answers its exit code, or -1 when it has not ended within
+// `limit` (it is killed then).
+int inChild(const std::function<int()>& body, std::chrono::milliseconds limit) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    auto end = Clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST_F(RegistryStress, AWriteLockThatIsNeverReleasedEndsWritesWithATimeoutAndLetsReadsThrough) {
+    // The wait limit is read once per process, on the first wait.
+    ::setenv("INKWARDEN_REGISTRY_LOCK_WAIT_MS", "300", 1);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Held", &key), ERROR_SUCCESS);
+    ASSERT_TRUE(setDword(key, "before", 1));
+    HeldWriteLock held;
+
+    EXPECT_EQ(RegSetValueExA(key, "during", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_TIMEOUT);
+    HKEY made = nullptr;
+    EXPECT_EQ(RegCreateKeyA(key, "Child", &made), ERROR_TIMEOUT);
+    DWORD v = 0;
+    EXPECT_TRUE(getDword(key, "before", &v));
+    EXPECT_EQ(v, 1u);
+
+    // A process that opens the database meanwhile reads it: opening takes no write lock. Its
+    // writes end with the timeout too.
+    int child = inChild(
+        [] {
+            HKEY k;
+            DWORD x = 0;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Held", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 1;
+            if (!getDword(k, "before", &x) || x != 1) return 2;
+            if (RegSetValueExA(k, "child", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&x), 4) != ERROR_TIMEOUT)
+                return 3;
+            return 0;
+        },
+        std::chrono::seconds(20));
+    EXPECT_EQ(child, 0);
+    RegCloseKey(key);
 }

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <inkw/registry.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
@@ -200,4 +203,48 @@ TEST_F(RegTool, BadRequestsFailWithAMessage) {
         EXPECT_EQ(r.exit, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+// A store written before names were limited may hold names longer than the limits: query and
+// export read them (or fail with a message) and never spin asking for more.
+TEST_F(RegTool, NamesLongerThanTheLimitsInAnOlderStoreAreReadWithoutHanging) {
+    HKEY k;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Old", &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(k, "short", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_SUCCESS);
+    RegCloseKey(k);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(inkw::registry::currentDatabasePath().c_str(), &db), SQLITE_OK);
+    const std::string longValue(20000, 'v'), longKey(300, 'k');
+    const char* sql[] = {
+        "INSERT INTO vals(key, name, fold, type, data) SELECT id, ?1, ?3, 1, x'7900' FROM keys WHERE name = CAST('Old' AS BLOB)",
+        "INSERT INTO keys(parent, name, fold, written) SELECT id, ?2, ?4, 0 FROM keys WHERE name = CAST('Old' AS BLOB)",
+    };
+    for (const char* q : sql) {
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, q, -1, &st, nullptr), SQLITE_OK);
+        // Names are kept as blobs, with their folded (upper-case) forms beside them.
+        std::string foldValue(longValue.size(), 'V'), foldKey(longKey.size(), 'K');
+        const std::string* bound[] = {&longValue, &longKey, &foldValue, &foldKey};
+        for (int i = 0; i < 4; ++i)
+            sqlite3_bind_blob(st, i + 1, bound[i]->data(), static_cast<int>(bound[i]->size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+
+    Outcome r = reg({"query", "HKLM\\SOFTWARE\\Old"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_NE(r.out.find("    " + longValue + "    REG_SZ    y\n"), std::string::npos);
+    EXPECT_NE(r.out.find("HKEY_LOCAL_MACHINE\\SOFTWARE\\Old\\" + longKey + "\n"), std::string::npos);
+    // The export of the whole root keeps going past the long key name.
+    std::string out = root() + "/all.reg";
+    r = reg({"export", "HKLM", out});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    std::string text = slurp(out);
+    EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Old\\" + longKey + "]\n"), std::string::npos);
+    EXPECT_NE(text.find("\"" + longValue + "\"=\"y\""), std::string::npos);
+    // Such a file is not taken back: the names are over the limits.
+    r = reg({"import", out});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("longer than"), std::string::npos) << r.err;
 }
