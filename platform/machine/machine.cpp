@@ -32,7 +32,7 @@ std::string foldAscii(std::string_view s) {
     return out;
 }
 
-std::string configuredRoot() {
+std::string rawRoot() {
     if (const char* env = std::getenv("INKWARDEN_ROOT"); env && *env) return env;
     std::string base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -94,7 +94,7 @@ const std::string& root() {
     static thread_local std::string lastRaw;
     // The common case, asked on every registry call, costs no allocation.
     if (const char* env = std::getenv("INKWARDEN_ROOT"); last && env && *env && lastRaw == env) return *last;
-    std::string raw = configuredRoot();
+    std::string raw = rawRoot();
     if (last && raw == lastRaw) return *last;
     const std::string& r = intern(normalRoot(raw));
     makeFolders(r);
@@ -102,6 +102,8 @@ const std::string& root() {
     lastRaw = raw;
     return r;
 }
+
+std::string configuredRoot() { return normalRoot(rawRoot()); }
 
 const std::string& runtimeDir() {
     static thread_local const std::string* last = nullptr;

@@ -10,6 +10,9 @@ namespace inkw::machine {
 
 // The host path of the root folder, made on first use.
 const std::string& root();
+// The host path the root folder would have, absolute and normalised, without making anything:
+// what a program checks before it touches the machine.
+std::string configuredRoot();
 // The run-time folder for cross-process objects (inside the root).
 const std::string& runtimeDir();
 // A DOS path ("C:\WINDOWS\SYSTEM\X.DLL") or an absolute host path to a host path. Components of
