@@ -13,116 +13,160 @@
 
 #include <hub/group_records.h>
 #include <hub/records.h>
+#include <inkw/cli.h>
 #include <inkw/codepage.h>
 
 #include "sim.h"
 #include "store.h"
 
 using namespace stathub;
+using inkw::cli::Arguments;
+using inkw::cli::Failure;
+using inkw::cli::Name;
+using inkw::cli::Takes;
+using inkw::cli::UsageError;
+using inkw::cli::quoted;
 
 namespace {
 
-struct UsageError {
-    std::string message;
-};
+// Paper sources, source kinds and paper sizes by the names the status window gives them.
+constexpr Name kSources[] = {{"hopper1", 1}, {"hopper2", 2}, {"hopper3", 3}, {"tray", 2001}};
+constexpr Name kKinds[] = {{"standard", 1}, {"hopper250", 2}, {"hopper500", 3}};
+constexpr Name kPapers[] = {{"A3", 8},  {"A4", 9},       {"A4-landscape", 77}, {"A5", 11},
+                            {"B4", 12}, {"B5", 13},      {"letter", 1},        {"postcard", 43},
+                            {"double-postcard", 69},     {"envelope", 91}};
+constexpr Name kJamPlaces[] = {{"body", 1}, {"feed", 2}, {"duplex", 4}};
+constexpr Name kCovers[] = {{"printer", 1}, {"duplex", 2}};
+constexpr std::pair<long long, long long> kWord{0, 0xFFFF};
+constexpr std::pair<long long, long long> kDword{0, 0xFFFFFFFFll};
+constexpr std::pair<long long, long long> kLong{-2147483648ll, 2147483647ll};
+constexpr long long kMaxPages = 32767;
 
-void usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: printer-sim COMMAND ARGUMENTS (on the machine named by INKWARDEN_ROOT)\n"
-                 "\n"
-                 "  add NAME [--model TEXT] [--port PORT] [--computer NAME] [--location TEXT]\n"
-                 "           [--tray SOURCE:KIND:PAPER[:LEVEL]]... [--option NUMBER[=VALUE]]... [--memory KB]\n"
-                 "           [--authority BITS] [--ext-status BITS] [--emulation NUMBER]... [--member PRINTER]...\n"
-                 "        a printer (with --member: a group printer of those members)\n"
-                 "  remove NAME\n"
-                 "  list\n"
-                 "  set NAME CONDITION [--source N] [--paper N] [--where body,feed,duplex]\n"
-                 "           [--covers printer,duplex] [--form N] [--error N] [--seconds N]\n"
-                 "  clear NAME CONDITION\n"
-                 "  print NAME DOCUMENT [--owner USER] [--pages N]\n"
-                 "  spool-file NAME DOCUMENT [--owner USER] [--pages N] [--not-reprintable]\n"
-                 "  value NAME authority|memory|ext-status|port-bits|receive-port|page-count|pss|feeder|printing-bits N\n"
-                 "  delay NAME send|page|delete|reprint|answer MS      delay NAME warmup SECONDS\n"
-                 "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | write CODE | none\n"
-                 "  show NAME ITEM [--hex]\n"
-                 "  follow NAME [ITEM]...       print each change as it happens (all items by default)\n"
-                 "  install [--hub FILE] [--host FILE]   place STATHUB.DLL and LAMPHOST.EXE in the system folder\n"
-                 "\n"
-                 "Conditions:\n");
-    for (const sim::ConditionInfo& c : sim::conditions())
-        std::fprintf(out, "  %-20s W%u bit %-2u %s\n", c.name, c.word, c.bit, c.meaning);
-    std::fprintf(out, "\nExit status: 0 on success, 1 on failure or a usage error (with a message).\n");
-}
+std::string u8(const std::string& s) { return inkw::cp932::toUtf8(s); }
 
-// Positional arguments, then --options; every option may repeat.
-struct Args {
-    std::vector<std::string> words;
-    std::map<std::string, std::vector<std::string>> options;
-    bool has(const std::string& o) const { return options.count(o) != 0; }
-    std::string get(const std::string& o, const std::string& fallback = {}) const {
-        auto it = options.find(o);
-        return it == options.end() ? fallback : it->second.back();
-    }
-    std::vector<std::string> all(const std::string& o) const {
-        auto it = options.find(o);
-        return it == options.end() ? std::vector<std::string>{} : it->second;
-    }
-    const std::string& word(std::size_t i, const char* what) const {
-        if (i >= words.size()) throw UsageError{std::string("missing ") + what};
-        return words[i];
-    }
-};
-
-const char* const kFlags[] = {"hex", "not-reprintable", "help"};
-
-Args parse(int argc, char** argv) {
-    Args a;
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
-            std::string o = arg.substr(2);
-            bool flag = false;
-            for (const char* f : kFlags) flag = flag || o == f;
-            if (flag) {
-                a.options[o].push_back("1");
-            } else {
-                if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-                a.options[o].push_back(inkw::cp932::fromUtf8(argv[++i]));
-            }
-            continue;
+std::string usage() {
+    std::string out =
+        "usage: printer-sim COMMAND ARGUMENTS (on the machine named by INKWARDEN_ROOT)\n"
+        "\n"
+        "Commands:\n"
+        "  add NAME [--model TEXT] [--port PORT] [--computer NAME] [--location TEXT]\n"
+        "           [--tray SOURCE:KIND:PAPER[:LEVEL]]... [--option NUMBER[=VALUE]]... [--memory KB]\n"
+        "           [--authority BITS] [--ext-status BITS] [--emulation NUMBER]... [--member PRINTER]...\n"
+        "        a printer (with --member: a group printer of those members)\n"
+        "  remove NAME\n"
+        "  list\n"
+        "  set NAME CONDITION [--source SOURCE] [--paper PAPER] [--where PLACES] [--covers COVERS]\n"
+        "           [--form N] [--error N] [--seconds N]\n"
+        "  clear NAME CONDITION\n"
+        "  print NAME DOCUMENT [--owner USER] [--pages N]        N from 1 to 32767\n"
+        "  spool-file NAME DOCUMENT [--owner USER] [--pages N|unknown] [--not-reprintable]\n"
+        "  value NAME SETTING N\n"
+        "        SETTING: authority, memory, ext-status, port-bits, receive-port, page-count, pss (0 or 1),\n"
+        "        feeder, printing-bits, server-platform (1 the 95 family, 2 NT), server-major (\"ServerOS\")\n"
+        "  delay NAME send|page|delete|reprint|answer MS      delay NAME warmup SECONDS\n"
+        "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | write CODE | none\n"
+        "        faults change what STATHUB.DLL answers; show and follow read past them\n"
+        "  show NAME ITEM [--hex]\n"
+        "  follow NAME [ITEM]...       print each change as it happens (all items by default)\n"
+        "  install [--hub FILE] [--host FILE]   place STATHUB.DLL and LAMPHOST.EXE in the system folder\n"
+        "\n"
+        "Paper sources (SOURCE): hopper1 (1), hopper2 (2), hopper3 (3), tray (2001), or a number.\n"
+        "Source kinds (KIND): standard (1), hopper250 (2), hopper500 (3), or a number.\n"
+        "Paper sizes (PAPER): A3 (8), A4 (9), A4-landscape (77), A5 (11), B4 (12), B5 (13), letter (1),\n"
+        "  postcard (43), double-postcard (69), envelope (91), or a number (a DMPAPER code).\n"
+        "Jam places (--where): body, feed, duplex, joined with commas, or unknown.\n"
+        "Covers (--covers): printer, duplex, joined with commas, or unknown.\n"
+        "\n"
+        "Items (show, follow, fault read/grow):\n";
+    std::string line = " ";
+    for (const char* n : sim::itemNames()) {
+        if (line.size() + std::strlen(n) + 2 > 100) {
+            out += line + "\n";
+            line = " ";
         }
-        a.words.push_back(inkw::cp932::fromUtf8(arg));
+        line += std::string(" ") + n;
     }
-    return a;
+    out += line + "\n\nConditions:\n";
+    char row[200];
+    for (const sim::ConditionInfo& c : sim::conditions()) {
+        std::snprintf(row, sizeof row, "  %-20s W%u bit %-2u %s\n", c.name, c.word, c.bit, c.meaning);
+        out += row;
+    }
+    out += "\nExit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
+    return out;
 }
 
-long number(const std::string& text, const char* what) {
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end || v < -2147483648LL || v > 0xFFFFFFFFLL) throw UsageError{std::string("not a number: ") + what};
-    return long(v);
+// The hub's own codes in words.
+std::string codeText(LONG rc, const std::string& printer) {
+    switch (rc) {
+    case kErrBadHandle: return "the connection is not open";
+    case kErrBadArgument: return "the simulator refused the arguments";
+    case kErrUnknownPrinter: return "no printer named " + quoted(u8(printer)) + " (printer-sim list shows them)";
+    case kErrUnknownItem: return "no such item";
+    case kErrBufferTooSmall: return "the record does not fit";
+    case kErrNotWritable: return "the item cannot be written";
+    case kErrBadRecord: return "the record is malformed";
+    case kErrNoRequest: return "no such request";
+    case kErrPending: return "the request has not ended yet";
+    case kErrMachine: return "the machine's printers cannot be read or written";
+    case kErrNoDocument: return "no such document";
+    case kErrInjected: return "an injected fault (code -20)";
+    default: return "code " + std::to_string(rc);
+    }
 }
 
-// "body,feed" and the like to bits.
-LONG bits(const std::string& text, const std::map<std::string, LONG>& names, const char* what) {
+// A failure of the simulator in words; an unknown printer stands alone.
+void check(LONG rc, const std::string& what, const std::string& printer) {
+    if (rc == kOk) return;
+    if (rc == kErrUnknownPrinter) throw Failure{codeText(rc, printer)};
+    throw Failure{"cannot " + u8(what) + ": " + codeText(rc, printer)};
+}
+
+long long num(const std::string& text, std::pair<long long, long long> range, const char* what) {
+    return inkw::cli::number(text, range.first, range.second, what);
+}
+
+// "body,feed" and the like to bits; "unknown" is -1, as a printer answers when it cannot tell.
+LONG bits(const std::string& text, std::span<const Name> names, const char* what) {
+    if (text == "unknown") return -1;
     LONG v = 0;
     std::size_t at = 0;
-    while (at <= text.size()) {
+    while (true) {
         std::size_t end = text.find(',', at);
         std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        auto it = names.find(part);
-        if (it == names.end()) throw UsageError{std::string("unknown ") + what + " " + part};
-        v |= it->second;
+        try {
+            v |= LONG(inkw::cli::nameOrNumber(part, names, what));
+        } catch (const UsageError& e) {
+            throw UsageError{e.message.substr(0, e.message.size() - 1) + ", or unknown)"};
+        }
         if (end == std::string::npos) break;
         at = end + 1;
     }
     return v;
 }
 
-int check(LONG rc, const std::string& what) {
-    if (rc == kOk) return 0;
-    std::fprintf(stderr, "printer-sim: %s failed (code %ld)\n", inkw::cp932::toUtf8(what).c_str(), long(rc));
-    return 1;
+void requireItem(const std::string& item) {
+    for (const char* n : sim::itemNames())
+        if (item == n) return;
+    throw UsageError{"unknown item " + quoted(item) + " (one of: " + inkw::cli::joinNames(sim::itemNames()) + ")"};
+}
+
+const sim::ConditionInfo& requireCondition(const std::string& name) {
+    if (const sim::ConditionInfo* c = sim::findCondition(name)) return *c;
+    std::string names;
+    for (const sim::ConditionInfo& c : sim::conditions()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    throw UsageError{"unknown condition " + quoted(name) + " (one of: " + names + ")"};
+}
+
+Arguments parse(std::span<char* const> args, std::initializer_list<inkw::cli::Option> options) {
+    return inkw::cli::parse(args, options, {inkw::cli::Style::Gnu, inkw::cli::Text::SystemCodePage});
+}
+
+// " (A4)" for a number with a name.
+std::string nameOf(std::span<const Name> names, long long value) {
+    for (const Name& n : names)
+        if (n.value == value) return " (" + std::string(n.name) + ")";
+    return "";
 }
 
 std::string hex(const std::vector<BYTE>& b) {
@@ -137,7 +181,6 @@ std::string hex(const std::vector<BYTE>& b) {
     return out;
 }
 
-std::string u8(const std::string& s) { return inkw::cp932::toUtf8(s); }
 
 // The fields of a record, one per line.
 std::string fields(const std::string& item, const std::vector<BYTE>& b) {
@@ -178,11 +221,14 @@ std::string fields(const std::string& item, const std::vector<BYTE>& b) {
                  u8(r.computerName).c_str(), (unsigned long)r.request);
     } else if (item == "PrinterBinConfig") {
         for (const auto& e : hub::decodePrinterBinConfig(v).entries)
-            line("source %u kind %u paper %u level %u", e.source, e.kind, e.paperSize, e.level);
+            line("source %u%s kind %u%s paper %u%s level %u", e.source, nameOf(kSources, e.source).c_str(), e.kind,
+                 nameOf(kKinds, e.kind).c_str(), e.paperSize, nameOf(kPapers, e.paperSize).c_str(), e.level);
     } else if (item == "PrinterOptConfig") {
         for (const auto& e : hub::decodePrinterOptConfig(v).entries) line("option %u value %u", e.option, e.value);
     } else if (item == "ErrNoPaper") {
-        line("source %u paper %u", v.u16(0), v.u16(2));
+        line("source %u%s paper %u%s", v.u16(0), nameOf(kSources, v.u16(0)).c_str(), v.u16(2), nameOf(kPapers, v.u16(2)).c_str());
+    } else if (item == "ErrPaperJam" || item == "ErrCoverOpen" || item == "ErrFormRegistError") {
+        line("%ld%s", long(v.i32(0)), v.i32(0) == -1 ? " (unknown)" : "");
     } else if (item == hub::kGrpPrinterName || item == hub::kGrpPrinterLocation || item == hub::kGrpPrinterModel) {
         for (const auto& s : hub::decodeStringList(v).entries) line("\"%s\"", u8(s).c_str());
     } else if (item == hub::kGrpCurrentStatus) {
@@ -206,115 +252,235 @@ std::string fields(const std::string& item, const std::vector<BYTE>& b) {
     return out;
 }
 
-int cmdAdd(const Args& a) {
+int cmdAdd(std::span<char* const> args) {
+    Arguments a = parse(args, {{"model", Takes::Value}, {"port", Takes::Value}, {"computer", Takes::Value},
+                               {"location", Takes::Value}, {"tray", Takes::Value}, {"option", Takes::Value},
+                               {"memory", Takes::Value}, {"authority", Takes::Value}, {"ext-status", Takes::Value},
+                               {"emulation", Takes::Value}, {"member", Takes::Value}});
+    a.atMostWords(1);
     sim::PrinterSpec s;
-    s.name = a.word(1, "NAME");
+    s.name = a.word(0, "NAME");
+    if (s.name.size() >= 260) throw UsageError{"a printer name has at most 259 bytes"};
     s.model = a.get("model", s.model);
     s.port = a.get("port", s.port);
     s.computer = a.get("computer");
     s.location = a.get("location");
-    if (a.has("memory")) s.memory = DWORD(number(a.get("memory"), "--memory"));
-    if (a.has("authority")) s.authority = DWORD(number(a.get("authority"), "--authority"));
-    if (a.has("ext-status")) s.extStatus = DWORD(number(a.get("ext-status"), "--ext-status"));
+    if (a.has("memory")) s.memory = DWORD(num(a.get("memory"), kDword, "--memory"));
+    if (a.has("authority")) s.authority = DWORD(num(a.get("authority"), kDword, "--authority"));
+    if (a.has("ext-status")) s.extStatus = DWORD(num(a.get("ext-status"), kDword, "--ext-status"));
     if (a.has("tray")) {
         s.bins.clear();
         for (const std::string& t : a.all("tray")) {
-            std::vector<long> parts;
+            std::vector<std::string> parts;
             std::size_t at = 0;
             while (true) {
                 std::size_t end = t.find(':', at);
-                parts.push_back(number(t.substr(at, end == std::string::npos ? std::string::npos : end - at), "--tray"));
+                parts.push_back(t.substr(at, end == std::string::npos ? std::string::npos : end - at));
                 if (end == std::string::npos) break;
                 at = end + 1;
             }
-            if (parts.size() < 3 || parts.size() > 4) throw UsageError{"--tray SOURCE:KIND:PAPER[:LEVEL]"};
-            s.bins.push_back({WORD(parts[0]), WORD(parts[1]), WORD(parts[2]), BYTE(parts.size() == 4 ? parts[3] : 100)});
+            if (parts.size() < 3 || parts.size() > 4)
+                throw UsageError{"--tray is SOURCE:KIND:PAPER[:LEVEL], not " + quoted(u8(t))};
+            s.bins.push_back({WORD(inkw::cli::nameOrNumber(parts[0], kSources, "paper source", kWord)),
+                              WORD(inkw::cli::nameOrNumber(parts[1], kKinds, "source kind", kWord)),
+                              WORD(inkw::cli::nameOrNumber(parts[2], kPapers, "paper size", kWord)),
+                              BYTE(parts.size() == 4 ? num(parts[3], {0, 255}, "the paper level") : 100)});
         }
     }
     for (const std::string& o : a.all("option")) {
         std::size_t eq = o.find('=');
-        s.options.push_back({WORD(number(o.substr(0, eq), "--option")),
-                             WORD(eq == std::string::npos ? 1 : number(o.substr(eq + 1), "--option"))});
+        s.options.push_back({WORD(num(o.substr(0, eq), kWord, "--option")),
+                             WORD(eq == std::string::npos ? 1 : num(o.substr(eq + 1), kWord, "the option's value"))});
     }
     if (a.has("emulation")) {
         s.emulations.clear();
-        for (const std::string& e : a.all("emulation")) s.emulations.push_back(LONG(number(e, "--emulation")));
+        for (const std::string& e : a.all("emulation")) s.emulations.push_back(LONG(num(e, kLong, "--emulation")));
     }
     s.members = a.all("member");
-    return check(sim::addPrinter(s), "adding " + s.name);
+    for (const std::string& n : sim::printerNames())
+        if (n == s.name) throw Failure{"a printer named " + quoted(u8(s.name)) + " exists already"};
+    for (const std::string& m : s.members)
+        if (!sim::readItem(m, "PrinterName")) throw Failure{codeText(kErrUnknownPrinter, m)};
+    check(sim::addPrinter(s), "add the printer " + quoted(s.name), s.name);
+    return 0;
 }
 
-int cmdSet(const Args& a, bool set) {
-    const std::string& printer = a.word(1, "NAME");
-    const std::string& condition = a.word(2, "CONDITION");
-    if (!sim::findCondition(condition)) throw UsageError{"unknown condition " + condition + " (see --help)"};
-    if (!set) return check(sim::clearCondition(printer, condition), "clearing " + condition);
+int cmdSet(std::span<char* const> args, bool set) {
+    Arguments a = set ? parse(args, {{"source", Takes::Value}, {"paper", Takes::Value}, {"where", Takes::Value},
+                                     {"covers", Takes::Value}, {"form", Takes::Value}, {"error", Takes::Value},
+                                     {"seconds", Takes::Value}})
+                      : parse(args, {});
+    a.atMostWords(2);
+    const std::string& printer = a.word(0, "NAME");
+    const sim::ConditionInfo& c = requireCondition(a.word(1, "CONDITION"));
+    const std::string condition = c.name;
+    if (!set) {
+        check(sim::clearCondition(printer, condition), "clear " + condition, printer);
+        return 0;
+    }
+    // Each detail belongs to the conditions that carry it.
+    auto detailOf = [&](const char* option, std::initializer_list<const char*> owners) {
+        if (!a.has(option)) return false;
+        for (const char* o : owners)
+            if (condition == o) return true;
+        std::string list;
+        for (const char* o : owners) list += (list.empty() ? "" : ", ") + std::string(o);
+        throw UsageError{"--" + std::string(option) + " goes with " + list + ", not " + condition};
+    };
     sim::ConditionDetail d;
-    if (a.has("source")) d.source = WORD(number(a.get("source"), "--source"));
-    if (a.has("paper")) d.paper = WORD(number(a.get("paper"), "--paper"));
-    if (a.has("where")) d.jam = bits(a.get("where"), {{"body", 1}, {"feed", 2}, {"duplex", 4}}, "jam location");
-    if (a.has("covers")) d.covers = bits(a.get("covers"), {{"printer", 1}, {"duplex", 2}}, "cover");
-    if (a.has("form")) d.form = LONG(number(a.get("form"), "--form"));
-    if (a.has("error")) d.networkError = DWORD(number(a.get("error"), "--error"));
-    if (a.has("seconds")) d.warmupSeconds = DWORD(number(a.get("seconds"), "--seconds"));
-    return check(sim::setCondition(printer, condition, d), "setting " + condition);
+    if (detailOf("source", {"no-paper", "other-paper-size", "wrong-size-page"}))
+        d.source = WORD(inkw::cli::nameOrNumber(a.get("source"), kSources, "paper source", kWord));
+    if (detailOf("paper", {"no-paper", "other-paper-size", "wrong-size-page"}))
+        d.paper = WORD(inkw::cli::nameOrNumber(a.get("paper"), kPapers, "paper size", kWord));
+    if (detailOf("where", {"paper-jam"})) d.jam = bits(a.get("where"), kJamPlaces, "jam place");
+    if (detailOf("covers", {"cover-open"})) d.covers = bits(a.get("covers"), kCovers, "cover");
+    if (detailOf("form", {"memory-form"})) d.form = LONG(num(a.get("form"), kLong, "--form"));
+    if (detailOf("error", {"net-internal-error"})) d.networkError = DWORD(num(a.get("error"), kDword, "--error"));
+    if (detailOf("seconds", {"warming-up"})) d.warmupSeconds = DWORD(num(a.get("seconds"), {1, 86400}, "--seconds"));
+    check(sim::setCondition(printer, condition, d), "set " + condition, printer);
+    return 0;
 }
 
-int cmdValue(const Args& a) {
-    static const std::map<std::string, sim::Setting> names = {
-        {"authority", sim::Setting::Authority},     {"memory", sim::Setting::Memory},
-        {"ext-status", sim::Setting::ExtStatus},    {"port-bits", sim::Setting::PortBits},
-        {"receive-port", sim::Setting::ReceivePort}, {"page-count", sim::Setting::PageCount},
-        {"pss", sim::Setting::PssRunning},          {"feeder", sim::Setting::Feeder},
-        {"printing-bits", sim::Setting::PrintingBits}};
-    auto it = names.find(a.word(2, "SETTING"));
-    if (it == names.end()) throw UsageError{"unknown setting " + a.word(2, "SETTING")};
-    return check(sim::setNumber(a.word(1, "NAME"), it->second, DWORD(number(a.word(3, "N"), "N"))), "setting a value");
+int cmdPrint(std::span<char* const> args, bool spoolFile) {
+    Arguments a = spoolFile ? parse(args, {{"owner", Takes::Value}, {"pages", Takes::Value}, {"not-reprintable", Takes::Nothing}})
+                            : parse(args, {{"owner", Takes::Value}, {"pages", Takes::Value}});
+    a.atMostWords(2);
+    const std::string& printer = a.word(0, "NAME");
+    const std::string& document = a.word(1, "DOCUMENT");
+    std::string pages = a.get("pages", "1");
+    if (!spoolFile) {
+        check(sim::printDocument(printer, document, a.get("owner", "user"), DWORD(num(pages, {1, kMaxPages}, "--pages"))),
+              "print " + quoted(document), printer);
+        return 0;
+    }
+    LONG count = pages == "unknown" ? -1 : LONG(num(pages, {1, kMaxPages}, "--pages"));
+    check(sim::addSpoolFile(printer, document, a.get("owner", "user"), count, !a.has("not-reprintable")),
+          "add the spool file " + quoted(document), printer);
+    return 0;
 }
 
-int cmdDelay(const Args& a) {
-    const std::string& printer = a.word(1, "NAME");
-    std::string kind = a.word(2, "KIND");
-    DWORD v = DWORD(number(a.word(3, "MS"), "MS"));
-    return check(sim::modify(printer, [&](Printer& p) -> LONG {
+int cmdValue(std::span<char* const> args) {
+    struct Entry {
+        sim::Setting setting;
+        std::pair<long long, long long> range;
+    };
+    static const std::map<std::string, Entry> names = {
+        {"authority", {sim::Setting::Authority, kDword}},       {"memory", {sim::Setting::Memory, kDword}},
+        {"ext-status", {sim::Setting::ExtStatus, kDword}},      {"port-bits", {sim::Setting::PortBits, kDword}},
+        {"receive-port", {sim::Setting::ReceivePort, kDword}},  {"page-count", {sim::Setting::PageCount, kDword}},
+        {"pss", {sim::Setting::PssRunning, {0, 1}}},            {"feeder", {sim::Setting::Feeder, kDword}},
+        {"printing-bits", {sim::Setting::PrintingBits, kDword}}, {"server-platform", {sim::Setting::ServerPlatform, {1, 2}}},
+        {"server-major", {sim::Setting::ServerMajor, {0, 255}}}};
+    Arguments a = parse(args, {});
+    a.atMostWords(3);
+    const std::string& printer = a.word(0, "NAME");
+    const std::string& setting = a.word(1, "SETTING");
+    auto it = names.find(setting);
+    if (it == names.end()) {
+        std::string list;
+        for (const auto& [n, e] : names) list += (list.empty() ? "" : ", ") + n;
+        throw UsageError{"unknown setting " + quoted(setting) + " (one of: " + list + ")"};
+    }
+    DWORD v = DWORD(num(a.word(2, "N"), it->second.range, setting.c_str()));
+    check(sim::setNumber(printer, it->second.setting, v), "set " + setting, printer);
+    return 0;
+}
+
+int cmdDelay(std::span<char* const> args) {
+    Arguments a = parse(args, {});
+    a.atMostWords(3);
+    const std::string& printer = a.word(0, "NAME");
+    const std::string& kind = a.word(1, "KIND");
+    static const char* const kKinds[] = {"send", "page", "delete", "reprint", "answer", "warmup"};
+    bool known = false;
+    for (const char* k : kKinds) known = known || kind == k;
+    if (!known) throw UsageError{"unknown delay " + quoted(kind) + " (one of: " + inkw::cli::joinNames(kKinds) + ")"};
+    DWORD v = kind == "warmup" ? DWORD(num(a.word(2, "SECONDS"), {0, 86400}, "SECONDS"))
+                               : DWORD(num(a.word(2, "MS"), {0, 86400000}, "MS"));
+    check(sim::modify(printer, [&](Printer& p) -> LONG {
         if (kind == "send") p.delays.sendMs = v;
         else if (kind == "page") p.delays.pageMs = v;
         else if (kind == "delete") p.delays.deleteMs = v;
         else if (kind == "reprint") p.delays.reprintMs = v;
         else if (kind == "answer") p.delays.answerMs = v;
-        else if (kind == "warmup") p.delays.warmupSeconds = v;
-        else return kErrBadArgument;
+        else p.delays.warmupSeconds = v;
         return kOk;
-    }), "setting the delay " + kind);
+    }), "set the delay " + kind, printer);
+    return 0;
 }
 
-int cmdFault(const Args& a) {
-    const std::string& printer = a.word(1, "NAME");
-    std::string kind = a.word(2, "KIND");
-    return check(sim::modify(printer, [&](Printer& p) -> LONG {
-        if (kind == "open") p.faults.openFails = LONG(number(a.word(3, "CODE"), "CODE"));
-        else if (kind == "read") p.faults.readFails[a.word(3, "ITEM")] = LONG(number(a.word(4, "CODE"), "CODE"));
-        else if (kind == "grow") {
-            p.faults.growItem = a.word(3, "ITEM");
-            p.faults.growTimes = DWORD(number(a.word(4, "TIMES"), "TIMES"));
-        } else if (kind == "direct") p.faults.directRefused = true;
-        else if (kind == "write") p.faults.writeFails = LONG(number(a.word(3, "CODE"), "CODE"));
-        else if (kind == "none") p.faults = Faults{};
-        else return kErrBadArgument;
-        return kOk;
-    }), "setting the fault " + kind);
-}
-
-int cmdShow(const Args& a) {
-    const std::string& printer = a.word(1, "NAME");
-    const std::string& item = a.word(2, "ITEM");
-    auto r = sim::readItem(printer, item);
-    if (!r) {
-        std::fprintf(stderr, "printer-sim: no item %s of printer %s\n", item.c_str(), u8(printer).c_str());
-        return 1;
+int cmdFault(std::span<char* const> args) {
+    Arguments a = parse(args, {});
+    const std::string& printer = a.word(0, "NAME");
+    const std::string& kind = a.word(1, "KIND");
+    Faults wanted;
+    bool clear = false;
+    if (kind == "open") {
+        a.atMostWords(3);
+        wanted.openFails = LONG(num(a.word(2, "CODE"), kLong, "CODE"));
+    } else if (kind == "read") {
+        a.atMostWords(4);
+        requireItem(a.word(2, "ITEM"));
+        wanted.readFails[a.word(2, "ITEM")] = LONG(num(a.word(3, "CODE"), kLong, "CODE"));
+    } else if (kind == "grow") {
+        a.atMostWords(4);
+        requireItem(a.word(2, "ITEM"));
+        if (entrySizeOf(a.word(2, "ITEM")) == 0)
+            throw UsageError{quoted(a.word(2, "ITEM")) + " is not a list item, so it cannot grow"};
+        wanted.growItem = a.word(2, "ITEM");
+        wanted.growTimes = DWORD(num(a.word(3, "TIMES"), {0, 1000}, "TIMES"));
+    } else if (kind == "direct") {
+        a.atMostWords(2);
+        wanted.directRefused = true;
+    } else if (kind == "write") {
+        a.atMostWords(3);
+        wanted.writeFails = LONG(num(a.word(2, "CODE"), kLong, "CODE"));
+    } else if (kind == "none") {
+        a.atMostWords(2);
+        clear = true;
+    } else {
+        throw UsageError{"unknown fault " + quoted(kind) + " (one of: open, read, grow, direct, write, none)"};
     }
-    std::printf("%s (%zu bytes)\n%s", item.c_str(), r->size(), fields(item, *r).c_str());
-    if (a.has("hex") || fields(item, *r).empty()) std::printf("%s", hex(*r).c_str());
+    check(sim::modify(printer, [&](Printer& p) -> LONG {
+        if (clear) p.faults = Faults{};
+        else if (kind == "open") p.faults.openFails = wanted.openFails;
+        else if (kind == "read") p.faults.readFails.insert_or_assign(wanted.readFails.begin()->first, wanted.readFails.begin()->second);
+        else if (kind == "grow") {
+            p.faults.growItem = wanted.growItem;
+            p.faults.growTimes = wanted.growTimes;
+        } else if (kind == "direct") p.faults.directRefused = true;
+        else p.faults.writeFails = wanted.writeFails;
+        return kOk;
+    }), "set the fault " + kind, printer);
+    return 0;
+}
+
+int cmdShow(std::span<char* const> args) {
+    Arguments a = parse(args, {{"hex", Takes::Nothing}});
+    a.atMostWords(2);
+    const std::string& printer = a.word(0, "NAME");
+    const std::string& item = a.word(1, "ITEM");
+    requireItem(item);
+    // show reads the simulated printer itself; injected faults act on STATHUB.DLL's answers only.
+    Faults faults;
+    check(sim::modify(printer, [&](Printer& p) -> LONG {
+        faults = p.faults;
+        return kOk;
+    }), "read " + item, printer);
+    auto r = sim::readItem(printer, item);
+    if (!r) throw Failure{"printer " + quoted(u8(printer)) + " serves no item " + item};
+    std::string shown = fields(item, *r);
+    std::printf("%s (%zu bytes)\n%s", item.c_str(), r->size(), shown.c_str());
+    if (a.has("hex") || shown.empty()) std::printf("%s", hex(*r).c_str());
+    if (faults.openFails)
+        std::printf("note: STATHUB.DLL refuses to open this printer (injected code %ld); shown past the fault\n",
+                    long(faults.openFails));
+    if (auto f = faults.readFails.find(item); f != faults.readFails.end())
+        std::printf("note: STATHUB.DLL answers reads of %s with the injected code %ld; shown past the fault\n",
+                    item.c_str(), long(f->second));
+    if (faults.growItem == item && faults.growTimes)
+        std::printf("note: STATHUB.DLL lets %s grow %lu more times after a size query; shown as it is now\n",
+                    item.c_str(), static_cast<unsigned long>(faults.growTimes));
     return 0;
 }
 
@@ -336,9 +502,13 @@ LRESULT CALLBACK followProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 
-int cmdFollow(const Args& a) {
-    g_followedPrinter = a.word(1, "NAME");
-    for (std::size_t i = 2; i < a.words.size(); ++i) g_followed.push_back(a.words[i]);
+int cmdFollow(std::span<char* const> args) {
+    Arguments a = parse(args, {});
+    g_followedPrinter = a.word(0, "NAME");
+    for (std::size_t i = 1; i < a.words().size(); ++i) {
+        requireItem(a.words()[i]);
+        g_followed.push_back(a.words()[i]);
+    }
     if (g_followed.empty())
         for (const char* n : sim::itemNames()) g_followed.push_back(n);
     WNDCLASSA wc{};
@@ -346,7 +516,7 @@ int cmdFollow(const Args& a) {
     wc.lpszClassName = "PrinterSimFollow";
     RegisterClassA(&wc);
     HWND window = CreateWindowExA(0, wc.lpszClassName, "printer-sim follow", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!window) return check(kErrMachine, "creating the window");
+    if (!window) throw Failure{"cannot make the window that follows: " + inkw::cli::systemMessage(GetLastError())};
     LONG rc = transact([&](World& w) -> LONG {
         Printer* p = w.find(g_followedPrinter);
         if (!p) return kErrUnknownPrinter;
@@ -362,7 +532,7 @@ int cmdFollow(const Args& a) {
         w.registrations.push_back(std::move(g));
         return kOk;
     });
-    if (check(rc, "following " + g_followedPrinter)) return 1;
+    check(rc, "follow " + quoted(g_followedPrinter), g_followedPrinter);
     std::printf("following %s; interrupt to end\n", u8(g_followedPrinter).c_str());
     std::fflush(stdout);
     tickerAcquire();
@@ -372,53 +542,54 @@ int cmdFollow(const Args& a) {
     return 0;
 }
 
-int run(int argc, char** argv) {
-    if (argc < 2) throw UsageError{"missing COMMAND"};
-    std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
-        usage(stdout);
+int run(std::span<char* const> args) {
+    if (args.empty()) throw UsageError{"missing COMMAND"};
+    std::string command = args[0];
+    std::span<char* const> rest = args.subspan(1);
+    if (command == "help") {
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    Args a = parse(argc, argv);
-    a.words.insert(a.words.begin(), command);
-    if (command == "add") return cmdAdd(a);
-    if (command == "remove") return check(sim::removePrinter(a.word(1, "NAME")), "removing " + a.word(1, "NAME"));
+    static const char* const kCommands[] = {"add",   "remove", "list",  "set",  "clear",  "print",   "spool-file",
+                                            "value", "delay",  "fault", "show", "follow", "install"};
+    bool known = false;
+    for (const char* c : kCommands) known = known || command == c;
+    if (!known)
+        throw UsageError{"unknown command " + quoted(command) + " (one of: " + inkw::cli::joinNames(kCommands) + ")"};
+    // Nothing touches the machine before its folder is known to serve.
+    auto machine = [] { inkw::cli::requireMachine(inkw::cli::MachineUse::Existing); };
+    if (command == "add") return machine(), cmdAdd(rest);
+    if (command == "remove") {
+        Arguments a = parse(rest, {});
+        a.atMostWords(1);
+        const std::string& name = a.word(0, "NAME");
+        machine();
+        check(sim::removePrinter(name), "remove " + quoted(name), name);
+        return 0;
+    }
     if (command == "list") {
+        parse(rest, {}).atMostWords(0);
+        machine();
         for (const std::string& n : sim::printerNames()) std::printf("%s\n", u8(n).c_str());
         return 0;
     }
-    if (command == "set") return cmdSet(a, true);
-    if (command == "clear") return cmdSet(a, false);
-    if (command == "print")
-        return check(sim::printDocument(a.word(1, "NAME"), a.word(2, "DOCUMENT"), a.get("owner", "user"),
-                                        DWORD(number(a.get("pages", "1"), "--pages"))),
-                     "printing");
-    if (command == "spool-file")
-        return check(sim::addSpoolFile(a.word(1, "NAME"), a.word(2, "DOCUMENT"), a.get("owner", "user"),
-                                       LONG(number(a.get("pages", "1"), "--pages")), !a.has("not-reprintable")),
-                     "adding a spool file");
-    if (command == "value") return cmdValue(a);
-    if (command == "delay") return cmdDelay(a);
-    if (command == "fault") return cmdFault(a);
-    if (command == "show") return cmdShow(a);
-    if (command == "follow") return cmdFollow(a);
-    if (command == "install") {
-        std::string error;
-        if (sim::installStandIns(a.get("hub"), a.get("host"), &error)) return 0;
-        std::fprintf(stderr, "printer-sim: %s\n", error.c_str());
-        return 1;
-    }
-    throw UsageError{"unknown command " + command};
+    if (command == "set" || command == "clear") return machine(), cmdSet(rest, command == "set");
+    if (command == "print" || command == "spool-file") return machine(), cmdPrint(rest, command == "spool-file");
+    if (command == "value") return machine(), cmdValue(rest);
+    if (command == "delay") return machine(), cmdDelay(rest);
+    if (command == "fault") return machine(), cmdFault(rest);
+    if (command == "show") return machine(), cmdShow(rest);
+    if (command == "follow") return machine(), cmdFollow(rest);
+    Arguments a = parse(rest, {{"hub", Takes::Value}, {"host", Takes::Value}});
+    a.atMostWords(0);
+    machine();
+    std::string error;
+    if (!sim::installStandIns(a.get("hub"), a.get("host"), &error)) throw Failure{error};
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "printer-sim: %s\n\n", e.message.c_str());
-        usage(stderr);
-        return 1;
-    }
+    return inkw::cli::run({"printer-sim", usage()}, argc, argv, [](std::span<char* const> args) { return run(args); });
 }

@@ -35,16 +35,16 @@ constexpr ConditionInfo kConditions[] = {
     {"other-port", 2, 9, "printing from the printer's other port"},
     {"offline", 2, 12, "offline, print-enable switch not pressed"},
     {"no-cartridge", 2, 13, "no EP cartridge"},
-    {"cover-open", 2, 15, "cover open (--covers printer,duplex)"},
-    {"paper-jam", 2, 16, "paper jam (--where body,feed,duplex)"},
+    {"cover-open", 2, 15, "cover open (--covers printer,duplex or unknown)"},
+    {"paper-jam", 2, 16, "paper jam (--where body,feed,duplex or unknown)"},
     {"toner-out", 2, 17, "toner low, printing stopped"},
-    {"wrong-size-page", 2, 18, "page could not be printed at the right paper size"},
+    {"wrong-size-page", 2, 18, "page could not be printed at the right paper size (--source S --paper P)"},
     {"maintenance", 2, 19, "periodic maintenance due"},
     {"memory-resolution", 2, 20, "memory short, page printed at lower resolution"},
     {"memory-discarded", 2, 21, "memory short, page data discarded"},
     {"memory-form", 2, 22, "memory short, form data (--form N)"},
-    {"no-paper", 2, 23, "no paper (--source N --paper N)"},
-    {"other-paper-size", 2, 26, "paper of another size than requested"},
+    {"no-paper", 2, 23, "no paper (--source S --paper P)"},
+    {"other-paper-size", 2, 26, "paper of another size than requested (--source S --paper P)"},
     {"drum-out", 2, 29, "drum at end of life, printing stopped"},
     {"no-cassette", 2, 30, "no paper cassette"},
     {"wrong-cartridge", 2, 31, "wrong EP cartridge"},
@@ -131,7 +131,9 @@ LONG setCondition(const std::string& printer, const std::string& condition, cons
     return onPrinter(printer, [&](World&, Printer& p) -> LONG {
         p.conditions[c->word] |= 1u << c->bit;
         std::string n = c->name;
-        if (n == "no-paper") {
+        // Paper out, a page of another size and a page not printed at its size all name their
+        // source and paper size in "ErrNoPaper".
+        if (n == "no-paper" || n == "other-paper-size" || n == "wrong-size-page") {
             if (d.source) p.noPaperSource = *d.source;
             if (d.paper) p.noPaperSize = *d.paper;
         } else if (n == "paper-jam" && d.jam) {
@@ -160,8 +162,11 @@ LONG clearCondition(const std::string& printer, const std::string& condition) {
     return onPrinter(printer, [&](World&, Printer& p) -> LONG {
         p.conditions[c->word] &= ~(1u << c->bit);
         std::string n = c->name;
-        if (n == "no-paper") p.noPaperSource = p.noPaperSize = 0;
-        else if (n == "paper-jam") p.jam = 0;
+        if (n == "no-paper" || n == "other-paper-size" || n == "wrong-size-page") {
+            // The source and size stay while another of the three still names them.
+            const bool stillNamed = (p.conditions[2] >> 23 & 1) || (p.conditions[2] >> 26 & 1) || (p.conditions[2] >> 18 & 1);
+            if (!stillNamed) p.noPaperSource = p.noPaperSize = 0;
+        } else if (n == "paper-jam") p.jam = 0;
         else if (n == "cover-open") p.cover = 0;
         else if (n == "memory-form") p.form = -1;
         else if (n == "net-internal-error") p.nsmError = 0;
@@ -233,6 +238,8 @@ LONG setNumber(const std::string& printer, Setting s, DWORD v) {
         case Setting::PssRunning: p.pssRunning = v != 0; break;
         case Setting::Feeder: p.feeder = v; break;
         case Setting::PrintingBits: p.printingBits = v; break;
+        case Setting::ServerPlatform: p.serverPlatform = v; break;
+        case Setting::ServerMajor: p.serverMajor = v; break;
         }
         return kOk;
     });
