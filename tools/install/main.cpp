@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <inkw/cli.h>
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
 #include <inkw/machine_settings.h>
@@ -53,80 +54,80 @@ const char kUsage[] =
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
     "and print processors go under the environment of the machine's Windows version.\n"
-    "Exit status: 0 on success, 1 on failure or a usage error (with a message).\n";
+    "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
 
-struct UsageError {
-    std::string message;
-};
+using inkw::cli::Arguments;
+using inkw::cli::Failure;
+using inkw::cli::Takes;
+using inkw::cli::UsageError;
+using Args = Arguments;
 
-// The arguments after the command: one positional name, then --options (some repeatable).
-struct Args {
-    std::string name;
-    std::map<std::string, std::vector<std::string>> options;
-    bool has(const std::string& o) const { return options.count(o) != 0; }
-    std::string get(const std::string& o, const std::string& fallback = {}) const {
-        auto it = options.find(o);
-        return it == options.end() ? fallback : it->second.back();
-    }
-    std::vector<std::string> all(const std::string& o) const {
-        auto it = options.find(o);
-        return it == options.end() ? std::vector<std::string>{} : it->second;
-    }
-    std::string need(const std::string& o) const {
-        if (!has(o)) throw UsageError{"missing --" + o};
-        return get(o);
-    }
-};
+std::string u8(const std::string& cp932) { return inkw::cp932::toUtf8(cp932); }
+std::string quotedName(const std::string& cp932) { return inkw::cli::quoted(u8(cp932)); }
 
-Args parse(int argc, char** argv, int first, bool wantsName, const std::vector<std::string>& flags,
+// The options of a command: names of flags and of options that take a value.
+Args parse(std::span<char* const> args, bool wantsName, const std::vector<std::string>& flags,
            const std::vector<std::string>& valued) {
-    Args a;
-    auto known = [](const std::vector<std::string>& list, const std::string& s) {
-        for (const auto& l : list)
-            if (l == s) return true;
-        return false;
-    };
-    for (int i = first; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
-            std::string o = arg.substr(2);
-            if (known(flags, o)) {
-                a.options[o].push_back("1");
-            } else if (known(valued, o)) {
-                if (i + 1 >= argc) throw UsageError{"--" + o + " needs a value"};
-                a.options[o].push_back(inkw::cp932::fromUtf8(argv[++i]));
-            } else {
-                throw UsageError{"unknown option " + arg};
-            }
-            continue;
-        }
-        if (!wantsName || !a.name.empty()) throw UsageError{"unexpected argument " + arg};
-        a.name = inkw::cp932::fromUtf8(arg);
-    }
-    if (wantsName && a.name.empty()) throw UsageError{"missing NAME"};
+    std::vector<inkw::cli::Option> options;
+    for (const auto& f : flags) options.push_back({f, Takes::Nothing});
+    for (const auto& v : valued) options.push_back({v, Takes::Value});
+    Args a = inkw::cli::parse(args, options, {inkw::cli::Style::Gnu, inkw::cli::Text::SystemCodePage});
+    a.atMostWords(wantsName ? 1 : 0);
+    if (wantsName) a.word(0, "NAME");
     return a;
 }
 
+std::string nameOf(const Args& a) { return a.words().empty() ? std::string() : a.words()[0]; }
+
 DWORD number(const std::string& text, const char* what) {
-    char* end = nullptr;
-    unsigned long v = std::strtoul(text.c_str(), &end, 0);
-    if (text.empty() || *end || v > 0xFFFFFFFFul) throw UsageError{std::string("not a number for --") + what};
-    return static_cast<DWORD>(v);
+    return DWORD(inkw::cli::number(text, 0, 0xFFFFFFFFll, std::string("--") + what));
 }
 
-int failed(const std::string& what, DWORD code) {
-    std::fprintf(stderr, "inkw-install: %s (error %lu)\n", inkw::cp932::toUtf8(what).c_str(),
-                 static_cast<unsigned long>(code));
-    return 1;
+// What the spooler's refusal means for the one who typed the command, with the command that
+// mends it where there is one; otherwise the system's text of the code.
+struct Context {
+    std::string driver, port, processor, monitor, printer;
+};
+
+std::string reason(DWORD code, const Context& c = {}) {
+    switch (code) {
+    case ERROR_UNKNOWN_PRINTER_DRIVER:
+        if (!c.driver.empty())
+            return "the printer driver " + quotedName(c.driver) + " is not installed (add it with: inkw-install driver " +
+                   quotedName(c.driver) + ")";
+        break;
+    case ERROR_UNKNOWN_PORT:
+        if (!c.port.empty())
+            return "the port " + quotedName(c.port) + " does not exist (add it with: inkw-install port " +
+                   quotedName(c.port) + ")";
+        break;
+    case ERROR_UNKNOWN_PRINTPROCESSOR:
+        if (!c.processor.empty())
+            return "the print processor " + quotedName(c.processor) +
+                   " is not installed (add it with: inkw-install print-processor " + quotedName(c.processor) + ")";
+        break;
+    case ERROR_UNKNOWN_PRINT_MONITOR:
+        if (!c.monitor.empty())
+            return "the port monitor " + quotedName(c.monitor) + " is not installed (add it with: inkw-install monitor " +
+                   quotedName(c.monitor) + ")";
+        break;
+    case ERROR_PRINTER_ALREADY_EXISTS:
+        if (!c.printer.empty()) return "a printer named " + quotedName(c.printer) + " exists already";
+        break;
+    case ERROR_INVALID_PRINTER_NAME:
+        if (!c.printer.empty()) return "there is no printer named " + quotedName(c.printer);
+        break;
+    }
+    return inkw::cli::systemMessage(code);
 }
 
-int failed(const std::string& what) {
-    std::fprintf(stderr, "inkw-install: %s\n", inkw::cp932::toUtf8(what).c_str());
-    return 1;
+[[noreturn]] void failed(const std::string& what, DWORD code, const Context& c = {}) {
+    throw Failure{u8(what) + ": " + reason(code, c)};
 }
 
-int check(const inkw::Result<void>& r, const std::string& what) {
-    return r.ok() ? 0 : failed(what, r.error());
+int check(const inkw::Result<void>& r, const std::string& what, const Context& c = {}) {
+    if (!r.ok()) failed(what, r.error(), c);
+    return 0;
 }
 
 int cmdMachine(const Args& a) {
@@ -138,7 +139,7 @@ int cmdMachine(const Args& a) {
         const WindowsVersion* chosen = nullptr;
         for (const auto& [name, v] : versions)
             if (a.get("version") == name) chosen = &v;
-        if (!chosen) throw UsageError{"--version is one of 95, 98, nt351, nt4"};
+        if (!chosen) throw UsageError{"unknown --version " + inkw::cli::quoted(a.get("version")) + " (one of: 95, 98, nt351, nt4)"};
         if (int rc = check(inkw::machine::setWindowsVersion(*chosen), "cannot set the Windows version")) return rc;
     }
     if (a.has("user"))
@@ -159,7 +160,8 @@ struct Value {
 Value parseValue(const std::string& d, const char* option) {
     const std::string opt = std::string("--") + option;
     auto eq = d.find('='), colon = d.find(':', eq == std::string::npos ? 0 : eq);
-    if (eq == std::string::npos || colon == std::string::npos) throw UsageError{opt + " needs NAME=TYPE:VALUE"};
+    if (eq == std::string::npos || colon == std::string::npos)
+        throw UsageError{opt + " needs NAME=TYPE:VALUE, not " + inkw::cli::quoted(u8(d))};
     std::string type = d.substr(eq + 1, colon - eq - 1), value = d.substr(colon + 1);
     Value v{d.substr(0, eq), {}, REG_NONE};
     if (type == "dword") {
@@ -188,7 +190,7 @@ Value parseValue(const std::string& d, const char* option) {
         }
         v.type = REG_BINARY;
     } else {
-        throw UsageError{opt + " type must be dword, sz, multi or binary"};
+        throw UsageError{"unknown " + opt + " type " + inkw::cli::quoted(u8(type)) + " (one of: dword, sz, multi, binary)"};
     }
     return v;
 }
@@ -198,16 +200,16 @@ Value parseValue(const std::string& d, const char* option) {
 int cmdModel(const Args& a) {
     std::vector<Value> values;
     for (const auto& d : a.all("value")) values.push_back(parseValue(d, "value"));
-    std::string key = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\" + a.name;
+    std::string key = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\" + nameOf(a);
     HKEY h = nullptr;
     LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
-    if (rc != ERROR_SUCCESS) return failed("cannot make the model key " + a.name, static_cast<DWORD>(rc));
+    if (rc != ERROR_SUCCESS) failed("cannot make the model key " + nameOf(a), static_cast<DWORD>(rc));
     for (const Value& v : values) {
         rc = RegSetValueExA(h, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.bytes.data()),
                             static_cast<DWORD>(v.bytes.size()));
         if (rc != ERROR_SUCCESS) {
             RegCloseKey(h);
-            return failed("cannot write the model value " + v.name, static_cast<DWORD>(rc));
+            failed("cannot write the model value " + v.name, static_cast<DWORD>(rc));
         }
     }
     RegCloseKey(h);
@@ -215,11 +217,12 @@ int cmdModel(const Args& a) {
 }
 
 int cmdPrinter(const Args& a) {
+    const std::string name = nameOf(a);
     std::string driver = a.need("driver"), port = a.need("port");
     std::string processor = a.get("print-processor", "winprint"), datatype = a.get("datatype", "RAW");
     std::string location = a.get("location"), comment = a.get("comment"), share = a.get("share");
     PRINTER_INFO_2A p{};
-    p.pPrinterName = const_cast<LPSTR>(a.name.c_str());
+    p.pPrinterName = const_cast<LPSTR>(name.c_str());
     p.pDriverName = driver.data();
     p.pPortName = port.data();
     p.pPrintProcessor = processor.data();
@@ -229,12 +232,12 @@ int cmdPrinter(const Args& a) {
     p.pShareName = share.data();
     p.Attributes = a.has("attributes") ? number(a.get("attributes"), "attributes") : PRINTER_ATTRIBUTE_LOCAL;
     if (!share.empty()) p.Attributes |= PRINTER_ATTRIBUTE_SHARED;
-    p.Priority = a.has("priority") ? number(a.get("priority"), "priority") : 1;
+    p.Priority = a.has("priority") ? DWORD(inkw::cli::number(a.get("priority"), 1, 99, "--priority")) : 1;
     // The printer data is read whole before anything is added, so a bad value adds nothing.
     std::vector<Value> values;
     for (const auto& d : a.all("data")) values.push_back(parseValue(d, "data"));
     HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-    if (!h) return failed("cannot add the printer " + a.name, GetLastError());
+    if (!h) failed("cannot add the printer " + quotedName(name), GetLastError(), {driver, port, processor, {}, name});
     for (auto& v : values) {
         DWORD rc = SetPrinterDataA(h, v.name.data(), v.type, reinterpret_cast<LPBYTE>(v.bytes.data()),
                                    static_cast<DWORD>(v.bytes.size()));
@@ -242,11 +245,11 @@ int cmdPrinter(const Args& a) {
             // A printer without its data is not what was asked for.
             DeletePrinter(h);
             ClosePrinter(h);
-            return failed("cannot write the printer data " + v.name, rc);
+            failed("cannot write the printer data " + v.name, rc);
         }
     }
     ClosePrinter(h);
-    if (a.has("default")) return check(inkw::spooler::setDefaultPrinter(a.name), "cannot make it the default printer");
+    if (a.has("default")) return check(inkw::spooler::setDefaultPrinter(name), "cannot make it the default printer");
     return 0;
 }
 
@@ -262,15 +265,17 @@ bool splitUnc(const std::string& unc, std::string* server, std::string* name) {
 
 int cmdShare(const Args& a) {
     std::string server, share;
-    if (!splitUnc(a.name, &server, &share)) throw UsageError{"a share is named \\\\SERVER\\NAME"};
+    const std::string name = nameOf(a);
+    if (!splitUnc(name, &server, &share)) throw UsageError{"a share is named \\\\SERVER\\NAME, not " + quotedName(name)};
     if (a.has("disk") == a.has("printer")) throw UsageError{"give one of --disk and --printer"};
     if (a.has("disk")) return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), nullptr),
-                                    "cannot add the share " + a.name);
+                                    "cannot add the share " + name);
     inkw::spooler::SharedPrinter p;
     p.driver = a.need("driver");
     p.port = a.get("port", "LPT1:");
     p.location = a.get("location");
-    return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p), "cannot add the share " + a.name);
+    return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p), "cannot add the share " + name,
+                 {p.driver, p.port, {}, {}, {}});
 }
 
 // A machine to show the suite on: its files, its model key and three simulated printers, one
@@ -281,27 +286,28 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (!folder.empty()) ::setenv("INKWARDEN_ROOT", folder.c_str(), 1);
     DWORD needed = 0, returned = 0;
     EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &returned);
-    if (needed) return failed("the machine " + inkw::machine::root() + " has printers already; give a new folder");
+    if (needed)
+        throw Failure{"the machine " + inkw::cli::quoted(inkw::machine::root()) + " has printers already; give a new folder"};
 
     Args machine;
-    machine.options = {{"version", {"nt4"}}, {"user", {"taro"}}, {"computer", {"OFFICE-PC"}}};
+    machine.options_ = {{"version", {"nt4"}}, {"user", {"taro"}}, {"computer", {"OFFICE-PC"}}};
     if (int rc = cmdMachine(machine)) return rc;
     inkw::spooler::DriverSpec driver;
     driver.name = "ZOK Quillmark 450";
     driver.dataFile = "QM450.DLL";
     if (int rc = check(inkw::spooler::addDriver(driver), "cannot add the driver " + driver.name)) return rc;
 
-    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty()) return failed(e);
+    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty()) throw Failure{u8(e)};
     std::vector<std::string> sounds;
-    if (std::string e = inkw_install::soundNames(plugin, &sounds); !e.empty()) return failed(e);
+    if (std::string e = inkw_install::soundNames(plugin, &sounds); !e.empty()) throw Failure{u8(e)};
     for (std::size_t i = 0; i < sounds.size(); ++i)
         if (std::string e = inkw_install::writeChime(std::string(inkw_install::kSoundFolder) + "\\" + sounds[i],
                                                      sounds[i], int(i));
             !e.empty())
-            return failed(e);
+            throw Failure{u8(e)};
     Args model;
-    model.name = "Quillmark 450";
-    model.options["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
+    model.words_ = {"Quillmark 450"};
+    model.options_["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
                               std::string("WAV=sz:") + inkw_install::kSoundFolder,
                               std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
     if (int rc = cmdModel(model)) return rc;
@@ -325,55 +331,80 @@ int cmdDemo(const Args& a, const std::string& folder) {
                                "cannot share " + p.name))
                 return rc;
             if (!AddPrinterConnectionA(const_cast<LPSTR>(p.name.c_str())))
-                return failed("cannot connect to " + p.name, GetLastError());
+                failed("cannot connect to " + p.name, GetLastError());
             continue;
         }
         Args printer;
-        printer.name = p.name;
-        printer.options = {{"driver", {driver.name}}, {"port", {p.port}}, {"location", {p.location}},
+        printer.words_ = {p.name};
+        printer.options_ = {{"driver", {driver.name}}, {"port", {p.port}}, {"location", {p.location}},
                            {"comment", {p.comment}}};
-        if (first) printer.options["default"] = {"1"};
+        if (first) printer.options_["default"] = {"1"};
         first = false;
         if (int rc = cmdPrinter(printer)) return rc;
     }
-    if (std::string e = inkw_install::addSimulatedPrinters(); !e.empty()) return failed(e);
+    if (std::string e = inkw_install::addSimulatedPrinters(); !e.empty()) throw Failure{u8(e)};
 
-    std::printf("Demonstration machine: %s\n", inkw::machine::root().c_str());
+    // Where everything went, so that one can look at it and use the machine afterwards.
+    const std::string& root = inkw::machine::root();
+    auto where = [](const char* dos) {
+        return std::string(dos) + " (" + inkw::machine::hostPathFromDos(dos) + ")";
+    };
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, sizeof system);
+    std::printf("Demonstration machine: %s\n", root.c_str());
     for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters())
-        std::printf("  printer \"%s\" on %s%s%s\n", inkw::cp932::toUtf8(p.name).c_str(), p.port.c_str(),
+        std::printf("  printer \"%s\" on %s%s%s\n", u8(p.name).c_str(), p.port.c_str(),
                     p.kind == DemoKind::Network ? " of " : "", p.kind == DemoKind::Network ? inkw_install::kDemoServer : "");
-    std::printf("  %zu sound files in %s\n", sounds.size(), inkw_install::kSoundFolder);
+    std::printf("Files:\n");
+    std::printf("  status window plug-in  %s\n", where(inkw_install::kPluginPath).c_str());
+    std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
+    std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
+    std::printf("  registry  %s/registry.db\n", root.c_str());
+    std::printf("Use it with: export INKWARDEN_ROOT=%s\n", root.c_str());
     return 0;
 }
 
-int run(int argc, char** argv) {
-    if (argc < 2) throw UsageError{"missing COMMAND"};
-    std::string cmd = argv[1];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+int run(std::span<char* const> args) {
+    if (args.empty()) throw UsageError{"missing COMMAND"};
+    std::string cmd = args[0];
+    std::span<char* const> rest = args.subspan(1);
+    if (cmd == "help") {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    using inkw::cli::MachineUse;
+    using inkw::cli::requireMachine;
     using namespace inkw::spooler;
-    if (cmd == "machine") return cmdMachine(parse(argc, argv, 2, false, {}, {"version", "user", "computer"}));
+    // Each command reads its arguments whole before the machine is checked and touched.
+    if (cmd == "machine") {
+        Args a = parse(rest, false, {}, {"version", "user", "computer"});
+        requireMachine(MachineUse::MayMake);
+        return cmdMachine(a);
+    }
     if (cmd == "monitor") {
-        Args a = parse(argc, argv, 2, true, {}, {"dll"});
-        return check(addMonitor(a.name, a.get("dll", "localmon.dll")), "cannot add the monitor " + a.name);
+        Args a = parse(rest, true, {}, {"dll"});
+        requireMachine(MachineUse::Existing);
+        return check(addMonitor(nameOf(a), a.get("dll", "localmon.dll")), "cannot add the monitor " + quotedName(nameOf(a)));
     }
     if (cmd == "port") {
-        Args a = parse(argc, argv, 2, true, {}, {"monitor"});
-        return check(addPort(a.get("monitor", kLocalPortMonitor), a.name), "cannot add the port " + a.name);
+        Args a = parse(rest, true, {}, {"monitor"});
+        requireMachine(MachineUse::Existing);
+        std::string monitor = a.get("monitor", kLocalPortMonitor);
+        return check(addPort(monitor, nameOf(a)), "cannot add the port " + quotedName(nameOf(a)), {{}, {}, {}, monitor, {}});
     }
     if (cmd == "print-processor") {
-        Args a = parse(argc, argv, 2, true, {}, {"dll", "datatype"});
-        return check(addPrintProcessor(a.name, a.get("dll", a.name + ".dll"), a.all("datatype")),
-                     "cannot add the print processor " + a.name);
+        Args a = parse(rest, true, {}, {"dll", "datatype"});
+        requireMachine(MachineUse::Existing);
+        return check(addPrintProcessor(nameOf(a), a.get("dll", nameOf(a) + ".dll"), a.all("datatype")),
+                     "cannot add the print processor " + quotedName(nameOf(a)));
     }
     if (cmd == "driver") {
-        Args a = parse(argc, argv, 2, true, {},
+        Args a = parse(rest, true, {},
                        {"driver-file", "data-file", "config-file", "help-file", "dependent-file", "monitor",
                         "datatype", "environment"});
+        requireMachine(MachineUse::Existing);
         DriverSpec d;
-        d.name = a.name;
+        d.name = nameOf(a);
         d.environment = a.get("environment");
         d.driverPath = a.get("driver-file", "RASDD.DLL");
         d.dataFile = a.get("data-file");
@@ -382,64 +413,79 @@ int run(int argc, char** argv) {
         d.dependentFiles = a.all("dependent-file");
         d.monitor = a.get("monitor");
         d.defaultDatatype = a.get("datatype");
-        return check(addDriver(d), "cannot add the driver " + a.name);
+        return check(addDriver(d), "cannot add the driver " + quotedName(d.name), {{}, {}, {}, d.monitor, {}});
     }
-    if (cmd == "printer")
-        return cmdPrinter(parse(argc, argv, 2, true, {"default"},
-                                {"driver", "port", "print-processor", "datatype", "location", "comment", "share",
-                                 "attributes", "priority", "data"}));
-    if (cmd == "model") return cmdModel(parse(argc, argv, 2, true, {}, {"value"}));
+    if (cmd == "printer") {
+        Args a = parse(rest, true, {"default"},
+                       {"driver", "port", "print-processor", "datatype", "location", "comment", "share", "attributes",
+                        "priority", "data"});
+        a.need("driver");
+        a.need("port");
+        requireMachine(MachineUse::Existing);
+        return cmdPrinter(a);
+    }
+    if (cmd == "model") {
+        Args a = parse(rest, true, {}, {"value"});
+        for (const auto& d : a.all("value")) parseValue(d, "value");
+        requireMachine(MachineUse::Existing);
+        return cmdModel(a);
+    }
     if (cmd == "default-printer") {
-        Args a = parse(argc, argv, 2, true, {}, {});
-        return check(setDefaultPrinter(a.name), "cannot make " + a.name + " the default printer");
+        Args a = parse(rest, true, {}, {});
+        requireMachine(MachineUse::Existing);
+        return check(setDefaultPrinter(nameOf(a)), "cannot make " + quotedName(nameOf(a)) + " the default printer",
+                     {{}, {}, {}, {}, nameOf(a)});
     }
     if (cmd == "network") {
-        Args a = parse(argc, argv, 2, false, {}, {"workgroup"});
-        return check(enableNetwork(a.need("workgroup")), "cannot install the network");
+        Args a = parse(rest, false, {}, {"workgroup"});
+        std::string workgroup = a.need("workgroup");
+        requireMachine(MachineUse::Existing);
+        return check(enableNetwork(workgroup), "cannot install the network");
     }
     if (cmd == "domain") {
-        Args a = parse(argc, argv, 2, true, {}, {});
-        return check(addNetworkDomain(a.name), "cannot add the domain " + a.name);
+        Args a = parse(rest, true, {}, {});
+        requireMachine(MachineUse::Existing);
+        return check(addNetworkDomain(nameOf(a)), "cannot add the domain " + quotedName(nameOf(a)));
     }
     if (cmd == "server") {
-        Args a = parse(argc, argv, 2, true, {}, {"domain", "comment"});
-        return check(addNetworkServer(a.need("domain"), a.name, a.get("comment")), "cannot add the server " + a.name);
+        Args a = parse(rest, true, {}, {"domain", "comment"});
+        std::string domain = a.need("domain");
+        requireMachine(MachineUse::Existing);
+        return check(addNetworkServer(domain, nameOf(a), a.get("comment")), "cannot add the server " + quotedName(nameOf(a)));
     }
-    if (cmd == "share")
-        return cmdShare(parse(argc, argv, 2, true, {"disk", "printer"},
-                              {"driver", "port", "location", "comment"}));
+    if (cmd == "share") {
+        Args a = parse(rest, true, {"disk", "printer"}, {"driver", "port", "location", "comment"});
+        if (a.has("disk") == a.has("printer")) throw UsageError{"give one of --disk and --printer"};
+        if (a.has("printer")) a.need("driver");
+        requireMachine(MachineUse::Existing);
+        return cmdShare(a);
+    }
     if (cmd == "connection") {
-        Args a = parse(argc, argv, 2, true, {}, {});
-        if (!AddPrinterConnectionA(const_cast<LPSTR>(a.name.c_str())))
-            return failed("cannot connect to " + a.name, GetLastError());
+        Args a = parse(rest, true, {}, {});
+        requireMachine(MachineUse::Existing);
+        if (!AddPrinterConnectionA(const_cast<LPSTR>(nameOf(a).c_str())))
+            failed("cannot connect to " + quotedName(nameOf(a)), GetLastError(), {{}, {}, {}, {}, nameOf(a)});
         return 0;
     }
     if (cmd == "demo") {
-        // The folder is a host path and stays as given; every option of demo takes a value.
-        std::vector<char*> rest(argv, argv + 2);
-        std::string folder;
-        for (int i = 2; i < argc; ++i) {
-            bool option = std::strncmp(argv[i], "--", 2) == 0;
-            if (!option && folder.empty()) {
-                folder = argv[i];
-                continue;
-            }
-            rest.push_back(argv[i]);
-            if (option && i + 1 < argc) rest.push_back(argv[++i]);
-        }
-        Args a = parse(int(rest.size()), rest.data(), 2, false, {}, {"lampwin", "hub", "host"});
-        return cmdDemo(a, folder);
+        // The folder is a host path and stays as given.
+        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value}, {"hub", Takes::Value}, {"host", Takes::Value}});
+        a.atMostWords(1);
+        a.need("lampwin");
+        a.need("hub");
+        a.need("host");
+        // The machine is named before anything touches it.
+        if (!a.words().empty()) ::setenv("INKWARDEN_ROOT", a.words()[0].c_str(), 1);
+        requireMachine(MachineUse::MayMake);
+        return cmdDemo(a, a.words().empty() ? std::string() : a.words()[0]);
     }
-    throw UsageError{"unknown command " + cmd};
+    throw UsageError{"unknown command " + inkw::cli::quoted(cmd) +
+                     " (one of: machine, monitor, port, print-processor, driver, printer, default-printer, model, "
+                     "network, domain, server, share, connection, demo)"};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const UsageError& e) {
-        std::fprintf(stderr, "inkw-install: %s\n\n%s", e.message.c_str(), kUsage);
-        return 1;
-    }
+    return inkw::cli::run({"inkw-install", kUsage}, argc, argv, [](std::span<char* const> args) { return run(args); });
 }

@@ -178,25 +178,31 @@ TEST_F(Installer, ConcurrentAddsOfOneNameLeaveOnePrinter) {
     EXPECT_EQ(returned, 1u);
 }
 
-TEST_F(Installer, FailuresExitWithOneAndSayWhy) {
+TEST_F(Installer, FailuresExitWithOneAndUsageErrorsWithTwoAndSayWhy) {
+    ASSERT_EQ(install({"machine"}), 0) << lastError;
     struct Case {
         std::vector<std::string> args;
+        int status;
         const char* says;
     } cases[] = {
-        {{}, "usage: inkw-install"},
-        {{"frobnicate"}, "unknown command frobnicate"},
-        {{"printer", "P"}, "missing --driver"},
-        {{"printer", "P", "--driver", "Nope", "--port", "LPT1:"}, "cannot add the printer P (error 1797)"},
-        {{"printer", "P", "--driver", "D", "--port"}, "--port needs a value"},
-        {{"printer", "P", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--data", "X=binary:0g"},
+        {{}, 2, "missing COMMAND"},
+        {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
+        {{"printer", "P"}, 2, "missing --driver"},
+        {{"printer", "P", "--driver", "Nope", "--port", "LPT1:"}, 1,
+         "cannot add the printer \"P\": the printer driver \"Nope\" is not installed (add it with: inkw-install driver "
+         "\"Nope\")"},
+        {{"printer", "P", "--driver", "D", "--port"}, 2, "--port needs a value"},
+        {{"printer", "P", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--data", "X=binary:0g"}, 2,
          "pairs of hexadecimal digits"},
-        {{"connection", "\\\\NOSUCH\\p"}, "cannot connect"},
-        {{"machine", "--version", "nt5"}, "--version is one of"},
-        {{"machine", "--computer", "A\\B"}, "cannot set the computer name"},
+        {{"printer", "P", "--driver", "D", "--port", "LPT1:", "--priority", "100"}, 2,
+         "--priority must be a whole number from 1 to 99"},
+        {{"connection", "\\\\NOSUCH\\p"}, 1, "cannot connect"},
+        {{"machine", "--version", "nt5"}, 2, "unknown --version \"nt5\" (one of: 95, 98, nt351, nt4)"},
+        {{"machine", "--computer", "A\\B"}, 1, "cannot set the computer name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        EXPECT_EQ(install(c.args), 1);
+        EXPECT_EQ(install(c.args), c.status);
         EXPECT_NE(lastError.find(c.says), std::string::npos) << lastError;
     }
     EXPECT_EQ(install({"--help"}), 0);
@@ -226,7 +232,7 @@ TEST_F(InstallerModels, ModelValuesGoUnderTheSuitesModelKey) {
     ASSERT_EQ(RegQueryValueExA(k, "WAV", nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
     EXPECT_STREQ(text, "C:\\WINDOWS\\\x89\xb9") << "stored in CP932";
     RegCloseKey(k);
-    EXPECT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=float:1"}), 1);
+    EXPECT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=float:1"}), 2);
     EXPECT_NE(lastError.find("--value"), std::string::npos) << lastError;
 }
 
@@ -379,7 +385,7 @@ TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
 }
 
 TEST_F(InstallerDemo, RefusesAMachineWithPrintersAndMissingFiles) {
-    EXPECT_EQ(install({"demo", "--hub", STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM}), 1);
+    EXPECT_EQ(install({"demo", "--hub", STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM}), 2);
     EXPECT_NE(lastError.find("missing --lampwin"), std::string::npos) << lastError;
     EXPECT_EQ(install({"demo", "--lampwin", root() + "/nothing.so", "--hub", STATHUB_LIBRARY, "--host",
                        LAMPHOST_PROGRAM}),
