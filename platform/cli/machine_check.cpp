@@ -27,6 +27,16 @@ int writeProbe(const std::string& folder) {
     return 0;
 }
 
+// The registry is an SQLite database, which starts with its format's own 16 bytes.
+bool isDatabase(const std::string& path) {
+    char head[16] = {};
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return true;  // unreadable: the write check below names the cause
+    ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n == 0 || (n == 16 && std::memcmp(head, "SQLite format 3", 16) == 0);
+}
+
 }  // namespace
 
 void requireMachine(MachineUse use) {
@@ -46,13 +56,15 @@ void requireMachine(MachineUse use) {
     if (!fs::is_directory(status)) throw Failure{"the machine folder " + named + " is not a folder"};
     if (::access(root.c_str(), R_OK | X_OK) != 0) throw Failure{"the machine folder " + named + " cannot be opened: " + cause(errno)};
 
-    // A machine holds its registry or its drive folders; an empty folder is one yet to be made.
+    // A machine holds its registry or its drive folders; an empty folder is one yet to be made,
+    // and a tool that makes machines may make one beside other files.
     const bool hasRegistry = fs::exists(root + "/registry.db", ec);
-    const bool hasDrive = fs::is_directory(root + "/drive_c", ec);
-    const bool empty = fs::is_empty(root, ec);
-    if (!hasRegistry && !hasDrive && !empty)
+    const bool hasLayout = fs::is_directory(root + "/drive_c", ec) || fs::is_directory(root + "/run", ec);
+    if (use == MachineUse::Existing && !hasRegistry && !hasLayout && !fs::is_empty(root, ec))
         throw Failure{"the folder " + named + " is not a machine (it holds neither registry.db nor drive_c; name a machine "
-                      "folder with INKWARDEN_ROOT)"};
+                      "folder with INKWARDEN_ROOT, or make one with \"inkw-install machine\")"};
+    if (hasRegistry && !isDatabase(root + "/registry.db"))
+        throw Failure{"the folder " + named + " is not a machine: its registry.db is not a registry database"};
     if (int error = writeProbe(root)) throw Failure{"the machine folder " + named + " cannot be written: " + cause(error)};
     if (hasRegistry) {
         int fd = ::open((root + "/registry.db").c_str(), O_RDWR);

@@ -455,7 +455,7 @@ using PrinterSimMachine = inkw_test::FreshMachine;
 
 TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
     int status = -1;
-    printerSim("add 'Office 450' --tray 1:1:9:50 --tray 2001:0:12 --option 1=1 --memory 16384 --location 2F", &status);
+    printerSim("add 'Office 450' --tray hopper1:standard:A4:50 --tray 2001:0:12 --option 1=1 --memory 16384 --location 2F", &status);
     ASSERT_EQ(status, 0);
     printerSim("add 'Group 1' --member 'Office 450'", &status);
     ASSERT_EQ(status, 0);
@@ -464,14 +464,16 @@ TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
     EXPECT_EQ(printerSim("list"), "Office 450\nGroup 1\n");
 
     EXPECT_EQ(printerSim("show 'Office 450' PrinterBinConfig"),
-              "PrinterBinConfig (28 bytes)\n  source 1 kind 1 paper 9 level 50\n  source 2001 kind 0 paper 12 level 100\n");
-    printerSim("set 'Office 450' no-paper --source 2001 --paper 12", &status);
+              "PrinterBinConfig (28 bytes)\n  source 1 (hopper1) kind 1 (standard) paper 9 (A4) level 50\n"
+              "  source 2001 (tray) kind 0 paper 12 (B4) level 100\n");
+    printerSim("set 'Office 450' no-paper --source tray --paper 12", &status);
     ASSERT_EQ(status, 0);
     EXPECT_NE(printerSim("show 'Office 450' CurrentStatus").find("no-paper"), std::string::npos);
-    EXPECT_EQ(printerSim("show 'Office 450' ErrNoPaper --hex"), "ErrNoPaper (4 bytes)\n  source 2001 paper 12\n  0000  d1 07 0c 00\n");
+    EXPECT_EQ(printerSim("show 'Office 450' ErrNoPaper --hex"),
+              "ErrNoPaper (4 bytes)\n  source 2001 (tray) paper 12 (B4)\n  0000  d1 07 0c 00\n");
     EXPECT_NE(printerSim("show 'Group 1' GrpPrinterLocation").find("\"2F\""), std::string::npos);
     printerSim("set 'Office 450' no-such-condition", &status);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, 2) << "a usage error";
     printerSim("remove 'Office 450'", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(printerSim("list"), "Group 1\n");

@@ -177,6 +177,11 @@ TEST_F(MachineFolder, UnusableFoldersAreNamedWithTheirCause) {
     std::ofstream(base_ / "other" / "notes.txt") << "x";
     EXPECT_EQ(check(base_ / "other").rfind("the folder \"" + b + "/other\" is not a machine", 0), 0u);
 
+    EXPECT_EQ(check(base_ / "other", MachineUse::MayMake), "") << "a machine may be made beside other files";
+    std::ofstream(base_ / "other" / "registry.db") << "not a database";
+    EXPECT_EQ(check(base_ / "other", MachineUse::MayMake),
+              "the folder \"" + b + "/other\" is not a machine: its registry.db is not a registry database");
+
     std::filesystem::create_directories(base_ / "empty");
     EXPECT_EQ(check(base_ / "empty"), "") << "an empty folder is a machine yet to be made";
     std::filesystem::create_directories(base_ / "machine" / "drive_c");
