@@ -479,6 +479,68 @@ TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
     EXPECT_EQ(printerSim("list"), "Group 1\n");
 }
 
+// The details a status window reads for the paper conditions, "ServerOS" and the places a printer
+// cannot tell, set by name or number; show says when it reads past an injected fault.
+TEST_F(PrinterSimMachine, SetsEveryDetailTheStatusWindowReads) {
+    int status = -1;
+    printerSim("add P", &status);
+    ASSERT_EQ(status, 0);
+    struct Case {
+        const char* command;
+        const char* item;
+        const char* shown;
+    } cases[] = {
+        {"set P other-paper-size --source hopper3 --paper B5", "ErrNoPaper", "  source 3 (hopper3) paper 13 (B5)\n"},
+        {"set P wrong-size-page --source 2 --paper postcard", "ErrNoPaper", "  source 2 (hopper2) paper 43 (postcard)\n"},
+        {"set P paper-jam --where unknown", "ErrPaperJam", "  -1 (unknown)\n"},
+        {"set P paper-jam --where body,duplex", "ErrPaperJam", "  5\n"},
+        {"set P cover-open --covers unknown", "ErrCoverOpen", "  -1 (unknown)\n"},
+        {"value P server-platform 1", "ServerOS", "  platform 1 version 4\n"},
+        {"value P server-major 3", "ServerOS", "  platform 1 version 3\n"},
+    };
+    for (const Case& c : cases) {
+        printerSim(c.command, &status);
+        EXPECT_EQ(status, 0) << c.command;
+        EXPECT_EQ(printerSim(std::string("show P ") + c.item), std::string(c.item) + " (" +
+                                                                  (std::string(c.item) == "ServerOS" ? "12" : "4") +
+                                                                  " bytes)\n" + c.shown)
+            << c.command;
+    }
+    // The source and size stay while one of the three paper conditions still names them.
+    printerSim("clear P other-paper-size", &status);
+    EXPECT_EQ(printerSim("show P ErrNoPaper"), "ErrNoPaper (4 bytes)\n  source 2 (hopper2) paper 43 (postcard)\n");
+    printerSim("clear P wrong-size-page", &status);
+    EXPECT_EQ(printerSim("show P ErrNoPaper"), "ErrNoPaper (4 bytes)\n  source 0 paper 0\n");
+
+    printerSim("fault P read ErrNoPaper -20", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(printerSim("show P ErrNoPaper").find("note: STATHUB.DLL answers reads of ErrNoPaper with the injected code -20"),
+              std::string::npos);
+
+    struct Refusal {
+        const char* command;
+        const char* says;
+    } refusals[] = {
+        {"set P no-paper --paper C5", "unknown paper size \"C5\" (one of: A3, A4,"},
+        {"set P no-paper --source drawer", "unknown paper source \"drawer\" (one of: hopper1, hopper2, hopper3, tray"},
+        {"set P ready --source 1", "--source goes with no-paper, other-paper-size, wrong-size-page, not ready"},
+        {"set P paper-jam --where roof", "unknown jam place \"roof\" (one of: body, feed, duplex, or unknown)"},
+        {"print P doc --pages 0", "--pages must be a whole number from 1 to 32767, not \"0\""},
+        {"print P doc --pages -2", "--pages must be a whole number from 1 to 32767, not \"-2\""},
+        {"value P server-platform 3", "server-platform must be a whole number from 1 to 2, not \"3\""},
+        {"show P Nothing", "unknown item \"Nothing\" (one of: Port, PrinterExtStatus,"},
+        {"follow P CurrentStatus Nothing", "unknown item \"Nothing\""},
+        {"fault P grow CurrentStatus 2", "\"CurrentStatus\" is not a list item"},
+    };
+    for (const Refusal& r : refusals) {
+        std::string out = printerSim(r.command, &status);
+        EXPECT_EQ(status, 2) << r.command;
+        EXPECT_EQ(out.rfind("printer-sim: " + std::string(r.says), 0), 0u) << out;
+    }
+    EXPECT_EQ(printerSim("set NOPE ready", &status), "printer-sim: no printer named \"NOPE\" (printer-sim list shows them)\n");
+    EXPECT_EQ(status, 1);
+}
+
 // A process that dies while it follows a printer leaves nothing behind that the next change trips on.
 TEST_F(PrinterSimMachine, TheRegistrationsOfADeadProcessAreDropped) {
     sim::PrinterSpec s;
