@@ -187,7 +187,7 @@ STDMETHODIMP FLDFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD
 STDMETHODIMP FLDFolder::GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF, STRRET* pName) {
     if (!pName) return E_POINTER;
     USHORT type = 0;
-    if (!readType(pidl, type) || type != kElementType) return E_FAIL;
+    if (!readType(pidl, type) || type != kElementType || !hasElementName(pidl)) return E_FAIL;
     pName->uType = STRRET_OFFSET;
     pName->uOffset = kElementNameOffset;
     return S_OK;

@@ -43,4 +43,13 @@ bool readElement(LPCITEMIDLIST pidl, CLSID& clsid, USHORT& id) {
     return true;
 }
 
+bool hasElementName(LPCITEMIDLIST pidl) {
+    if (!pidl) return false;
+    auto* p = reinterpret_cast<const BYTE*>(pidl);
+    USHORT cb;
+    std::memcpy(&cb, p, 2);
+    if (cb < kElementFixedBytes) return false;
+    return std::memchr(p + kElementNameOffset, 0, cb - kElementNameOffset) != nullptr;
+}
+
 }  // namespace foldext

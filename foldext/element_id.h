@@ -19,5 +19,7 @@ LPITEMIDLIST makeElementId(REFCLSID clsid, USHORT id, const std::string& name);
 // The fields of an identifier's first item; false when it is too short to hold them.
 bool readType(LPCITEMIDLIST pidl, USHORT& type);
 bool readElement(LPCITEMIDLIST pidl, CLSID& clsid, USHORT& id);
+// True when the first item holds the fixed fields and a name terminated inside it.
+bool hasElementName(LPCITEMIDLIST pidl);
 
 }  // namespace foldext

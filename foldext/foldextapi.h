@@ -22,6 +22,12 @@ FOLDEXT_API int WINAPI FindPosition(HMENU menu, UINT command);
 FOLDEXT_API UINT WINAPI MergeMenus(HMENU destination, HMENU source, UINT insertPosition, UINT idOffset, UINT idLimit,
                                    BOOL addSeparator, BOOL submenusHaveIds);
 FOLDEXT_API HRESULT WINAPI SetCompositeMenu(HMENU menu, IShellBrowser* browser, HWND activeObject);
+// Composes a printer icon: the picture of a kind tag ("<GENERIC>", a model name, "<NULL_SHARE>", ...)
+// with the overlay of a state tag ("<STATE_NULL>", "<STATE_DEFAULT4>", ...) drawn over it; an
+// unknown kind gives the "<GENERIC>" picture, an unknown state no overlay. When *large and *small
+// both hold icons on entry, the composition is drawn over them (they stay the caller's). On TRUE
+// both hold new icons the caller destroys; on FALSE they are left as they were.
+FOLDEXT_API BOOL WINAPI GetIcon(const char* kind, const char* state, HICON* large, HICON* small);
 // Shows the view mode and auto-arrange state of the folder settings in a View menu.
 FOLDEXT_API HRESULT WINAPI UpdateViewMenu(HMENU menu, FOLDERSETTINGS* settings);
 

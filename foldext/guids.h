@@ -37,6 +37,15 @@ inline constexpr IID IID_IFLDEnum = folderGuid(0x3ABC00C9);
 inline constexpr IID IID_IFLDIcon = folderGuid(0x3ABC00CA);
 inline constexpr IID IID_IFLDView = folderGuid(0x3ABC00CB);
 inline constexpr IID IID_IFLDMenu = folderGuid(0x3ABC00CC);
+inline constexpr IID IID_IFLDLocalFolder = folderGuid(0x3ABC00D8);
+inline constexpr IID IID_IFLDLocalEnum = folderGuid(0x3ABC00D9);
+inline constexpr IID IID_IFLDLocalIcon = folderGuid(0x3ABC00DA);
+inline constexpr IID IID_IFLDNetworkFolder = folderGuid(0x3ABC00E8);
+inline constexpr IID IID_IFLDNetworkEnum = folderGuid(0x3ABC00E9);
+inline constexpr IID IID_IFLDNetworkIcon = folderGuid(0x3ABC00EA);
+inline constexpr IID IID_IFLDNetworkMenu = folderGuid(0x3ABC00EC);
+// The icon composer's own interface (not a dummy: it has two methods).
+inline constexpr IID IID_IIconProvider = folderGuid(0x3ABC00F8);
 
 // The extension elements of this system.
 inline constexpr CLSID CLSID_GrouperElement = folderGuid(0x3ABC0120);

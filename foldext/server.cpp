@@ -4,8 +4,16 @@
 #include "FLDEnum.h"
 #include "FLDFolder.h"
 #include "FLDIcon.h"
+#include "FLDLocalEnum.h"
+#include "FLDLocalFolder.h"
+#include "FLDLocalIcon.h"
 #include "FLDMenu.h"
+#include "FLDNetworkEnum.h"
+#include "FLDNetworkFolder.h"
+#include "FLDNetworkIcon.h"
+#include "FLDNetworkMenu.h"
 #include "guids.h"
+#include "shell_data.h"
 #include "resource.h"
 
 #include <string>
@@ -15,19 +23,34 @@ using namespace inkw::com;
 namespace foldext {
 namespace {
 
-// The classes served so far; the folders, views and menus of the local and network printers
-// join this table as they are built.
+// Classes whose objects are not built yet: their class objects are served, and creating an
+// object fails as not implemented.
+HRESULT notBuiltYet(IUnknown*, REFIID, void** ppv) {
+    if (ppv) *ppv = nullptr;
+    return E_NOTIMPL;
+}
+
+// Every class of the root, local and network groups, by CLSID.
 const ClassEntry kClasses[] = {
     {&CLSID_FLDFolder, createWithoutAggregation<FLDFolder>},
     {&CLSID_FLDEnum, createWithoutAggregation<FLDEnum>},
     {&CLSID_FLDIcon, createWithoutAggregation<FLDIcon>},
+    {&CLSID_FLDView, notBuiltYet},
     {&CLSID_FLDMenu, createWithoutAggregation<FLDMenu>},
+    {&CLSID_FLDLocalFolder, createWithoutAggregation<FLDLocalFolder>},
+    {&CLSID_FLDLocalEnum, createWithoutAggregation<FLDLocalEnum>},
+    {&CLSID_FLDLocalIcon, createWithoutAggregation<FLDLocalIcon>},
+    {&CLSID_FLDLocalView, notBuiltYet},     // the hosted printer view
+    {&CLSID_FLDLocalMenu, notBuiltYet},     // the merged printer context menu
+    {&CLSID_FLDLocalBrowser, notBuiltYet},  // the hosted view's browser wrapper
+    {&CLSID_FLDNetworkFolder, createWithoutAggregation<FLDNetworkFolder>},
+    {&CLSID_FLDNetworkEnum, createWithoutAggregation<FLDNetworkEnum>},
+    {&CLSID_FLDNetworkIcon, createWithoutAggregation<FLDNetworkIcon>},
+    {&CLSID_FLDNetworkView, notBuiltYet},     // the hosted network view
+    {&CLSID_FLDNetworkMenu, createWithoutAggregation<FLDNetworkMenu>},
+    {&CLSID_FLDNetworkBrowser, notBuiltYet},  // the hosted view's browser wrapper
     {nullptr, nullptr},
 };
-
-// SHGetDataFromIDListA of the system shell, resolved at load for the printer folders.
-using GetDataFromIDList = HRESULT(WINAPI*)(IShellFolder*, LPCITEMIDLIST, int, void*, int);
-GetDataFromIDList g_getDataFromIDList = nullptr;
 
 std::string ansi(const char16_t* text) {
     int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -70,10 +93,9 @@ using namespace foldext;
 INKW_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
-        if (HMODULE shell = GetModuleHandleA("shell32.dll"))
-            g_getDataFromIDList =
-                reinterpret_cast<GetDataFromIDList>(GetProcAddress(shell, "SHGetDataFromIDListA"));
+        resolveShellData();
     }
+    if (reason == DLL_PROCESS_DETACH) releaseClassObjects(kClasses);
     return TRUE;
 }
 

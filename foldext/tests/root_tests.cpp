@@ -175,6 +175,14 @@ TEST_F(RootFolder, ComparesNamesAndBinds) {
     }
     STRRET name{};
     EXPECT_EQ(folder->GetDisplayNameOf(pidl(other), SHGDN_NORMAL, &name), E_FAIL);
+    // Identifiers too short for the name, or whose name runs to the end without its terminator,
+    // are refused rather than read past.
+    std::vector<BYTE> shortId = {6, 0, 1, 0, 'a', 'b', 0, 0};
+    EXPECT_EQ(folder->GetDisplayNameOf(pidl(shortId), SHGDN_NORMAL, &name), E_FAIL);
+    auto unterminated = elementId(CLSID_TestElementA, 2, "two");
+    unterminated[22 + 3] = 'x';
+    unterminated[22 + 4] = 'y';
+    EXPECT_EQ(folder->GetDisplayNameOf(pidl(unterminated), SHGDN_NORMAL, &name), E_FAIL);
 
     IShellFolder* bound = nullptr;
     EXPECT_EQ(folder->BindToObject(pidl(one), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)), S_OK);

@@ -4,6 +4,9 @@
 
 #include "../com/unknown.h"
 
+#include <map>
+#include <mutex>
+
 namespace inkw::com {
 namespace {
 
@@ -70,18 +73,52 @@ HRESULT queryFromTable(void* object, const InterfaceEntry* table, REFIID riid, v
     return S_OK;
 }
 
+namespace {
+
+// The class objects made so far, one per class, each holding one reference. The module's lock
+// guards them, so two threads asking for a class object at once get the same one.
+struct ClassObjects {
+    std::mutex lock;
+    std::map<const ClassEntry*, IClassFactory*> made;
+    ~ClassObjects() {
+        for (auto& [entry, factory] : made) factory->Release();
+    }
+};
+
+ClassObjects& classObjects() {
+    static ClassObjects objects;
+    return objects;
+}
+
+}  // namespace
+
 HRESULT getClassObject(const ClassEntry* table, REFCLSID clsid, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     for (const ClassEntry* e = table; e && e->clsid; ++e) {
         if (!IsEqualGUID(*e->clsid, clsid)) continue;
-        auto* factory = new (std::nothrow) ClassFactory(e->create);
-        if (!factory) return E_OUTOFMEMORY;
-        HRESULT hr = factory->QueryInterface(riid, ppv);
-        factory->Release();
-        return hr;
+        ClassObjects& objects = classObjects();
+        std::lock_guard<std::mutex> guard(objects.lock);
+        IClassFactory*& factory = objects.made[e];
+        if (!factory) factory = new (std::nothrow) ClassFactory(e->create);
+        if (!factory) {
+            objects.made.erase(e);
+            return E_OUTOFMEMORY;
+        }
+        return factory->QueryInterface(riid, ppv);
     }
     return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+void releaseClassObjects(const ClassEntry* table) {
+    ClassObjects& objects = classObjects();
+    std::lock_guard<std::mutex> guard(objects.lock);
+    for (const ClassEntry* e = table; e && e->clsid; ++e) {
+        auto it = objects.made.find(e);
+        if (it == objects.made.end()) continue;
+        it->second->Release();
+        objects.made.erase(it);
+    }
 }
 
 }  // namespace inkw::com

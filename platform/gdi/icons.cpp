@@ -4,6 +4,7 @@
 #include <inkw/machine.h>
 #include <inkw/resources.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -577,4 +578,107 @@ extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, in
 
 extern "C" BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
     return DrawIconEx(hdc, x, y, hicon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+}
+
+// ---- ExtractIconExA: the icons of a file by position ----
+
+namespace {
+
+// One icon of a group found in a .res image, at a size, as a new icon the caller destroys.
+HICON iconOfGroup(const std::vector<inkw::res::Entry>& entries, const inkw::res::Entry& group, int size, Source src) {
+    auto dir = inkw::res::parseGroupDirectory(group.data, 1);
+    if (!dir) return nullptr;
+    int best = inkw::res::bestEntry(*dir, size, size);
+    if (best < 0) return nullptr;
+    const inkw::res::Id image = inkw::res::Id::of(dir->entries[size_t(best)].id);
+    for (const inkw::res::Entry& e : entries) {
+        if (!(e.type == inkw::res::Id::of(inkw::res::kIcon)) || !(e.name == image)) continue;
+        auto img = inkw::res::parseIconImage(e.data, inkw::res::ImageKind::Icon);
+        if (!img) return nullptr;
+        return iconFromImage(*img, true, std::move(src), false);
+    }
+    return nullptr;
+}
+
+// A module's icon groups in the order of its resource directory: named groups first (by their
+// names), then numbered ones by ascending number; one entry per group whatever its languages.
+std::vector<const inkw::res::Entry*> iconGroups(const std::vector<inkw::res::Entry>& entries) {
+    std::vector<const inkw::res::Entry*> groups;
+    for (const inkw::res::Entry& e : entries) {
+        if (!(e.type == inkw::res::Id::of(inkw::res::kGroupIcon))) continue;
+        bool seen = false;
+        for (const inkw::res::Entry* g : groups) seen = seen || g->name == e.name;
+        if (!seen) groups.push_back(&e);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const inkw::res::Entry* a, const inkw::res::Entry* b) {
+        if (a->name.isName() != b->name.isName()) return a->name.isName();
+        if (a->name.isName()) return a->name.name < b->name.name;
+        return a->name.number < b->name.number;
+    });
+    return groups;
+}
+
+}  // namespace
+
+extern "C" UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall,
+                                      UINT nIcons) {
+    if (!lpszFile || !*lpszFile) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const bool countOnly = nIconIndex == -1 && !phiconLarge && !phiconSmall;
+    const int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+    std::ifstream probe(inkw::machine::hostPathFromDos(lpszFile), std::ios::binary);
+    char head[4] = {};
+    if (!probe || !probe.read(head, 4)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    probe.close();
+    UINT extracted = 0;
+    if (head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) {
+        // An icon file holds one icon, at position 0.
+        if (countOnly) return 1;
+        if (nIconIndex != 0 || nIcons == 0) return 0;
+        if (phiconLarge && (phiconLarge[0] = static_cast<HICON>(
+                                LoadImageA(nullptr, lpszFile, IMAGE_ICON, large, large, LR_LOADFROMFILE))))
+            ++extracted;
+        if (phiconSmall && (phiconSmall[0] = static_cast<HICON>(
+                                LoadImageA(nullptr, lpszFile, IMAGE_ICON, small, small, LR_LOADFROMFILE))))
+            ++extracted;
+        return extracted;
+    }
+    auto image = inkw::res::resourcesOfFile(lpszFile);
+    if (!image) {
+        SetLastError(image.error());
+        return 0;
+    }
+    auto entries = inkw::res::readResFile(inkw::res::Bytes(image->data(), image->size()));
+    if (!entries) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return 0;
+    }
+    std::vector<const inkw::res::Entry*> groups = iconGroups(*entries);
+    if (countOnly) return UINT(groups.size());
+    // A negative index names the first icon by its resource number.
+    size_t first = groups.size();
+    if (nIconIndex >= 0) {
+        first = size_t(nIconIndex);
+    } else {
+        for (size_t i = 0; i < groups.size(); ++i)
+            if (groups[i]->name == inkw::res::Id::of(WORD(-nIconIndex))) first = i;
+    }
+    // Pictures of a loaded module are named by it in display lists; others by the file.
+    HMODULE module = GetModuleHandleA(lpszFile);
+    for (UINT i = 0; i < nIcons && first + i < groups.size(); ++i) {
+        const inkw::res::Entry& group = *groups[first + i];
+        Source src;
+        src.module = module;
+        if (group.name.isNumber()) src.resource = group.name.number;
+        if (!module || !group.name.isNumber()) src.name = lpszFile;
+        if (phiconLarge && (phiconLarge[i] = iconOfGroup(*entries, group, large, src))) ++extracted;
+        if (phiconSmall && (phiconSmall[i] = iconOfGroup(*entries, group, small, src))) ++extracted;
+    }
+    SetLastError(ERROR_SUCCESS);
+    return extracted;
 }

@@ -51,8 +51,46 @@ typedef struct _SHELLEXECUTEINFOA {
 typedef SHELLEXECUTEINFOA SHELLEXECUTEINFO;
 typedef LPSHELLEXECUTEINFOA LPSHELLEXECUTEINFO;
 
+/* SHGetFileInfoA: what to fill. */
+#define SHGFI_LARGEICON 0x000000000
+#define SHGFI_SMALLICON 0x000000001
+#define SHGFI_OPENICON 0x000000002
+#define SHGFI_SHELLICONSIZE 0x000000004
+#define SHGFI_PIDL 0x000000008
+#define SHGFI_USEFILEATTRIBUTES 0x000000010
+#define SHGFI_ICON 0x000000100
+#define SHGFI_DISPLAYNAME 0x000000200
+#define SHGFI_TYPENAME 0x000000400
+#define SHGFI_ATTRIBUTES 0x000000800
+#define SHGFI_ICONLOCATION 0x000001000
+#define SHGFI_EXETYPE 0x000002000
+#define SHGFI_SYSICONINDEX 0x000004000
+#define SHGFI_LINKOVERLAY 0x000008000
+#define SHGFI_SELECTED 0x000010000
+#define SHGFI_ATTR_SPECIFIED 0x000020000
+
+typedef struct _SHFILEINFOA {
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    CHAR szDisplayName[MAX_PATH];
+    CHAR szTypeName[80];
+} SHFILEINFOA;
+typedef SHFILEINFOA SHFILEINFO;
+
 INKW_BEGIN_C
 BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo);
+/* The icons of a file by position (nIconIndex >= 0) or by resource number (-number); with
+   nIconIndex -1 and no arrays, how many icons the file holds. Returns the icons extracted. */
+UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall, UINT nIcons);
+/* Built for: a namespace item (SHGFI_PIDL) with SHGFI_DISPLAYNAME, SHGFI_ATTRIBUTES (with or
+   without SHGFI_ATTR_SPECIFIED), SHGFI_ICON and SHGFI_ICONLOCATION, each with SHGFI_SMALLICON;
+   a file with SHGFI_DISPLAYNAME, SHGFI_ICON and SHGFI_ICONLOCATION. Any other flag answers 0. */
+DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD dwFileAttributes, SHFILEINFOA* psfi, UINT cbFileInfo,
+                                UINT uFlags);
 INKW_END_C
+
+#define ExtractIconEx ExtractIconExA
+#define SHGetFileInfo SHGetFileInfoA
 
 #define ShellExecuteEx ShellExecuteExA

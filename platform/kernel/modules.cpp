@@ -118,6 +118,12 @@ void* ownExport(void* dl, HMODULE module, const char* name) {
     return sym;
 }
 
+// One row of the ordinal table a module's definition file generates (cmake/InkwExports.cmake).
+struct ExportOrdinal {
+    unsigned short ordinal;
+    const char* name;
+};
+
 DWORD errorForDlopen(const char* message) {
     if (!message) return ERROR_MOD_NOT_FOUND;
     for (const char* bad : {"invalid ELF header", "file too short", "wrong ELF class", "ELF file"})
@@ -279,8 +285,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    if (!lpProcName || IS_INTRESOURCE(lpProcName)) {
-        // Our libraries export by name only; no ordinal names an export.
+    if (!lpProcName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -289,7 +294,20 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    void* sym = ownExport(dl, module, lpProcName);
+    void* sym = nullptr;
+    if (IS_INTRESOURCE(lpProcName)) {
+        // A module's ordinals come from its module-definition file, as a table of its own that
+        // names the export of each number; a module without one exports by name only.
+        WORD ordinal = LOWORD(reinterpret_cast<uintptr_t>(lpProcName));
+        auto* table = static_cast<const ExportOrdinal*>(ownExport(dl, module, "InkwExportOrdinals"));
+        for (const ExportOrdinal* e = table; ordinal != 0 && e && e->name; ++e)
+            if (e->ordinal == ordinal) {
+                sym = ownExport(dl, module, e->name);
+                break;
+            }
+    } else {
+        sym = ownExport(dl, module, lpProcName);
+    }
     ::dlclose(dl);
     if (!sym) {
         SetLastError(ERROR_PROC_NOT_FOUND);

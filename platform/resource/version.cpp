@@ -250,19 +250,7 @@ Result<std::vector<BYTE>> versionIn(Bytes resources) {
 // The version block of the file at path (a DOS or a host path): from the module table when the
 // file is loaded, else from the file itself.
 Result<std::vector<BYTE>> versionBlockOf(LPCSTR path) {
-    if (!path || !*path) return inkw::fail(ERROR_INVALID_PARAMETER);
-    std::string host = inkw::machine::hostPathFromDos(path);
-    if (host.empty()) return inkw::fail(ERROR_FILE_NOT_FOUND);
-    std::error_code ec;
-    auto wanted = std::filesystem::weakly_canonical(host, ec);
-    if (ec || !std::filesystem::is_regular_file(wanted, ec)) return inkw::fail(ERROR_FILE_NOT_FOUND);
-    for (HMODULE module : inkw::modules::detail::registered()) {
-        std::string modulePath = inkw::modules::hostPath(module);
-        if (modulePath.empty() || !std::filesystem::equivalent(modulePath, wanted, ec)) continue;
-        auto blob = inkw::modules::resources(module);
-        return versionIn(Bytes(blob.data, blob.size));
-    }
-    auto resources = resourcesInFile(wanted.string());
+    auto resources = inkw::res::resourcesOfFile(path);
     if (!resources) return inkw::fail(resources.error());
     return versionIn(*resources);
 }
@@ -420,3 +408,23 @@ extern "C" BOOL WINAPI VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID*
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return FALSE;
 }
+
+namespace inkw::res {
+
+Result<std::vector<BYTE>> resourcesOfFile(LPCSTR path) {
+    if (!path || !*path) return inkw::fail(ERROR_INVALID_PARAMETER);
+    std::string host = inkw::machine::hostPathFromDos(path);
+    if (host.empty()) return inkw::fail(ERROR_FILE_NOT_FOUND);
+    std::error_code ec;
+    auto wanted = std::filesystem::weakly_canonical(host, ec);
+    if (ec || !std::filesystem::is_regular_file(wanted, ec)) return inkw::fail(ERROR_FILE_NOT_FOUND);
+    for (HMODULE module : inkw::modules::detail::registered()) {
+        std::string modulePath = inkw::modules::hostPath(module);
+        if (modulePath.empty() || !std::filesystem::equivalent(modulePath, wanted, ec)) continue;
+        auto blob = inkw::modules::resources(module);
+        return std::vector<BYTE>(blob.data, blob.data + blob.size);
+    }
+    return resourcesInFile(wanted.string());
+}
+
+}  // namespace inkw::res

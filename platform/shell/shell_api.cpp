@@ -4,7 +4,10 @@
 
 #include <shellapi.h>
 
+#include <inkw/machine.h>
+
 #include <cstring>
+#include <fstream>
 
 using namespace inkw::shell;
 
@@ -172,4 +175,99 @@ extern "C" BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo) {
     if (FAILED(hr)) return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(42));
     return TRUE;
+}
+
+namespace {
+
+// The icon an item's icon object names: extracted by the object itself (GIL_NOTFILENAME) or
+// taken from the file it names. Fills the location when asked.
+bool itemIcon(IShellFolder* folder, PCUITEMID_CHILD item, UINT flags, SHFILEINFOA* out) {
+    IExtractIconA* extract = nullptr;
+    PCUITEMID_CHILD items[] = {item};
+    if (FAILED(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr,
+                                     reinterpret_cast<void**>(&extract))) ||
+        !extract)
+        return false;
+    char file[MAX_PATH] = {};
+    int index = 0;
+    UINT gil = 0;
+    bool ok = SUCCEEDED(extract->GetIconLocation((flags & SHGFI_OPENICON) ? GIL_OPENICON : GIL_FORSHELL, file,
+                                                  sizeof file, &index, &gil));
+    const bool small = flags & SHGFI_SMALLICON;
+    if (ok && (flags & SHGFI_ICONLOCATION)) {
+        lstrcpynA(out->szDisplayName, (gil & GIL_NOTFILENAME) ? "" : file, MAX_PATH);
+        out->iIcon = index;
+    }
+    if (ok && (flags & SHGFI_ICON)) {
+        HICON large = nullptr, smallIcon = nullptr;
+        if (gil & GIL_NOTFILENAME) {
+            UINT sizes = MAKELONG(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON));
+            ok = extract->Extract(file, UINT(index), &large, &smallIcon, sizes) == S_OK;
+        } else {
+            ok = ExtractIconExA(file, index, &large, &smallIcon, 1) > 0;
+        }
+        out->hIcon = small ? smallIcon : large;
+        if (HICON other = small ? large : smallIcon) DestroyIcon(other);
+        ok = ok && out->hIcon;
+    }
+    extract->Release();
+    return ok;
+}
+
+}  // namespace
+
+extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileInfo, UINT uFlags) {
+    constexpr UINT kBuilt = SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED | SHGFI_ICON |
+                            SHGFI_ICONLOCATION | SHGFI_SMALLICON | SHGFI_OPENICON;
+    if (!pszPath || !psfi || cbFileInfo < sizeof(SHFILEINFOA)) return 0;
+    if (uFlags & ~kBuilt) {
+        // System image lists, type names, executable types and overlays are not built.
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return 0;
+    }
+    SHFILEINFOA info{};
+    if (uFlags & SHGFI_ATTR_SPECIFIED) info.dwAttributes = psfi->dwAttributes;
+    if (!(uFlags & SHGFI_PIDL)) {
+        // A file: its name and the first icon it holds.
+        if (uFlags & (SHGFI_ATTRIBUTES | SHGFI_OPENICON)) return 0;
+        if (!std::ifstream(inkw::machine::hostPathFromDos(pszPath))) return 0;
+        if (uFlags & SHGFI_DISPLAYNAME) {
+            const char* name = pszPath;
+            for (const char* p = pszPath; *p; p = CharNextA(p))
+                if (*p == '\\' || *p == '/') name = p + 1;
+            lstrcpynA(info.szDisplayName, name, MAX_PATH);
+        }
+        if (uFlags & SHGFI_ICONLOCATION) lstrcpynA(info.szDisplayName, pszPath, MAX_PATH);
+        if (uFlags & SHGFI_ICON) {
+            HICON icon = nullptr;
+            bool small = uFlags & SHGFI_SMALLICON;
+            if (ExtractIconExA(pszPath, 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) == 0 || !icon) return 0;
+            info.hIcon = icon;
+        }
+        *psfi = info;
+        return 1;
+    }
+    IShellFolder* folder = nullptr;
+    PCUITEMID_CHILD item = nullptr;
+    if (FAILED(parentOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(pszPath), &folder, &item))) return 0;
+    bool ok = true;
+    if (uFlags & SHGFI_DISPLAYNAME) {
+        STRRET name{};
+        ok = SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_NORMAL, &name)) &&
+             SUCCEEDED(StrRetToBufA(&name, item, info.szDisplayName, MAX_PATH));
+    }
+    if (ok && (uFlags & SHGFI_ATTRIBUTES)) {
+        SFGAOF attributes = (uFlags & SHGFI_ATTR_SPECIFIED) ? info.dwAttributes : ~SFGAOF(0);
+        PCUITEMID_CHILD items[] = {item};
+        ok = SUCCEEDED(folder->GetAttributesOf(1, items, &attributes));
+        info.dwAttributes = attributes;
+    }
+    if (ok && (uFlags & (SHGFI_ICON | SHGFI_ICONLOCATION))) ok = itemIcon(folder, item, uFlags, &info);
+    folder->Release();
+    if (!ok) {
+        if (info.hIcon) DestroyIcon(info.hIcon);
+        return 0;
+    }
+    *psfi = info;
+    return 1;
 }

@@ -158,9 +158,12 @@ HRESULT createWithoutAggregation(IUnknown* outer, REFIID riid, void** ppv) {
     if (outer) return CLASS_E_NOAGGREGATION;
     return Class::createInstance(riid, ppv);
 }
-// DllGetClassObject over a table ending with {nullptr, nullptr}: a class factory for a listed
-// class, CLASS_E_CLASSNOTAVAILABLE for any other.
+// DllGetClassObject over a table ending with {nullptr, nullptr}: the class object of a listed
+// class, CLASS_E_CLASSNOTAVAILABLE for any other. Each class object is made once, on the first
+// request, under the module's lock, and kept until releaseClassObjects or the module unloads.
 HRESULT getClassObject(const ClassEntry* table, REFCLSID clsid, REFIID riid, void** ppv);
+// Releases the class objects of the table's classes (at process detach).
+void releaseClassObjects(const ClassEntry* table);
 
 // ---- Registrar ---------------------------------------------------------------------------
 enum class ScriptAction { Register, Unregister };

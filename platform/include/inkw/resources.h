@@ -79,6 +79,11 @@ struct Entry {
 // header that does not fit, or data that runs past the end, refuses the file.
 Result<std::vector<Entry>> readResFile(Bytes file);
 
+// The compiled resources of a module file named by a DOS or host path, as a .res image: a loaded
+// module's own, else read from the file without loading it. ERROR_FILE_NOT_FOUND when there is no
+// such file, ERROR_RESOURCE_DATA_NOT_FOUND when it carries no resources.
+Result<std::vector<BYTE>> resourcesOfFile(LPCSTR path);
+
 // ---- Per-module lookup ----
 
 // The entry of a module's resources. module NULL means the program. Without a language, the

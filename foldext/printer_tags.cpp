@@ -1,0 +1,124 @@
+// Reading a printer's icon tags. Each step opens the printer on its own and closes it again.
+#include "printer_tags.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <optional>
+#include <vector>
+
+namespace foldext {
+namespace {
+
+struct PrinterSummary {
+    std::string port;
+    bool hasServer = false;
+    DWORD attributes = 0;
+};
+
+// An open printer handle, closed when it goes.
+class OpenedPrinter {
+public:
+    explicit OpenedPrinter(const std::string& name) {
+        if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &handle_, nullptr)) handle_ = nullptr;
+    }
+    ~OpenedPrinter() {
+        if (handle_) ClosePrinter(handle_);
+    }
+    OpenedPrinter(const OpenedPrinter&) = delete;
+    OpenedPrinter& operator=(const OpenedPrinter&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_ = nullptr;
+};
+
+std::optional<std::string> driverNameOf(const std::string& name) {
+    OpenedPrinter printer(name);
+    if (!printer.get()) return std::nullopt;
+    DWORD needed = 0;
+    GetPrinterDriverA(printer.get(), nullptr, 1, nullptr, 0, &needed);
+    if (needed < sizeof(DRIVER_INFO_1A)) return std::nullopt;
+    std::vector<BYTE> buffer(needed);
+    if (!GetPrinterDriverA(printer.get(), nullptr, 1, buffer.data(), needed, &needed)) return std::nullopt;
+    auto* info = reinterpret_cast<DRIVER_INFO_1A*>(buffer.data());
+    if (!info->pName) return std::nullopt;
+    return std::string(info->pName);
+}
+
+std::optional<PrinterSummary> summaryOf(const std::string& name) {
+    OpenedPrinter printer(name);
+    if (!printer.get()) return std::nullopt;
+    DWORD needed = 0;
+    GetPrinterA(printer.get(), 2, nullptr, 0, &needed);
+    if (needed < sizeof(PRINTER_INFO_2A)) return std::nullopt;
+    std::vector<BYTE> buffer(needed);
+    if (!GetPrinterA(printer.get(), 2, buffer.data(), needed, &needed)) return std::nullopt;
+    auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
+    PrinterSummary s;
+    if (info->pPortName) s.port = info->pPortName;
+    s.hasServer = info->pServerName && info->pServerName[0];
+    s.attributes = info->Attributes;
+    return s;
+}
+
+bool startsWithTwoBackslashes(const std::string& s) { return s.size() >= 2 && s[0] == '\\' && s[1] == '\\'; }
+
+std::string defaultPrinterName() {
+    char device[MAX_PATH * 2] = {};
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    std::string text(device);
+    return text.substr(0, text.find(','));
+}
+
+}  // namespace
+
+std::string modelOfDriver(const std::string& driverName) {
+    std::string model = driverName;
+    if (model.compare(0, 4, "ZOK ") == 0) model.erase(0, 4);
+    size_t suffix = model.find(" ZPDL2");
+    if (suffix != std::string::npos) model.resize(suffix);
+    return model;
+}
+
+PrinterTags printerTagsOf(const std::string& name) {
+    PrinterTags tags;
+    std::optional<std::string> driver = driverNameOf(name);
+    tags.model = driver ? modelOfDriver(*driver) : "<GENERIC>";
+
+    std::string defaultName = defaultPrinterName();
+    tags.defaultMark = !defaultName.empty() && lstrcmpiA(defaultName.c_str(), name.c_str()) == 0
+                           ? "<STATE_DEFAULT4>"
+                           : "<STATE_NULL>";
+
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExA(&version);
+    const bool nt4 = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 4;
+    const bool win9x = version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion == 4;
+
+    if (nt4 && startsWithTwoBackslashes(name)) {
+        // A connection on NT 4 is a network printer without asking the spooler.
+        tags.connection = "<NULL_NETWORK>";
+    } else if (std::optional<PrinterSummary> s = summaryOf(name)) {
+        if (lstrcmpiA(s->port.c_str(), "FILE:") == 0)
+            tags.connection = "<NULL_FILE>";
+        else if (s->hasServer || startsWithTwoBackslashes(s->port) || startsWithTwoBackslashes(name))
+            tags.connection = "<NULL_NETWORK>";
+        else if (s->attributes & PRINTER_ATTRIBUTE_SHARED)
+            tags.connection = "<NULL_SHARE>";
+        else
+            tags.connection = "<NULL>";
+    } else {
+        tags.connection = "<NULL>";
+    }
+
+    tags.state = "<STATE_NULL>";
+    if (win9x) {
+        std::optional<PrinterSummary> s = summaryOf(name);
+        if (!s || (s->attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE)) tags.state = "<STATE_UNKNOWN>";
+    }
+    return tags;
+}
+
+}  // namespace foldext
