@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "elf_image.h"
 #include "modules_internal.h"
 #include "search.h"
 
@@ -213,6 +214,12 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
     }
     if (path.empty()) return failModule(ERROR_MOD_NOT_FOUND);
 
+    // The dynamic loader maps what the headers say and faults later on a page the file does not
+    // have, so a library that is not whole is refused here first.
+    if (DWORD e = checkLoadableImage(path)) {
+        INKW_TRACE("kernel", "LoadLibraryA %s: not a loadable library (%lu)", path.c_str(), static_cast<unsigned long>(e));
+        return failModule(e == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : e);
+    }
     Loader& l = loader();
     std::lock_guard<std::recursive_mutex> guard(l.lock);
     void* already = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);

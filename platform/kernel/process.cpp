@@ -1,8 +1,9 @@
 // Processes: CreateProcessA, the command line a process was started with, its startup
 // information, its exit code. A child gets its raw command line and startup information in a
-// sealed memory file named by an environment variable, never through its argument list (no
-// shell runs, nothing is split, and what the line holds stays out of `ps`). The same file carries
-// the child's 32-bit exit code back to its parent.
+// sealed memory file named by an environment variable (no shell runs). A WinMain program gets
+// nothing else, so what the line holds (a password, say) stays out of `ps`; a program whose entry
+// is main(argc, argv) gets the line split by the C runtime's rules on its argument list as well.
+// The same file carries the child's 32-bit exit code back to its parent.
 #include <windows.h>
 
 #include <inkw/codepage.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -31,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "command_line.h"
+#include "elf_image.h"
 #include "modules_internal.h"
 #include "objects.h"
 #include "process_internal.h"
@@ -348,6 +352,53 @@ DWORD errorForExec(int err) {
     }
 }
 
+// What goes on the child's argument list: a WinMain program (marked by inkw_winmain) gets its
+// path only; any other program the C runtime's split of the line, as UTF-8 like every Linux
+// program's arguments.
+std::vector<std::string> argumentsFor(const std::string& path, const std::string& commandLine) {
+    if (imageHasSection(path, "inkw_winmain")) return {path};
+    std::vector<std::string> args = splitCommandLine(commandLine);
+    for (std::string& a : args)
+        if (std::any_of(a.begin(), a.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            a = inkw::cp932::toUtf8(a);
+    return args;
+}
+
+std::string exeOf(pid_t pid) {
+    char link[64], target[PATH_MAX];
+    std::snprintf(link, sizeof link, "/proc/%d/exe", static_cast<int>(pid));
+    ssize_t n = ::readlink(link, target, sizeof target - 1);
+    return n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string();
+}
+
+// Waits for the child's report on its exec: the error it failed with (the answer is its size),
+// or the end of the pipe when exec closed it (0). Another process forked meanwhile (by another
+// thread, and not yet exec'd) also holds the pipe open, so the wait is bounded: the child is
+// taken as started once its program is no longer this one, or after kStartReportLimit.
+constexpr auto kStartReportLimit = std::chrono::seconds(5);
+
+ssize_t awaitStartReport(int fd, pid_t pid, int* err) {
+    const std::string own = exeOf(::getpid());
+    const auto end = std::chrono::steady_clock::now() + kStartReportLimit;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, 20);
+        if (ready < 0 && errno != EINTR) return 0;
+        if (ready > 0) {
+            ssize_t n;
+            while ((n = ::read(fd, err, sizeof *err)) < 0 && errno == EINTR) {
+            }
+            return n;
+        }
+        std::string now = exeOf(pid);
+        if (!now.empty() && now != own) return 0;
+        if (std::chrono::steady_clock::now() >= end) {
+            INKW_TRACE("kernel", "process %d gave no start-up report; taken as started", static_cast<int>(pid));
+            return 0;
+        }
+    }
+}
+
 BOOL failBool(DWORD code) {
     SetLastError(code);
     return FALSE;
@@ -405,7 +456,10 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string path = *program;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> args = argumentsFor(path, commandLine);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
 
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -423,7 +477,7 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         if (!folder.empty() && ::chdir(folder.c_str()) != 0) err = errno;
         if (!err) {
             ::fcntl(record, F_SETFD, 0);
-            ::execve(path.c_str(), argv, envp.data());
+            ::execve(path.c_str(), argv.data(), envp.data());
             err = errno;
         }
         (void)!::write(report[1], &err, sizeof err);
@@ -436,9 +490,7 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         return failBool(ERROR_NOT_ENOUGH_MEMORY);
     }
     int err = 0;
-    ssize_t n;
-    while ((n = ::read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-    }
+    ssize_t n = awaitStartReport(report[0], pid, &err);
     ::close(report[0]);
     if (n == sizeof err) {
         int status;

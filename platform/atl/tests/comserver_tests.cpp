@@ -9,6 +9,8 @@
 #include "test_server.h"
 
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -132,6 +134,14 @@ TEST_F(ComServer, ReportsTheDocumentedFailures) {
 
     EXPECT_EQ(regsvr({binDir() + "/no-such-library.so"}), 1);
     EXPECT_EQ(regsvr({}), 1) << "no library named";
+    // A copy cut short is refused before the loader maps it (the loader would fault on the pages
+    // the file lacks).
+    std::ifstream in(serverPath(), std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 8192u);
+    std::string cut = root() + "/cut.so";
+    std::ofstream(cut, std::ios::binary) << image.substr(0, image.size() / 2);
+    EXPECT_EQ(regsvr({cut}), 1);
 }
 
 }  // namespace

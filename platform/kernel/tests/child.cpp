@@ -29,6 +29,15 @@ void report(LPSTR lpCmdLine, int nShowCmd) {
     char module[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, module, sizeof module);
     field(module);
+    // What other users see of this process in a process list.
+    std::string args;
+    if (FILE* c = std::fopen("/proc/self/cmdline", "rb")) {
+        char b[4096];
+        size_t n = std::fread(b, 1, sizeof b, c);
+        args.assign(b, n);
+        std::fclose(c);
+    }
+    field(args);
     std::fclose(f);
 }
 

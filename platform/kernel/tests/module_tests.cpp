@@ -143,6 +143,23 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
     place("C:\\WORK", "TESTLIB.DLL");
     fs::current_path(inkw::machine::hostPathFromDos("C:\\WORK"));
     std::ofstream(inkw::machine::hostPathFromDos("C:\\WORK") + "/NOTELF.DLL") << "MZ not a shared object";
+    // Damaged copies of a real library: cut short (so the loader would map pages the file does
+    // not have), its section table cut off, and marked as another class or machine.
+    std::ifstream in(KERNEL_TESTLIB, std::ios::binary);
+    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(image.size(), 4096u);
+    auto write = [](const std::string& name, const std::string& bytes) {
+        std::ofstream(inkw::machine::hostPathFromDos("C:\\WORK") + "/" + name, std::ios::binary) << bytes;
+    };
+    write("HALF.DLL", image.substr(0, image.size() / 2));
+    write("SHORT.DLL", image.substr(0, image.size() - 16));
+    write("HEADER.DLL", image.substr(0, 40));
+    std::string other = image;
+    other[4] = 1;  // EI_CLASS: ELFCLASS32
+    write("CLASS32.DLL", other);
+    other = image;
+    other[18] = 40;  // e_machine: EM_ARM
+    write("ARM.DLL", other);
 
     struct Case {
         const char* name;
@@ -150,7 +167,12 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
     } cases[] = {{"NOSUCH.DLL", ERROR_MOD_NOT_FOUND},
                  {"", ERROR_MOD_NOT_FOUND},
                  {"C:\\NOWHERE\\TESTLIB.DLL", ERROR_MOD_NOT_FOUND},
-                 {"NOTELF.DLL", ERROR_BAD_EXE_FORMAT}};
+                 {"NOTELF.DLL", ERROR_BAD_EXE_FORMAT},
+                 {"HALF.DLL", ERROR_BAD_EXE_FORMAT},
+                 {"SHORT.DLL", ERROR_BAD_EXE_FORMAT},
+                 {"HEADER.DLL", ERROR_BAD_EXE_FORMAT},
+                 {"CLASS32.DLL", ERROR_BAD_EXE_FORMAT},
+                 {"ARM.DLL", ERROR_BAD_EXE_FORMAT}};
     for (const Case& c : cases) {
         SetLastError(0);
         EXPECT_EQ(LoadLibraryA(c.name), nullptr) << c.name;
@@ -221,11 +243,15 @@ TEST_F(Modules, ModuleFileNameTruncatesWithItsTerminator) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_TRUE(FreeLibrary(m));
 
-    // The program itself lies outside the machine: its name is its host path.
-    EXPECT_GT(GetModuleFileNameA(nullptr, buf, sizeof buf), 0u);
-    EXPECT_EQ(buf[0], '/');
+    // The program itself lies outside the machine: its name is its host path, as long as the
+    // checkout's folder makes it.
+    std::vector<char> self(8192);
+    DWORD n = GetModuleFileNameA(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, self.size());
+    EXPECT_EQ(self[0], '/');
     // A trailing dot means "no extension", so ".DLL" is not added.
-    std::string bare = fs::path(buf).filename().string() + ".";
+    std::string bare = fs::path(self.data()).filename().string() + ".";
     EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(bare.c_str()));
     EXPECT_EQ(GetModuleHandleA(nullptr), inkw::modules::program());
 }

@@ -6,7 +6,10 @@
 #include <inkw/machine.h>
 #include <inkw_test/fresh_machine.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <pthread.h>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -18,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Report {
-    std::string commandLine, tail, showCommand, flags, title, startupVariable, moduleName;
+    std::string commandLine, tail, showCommand, flags, title, startupVariable, moduleName, arguments;
 };
 
 class Processes : public inkw_test::FreshMachine {
@@ -46,8 +49,8 @@ protected:
             fields.push_back(all.substr(colon + 1, n));
             pos = colon + 1 + n;
         }
-        fields.resize(7);
-        return Report{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
+        fields.resize(8);
+        return Report{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7]};
     }
     // Starts the child and waits for it; answers its exit code, or a failure's error code.
     bool run(LPCSTR application, std::string commandLine, DWORD flags, STARTUPINFOA si, DWORD& code) {
@@ -216,6 +219,93 @@ TEST_F(Processes, EndingAProgramDetachesItsLibraries) {
     EXPECT_EQ(calls, (std::vector<std::string>{"attach", "detach exit"}));
     ::unsetenv("KERNEL_DLLMAIN_LOG");
     ::unsetenv("KERNEL_CHILD_LIB");
+}
+
+// Starts the main(argc, argv) child with this line and answers what it wrote: its raw command
+// line, then its arguments.
+std::vector<std::string> runArgsChild(const std::string& out, const std::string& commandLine) {
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(KERNEL_ARGS_CHILD, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return {"CreateProcessA failed"};
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::ifstream in(out, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> fields;
+    for (size_t pos = 0; pos < all.size();) {
+        size_t colon = all.find(':', pos);
+        if (colon == std::string::npos) break;
+        size_t n = std::stoul(all.substr(pos, colon - pos));
+        fields.push_back(all.substr(colon + 1, n));
+        pos = colon + 1 + n;
+    }
+    return fields;
+}
+
+TEST_F(Processes, MainProgramsGetTheLineSplitByTheRuntimesRules) {
+    // Each line's arguments as a Win32 program of the C runtime saw them (observed).
+    struct Case {
+        std::string line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"\"C:\\a b\\x.exe\" \"abc\" d e", {"C:\\a b\\x.exe", "abc", "d", "e"}},
+        {"x.exe a\\\\b d\"e f\"g h", {"x.exe", "a\\\\b", "de fg", "h"}},
+        {"x.exe a\\\\\\\"b c d", {"x.exe", "a\\\"b", "c", "d"}},
+        {"x.exe a\\\\\\\\\"b c\" d e", {"x.exe", "a\\\\b c", "d", "e"}},
+        {"x.exe a\"b\"\" c d", {"x.exe", "ab\" c d"}},
+        {"x.exe \"\" x \"unterminated arg", {"x.exe", "", "x", "unterminated arg"}},
+        {"x\"y z\"w.exe a\\", {"xy zw.exe", "a\\"}},
+        {"x.exe \"\\\"\" \\\\\\\\ \"a\"\"\"b", {"x.exe", "\"", "\\\\\\\\", "a\"b"}},
+        // A double-byte character whose trail byte is a backslash, before a quote: the quote
+        // groups; the argument reaches the program as UTF-8.
+        {"x.exe \"\x83\x5C\" \x83\x5C\\\"", {"x.exe", "ソ", "ソ\""}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> fields = runArgsChild(out_, c.line);
+        ASSERT_FALSE(fields.empty()) << c.line;
+        EXPECT_EQ(fields[0], c.line) << "GetCommandLineA stays raw";
+        EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), c.args) << c.line;
+    }
+    // A WinMain program gets its line from GetCommandLineA only: nothing of it is on its
+    // argument list, where other users could read it.
+    DWORD code = 0;
+    ASSERT_TRUE(run(KERNEL_CHILD, "child /p:secret", 0, STARTUPINFOA{}, code)) << code;
+    EXPECT_EQ(report().commandLine, "child /p:secret");
+    EXPECT_EQ(report().arguments, std::string(KERNEL_CHILD) + '\0');
+}
+
+namespace {
+
+// While armed, the next fork of this process first forks a process that keeps every descriptor
+// of the moment open and never ends, as a fork by another thread would.
+std::atomic<bool> g_armed{false};
+std::atomic<pid_t> g_holder{0};
+
+void forkAHolder() {
+    if (!g_armed.exchange(false)) return;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (;;) ::pause();
+    }
+    g_holder = pid;
+}
+
+}  // namespace
+
+TEST_F(Processes, AStartReportHeldOpenByAnotherForkDoesNotHoldTheCallerUp) {
+    static bool registered = (pthread_atfork(forkAHolder, nullptr, nullptr), true);
+    (void)registered;
+    g_armed = true;
+    std::vector<std::string> fields = runArgsChild(out_, "x.exe one");
+    ASSERT_NE(g_holder.load(), 0);
+    ::kill(g_holder, SIGKILL);
+    ::waitpid(g_holder, nullptr, 0);
+    EXPECT_EQ(fields, (std::vector<std::string>{"x.exe one", "x.exe", "one"}));
 }
 
 TEST(ProcessIdentity, IdsAreTheSystemsOwn) {
