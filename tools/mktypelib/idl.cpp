@@ -198,6 +198,20 @@ struct Library {
 // Interfaces that every library may derive from but none describes itself.
 bool isExternalBase(const std::string& name) { return name == "IUnknown" || name == "IDispatch"; }
 
+// The type words a method's return or parameter may use: the base and automation types, their
+// common Win32 names and the interfaces every library may name. Anything else must be an
+// interface or coclass of the file.
+bool isKnownTypeWord(const std::string& word) {
+    static const std::set<std::string> known = {
+        "void", "char", "short", "int", "long", "hyper", "float", "double", "unsigned", "signed", "const", "boolean",
+        "byte", "small", "wchar_t", "__int32", "__int64", "BSTR", "VARIANT", "VARIANTARG", "VARIANT_BOOL", "HRESULT",
+        "SCODE", "DATE", "CY", "CURRENCY", "DECIMAL", "BOOL", "BYTE", "CHAR", "WCHAR", "WORD", "DWORD", "LONG", "ULONG",
+        "SHORT", "USHORT", "INT", "UINT", "LONGLONG", "ULONGLONG", "FLOAT", "DOUBLE", "LPSTR", "LPCSTR", "LPWSTR",
+        "LPCWSTR", "LPOLESTR", "LPCOLESTR", "OLE_COLOR", "GUID", "IID", "CLSID", "REFIID", "REFGUID", "REFCLSID",
+        "IUnknown", "IDispatch"};
+    return known.count(word) != 0;
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view src) : lex_(src) { advance(); }
@@ -369,6 +383,7 @@ private:
         std::string name = identifier("an interface name");
         if (accept(";")) {
             if (!attrs.empty()) fail(line, "attributes on a forward declaration of '" + name + "'");
+            declared_.insert(name);
             if (scope == Scope::Library) referencedInLibrary_.push_back({name, nameLine});
             return;
         }
@@ -416,6 +431,7 @@ private:
         int nameLine = line;
         while (!is("(")) {
             if (cur_.kind == Tok::Ident) {
+                if (!name.empty()) typeWords_.push_back({name, nameLine});
                 name = cur_.text;
                 nameLine = cur_.line;
             } else if (!is("*")) {
@@ -464,9 +480,12 @@ private:
 
     // Type words and '*' then the name (the last identifier), an optional "[]" after it.
     void parameterAfterType(Method* m, std::string last) {
+        int lastLine = cur_.line;
         while (!is(",") && !is(")")) {
             if (cur_.kind == Tok::Ident) {
+                if (!last.empty()) typeWords_.push_back({last, lastLine});
                 last = cur_.text;
+                lastLine = cur_.line;
             } else if (is("[")) {
                 advance();
                 expect("]");
@@ -576,6 +595,9 @@ public:
             if (!guids.insert(t.guid).second) fail(t.line, "the uuid of '" + name + "' is used twice");
         }
         if (guids.count(lib_.guid)) fail(lex_.line(), "the library's uuid is also a type's");
+        for (const auto& [word, line] : typeWords_)
+            if (!isKnownTypeWord(word) && !types_.count(word) && !declared_.count(word))
+                fail(line, "unknown type '" + word + "'");
         for (const auto& [name, line] : referencedInLibrary_) add(name, line);
     }
 
@@ -610,6 +632,8 @@ private:
     std::map<std::string, Type> types_;
     std::vector<std::string> order_;
     std::vector<std::pair<std::string, int>> referencedInLibrary_;
+    std::vector<std::pair<std::string, int>> typeWords_;  // the type words of returns and parameters
+    std::set<std::string> declared_;                      // interfaces named by a forward declaration
     std::set<std::string> inLibrary_;
     std::set<std::string> visiting_;  // the chain add() is walking, to find a base that loops
 };

@@ -20,6 +20,12 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
         const char* message;
     } const cases[] = {
         {"", 1, "no library block"},
+        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F([in] long a,\n"
+         "    [in] Colour c);\n};\n[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; };",
+         4, "unknown type 'Colour'"},
+        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  STATUS F();\n};\n"
+         "[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; };",
+         3, "unknown type 'STATUS'"},
         {"library L { };", 1, "library 'L' has no uuid"},
         {"[uuid(1234)] library L { };", 1, "malformed uuid '1234'"},
         {"[uuid(11111111-2222-3333-4444-55555555555G)] library L { };", 1,
