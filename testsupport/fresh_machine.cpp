@@ -1,6 +1,8 @@
 // Temporary machine roots for tests.
 #include <inkw_test/fresh_machine.h>
 
+#include <inkw/machine.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -27,6 +29,9 @@ void FreshMachine::SetUp() {
     root_ = makeTempRoot();
     ASSERT_FALSE(root_.empty()) << "cannot make a temporary machine root";
     ::setenv("INKWARDEN_ROOT", root_.c_str(), 1);
+    // The machine's folders, as a freshly made machine has them: the tools refuse to work in a
+    // folder that holds other files but no machine.
+    inkw::machine::root();
 }
 
 void FreshMachine::TearDown() {

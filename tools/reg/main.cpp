@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <inkw/cli.h>
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
 #include <inkw/regfile.h>
@@ -25,13 +26,24 @@ const char kUsage[] =
     "       reg delete KEY [/v NAME | /ve | /va] [/f]\n"
     "       reg import FILE\n"
     "       reg export KEY FILE [/y]\n"
-    "KEY starts with HKLM, HKCU, HKCR, HKU or their long names. TYPE is REG_SZ, REG_EXPAND_SZ,\n"
-    "REG_MULTI_SZ, REG_DWORD, REG_BINARY or REG_NONE.\n";
+    "       reg /? | --help | --version\n"
+    "\n"
+    "Works on the registry of the machine named by INKWARDEN_ROOT. KEY starts with HKLM, HKCU, HKCR,\n"
+    "HKU or their long names. TYPE is REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY or\n"
+    "REG_NONE. Switches may be written /v or -v, in either case. FILE is a host path or a DOS path\n"
+    "inside the machine.\n"
+    "\n"
+    "  /v NAME    the value NAME          /ve   the default value      /va  every value (delete)\n"
+    "  /s         query: every subkey     /s SEPARATOR  add: between the strings of REG_MULTI_SZ\n"
+    "  /t TYPE    add: the value's type   /d DATA       add: the value's data\n"
+    "  /f         add, delete: no question asked      /y  export: overwrite the file\n"
+    "\n"
+    "Exit status: 0 on success, 1 on a failure (or an answer of no), 2 on a usage error.\n";
 
-int failure(const std::string& message) {
-    std::fprintf(stderr, "ERROR: %s\n", message.c_str());
-    return 1;
-}
+using inkw::cli::Failure;
+using inkw::cli::UsageError;
+
+[[noreturn]] int failure(const std::string& message) { throw Failure{message}; }
 
 std::string describe(DWORD code) {
     switch (code) {
@@ -40,7 +52,7 @@ std::string describe(DWORD code) {
     case ERROR_BAD_PATHNAME: return "The key name is not valid.";
     case ERROR_INVALID_PARAMETER: return "Invalid key name.";
     case ERROR_KEY_DELETED: return "The key was deleted meanwhile.";
-    default: return "The registry answered error " + std::to_string(code) + ".";
+    default: return inkw::cli::systemMessage(code) + ".";
     }
 }
 
@@ -62,54 +74,35 @@ struct Options {
     std::string separator = "\\0";
 };
 
-// Positional arguments come first (a host path may start with '/'); switches follow them.
-std::optional<std::string> parse(int argc, char** argv, size_t positionals, Options* o) {
-    int i = 2;
-    for (; i < argc && o->positional.size() < positionals; ++i) o->positional.push_back(argv[i]);
-    if (o->positional.size() < positionals) return "a required argument is missing";
-    for (; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return "unexpected argument '" + a + "'";
-        std::string s = a.substr(1);
-        auto next = [&](const char* what) -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            (void)what;
-            return std::string(argv[++i]);
-        };
-        if (sameAscii(s, "v")) {
-            auto v = next("name");
-            if (!v) return "/v needs a value name";
-            if (o->valueName) return "give one of /v, /ve and /va";
-            o->valueName = inkw::cp932::fromUtf8(*v);
-        } else if (sameAscii(s, "ve")) {
-            if (o->valueName) return "give one of /v, /ve and /va";
-            o->valueName = std::string();
-        } else if (sameAscii(s, "va")) {
-            o->allValues = true;
-        } else if (sameAscii(s, "s")) {
-            if (argv[1] && sameAscii(argv[1], "add")) {
-                auto v = next("separator");
-                if (!v || v->empty()) return "/s needs a separator";
-                o->separator = *v;
-            } else {
-                o->recurse = true;
-            }
-        } else if (sameAscii(s, "f") || sameAscii(s, "y")) {
-            o->force = true;
-        } else if (sameAscii(s, "t")) {
-            auto v = next("type");
-            if (!v) return "/t needs a type";
-            o->type = *v;
-        } else if (sameAscii(s, "d")) {
-            auto v = next("data");
-            if (!v) return "/d needs data";
-            o->data = inkw::cp932::fromUtf8(*v);
-        } else {
-            return "unknown switch '" + a + "'";
-        }
+// The switches of each verb; positional arguments come first (a host path may start with '/').
+Options parse(const char* verb, std::span<char* const> args, size_t positionals) {
+    using inkw::cli::Takes;
+    const bool add = sameAscii(verb, "add");
+    std::vector<inkw::cli::Option> switches;
+    if (sameAscii(verb, "query")) switches = {{"v", Takes::Value}, {"ve"}, {"s"}};
+    if (add) switches = {{"v", Takes::Value}, {"ve"}, {"t", Takes::Value}, {"s", Takes::Value}, {"d", Takes::Value}, {"f"}};
+    if (sameAscii(verb, "delete")) switches = {{"v", Takes::Value}, {"ve"}, {"va"}, {"f"}};
+    if (sameAscii(verb, "export")) switches = {{"y"}};
+    inkw::cli::Arguments a = inkw::cli::parse(args, switches, {inkw::cli::Style::Switches, inkw::cli::Text::AsGiven, positionals});
+    Options o;
+    o.positional = a.words();
+    if (o.positional.size() < positionals)
+        throw UsageError{sameAscii(verb, "import") || o.positional.size() == 1 ? "missing FILE" : "missing KEY"};
+    int valueSwitches = a.has("v") + a.has("ve") + a.has("va");
+    if (valueSwitches > 1 || a.all("v").size() > 1) throw UsageError{"give one of /v, /ve and /va"};
+    if (a.has("v")) o.valueName = inkw::cp932::fromUtf8(a.get("v"));
+    if (a.has("ve")) o.valueName = std::string();
+    o.allValues = a.has("va");
+    o.force = a.has("f") || a.has("y");
+    if (a.has("t")) o.type = a.get("t");
+    if (a.has("d")) o.data = inkw::cp932::fromUtf8(a.get("d"));
+    if (add && a.has("s")) {
+        if (a.get("s").empty()) throw UsageError{"/s needs a separator"};
+        o.separator = a.get("s");
+    } else {
+        o.recurse = a.has("s");
     }
-    if (o->allValues && o->valueName) return "give one of /v, /ve and /va";
-    return std::nullopt;
+    return o;
 }
 
 bool confirm(const std::string& question) {
@@ -119,6 +112,11 @@ bool confirm(const std::string& question) {
     if (!std::getline(std::cin, answer)) answer.clear();
     std::printf("\n");
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+[[noreturn]] void badKey(const std::string& utf8) {
+    throw UsageError{"invalid key name " + inkw::cli::quoted(utf8) +
+                     " (a key starts with HKLM, HKCU, HKCR, HKU or their long names)"};
 }
 
 struct KeyName {
@@ -220,7 +218,7 @@ LONG queryTree(HKEY key, const std::string& full, const Options& o, int* matches
 
 int doQuery(const Options& o) {
     auto k = keyName(o.positional[0]);
-    if (!k) return failure("Invalid key name.");
+    if (!k) badKey(o.positional[0]);
     HKEY key;
     LONG r = RegOpenKeyExA(k->root, k->sub.c_str(), 0, KEY_READ, &key);
     if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
@@ -290,16 +288,19 @@ std::optional<std::string> encode(DWORD type, const Options& o, std::string* out
 
 int doAdd(const Options& o) {
     auto k = keyName(o.positional[0]);
-    if (!k || k->sub.empty()) return failure("Invalid key name.");
+    if (!k) badKey(o.positional[0]);
+    if (k->sub.empty()) throw UsageError{"values are added under a subkey, not a root key"};
     DWORD type = REG_SZ;
     if (o.type) {
         bool known = false;
         for (const auto& t : kTypes)
             if (sameAscii(*o.type, t.name)) type = t.type, known = true;
-        if (!known) return failure("Invalid type '" + *o.type + "'.");
+        if (!known)
+            throw UsageError{"unknown type " + inkw::cli::quoted(*o.type) +
+                             " (one of: REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY, REG_NONE)"};
     }
     std::string data;
-    if (auto problem = encode(type, o, &data)) return failure(*problem + ".");
+    if (auto problem = encode(type, o, &data)) throw UsageError{*problem};
     HKEY key;
     LONG r = RegCreateKeyExA(k->root, k->sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
@@ -322,9 +323,9 @@ int doAdd(const Options& o) {
 
 int doDelete(const Options& o) {
     auto k = keyName(o.positional[0]);
-    if (!k) return failure("Invalid key name.");
+    if (!k) badKey(o.positional[0]);
     if (!o.valueName && !o.allValues) {
-        if (k->sub.empty()) return failure("A root key cannot be deleted.");
+        if (k->sub.empty()) throw UsageError{"a root key cannot be deleted"};
         if (!o.force && !confirm("Permanently delete the registry key " + inkw::cp932::toUtf8(k->full)))
             return failure("The operation was cancelled.");
         DWORD r = SHDeleteKeyA(k->root, k->sub.c_str());
@@ -377,14 +378,15 @@ int doExport(const Options& o) {
     std::string path = hostFile(o.positional[1]);
     std::string text;
     DWORD r = inkw::regfile::exportKey(inkw::cp932::fromUtf8(o.positional[0]), &text);
-    if (r != ERROR_SUCCESS) return failure(r == ERROR_INVALID_PARAMETER ? "Invalid key name." : describe(r));
+    if (r == ERROR_INVALID_PARAMETER) badKey(o.positional[0]);
+    if (r != ERROR_SUCCESS) return failure(describe(r));
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !o.force && !confirm("File " + o.positional[1] + " already exists. Overwrite"))
         return failure("The operation was cancelled.");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) return failure("cannot write " + path);
+    if (!out) return failure("cannot write " + path + ": " + std::strerror(errno));
     std::printf("The operation completed successfully.\n");
     return 0;
 }
@@ -392,29 +394,21 @@ int doExport(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
-    std::string verb = argv[1];
-    struct Verb {
-        const char* name;
-        size_t positionals;
-        int (*run)(const Options&);
-    } verbs[] = {{"query", 1, doQuery}, {"add", 1, doAdd}, {"delete", 1, doDelete},
-                 {"import", 1, doImport}, {"export", 2, doExport}};
-    for (const Verb& v : verbs) {
-        if (!sameAscii(verb, v.name)) continue;
-        Options o;
-        if (auto problem = parse(argc, argv, v.positionals, &o)) {
-            std::fputs(kUsage, stderr);
-            return failure(*problem + ".");
+    return inkw::cli::run({"reg", kUsage, inkw::cli::Style::Switches}, argc, argv, [](std::span<char* const> args) {
+        if (args.empty()) throw UsageError{"missing the operation (query, add, delete, import or export)"};
+        std::string verb = args[0];
+        struct Verb {
+            const char* name;
+            size_t positionals;
+            int (*run)(const Options&);
+        } verbs[] = {{"query", 1, doQuery}, {"add", 1, doAdd}, {"delete", 1, doDelete},
+                     {"import", 1, doImport}, {"export", 2, doExport}};
+        for (const Verb& v : verbs) {
+            if (!sameAscii(verb, v.name)) continue;
+            Options o = parse(v.name, args.subspan(1), v.positionals);
+            inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
+            return v.run(o);
         }
-        if ((sameAscii(verb, "import") || sameAscii(verb, "export")) &&
-            (o.valueName || o.allValues || o.recurse || o.type || o.data))
-            return failure("this verb takes no value switches.");
-        return v.run(o);
-    }
-    std::fputs(kUsage, stderr);
-    return failure("unknown operation '" + verb + "'.");
+        throw UsageError{"unknown operation " + inkw::cli::quoted(verb) + " (one of: query, add, delete, import, export)"};
+    });
 }

@@ -182,25 +182,29 @@ TEST_F(RegTool, OverwriteAndDeleteAskUnlessForced) {
 TEST_F(RegTool, BadRequestsFailWithAMessage) {
     struct Case {
         std::vector<std::string> args;
+        int exit;
         std::string message;
     } cases[] = {
-        {{}, "usage"},
-        {{"frobnicate"}, "unknown operation"},
-        {{"query"}, "missing"},
-        {{"query", "HKXX\\Software"}, "Invalid key name"},
-        {{"query", "HKLM\\Nowhere"}, "unable to find"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_DWORD", "/d", "12abc"}, "REG_DWORD"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_QUAD"}, "Invalid type"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_BINARY", "/d", "abc"}, "hex"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v"}, "/v needs"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/ve"}, "one of"},
-        {{"delete", "HKLM", "/f"}, "root"},
-        {{"import", "/no/such/file.reg"}, "cannot read"},
-        {{"export", "HKLM\\Nowhere", "/tmp/x.reg"}, "unable to find"},
+        {{}, 2, "missing the operation"},
+        {{"frobnicate"}, 2, "unknown operation \"frobnicate\""},
+        {{"query"}, 2, "missing KEY"},
+        {{"export", "HKLM\\SOFTWARE"}, 2, "missing FILE"},
+        {{"query", "HKXX\\Software"}, 2, "invalid key name \"HKXX\\Software\" (a key starts with HKLM, HKCU"},
+        {{"query", "HKLM\\Nowhere"}, 1, "unable to find"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_DWORD", "/d", "12abc"}, 2, "REG_DWORD"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_QUAD"}, 2, "unknown type \"REG_QUAD\" (one of: REG_SZ,"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_BINARY", "/d", "abc"}, 2, "hex"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v"}, 2, "/v needs a value"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/ve"}, 2, "one of"},
+        {{"import", "x.reg", "/v", "a"}, 2, "unknown option /v"},
+        {{"delete", "HKLM", "/f"}, 2, "root"},
+        {{"import", "/no/such/file.reg"}, 1, "cannot read"},
+        {{"export", "HKLM\\Nowhere", "/tmp/x.reg"}, 1, "unable to find"},
     };
     for (const Case& c : cases) {
         Outcome r = reg(c.args);
-        EXPECT_EQ(r.exit, 1) << c.message;
+        EXPECT_EQ(r.exit, c.exit) << c.message;
+        EXPECT_EQ(r.err.rfind("reg: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
