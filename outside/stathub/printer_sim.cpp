@@ -96,30 +96,15 @@ std::string usage() {
     return out;
 }
 
-// The hub's own codes in words.
-std::string codeText(LONG rc, const std::string& printer) {
-    switch (rc) {
-    case kErrBadHandle: return "the connection is not open";
-    case kErrBadArgument: return "the simulator refused the arguments";
-    case kErrUnknownPrinter: return "no printer named " + quoted(u8(printer)) + " (printer-sim list shows them)";
-    case kErrUnknownItem: return "no such item";
-    case kErrBufferTooSmall: return "the record does not fit";
-    case kErrNotWritable: return "the item cannot be written";
-    case kErrBadRecord: return "the record is malformed";
-    case kErrNoRequest: return "no such request";
-    case kErrPending: return "the request has not ended yet";
-    case kErrMachine: return "the machine's printers cannot be read or written";
-    case kErrNoDocument: return "no such document";
-    case kErrInjected: return "an injected fault (code -20)";
-    default: return "code " + std::to_string(rc);
-    }
+// A failure of the simulator in words; an unknown printer stands alone.
+std::string noPrinter(const std::string& name) {
+    return "no printer named " + quoted(u8(name)) + " (printer-sim list shows them)";
 }
 
-// A failure of the simulator in words; an unknown printer stands alone.
 void check(LONG rc, const std::string& what, const std::string& printer) {
     if (rc == kOk) return;
-    if (rc == kErrUnknownPrinter) throw Failure{codeText(rc, printer)};
-    throw Failure{"cannot " + u8(what) + ": " + codeText(rc, printer)};
+    if (rc == kErrUnknownPrinter) throw Failure{noPrinter(printer)};
+    throw Failure{"cannot " + u8(what) + ": " + sim::describeCode(rc)};
 }
 
 long long num(const std::string& text, std::pair<long long, long long> range, const char* what) {
@@ -300,7 +285,7 @@ int cmdAdd(std::span<char* const> args) {
     for (const std::string& n : sim::printerNames())
         if (n == s.name) throw Failure{"a printer named " + quoted(u8(s.name)) + " exists already"};
     for (const std::string& m : s.members)
-        if (!sim::readItem(m, "PrinterName")) throw Failure{codeText(kErrUnknownPrinter, m)};
+        if (!sim::readItem(m, "PrinterName")) throw Failure{noPrinter(m)};
     check(sim::addPrinter(s), "add the printer " + quoted(s.name), s.name);
     return 0;
 }

@@ -77,6 +77,25 @@ LONG onPrinter(const std::string& name, const std::function<LONG(World&, Printer
 std::span<const ConditionInfo> conditions() { return kConditions; }
 std::span<const char* const> itemNames() { return kItemNames; }
 
+std::string describeCode(LONG rc) {
+    switch (rc) {
+    case kOk: return "success";
+    case kErrBadHandle: return "the connection is not open";
+    case kErrBadArgument: return "the simulator refused the arguments";
+    case kErrUnknownPrinter: return "no such printer";
+    case kErrUnknownItem: return "no such item";
+    case kErrBufferTooSmall: return "the record does not fit";
+    case kErrNotWritable: return "the item cannot be written";
+    case kErrBadRecord: return "the record is malformed";
+    case kErrNoRequest: return "no such request";
+    case kErrPending: return "the request has not ended yet";
+    case kErrMachine: return "the machine's printers cannot be read or written";
+    case kErrNoDocument: return "no such document";
+    case kErrInjected: return "an injected fault (code -20)";
+    default: return "code " + std::to_string(rc);
+    }
+}
+
 const ConditionInfo* findCondition(const std::string& name) {
     for (const ConditionInfo& c : kConditions)
         if (name == c.name) return &c;

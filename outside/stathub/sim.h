@@ -80,6 +80,9 @@ std::span<const char* const> itemNames();
 // The number of live registrations for a printer's items, of every process.
 std::size_t registrations(const std::string& printer);
 
+// A code of the hub in words ("no such printer", "an injected fault (code -20)").
+std::string describeCode(LONG rc);
+
 // Runs every effect due by now and tells the registered windows.
 LONG tick();
 

@@ -16,9 +16,11 @@
 
 #include <hub/records.h>
 #include <inkw/automation.h>
+#include <inkw/cli.h>
 #include <inkw/codepage.h>
 #include <inkw/display.h>
 #include <inkw/effects.h>
+#include <inkw/machine.h>
 
 #include "plugin_choice.h"
 #include "sim.h"
@@ -36,8 +38,12 @@ const char kUsage[] =
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
     "paper out on hopper 2, cover open and ready again. For each step it prints the window's title,\n"
     "the information pane's text, the message frame's advice, the status bar's two texts and the\n"
-    "sounds asked for, and writes a PNG snapshot of the window into SNAPSHOT_FOLDER.\n"
-    "Exit status: 0 when every step ran, 1 when the window could not be opened or a snapshot written.\n";
+    "sounds asked for, and writes a PNG snapshot of the window into SNAPSHOT_FOLDER (made when missing).\n"
+    "\n"
+    "  --printer NAME   the simulated printer whose window is opened\n"
+    "\n"
+    "Exit status: 0 when every step ran, 1 when the window could not be opened, a step was refused or\n"
+    "a snapshot could not be written, 2 on a usage error.\n";
 
 std::string u8(const std::string& cp932) { return inkw::cp932::toUtf8(cp932); }
 
@@ -196,21 +202,20 @@ struct Step {
     int printerMs;                          // how long it may take the printer
 };
 
-int fail(const std::string& text) {
-    std::fprintf(stderr, "inkw-demo: %s\n", text.c_str());
-    return 1;
-}
+[[noreturn]] int fail(const std::string& text) { throw inkw::cli::Failure{text}; }
 
 int run(const std::string& folder, const std::string& printer) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("cannot make the snapshot folder " + folder + ": " + ec.message());
+    if (ec) return fail("cannot make the snapshot folder " + inkw::cli::quoted(folder) + ": " + ec.message());
 
     lamphost::PluginChoice choice;
     std::string reason;
     if (!lamphost::choosePlugin(printer, choice, reason)) return fail(u8(printer) + ": " + reason);
     HMODULE library = LoadLibraryA(choice.library.c_str());
-    if (!library) return fail("cannot load the status window library " + u8(choice.library));
+    if (!library)
+        return fail("cannot load the status window library " + inkw::cli::quoted(u8(choice.library)) + ": " +
+                    inkw::cli::systemMessage(GetLastError()));
     auto initialize = reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
     auto display = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow"));
     auto destroy = reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
@@ -220,7 +225,8 @@ int run(const std::string& folder, const std::string& printer) {
     stathub::Delays delays;
     delays.sendMs = 500;
     delays.pageMs = 1200;
-    if (stathub::sim::setDelays(printer, delays) != 0) return fail(u8(printer) + " is not a simulated printer");
+    if (stathub::sim::setDelays(printer, delays) != 0)
+        return fail(inkw::cli::quoted(u8(printer)) + " is not a simulated printer (printer-sim list shows them)");
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
@@ -269,7 +275,7 @@ int run(const std::string& folder, const std::string& printer) {
         const Step& step = steps[i];
         std::printf("\nStep %zu of %zu: %s\n", i + 1, steps.size(), step.what);
         if (LONG rc = step.act(); rc != 0) {
-            std::printf("  the simulated printer refused this step (code %ld)\n", long(rc));
+            std::printf("  the simulated printer refused this step: %s\n", stathub::sim::describeCode(rc).c_str());
             result = 1;
             continue;
         }
@@ -301,7 +307,7 @@ int run(const std::string& folder, const std::string& printer) {
         if (inkw::display::writeSnapshot(host.main, file)) {
             std::printf("  snapshot:     %s\n", file.c_str());
         } else {
-            std::printf("  snapshot:     cannot be written (error %lu)\n", static_cast<unsigned long>(GetLastError()));
+            std::printf("  snapshot:     cannot be written: %s\n", inkw::cli::systemMessage(GetLastError()).c_str());
             result = 1;
         }
         std::fflush(stdout);
@@ -314,28 +320,20 @@ int run(const std::string& folder, const std::string& printer) {
     return result;
 }
 
+int demo(std::span<char* const> args) {
+    inkw::cli::Arguments a = inkw::cli::parse(args, {{"printer", inkw::cli::Takes::Value}});
+    a.atMostWords(1);
+    const std::string folder = a.word(0, "SNAPSHOT_FOLDER");
+    const std::string printer = inkw::cp932::fromUtf8(a.get("printer", "Quillmark 450"));
+    inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
+    int result = run(folder, printer);
+    // Where the pictures went, as a path one can open from anywhere.
+    std::error_code ec;
+    std::string where = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    std::printf("\nSnapshots: %s\nMachine:   %s\n", (ec ? folder : where).c_str(), inkw::machine::root().c_str());
+    return result;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::string folder, printer = "Quillmark 450";
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (arg == "--printer" && i + 1 < argc) {
-            printer = inkw::cp932::fromUtf8(argv[++i]);
-        } else if (arg.rfind("--", 0) != 0 && folder.empty()) {
-            folder = arg;
-        } else {
-            std::fprintf(stderr, "inkw-demo: unexpected argument %s\n\n%s", arg.c_str(), kUsage);
-            return 1;
-        }
-    }
-    if (folder.empty()) {
-        std::fprintf(stderr, "inkw-demo: missing SNAPSHOT_FOLDER\n\n%s", kUsage);
-        return 1;
-    }
-    return run(folder, printer);
-}
+int main(int argc, char** argv) { return inkw::cli::run({"inkw-demo", kUsage}, argc, argv, demo); }

@@ -1,71 +1,78 @@
-// regsvr: registers or unregisters a COM server library of the current machine by calling its
+// regsvr: registers or unregisters COM server libraries of the current machine by calling their
 // DllRegisterServer or DllUnregisterServer.
 //
-//   regsvr [/u] LIBRARY...
+//   regsvr [-u | --unregister | /u] LIBRARY...
 //
-// Exit code 0 when every library succeeded, 1 otherwise, with a message on standard error.
+// Exit code 0 when every library succeeded, 1 when one failed, 2 on a usage error.
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include <inkw/cli.h>
+
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: regsvr [/u] LIBRARY...\n"
-                         "  registers each library (calls DllRegisterServer); /u unregisters it\n");
-    return 1;
-}
+const char kUsage[] =
+    "usage: regsvr [-u | --unregister | /u] LIBRARY...\n"
+    "\n"
+    "Registers each COM server library in the registry of the machine named by INKWARDEN_ROOT by\n"
+    "calling its DllRegisterServer; with -u it calls DllUnregisterServer instead. LIBRARY is a host\n"
+    "path or a DOS path inside the machine, found as LoadLibraryA finds it.\n"
+    "\n"
+    "Exit status: 0 when every library succeeded, 1 when one failed (the others are still done), 2 on\n"
+    "a usage error.\n";
 
-bool isSwitch(const char* arg, const char* name) {
-    return (arg[0] == '/' || arg[0] == '-') && lstrcmpiA(arg + 1, name) == 0;
-}
-
+// One library; false with a message on standard error when it failed.
 bool runOne(const std::string& library, bool unregister) {
     const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
     HMODULE module = LoadLibraryA(library.c_str());
     if (!module) {
-        std::fprintf(stderr, "regsvr: cannot load %s (error %lu)\n", library.c_str(),
-                     static_cast<unsigned long>(GetLastError()));
+        std::fprintf(stderr, "regsvr: cannot load %s: %s\n", inkw::cli::quoted(library).c_str(),
+                     inkw::cli::systemMessage(GetLastError()).c_str());
         return false;
     }
     using Entry = HRESULT(STDAPICALLTYPE*)();
     auto call = reinterpret_cast<Entry>(GetProcAddress(module, entry));
     if (!call) {
-        std::fprintf(stderr, "regsvr: %s has no %s\n", library.c_str(), entry);
+        std::fprintf(stderr, "regsvr: %s is not a COM server: it has no %s\n", inkw::cli::quoted(library).c_str(), entry);
         FreeLibrary(module);
         return false;
     }
     HRESULT hr = call();
     FreeLibrary(module);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "regsvr: %s of %s failed (0x%08lX)\n", entry, library.c_str(),
-                     static_cast<unsigned long>(static_cast<DWORD>(hr)));
+        std::fprintf(stderr, "regsvr: %s of %s failed: %s (0x%08lX)\n", entry, inkw::cli::quoted(library).c_str(),
+                     inkw::cli::systemMessage(DWORD(hr)).c_str(), static_cast<unsigned long>(static_cast<DWORD>(hr)));
         return false;
     }
     return true;
 }
 
+int regsvr(std::span<char* const> args) {
+    // "/u" is the Windows spelling of the switch; any other word is a library.
+    std::vector<char*> rest;
+    bool unregister = false;
+    for (char* arg : args) {
+        if (lstrcmpiA(arg, "/u") == 0) unregister = true;
+        else rest.push_back(arg);
+    }
+    inkw::cli::Arguments a = inkw::cli::parse(rest, {{"unregister", inkw::cli::Takes::Nothing, 'u'}});
+    unregister = unregister || a.has("unregister");
+    if (a.words().empty()) throw inkw::cli::UsageError{"missing LIBRARY"};
+    inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
+    HRESULT hr = CoInitialize(nullptr);
+    if (FAILED(hr)) throw inkw::cli::Failure{"cannot start COM: " + inkw::cli::systemMessage(DWORD(hr))};
+    bool ok = true;
+    for (const std::string& library : a.words()) ok = runOne(library, unregister) && ok;
+    CoUninitialize();
+    return ok ? inkw::cli::kExitOk : inkw::cli::kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool unregister = false;
-    std::vector<std::string> libraries;
-    for (int i = 1; i < argc; ++i) {
-        if (isSwitch(argv[i], "u"))
-            unregister = true;
-        else if (argv[i][0] == '/' && std::strlen(argv[i]) == 2)
-            return usage();
-        else
-            libraries.push_back(argv[i]);
-    }
-    if (libraries.empty()) return usage();
-    if (FAILED(CoInitialize(nullptr))) return 1;
-    bool ok = true;
-    for (const std::string& library : libraries) ok = runOne(library, unregister) && ok;
-    CoUninitialize();
-    return ok ? 0 : 1;
+    return inkw::cli::run({"regsvr", kUsage, inkw::cli::Style::Gnu}, argc, argv, regsvr);
 }

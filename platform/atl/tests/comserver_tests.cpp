@@ -133,7 +133,7 @@ TEST_F(ComServer, ReportsTheDocumentedFailures) {
     EXPECT_EQ(CoCreateInstance(CLSID_TestDoubler, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_DLLNOTFOUND);
 
     EXPECT_EQ(regsvr({binDir() + "/no-such-library.so"}), 1);
-    EXPECT_EQ(regsvr({}), 1) << "no library named";
+    EXPECT_EQ(regsvr({}), 2) << "no library named: a usage error";
     // A copy cut short is refused before the loader maps it (the loader would fault on the pages
     // the file lacks).
     std::ifstream in(serverPath(), std::ios::binary);

@@ -143,7 +143,7 @@ TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {
     std::string output;
     EXPECT_EQ(runProgram(INKW_DEMO_PATH, {root() + "/s", "--printer", "Nowhere"}, root() + "/demo.out", &output), 1);
     EXPECT_FALSE(std::filesystem::exists(root() + "/s/1-ready.png"));
-    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {}, root() + "/demo.out", &output), 1);
+    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {}, root() + "/demo.out", &output), 2) << "a usage error";
 }
 
 }  // namespace
