@@ -6,5 +6,7 @@ function(inkw_add_test name)
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE inkw_testsupport ${T_LIBS} GTest::gtest GTest::gtest_main inkw_warnings)
   # Parameterized tests keep their generated names: printed values can hold addresses.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120)
+  # Tests keep their windows off screen unless they ask for a display themselves.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120
+                       ENVIRONMENT INKWARDEN_DISPLAY=headless)
 endfunction()

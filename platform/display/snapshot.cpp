@@ -237,12 +237,11 @@ void drawChildFrames(HDC dc, HWND parent, const RECT& topRect, RECT clip) {
 
 }  // namespace
 
-std::optional<Image> capture(HWND hwnd) {
-    if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return std::nullopt;
-    }
-    HWND top = gdi::topLevelOf(hwnd);
+namespace {
+
+// The top-level window composed with its frames, as the screen shows it, on a copy of its
+// backing store; only the part inside area (window coordinates) is sure to be drawn.
+std::shared_ptr<Surface> compose(HWND top, const RECT& area) {
     auto backing = gdi::windowSurface(top);
     // Compose on a copy, so the backing store keeps only what the windows painted.
     auto picture = std::make_shared<Surface>(*backing);
@@ -253,6 +252,7 @@ std::optional<Image> capture(HWND hwnd) {
     HBITMAP hb = static_cast<HBITMAP>(gdi::addObject(bm));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, hb);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     RECT topRect;
     GetWindowRect(top, &topRect);
     drawFrame(dc, top, RECT{0, 0, topRect.right - topRect.left, topRect.bottom - topRect.top}, true);
@@ -261,27 +261,61 @@ std::optional<Image> capture(HWND hwnd) {
     POINT o{0, 0};
     ClientToScreen(top, &o);
     // A minimized window shows as its icon alone, whatever its children are.
-    if (!IsIconic(top))
-        drawChildFrames(dc, top, topRect,
-                        RECT{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom});
+    if (!IsIconic(top)) {
+        RECT client{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom};
+        RECT inner;
+        if (IntersectRect(&inner, &client, &area)) drawChildFrames(dc, top, topRect, inner);
+    }
     SelectObject(dc, old);
     DeleteDC(dc);
     gdi::removeObject(hb);
+    return picture;
+}
 
-    RECT want;
-    GetWindowRect(hwnd, &want);
-    RECT crop = relative(want, topRect);
+Image crop(const Surface& picture, const RECT& area) {
     Image img;
-    img.width = std::max<LONG>(0, crop.right - crop.left);
-    img.height = std::max<LONG>(0, crop.bottom - crop.top);
+    img.width = std::max<LONG>(0, area.right - area.left);
+    img.height = std::max<LONG>(0, area.bottom - area.top);
     img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
-    for (int y = 0; y < img.height; ++y)
+    for (int y = 0; y < img.height; ++y) {
+        int sy = area.top + y;
+        if (sy < 0 || sy >= picture.height) continue;
         for (int x = 0; x < img.width; ++x) {
-            int sx = crop.left + x, sy = crop.top + y;
-            if (sx < 0 || sy < 0 || sx >= picture->width || sy >= picture->height) continue;
-            img.pixels[size_t(y) * size_t(img.width) + size_t(x)] = picture->get(sx, sy);
+            int sx = area.left + x;
+            if (sx < 0 || sx >= picture.width) continue;
+            img.pixels[size_t(y) * size_t(img.width) + size_t(x)] = picture.get(sx, sy);
         }
+    }
     return img;
+}
+
+}  // namespace
+
+std::optional<Image> capture(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return std::nullopt;
+    }
+    HWND top = gdi::topLevelOf(hwnd);
+    RECT topRect, want;
+    GetWindowRect(top, &topRect);
+    GetWindowRect(hwnd, &want);
+    RECT whole{0, 0, topRect.right - topRect.left, topRect.bottom - topRect.top};
+    auto picture = compose(top, whole);
+    return crop(*picture, relative(want, topRect));
+}
+
+std::optional<Image> captureArea(HWND topLevel, const RECT& area) {
+    if (!IsWindow(topLevel) || gdi::topLevelOf(topLevel) != topLevel) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return std::nullopt;
+    }
+    RECT topRect;
+    GetWindowRect(topLevel, &topRect);
+    RECT whole{0, 0, topRect.right - topRect.left, topRect.bottom - topRect.top}, cut;
+    if (!IntersectRect(&cut, &whole, &area)) return Image{};
+    auto picture = compose(topLevel, cut);
+    return crop(*picture, cut);
 }
 
 bool writePng(const Image& image, const std::string& hostPath) {

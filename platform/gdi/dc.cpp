@@ -200,7 +200,11 @@ static void releaseWindowDC(HWND, HDC hdc) {
     if (!dc || dc->type == DC::Type::Memory) return;
     bool paint = dc->paint;
     HWND hwnd = dc->hwnd;
+    // What this context could have touched, for a display that shows the window.
+    RECT touched = dc->type == DC::Type::Window && !dc->silent ? dc->bounds : RECT{0, 0, 0, 0};
     removeObject(hdc);
+    if (touched.left < touched.right && touched.top < touched.bottom)
+        inkw::user::hooks::displayDamaged(topLevelOf(hwnd), touched);
     if (paint) afterPaint(hwnd);
 }
 

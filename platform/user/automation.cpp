@@ -146,6 +146,18 @@ int pumpUntilIdle() {
     return count;
 }
 
+bool syncDisplay() {
+    if (!inkw::user::hooks::displayShown()) return false;
+    for (int round = 0; round < 2; ++round) {
+        pumpUntilIdle();
+        inkw::user::hooks::displayIdle();
+        if (!inkw::user::hooks::displaySync()) return false;
+    }
+    pumpUntilIdle();
+    inkw::user::hooks::displayIdle();
+    return inkw::user::hooks::displaySync();
+}
+
 void advance(uint64_t ms) {
     uint64_t target = inkw::clock::nowMs() + ms;
     pumpUntilIdle();

@@ -7,6 +7,7 @@
 
 #include <inkw/machine.h>
 #include <inkw/trace.h>
+#include <inkw/user_hooks.h>
 
 #include <cerrno>
 #include <chrono>
@@ -472,6 +473,7 @@ std::mutex& publicationLock() {
 }
 
 void publishTopLevel() {
+    hooks::displayWindowsChanged();
     std::lock_guard<std::mutex> serial(publicationLock());
     std::ostringstream out;
     size_t count = 0;

@@ -2,6 +2,8 @@
 // positions and z-order, show states, activation, focus, capture and the cursor.
 #include "wm.h"
 
+#include <inkw/user_hooks.h>
+
 #include <inkw/machine_settings.h>
 
 #include <algorithm>
@@ -966,6 +968,7 @@ extern "C" HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     Queue& q = currentQueue();
     HCURSOR old = q.cursor;
     q.cursor = cursor;
+    if (old != cursor) hooks::displayCursorChanged(cursor);
     return old;
 }
 

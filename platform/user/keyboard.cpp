@@ -34,9 +34,21 @@ void noteKeyMessage(Queue& q, const MSG& m) {
 
 void setAsyncKey(BYTE vk, bool down) { g_async[vk] = down ? 0x80 : 0; }
 
+namespace {
+std::atomic<UINT> g_doubleClickTime{500};
+}
+
 }  // namespace inkw::user
 
 using namespace inkw::user;
+
+extern "C" UINT WINAPI GetDoubleClickTime(void) { return g_doubleClickTime; }
+
+// Zero asks for the default of 500 milliseconds.
+extern "C" BOOL WINAPI SetDoubleClickTime(UINT ms) {
+    g_doubleClickTime = ms ? ms : 500;
+    return TRUE;
+}
 
 extern "C" SHORT WINAPI GetKeyState(int vk) {
     if (vk < 0 || vk > 255) return 0;
@@ -59,7 +71,7 @@ extern "C" BOOL WINAPI GetKeyboardState(PBYTE out) {
 }
 
 // The character a key gives on the Japanese keyboard with the shift and caps states, or 0.
-static int charOfKey(UINT vk, bool shift, bool caps, bool ctrl) {
+int inkw::user::characterOfKey(UINT vk, bool shift, bool caps, bool ctrl) {
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return int(vk - 'A' + 1);
         bool upper = shift != caps;
@@ -104,12 +116,24 @@ extern "C" BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
         return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
     }
-    bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    int ch = charOfKey(UINT(msg->wParam), shift, caps, ctrl);
-    if (!ch) return TRUE;
     UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    // The character comes next, before anything posted meanwhile.
     Queue& q = currentQueue();
+    if (msg->wParam == VK_PACKET) {
+        // A key that carries its character (UTF-16, in the upper word): in code page 932 that is
+        // one byte or two, each its own message, lead byte first.
+        WCHAR wide = WCHAR(HIWORD(msg->lParam));
+        char bytes[4] = {};
+        int n = WideCharToMultiByte(932, 0, &wide, 1, bytes, sizeof bytes, nullptr, nullptr);
+        std::lock_guard<std::mutex> g(q.m);
+        for (int i = n - 1; i >= 0; --i)
+            q.posted.push_front(MSG{msg->hwnd, charMsg, WPARAM(BYTE(bytes[i])), msg->lParam, msg->time, msg->pt});
+        ++q.wakes;
+        return TRUE;
+    }
+    bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    int ch = characterOfKey(UINT(msg->wParam), shift, caps, ctrl);
+    if (!ch) return TRUE;
+    // The character comes next, before anything posted meanwhile.
     {
         std::lock_guard<std::mutex> g(q.m);
         q.posted.push_front(MSG{msg->hwnd, charMsg, WPARAM(ch), msg->lParam, msg->time, msg->pt});

@@ -580,7 +580,10 @@ extern "C" BOOL WINAPI DrawMenuBar(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    // The bar is part of the frame; headless, redrawing the frame is all there is to do.
+    // The bar is part of the frame: a display draws the frame again.
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    hooks::displayDamaged(hwnd, RECT{0, 0, r.right - r.left, r.bottom - r.top});
     return TRUE;
 }
 
@@ -767,6 +770,30 @@ void trackingCancel() {
     }
 }
 
+bool trackingPoint(HMENU menu, int pos) {
+    if (!t_tracking || t_tracking->done) return false;
+    select(*t_tracking, menu, pos);
+    return true;
+}
+
+bool trackingOpen(HMENU sub, int pos) {
+    if (!t_tracking || t_tracking->done) return false;
+    openPopup(*t_tracking, sub, pos);
+    return true;
+}
+
+bool trackingPick(HMENU menu, int pos) {
+    Tracking* t = t_tracking;
+    if (!t || t->done) return false;
+    ItemView v = view(menu, pos);
+    if (!v.exists || v.sub || (v.flags & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) return false;
+    t->chosen = v.id;
+    t->done = true;
+    return true;
+}
+
+bool trackingFinished() { return !t_tracking || t_tracking->done; }
+
 // The shared end of a tracking: the closing WM_MENUSELECT and the loop's end.
 static void finish(Tracking& t) {
     // Windows 98 also tells the program of each popup that closes (later systems do too; 95 and
@@ -804,6 +831,25 @@ bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu) {
     t_tracking = outer;
     if (ok && t.chosen) PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND, systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
     return ok;
+}
+
+bool menuBarTrack(HWND hwnd, int item, bool systemMenu) {
+    HMENU bar = systemMenu ? GetSystemMenu(hwnd, FALSE) : GetMenu(hwnd);
+    if (!bar || t_tracking) return false;
+    Tracking t;
+    t.owner = hwnd;
+    t.root = bar;
+    t.system = systemMenu;
+    t_tracking = &t;
+    SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
+    trackVisually(hwnd, bar, systemMenu ? TrackMode::SystemMenu : TrackMode::MenuBar, POINT{0, 0}, item);
+    hooks::leaveModal(hooks::ModalKind::PopupMenu, hwnd);
+    finish(t);
+    t_tracking = nullptr;
+    if (t.chosen) PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND, systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
+    return true;
 }
 
 bool findMenuPath(HMENU menu, UINT id, const std::string* text, std::vector<int>* path) {
@@ -872,7 +918,7 @@ std::string menuToJson(HMENU h) {
 
 }  // namespace inkw::user
 
-extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND hwnd, LPTPMPARAMS) {
+extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, LPTPMPARAMS) {
     if (!isMenuHandle(menu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -895,6 +941,8 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int, int, HWND h
     if (t.notify) SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     openPopup(t, menu, 0);
     hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
+    // On a display the person chooses (automation handlers may still answer when it is idle).
+    if (hooks::displayShown()) trackVisually(hwnd, menu, TrackMode::Popup, POINT{x, y}, -1);
     // The popup's modal loop: messages keep flowing while it is open; when the queue is idle, an
     // automation handler may point and choose. With no one to answer, a headless popup closes,
     // as it would when the user clicks elsewhere.

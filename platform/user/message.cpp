@@ -8,6 +8,7 @@
 #include <inkw/user_hooks.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -544,6 +545,7 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             if (dueTimer(q, filter, lo, hi, remove == Remove::Yes, out, &nextDue)) goto found;
             if (block == Block::No) return false;
             idleDump();
+            hooks::displayIdle();
             std::unique_lock<std::mutex> g(q.m);
             if (q.wakes != seen) continue;
             if (nextDue == UINT64_MAX || inkw::clock::isManual()) {
@@ -781,6 +783,62 @@ LRESULT defIcon(HWND hwnd, UINT msg, WPARAM which, LPARAM lParam) {
     return reinterpret_cast<LRESULT>(icon);
 }
 
+thread_local bool t_altAlone = false;
+
+HWND topLevelOf(HWND hwnd) {
+    HWND h = hwnd;
+    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) && GetParent(h)) h = GetParent(h);
+    return h;
+}
+
+// The letter after "&" (or after the double mnemonic's mark) of a menu text, in upper case.
+int menuMnemonic(const char* text) {
+    for (const char* p = text; p[0] && p[1]; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if ((c == '&' && p[1] != '&') || c == 0x1E) return std::toupper(static_cast<unsigned char>(p[1]));
+        if (c == '&' || IsDBCSLeadByte(c)) ++p;
+    }
+    return 0;
+}
+
+// SC_MOUSEMENU and SC_KEYMENU: on a display the person's menu opens; headless nothing does.
+LRESULT defMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    if (!hooks::displayShown() || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
+    HMENU bar = GetMenu(hwnd);
+    if ((wParam & 0xFFF0) == SC_MOUSEMENU) {
+        if ((wParam & 0x0F) == HTSYSMENU) return menuBarTrack(hwnd, 0, true) ? 0 : 0;
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i) {
+            RECT r;
+            if (menuBarItemRect(hwnd, i, &r) && PtInRect(&r, p)) {
+                menuBarTrack(hwnd, i, false);
+                return 0;
+            }
+        }
+        return 0;
+    }
+    if (lParam == ' ') {
+        menuBarTrack(hwnd, 0, true);
+        return 0;
+    }
+    if (!bar) return 0;
+    if (!lParam) {
+        menuBarTrack(hwnd, 0, false);
+        return 0;
+    }
+    int letter = std::toupper(int(lParam & 0xFF));
+    for (int i = 0, n = GetMenuItemCount(bar); i < n; ++i) {
+        char text[256] = {};
+        GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (menuMnemonic(text) == letter) {
+            menuBarTrack(hwnd, i, false);
+            return 0;
+        }
+    }
+    MessageBeep(0);
+    return 0;
+}
+
 }  // namespace
 
 extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -897,10 +955,44 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
         case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MOVE:
+            // Dragged by the title bar: the display moves the window with the pointer.
+            if (lParam) hooks::displayBeginMoveSize(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, HTCAPTION);
+            return 0;
+        case SC_MOUSEMENU:
+        case SC_KEYMENU: return defMenuCommand(hwnd, wParam, lParam);
         }
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        switch (wParam) {
+        case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); break;
+        case HTMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam); break;
+        case HTSYSMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam); break;
+        }
+        return 0;
+    case WM_NCLBUTTONUP:
+        if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
+        if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
+        return 0;
+    case WM_KEYDOWN: t_altAlone = false; return 0;
+    case WM_SYSKEYUP:
+        if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10) {
+            t_altAlone = false;
+            if (hooks::displayShown()) SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        t_altAlone = false;
+        // Alt and a letter no one took: the menu bar's popup with that mnemonic.
+        if (hooks::displayShown() && wParam != VK_RETURN && wParam != VK_ESCAPE)
+            SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
         return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

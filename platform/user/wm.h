@@ -198,6 +198,20 @@ bool trackingChoose(const std::vector<int>& path);
 void trackingCancel();
 // Opens a window's menu bar as a user does and runs the tracking; the path is chosen at once.
 bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu);
+// The person's tracking on a display: the tracking of this thread is set up (its root's popup
+// announced in popup mode); this shows the popups as windows and follows the pointer and keys
+// until an item is chosen or the menu is left. The menu bar opens at item (or the first).
+enum class TrackMode { Popup, MenuBar, SystemMenu };
+void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item);
+// Opens a window's menu bar (or system menu) for the person at an item; false when it has none.
+bool menuBarTrack(HWND hwnd, int item, bool systemMenu);
+// Steps of the tracking of this thread, as a person makes them.
+bool trackingPoint(HMENU menu, int pos);  // WM_MENUSELECT for the item
+bool trackingOpen(HMENU sub, int pos);    // WM_INITMENUPOPUP for a popup that opens
+bool trackingPick(HMENU menu, int pos);   // chooses an enabled command item; ends the tracking
+bool trackingFinished();
+// The screen rectangle of an item of a window's menu bar.
+bool menuBarItemRect(HWND hwnd, int pos, RECT* out);
 // Finds the path of a command in a menu (searching its popups), by command or by text.
 bool findMenuPath(HMENU menu, UINT id, const std::string* text, std::vector<int>* path);
 std::string menuToJson(HMENU menu);  // texts in UTF-8
@@ -235,5 +249,8 @@ uint64_t nextZStamp();
 void recordMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Delivery how);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
+
+// The character a key gives on the Japanese keyboard with the shift, caps and control states, or 0.
+int characterOfKey(UINT vk, bool shift, bool caps, bool ctrl);
 
 }  // namespace inkw::user

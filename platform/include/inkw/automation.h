@@ -32,6 +32,11 @@ int pumpUntilIdle();
 // Moves the manual clock forward by ms in steps that land on each timer's deadline, pumping
 // until idle after each step, so a periodic timer fires once per period as a waiting user sees.
 void advance(uint64_t ms);
+// With a display showing the windows (not headless): pumps until idle, lets the display show
+// what was painted and hand over the input it has received so far, and pumps again, twice, so
+// that input that came before the call has been handled and its painting is on the screen. False
+// when the process has no display.
+bool syncDisplay();
 
 // ---- Finding ----
 

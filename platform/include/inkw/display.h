@@ -73,6 +73,9 @@ struct Image {
 // The window with its non-client parts and children, as on the screen. Fails with
 // ERROR_INVALID_WINDOW_HANDLE for an unknown window.
 std::optional<Image> capture(HWND hwnd);
+// Part of a top-level window as captured whole (area in window coordinates, cut to the window);
+// a display draws what changed with it.
+std::optional<Image> captureArea(HWND topLevel, const RECT& area);
 // Writes capture(hwnd) as a PNG file at a host path; false with the last error set on failure.
 bool writeSnapshot(HWND hwnd, const std::string& hostPath);
 // Writes any image as a PNG file.

@@ -37,4 +37,37 @@ bool modalIdle(ModalKind kind, HWND window);
 // when it handled the message), and returns whether anything was dispatched.
 bool pumpPending(bool (*filter)(MSG* msg, void* context), void* context);
 
+// A display backend shows the top-level windows of the process on a person's screen and hands
+// the person's input to their queues. None is installed in a headless process (the default, and
+// what tests use); then these calls do nothing.
+struct Display {
+    // Whether this process shows its windows on a display (decided once, at the first question).
+    bool (*shown)() = nullptr;
+    // A top-level window was created, shown, hidden, moved, sized, retitled, restacked, activated
+    // or destroyed: the backend compares what it shows with the window manager's state.
+    void (*windowsChanged)() = nullptr;
+    // Drawing went into a top-level window's picture: rect in the window's coordinates.
+    void (*damaged)(HWND topLevel, const RECT& rect) = nullptr;
+    // The calling thread is about to wait for its next message.
+    void (*idle)() = nullptr;
+    // SetCursor on the calling thread.
+    void (*cursorChanged)(HCURSOR cursor) = nullptr;
+    // The window asks to be moved (or sized, from an edge) by the person, from a press at a point
+    // of the screen; hit is the WM_NCHITTEST code. False when the backend cannot do it.
+    bool (*beginMoveSize)(HWND topLevel, POINT screen, int hit) = nullptr;
+    // Waits until the display shows everything asked of it so far and the input it had sent
+    // before now has been handed to the windows' threads. False when no display answers.
+    bool (*sync)() = nullptr;
+};
+void installDisplay(const Display& display);
+// Whether a person's display shows the windows: modal loops then wait for the person instead of
+// closing when no automation handler answers them.
+bool displayShown();
+void displayWindowsChanged();
+void displayDamaged(HWND topLevel, const RECT& rect);
+void displayIdle();
+void displayCursorChanged(HCURSOR cursor);
+bool displayBeginMoveSize(HWND topLevel, POINT screen, int hit);
+bool displaySync();
+
 }  // namespace inkw::user::hooks

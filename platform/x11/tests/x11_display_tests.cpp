@@ -1,0 +1,233 @@
+// The X11 display on an X server of the test's own: windows shown with their place, size, title
+// and stacking, pixels equal to the headless snapshot, and a person's pointer and keys (sent
+// through XTEST) arriving as the messages Windows gives.
+#include <gtest/gtest.h>
+#include <inkw/automation.h>
+#include <inkw/display.h>
+#include <inkw_test/fresh_machine.h>
+#include <inkw_test/text.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <inkw_test/xserver.h>
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace {
+
+using inkw::automation::MessageRecorder;
+using inkw::automation::Recorded;
+using inkw_test::cp932;
+
+class X11Display : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        std::string error;
+        ASSERT_TRUE(server_.start(&error)) << error;
+        // Decided at the process's first window, so before any is made.
+        ::setenv("DISPLAY", server_.name().c_str(), 1);
+        ::setenv("INKWARDEN_DISPLAY", "x11", 1);
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+        wc.lpszClassName = "X11TestWindow";
+        RegisterClassA(&wc);
+    }
+    Display* dpy() const { return server_.display(); }
+
+    HWND makeWindow(const std::string& title, int x, int y, int w, int h, DWORD style = WS_OVERLAPPEDWINDOW,
+                    DWORD ex = 0) {
+        HWND hwnd = CreateWindowExA(ex, "X11TestWindow", title.c_str(), style, x, y, w, h, nullptr, nullptr,
+                                    GetModuleHandleA(nullptr), nullptr);
+        EXPECT_TRUE(hwnd);
+        ShowWindow(hwnd, SW_SHOWNORMAL);
+        UpdateWindow(hwnd);
+        return hwnd;
+    }
+
+    static std::vector<Recorded> only(const std::vector<Recorded>& all, std::initializer_list<UINT> kinds) {
+        std::vector<Recorded> out;
+        for (const Recorded& r : all)
+            for (UINT k : kinds)
+                if (r.message == k) out.push_back(r);
+        return out;
+    }
+
+    inkw_test::XServer server_;
+};
+
+TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking) {
+    std::string title = cp932("プリンタの状態 - Quillmark 450");
+    HWND first = makeWindow(title, 100, 80, 320, 200);
+    HWND second = makeWindow("second", 300, 200, 240, 160);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+
+    auto shown = inkw_test::findTop(dpy(), "プリンタの状態 - Quillmark 450");
+    ASSERT_TRUE(shown) << "no X window titled as the window";
+    RECT r;
+    GetWindowRect(first, &r);
+    EXPECT_TRUE(shown->viewable);
+    EXPECT_FALSE(shown->overrideRedirect);
+    EXPECT_EQ(shown->x, r.left);
+    EXPECT_EQ(shown->y, r.top);
+    EXPECT_EQ(shown->width, r.right - r.left);
+    EXPECT_EQ(shown->height, r.bottom - r.top);
+    EXPECT_EQ(shown->hwnd, uint64_t(reinterpret_cast<uintptr_t>(first)));
+
+    // The newer window is on top; bringing the first to the foreground raises it.
+    auto order = [&] {
+        std::vector<std::string> titles;
+        for (auto& t : inkw_test::topWindows(dpy()))
+            if (t.viewable) titles.push_back(t.title);
+        return titles;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"プリンタの状態 - Quillmark 450", "second"}));
+    SetForegroundWindow(first);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    EXPECT_EQ(order(), (std::vector<std::string>{"second", "プリンタの状態 - Quillmark 450"}));
+
+    // Moved, sized and retitled by the program; hidden; shown; destroyed.
+    SetWindowPos(second, nullptr, 40, 50, 200, 120, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextA(second, cp932("用紙がありません").c_str());
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    auto moved = inkw_test::findTop(dpy(), "用紙がありません");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ((std::vector<int>{moved->x, moved->y, moved->width, moved->height}), (std::vector<int>{40, 50, 200, 120}));
+    ShowWindow(second, SW_HIDE);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    EXPECT_FALSE(inkw_test::findTop(dpy(), "用紙がありません")->viewable);
+    DestroyWindow(second);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    EXPECT_FALSE(inkw_test::findTop(dpy(), "用紙がありません"));
+
+    // A popup without a title bar (a menu, a tooltip, a list) is not the window manager's to place.
+    HWND popup = makeWindow("popup", 500, 400, 80, 40, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    auto p = inkw_test::findTop(dpy(), "popup");
+    ASSERT_TRUE(p);
+    EXPECT_TRUE(p->overrideRedirect);
+    EXPECT_TRUE(p->viewable);
+    DestroyWindow(popup);
+    DestroyWindow(first);
+}
+
+TEST_F(X11Display, TheScreenShowsWhatTheHeadlessSnapshotShows) {
+    HWND hwnd = makeWindow(cp932("通知の設定"), 60, 40, 360, 220, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    CreateWindowExA(0, "Static", cp932("印刷できます（準備完了）").c_str(), WS_CHILD | WS_VISIBLE, 10, 10, 300, 20, hwnd,
+                    nullptr, inst, nullptr);
+    CreateWindowExA(0, "Button", cp932("閉じる").c_str(), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 40, 90, 26, hwnd,
+                    reinterpret_cast<HMENU>(1), inst, nullptr);
+    CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "LPT1:", WS_CHILD | WS_VISIBLE, 10, 80, 200, 24, hwnd,
+                    reinterpret_cast<HMENU>(2), inst, nullptr);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+
+    auto headless = inkw::display::capture(hwnd);
+    ASSERT_TRUE(headless);
+    auto shown = inkw_test::findTop(dpy(), "通知の設定");
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->width, headless->width);
+    ASSERT_EQ(shown->height, headless->height);
+    auto pixels = inkw_test::windowPixels(dpy(), shown->id, shown->width, shown->height);
+    ASSERT_EQ(pixels.size(), headless->pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != headless->pixels[i];
+    EXPECT_EQ(differ, 0u) << "pixels that differ from the headless snapshot";
+
+    // After a change only the changed part is sent, and the screen still matches.
+    SetWindowTextA(GetDlgItem(hwnd, 2), "LPT2:");
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    headless = inkw::display::capture(hwnd);
+    pixels = inkw_test::windowPixels(dpy(), shown->id, shown->width, shown->height);
+    differ = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) differ += pixels[i] != headless->pixels[i];
+    EXPECT_EQ(differ, 0u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Display, PointerButtonsWheelAndDoubleClicksArriveAsMouseMessages) {
+    ASSERT_TRUE(inkw_test::hasXTest(dpy()));
+    HWND hwnd = makeWindow("pointer", 100, 100, 300, 200);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    MessageRecorder rec({hwnd});
+    // A double click, counted by the system's double-click time (made long: the server's clock
+    // runs in real time), then a wheel turn.
+    SetDoubleClickTime(5000);
+    inkw_test::clickAt(dpy(), origin.x + 20, origin.y + 30);
+    inkw_test::clickAt(dpy(), origin.x + 21, origin.y + 30);
+    inkw_test::clickAt(dpy(), origin.x + 21, origin.y + 31, 3);
+    XTestFakeButtonEvent(dpy(), 5, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 5, False, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    auto got = only(rec.messages(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                     WM_MOUSEWHEEL});
+    std::vector<Recorded> want = {
+        {hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30), true},
+        {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 30), true},
+        {hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(21, 30), true},
+        {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(21, 30), true},
+        {hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(21, 31), true},
+        {hwnd, WM_RBUTTONUP, 0, MAKELPARAM(21, 31), true},
+        {hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(-WHEEL_DELTA))), MAKELPARAM(origin.x + 21, origin.y + 31), true},
+    };
+    EXPECT_EQ(got, want);
+    // A press on the title bar is a non-client one, with its hit code and the screen point.
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    rec.clear();
+    inkw_test::clickAt(dpy(), wr.left + 60, wr.top + 10);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    auto nc = only(rec.messages(), {WM_NCLBUTTONDOWN, WM_LBUTTONDOWN});
+    ASSERT_EQ(nc.size(), 1u);
+    EXPECT_EQ(nc[0].message, UINT(WM_NCLBUTTONDOWN));
+    EXPECT_EQ(nc[0].wParam, WPARAM(HTCAPTION));
+    EXPECT_EQ(nc[0].lParam, MAKELPARAM(wr.left + 60, wr.top + 10));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Display, KeysArriveAsVirtualKeysAndCharactersWithTheirModifiers) {
+    ASSERT_TRUE(inkw_test::hasXTest(dpy()));
+    HWND hwnd = makeWindow("keys", 100, 100, 300, 200);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    MessageRecorder rec({hwnd});
+    inkw_test::tapKeysym(dpy(), XK_a);
+    inkw_test::pressKeysym(dpy(), XK_Shift_L, true);
+    inkw_test::tapKeysym(dpy(), XK_b);
+    inkw_test::pressKeysym(dpy(), XK_Shift_L, false);
+    inkw_test::tapKeysym(dpy(), XK_1);
+    inkw_test::tapKeysym(dpy(), XK_Return);
+    inkw_test::pressKeysym(dpy(), XK_Control_L, true);
+    inkw_test::tapKeysym(dpy(), XK_c);
+    inkw_test::pressKeysym(dpy(), XK_Control_L, false);
+    inkw_test::pressKeysym(dpy(), XK_Alt_L, true);
+    inkw_test::tapKeysym(dpy(), XK_f);
+    inkw_test::pressKeysym(dpy(), XK_Alt_L, false);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    std::string chars, sysChars;
+    std::vector<UINT> downs, sysDowns;
+    for (const Recorded& r : rec.messages()) {
+        if (r.message == WM_CHAR) chars += char(r.wParam);
+        if (r.message == WM_SYSCHAR) sysChars += char(r.wParam);
+        if (r.message == WM_KEYDOWN) downs.push_back(UINT(r.wParam));
+        if (r.message == WM_SYSKEYDOWN) sysDowns.push_back(UINT(r.wParam));
+    }
+    EXPECT_EQ(chars, std::string("aB1\r\x03"));
+    EXPECT_EQ(sysChars, "f");
+    EXPECT_EQ(downs, (std::vector<UINT>{'A', VK_SHIFT, 'B', '1', VK_RETURN, VK_CONTROL, 'C'}));
+    EXPECT_EQ(sysDowns, (std::vector<UINT>{VK_MENU, 'F'}));
+    DestroyWindow(hwnd);
+}
+
+}  // namespace
