@@ -5,6 +5,7 @@
 #include "FLDEnum.h"
 #include "FLDIcon.h"
 #include "FLDMenu.h"
+#include "FLDView.h"
 #include "element_id.h"
 #include "guids.h"
 
@@ -120,11 +121,10 @@ STDMETHODIMP FLDFolder::CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_R
     return MAKE_HRESULT(SEVERITY_SUCCESS, 0, static_cast<USHORT>(id1 - id2));
 }
 
-STDMETHODIMP FLDFolder::CreateViewObject(HWND, REFIID riid, void** ppv) {
+STDMETHODIMP FLDFolder::CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    // The root view arrives with the folder views.
-    if (IsEqualGUID(riid, IID_IShellView)) return E_NOTIMPL;
+    if (IsEqualGUID(riid, IID_IShellView)) return FLDView::createInstance(riid, ppv, static_cast<IShellFolder*>(this), hwndOwner);
     return E_NOINTERFACE;
 }
 

@@ -12,6 +12,7 @@
 #include "FLDNetworkFolder.h"
 #include "FLDNetworkIcon.h"
 #include "FLDNetworkMenu.h"
+#include "FLDView.h"
 #include "guids.h"
 #include "shell_data.h"
 #include "resource.h"
@@ -35,7 +36,7 @@ const ClassEntry kClasses[] = {
     {&CLSID_FLDFolder, createWithoutAggregation<FLDFolder>},
     {&CLSID_FLDEnum, createWithoutAggregation<FLDEnum>},
     {&CLSID_FLDIcon, createWithoutAggregation<FLDIcon>},
-    {&CLSID_FLDView, notBuiltYet},
+    {&CLSID_FLDView, createWithoutAggregation<FLDView>},
     {&CLSID_FLDMenu, createWithoutAggregation<FLDMenu>},
     {&CLSID_FLDLocalFolder, createWithoutAggregation<FLDLocalFolder>},
     {&CLSID_FLDLocalEnum, createWithoutAggregation<FLDLocalEnum>},
