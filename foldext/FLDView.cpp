@@ -132,6 +132,7 @@ STDMETHODIMP FLDView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTING
     if (SUCCEEDED(psb->GetControlWindow(FCW_STATUS, &control)) && control) status_ = control;
     setToolbarButtons(psb);
     checkModeOnToolbar(psb, settings_.ViewMode);
+    InitCommonControls();  // the list control's class
     if (!registerViewClass(windowProc)) {
         browser_.reset();
         return E_FAIL;

@@ -19,6 +19,7 @@ public:
     };
 
     explicit ViewBrowser(bool withTree = false) {
+        InitCommonControls();
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "FoldextViewTestFrame";
