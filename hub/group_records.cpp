@@ -41,13 +41,22 @@ EntryList<std::string> decodeStringList(RecordView record) {
     if (!record.contains(L::count)) return list;
     list.declaredCount = record.u32(L::count);
     DWORD slots = entriesThatFit(record, L::kSlotSize);
+    // The slots end where the first string begins: a count that claims more slots than that would
+    // read string bytes as offsets, so the list stops there.
+    std::size_t slotLimit = record.size();
     for (DWORD i = 0; i < slots; ++i) {
-        DWORD at = record.u32(L::kFirstSlot + i * L::kSlotSize);
+        std::size_t slotEnd = L::kFirstSlot + std::size_t(i + 1) * L::kSlotSize;
+        if (slotEnd > slotLimit) break;
+        DWORD at = record.u32(static_cast<DWORD>(slotEnd - L::kSlotSize));
         std::string s;
-        if (at < record.size()) {
+        // A string lies after the slots read so far and ends inside the record.
+        if (at >= slotEnd && at < record.size()) {
             std::size_t end = at;
             while (end < record.size() && record.bytes()[end] != 0) ++end;
-            if (end < record.size()) s.assign(reinterpret_cast<const char*>(record.bytes().data() + at), end - at);
+            if (end < record.size()) {
+                s.assign(reinterpret_cast<const char*>(record.bytes().data() + at), end - at);
+                if (at < slotLimit) slotLimit = at;
+            }
         }
         list.entries.push_back(std::move(s));
     }

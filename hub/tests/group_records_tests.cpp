@@ -26,6 +26,8 @@ TEST(GroupRecords, StringListsStayInsideTheRecord) {
         {"an offset into the head", words({1, 2}, std::string("X\0", 2)), {""}, 1},
         {"a string without its terminator", words({1, 8}, "ABC"), {""}, 1},
         {"more entries than slots", words({5, 8}, std::string("Q\0", 2)), {"Q"}, 5},
+        {"a count reaching into the strings", words({4, 12, 15}, std::string("AB\0CDE\0", 7)), {"AB", "CDE"}, 4},
+        {"a bad last offset and a count too large", words({4, 12, 900}, std::string("AB\0CD\0", 6)), {"AB", ""}, 4},
         {"only a head", words({3}), {}, 3},
         {"nothing at all", {}, {}, 0},
     };

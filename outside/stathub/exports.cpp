@@ -63,6 +63,7 @@ LONG read(HMANAGER h, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed, bo
         std::optional<std::vector<BYTE>> r = buildItem(w, *p, item);
         if (!r) return kErrUnknownItem;
         record = std::move(*r);
+        if (p->faults.badGroupRecords) damageGroupRecord(item, record);
         // The growing fault: the item gains an entry right after its size was asked for.
         if (!buffer && p->faults.growItem == item && p->faults.growTimes > 0 && entrySizeOf(item)) {
             --p->faults.growTimes;
@@ -73,7 +74,8 @@ LONG read(HMANAGER h, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed, bo
     if (rc != kOk) return rc;
     if (needed) *needed = DWORD(record.size());
     if (!buffer) return kOk;
-    if (size < record.size()) return kErrBufferTooSmall;
+    // The direct read serves only what fits its buffer; a larger record is for the ordinary read.
+    if (size < record.size()) return direct ? kErrUseOrdinaryRead : kErrBufferTooSmall;
     std::memcpy(buffer, record.data(), record.size());
     return kOk;
 }

@@ -64,7 +64,7 @@ std::string usage() {
         "        SETTING: authority, memory, ext-status, port-bits, receive-port, page-count, pss (0 or 1),\n"
         "        feeder, printing-bits, server-platform (1 the 95 family, 2 NT), server-major (\"ServerOS\")\n"
         "  delay NAME send|page|delete|reprint|answer MS      delay NAME warmup SECONDS\n"
-        "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | write CODE | none\n"
+        "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | bad-group-records | write CODE | none\n"
         "        faults change what STATHUB.DLL answers; show and follow read past them\n"
         "  show NAME ITEM [--hex]\n"
         "  follow NAME [ITEM]...       print each change as it happens (all items by default)\n"
@@ -417,6 +417,9 @@ int cmdFault(std::span<char* const> args) {
     } else if (kind == "direct") {
         a.atMostWords(2);
         wanted.directRefused = true;
+    } else if (kind == "bad-group-records") {
+        a.atMostWords(2);
+        wanted.badGroupRecords = true;
     } else if (kind == "write") {
         a.atMostWords(3);
         wanted.writeFails = LONG(num(a.word(2, "CODE"), kLong, "CODE"));
@@ -424,7 +427,7 @@ int cmdFault(std::span<char* const> args) {
         a.atMostWords(2);
         clear = true;
     } else {
-        throw UsageError{"unknown fault " + quoted(kind) + " (one of: open, read, grow, direct, write, none)"};
+        throw UsageError{"unknown fault " + quoted(kind) + " (one of: open, read, grow, direct, bad-group-records, write, none)"};
     }
     check(sim::modify(printer, [&](Printer& p) -> LONG {
         if (clear) p.faults = Faults{};
@@ -434,6 +437,7 @@ int cmdFault(std::span<char* const> args) {
             p.faults.growItem = wanted.growItem;
             p.faults.growTimes = wanted.growTimes;
         } else if (kind == "direct") p.faults.directRefused = true;
+        else if (kind == "bad-group-records") p.faults.badGroupRecords = true;
         else p.faults.writeFails = wanted.writeFails;
         return kOk;
     }), "set the fault " + kind, printer);

@@ -13,6 +13,8 @@ namespace stathub::sim {
 namespace {
 
 constexpr ConditionInfo kConditions[] = {
+    {"all-members-error", 1, 0, "every member printer of the group is in error"},
+    {"no-members", 1, 1, "the group has no member printer"},
     {"failure", 1, 7, "printer failure"},
     {"power-off", 1, 8, "power off or cable not connected"},
     {"not-supported", 1, 9, "connected printer not supported"},
@@ -23,7 +25,13 @@ constexpr ConditionInfo kConditions[] = {
     {"net-internal-error", 1, 17, "network internal error (--error N)"},
     {"net-no-info", 1, 18, "network printer information cannot be obtained"},
     {"net-unknown", 1, 19, "network printer state unknown"},
+    {"unnamed-state", 1, 13, "a state no status table names"},
     {"net-no-sharing", 1, 20, "network printer information not available, sharing switched off"},
+    {"waste-toner-full", 1, 21, "waste toner full"},
+    {"no-feeder", 1, 22, "tray or envelope feeder not set"},
+    {"no-staples", 1, 23, "no staples"},
+    {"option-unit", 1, 24, "option unit not set correctly"},
+    {"punch-waste-full", 1, 25, "punch waste full"},
     {"ready", 2, 0, "ready (also shown on its own when nothing else is set)"},
     {"toner-low", 2, 1, "toner low, printing goes on"},
     {"hex-dump", 2, 2, "hexadecimal dump printing"},
@@ -44,6 +52,8 @@ constexpr ConditionInfo kConditions[] = {
     {"memory-discarded", 2, 21, "memory short, page data discarded"},
     {"memory-form", 2, 22, "memory short, form data (--form N)"},
     {"no-paper", 2, 23, "no paper (--source S --paper P)"},
+    {"stacker-full", 2, 24, "stacker full"},
+    {"sorter-paper", 2, 25, "paper left in the sorter"},
     {"other-paper-size", 2, 26, "paper of another size than requested (--source S --paper P)"},
     {"drum-out", 2, 29, "drum at end of life, printing stopped"},
     {"no-cassette", 2, 30, "no paper cassette"},

@@ -26,7 +26,7 @@ const Printer* World::find(const std::string& name) const { return const_cast<Wo
 
 namespace {
 
-constexpr DWORD kFormat = 0x53480001;
+constexpr DWORD kFormat = 0x53480002;
 
 class Writer {
 public:
@@ -203,6 +203,7 @@ void putPrinter(Writer& w, const Printer& p) {
     w.u32(p.faults.growTimes);
     w.u8(p.faults.directRefused);
     w.i32(p.faults.writeFails);
+    w.u8(p.faults.badGroupRecords);
     w.u32(DWORD(p.grown.size()));
     for (const auto& [item, n] : p.grown) {
         w.str(item);
@@ -296,6 +297,7 @@ Printer getPrinter(Reader& r) {
     p.faults.growTimes = r.u32();
     p.faults.directRefused = r.u8() != 0;
     p.faults.writeFails = r.i32();
+    p.faults.badGroupRecords = r.u8() != 0;
     for (DWORD n = r.count(8); n; --n) {
         std::string item = r.str();
         p.grown[item] = r.u32();
@@ -813,6 +815,15 @@ DWORD entrySizeOf(const std::string& item) {
     };
     auto it = sizes.find(item);
     return it == sizes.end() ? 0 : it->second;
+}
+
+void damageGroupRecord(const std::string& item, std::vector<BYTE>& record) {
+    if (item.compare(0, 3, "Grp") != 0 || record.size() < 4) return;
+    hub::RecordView v(record.data(), record.size());
+    DWORD count = v.u32(0);
+    if (isStringList(item) && count > 0 && record.size() >= 4 + 4 * std::size_t(count))
+        hub::putU32(record, 4 * count, DWORD(record.size() + 64));
+    hub::putU32(record, 0, count + 3);
 }
 
 std::optional<std::vector<BYTE>> buildItem(const World& world, const Printer& p, const std::string& item) {

@@ -67,6 +67,8 @@ struct Faults {
     DWORD growTimes = 0;                   // ...this many more times
     bool directRefused = false;            // GetPrinterStatusDirectA answers -36
     LONG writeFails = 0;                   // asynchronous writes end with this result
+    bool badGroupRecords = false;          // group lists claim more entries than they hold, and a
+                                           // string list's last offset points past its record
 };
 
 struct Printer {
@@ -167,6 +169,10 @@ bool blocked(const Printer& printer);
 
 // Writes: SetJob, DeleteJobId, OppPowerSaveMode, RPVariables, PSSRequest. Answers a hub code.
 LONG applyWrite(World& world, Printer& printer, const std::string& item, const BYTE* data, DWORD size);
+
+// The bad-group-records fault: a group list claims more entries than it holds, and a string
+// list's last offset points past the end of its record. Other items are left as they are.
+void damageGroupRecord(const std::string& item, std::vector<BYTE>& record);
 
 // The entry size of a variable item's list (for the growing fault); 0 for a fixed item.
 DWORD entrySizeOf(const std::string& item);

@@ -564,7 +564,7 @@ TEST(PrinterSimCommand, HelpListsEveryCondition) {
     std::string out = printerSim("--help", &status);
     EXPECT_EQ(status, 0);
     for (const sim::ConditionInfo& c : sim::conditions()) EXPECT_NE(out.find(c.name), std::string::npos) << c.name;
-    EXPECT_EQ(sim::conditions().size(), 40u) << "every condition of the status words";
+    EXPECT_EQ(sim::conditions().size(), 50u) << "every condition of the model's and the group's status words";
 }
 
 }  // namespace
