@@ -167,7 +167,9 @@ TEST(PopUpRules, DecisionsFollowTheClassTheDocumentsAndTheWords) {
     for (const Case& c : cases) {
         PopUpDecision d = popUpDecision(c.facts);
         EXPECT_EQ(d.show, c.show) << c.what;
-        if (d.show) EXPECT_EQ(d.minimized, c.minimized) << c.what;
+        if (d.show) {
+            EXPECT_EQ(d.minimized, c.minimized) << c.what;
+        }
     }
 }
 
