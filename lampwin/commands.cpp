@@ -1,7 +1,9 @@
 // The toolbar, the states of the commands on toolbar and menu, and what each command does.
 #include <commctrl.h>
 
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "panes.h"
 
 namespace lampwin {
@@ -147,6 +149,15 @@ void setCommandState(PSWData& data, UINT command, CommandState state) {
 CommandState commandState(const PSWData& data, UINT command) {
     const PSWData::ToolbarImage* image = imageOf(data, command);
     return image ? static_cast<CommandState>(image->state) : CommandState::Off;
+}
+
+void refreshConfigurationCommand(PSWData& data) {
+    CommandState state = CommandState::Enabled;
+    if (data.status.status == kStatusUnsupported)
+        state = CommandState::Off;
+    else if (data.configurationDialog)
+        state = CommandState::Pressed;
+    setCommandState(data, 115, state);
 }
 
 void onCommand(PSWData& data, UINT command) {

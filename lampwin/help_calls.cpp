@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "hub/records.h"
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "module_strings.h"
 #include "resource.h"
 

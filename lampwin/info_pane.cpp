@@ -1,7 +1,9 @@
 // The information pane: the status icon and the long status text, and the icon's blinking while
 // the printer needs attention (timer 301).
 #include "guard.h"
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "module_strings.h"
 #include "panes.h"
 #include "procedures.h"

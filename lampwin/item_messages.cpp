@@ -1,7 +1,9 @@
 // What the window does when an item it follows changes (other than "CurrentStatus"), what the
 // display step shows of the items it has read, and the states of the commands that follow them.
 #include "hub/records.h"
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "panes.h"
 #include "status_window.h"
 #include "table_items.h"

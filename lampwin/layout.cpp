@@ -2,7 +2,9 @@
 // and place around them.
 #include "panes.h"
 
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 
 namespace lampwin {
 namespace {

@@ -4,7 +4,9 @@
 
 #include "guard.h"
 #include "hub/items.h"
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "panes.h"
 #include "status_window.h"
 

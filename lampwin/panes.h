@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "job_commands.h"
 #include "psw_data.h"
 
 namespace lampwin {
@@ -45,10 +46,12 @@ PaneLayout computeLayout(DWORD displayBits, bool newer, int statusBarHeight);
 
 // ---- Toolbar, menu and status bar (commands.cpp, status_bar.cpp, item_messages.cpp) ----
 
-enum class CommandState { Enabled, Pressed, Off };
 // Sets a command's state on its toolbar button and its menu item together.
 void setCommandState(PSWData& data, UINT command, CommandState state);
 CommandState commandState(const PSWData& data, UINT command);
+// The configuration command: off while the printer is not supported, pressed while its dialog is
+// open, enabled otherwise.
+void refreshConfigurationCommand(PSWData& data);
 HWND createToolbar(PSWData& data);
 HWND createStatusBar(PSWData& data);
 // WM_COMMAND of the main window (menu, toolbar, accelerators, job area buttons).

@@ -1,14 +1,11 @@
-// The procedures of the dialogs and timers whose windows come later: the lists, the dialogs and the
-// pictures. Until a procedure has its own handling, a dialog handles no message and a timer tick
-// changes nothing.
+// The procedures of the dialogs and timers whose windows come later: the reprint, configuration,
+// authority, warm-up and version dialogs and the pictures. Until a procedure has its own
+// handling, a dialog handles no message and a timer tick changes nothing.
 #include "procedures.h"
 
 // Not built yet: each dialog answers FALSE (not handled) until its own procedure is written.
 #define PSW_DIALOG_NOT_BUILT(name)                                                                      \
     INKW_EXPORT INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-PSW_DIALOG_NOT_BUILT(PrinterQueueProc)
-PSW_DIALOG_NOT_BUILT(SpoolerQueueProc)
-PSW_DIALOG_NOT_BUILT(OptionMessageDlgProc)
 PSW_DIALOG_NOT_BUILT(ReprintDlgProc)
 PSW_DIALOG_NOT_BUILT(ReprintStatusDlgProc)
 PSW_DIALOG_NOT_BUILT(ErrPSSDlgProc)

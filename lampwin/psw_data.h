@@ -3,6 +3,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -95,6 +96,31 @@ struct PSWData {
     bool queueNotEmpty = false;
     bool ownDocuments = false;
     bool queueCountChanged = false;
+    // The same before the last change of the queue that changed them.
+    DWORD printerQueueCountBefore = 0;
+    DWORD spoolerQueueCountBefore = 0;
+    DWORD printerQueueOwnBefore = 0;
+    DWORD spoolerQueueOwnBefore = 0;
+    bool queueNotEmptyBefore = false;
+    bool ownDocumentsBefore = false;
+
+    // The document lists: one row per queue entry while a list is open.
+    struct DocumentRow {
+        std::string name;
+        std::string owner;
+        DWORD jobId = 0;
+        char state[32] = {};
+    };
+    std::vector<DocumentRow> printingRows;
+    std::vector<DocumentRow> sendingRows;
+
+    // The user's pop-up words as last read, and whether the printing under way has been
+    // announced with the start sound.
+    DWORD popUpCondition = 1;
+    DWORD popUpConditionEx = 8;
+    bool printStartFlag = false;
+    // The "CurrentStatus" record before the last change.
+    hub::CurrentStatusRecord previousStatusRecord;
 
     // The 14-pixel font of the job area and the status bar.
     HFONT statusBarFont = nullptr;

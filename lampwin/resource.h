@@ -115,3 +115,32 @@
 #define IDC_SENDING_OWNER_LABEL 613
 #define IDC_SENDING_OWNER 614
 #define IDC_JOB_SEPARATOR 616
+
+// The document lists: the printing list (701) of the printer queue and the sending list (711) of
+// the spooler queue, their columns and the states of their rows.
+#define IDD_PRINTING_LIST 701
+#define IDC_PRINTING_LIST 702
+#define IDD_SENDING_LIST 711
+#define IDC_SENDING_LIST 712
+#define IDS_COLUMN_DOCUMENT 1131
+#define IDS_COLUMN_OWNER 1132
+#define IDS_COLUMN_STATE 1135
+#define IDS_STATE_SENDING 1136
+#define IDS_STATE_SEND_WAITING 1137
+#define IDS_STATE_RECEIVING 1138
+#define IDS_STATE_WAITING 1139
+#define IDS_STATE_PRINTING 1140
+
+// The notification settings dialog.
+#define IDD_NOTIFICATION 500
+#define IDC_OPTION_PANES_GROUP 501
+#define IDC_OPTION_TOOLBAR 502
+#define IDC_OPTION_VISUAL 503
+#define IDC_OPTION_JOBS 504
+#define IDC_OPTION_STATUSBAR 505
+#define IDC_OPTION_SOUND_GROUP 506
+#define IDC_OPTION_SOUND_ALL 507
+#define IDC_OPTION_SOUND_ERRORS 508
+#define IDC_OPTION_SOUND_NONE 509
+#define IDC_OPTION_ANIMATION 510
+#define IDC_OPTION_TOPMOST 511

@@ -13,6 +13,8 @@ enum class ChangeSound {
     Status,       // the new status's own sound
     PrintStart,   // the print-start sound (played once per printing, by the start flag)
     PrintResume,  // printing goes on after an error
+    Done,         // the documents have been printed
+    Stop,         // the documents were deleted before they were printed
 };
 
 // Kept by the window from one change to the next.

@@ -9,7 +9,9 @@
 #include <winspool.h>
 
 #include "hub/records.h"
+#include "job_control.h"
 #include "later_parts.h"
+#include "notifications.h"
 #include "module_strings.h"
 #include "procedures.h"
 #include "psw_trace.h"
@@ -57,24 +59,6 @@ bool getPrinterDriverName(PSWData& data) {
     }
     ClosePrinter(printer);
     return ok;
-}
-
-// The number of documents of a queue record and how many of them are the user's own.
-void countQueue(const PSWData& data, Item item, DWORD& count, DWORD& own) {
-    hub::EntryList<hub::DocumentEntryRecord> queue = hub::decodeDocumentQueue(data.items->record(item));
-    count = static_cast<DWORD>(queue.entries.size());
-    own = 0;
-    for (const hub::DocumentEntryRecord& entry : queue.entries)
-        if (data.userName[0] && lstrcmpiA(entry.owner.c_str(), data.userName) == 0) ++own;
-}
-
-void readQueues(PSWData& data) {
-    data.items->read(Item::PrinterQueue);
-    data.items->read(Item::SpoolerQueue);
-    countQueue(data, Item::PrinterQueue, data.printerQueueCount, data.printerQueueOwn);
-    countQueue(data, Item::SpoolerQueue, data.spoolerQueueCount, data.spoolerQueueOwn);
-    data.queueNotEmpty = data.printerQueueCount != 0 || data.spoolerQueueCount != 0;
-    data.ownDocuments = data.printerQueueOwn != 0 || data.spoolerQueueOwn != 0;
 }
 
 void retitleFromHub(PSWData& data) {
@@ -419,6 +403,9 @@ void releaseStatusWindow(HWND window, PSWData* data) {
     data->items.reset();
     data->hub.unload();
     if (data->statusBarFont) DeleteObject(data->statusBarFont);
+    // The visual pane's class is this window's own; its brush goes with it.
+    if (!data->bitmapClass.empty()) UnregisterClassA(data->bitmapClass.c_str(), pswInstance());
+    if (data->visualPaneBrush) DeleteObject(data->visualPaneBrush);
     delete data;
     PostQuitMessage(0);
 }
@@ -427,6 +414,7 @@ void onCurrentStatusChanged(PSWData& data) {
     StatusChangeInput in;
     in.oldStatus = data.status.status;
     in.oldDetail = data.status.detail;
+    data.previousStatusRecord = currentStatusOf(data);
     data.items->read(Item::CurrentStatus);
     in.record = currentStatusOf(data);
     evaluate(data);
@@ -438,7 +426,7 @@ void onCurrentStatusChanged(PSWData& data) {
     StatusChangeEffects effects = planStatusChange(in, data.changeMemory);
 
     if (IsWindowVisible(data.main) || IsIconic(data.main)) refreshAfterStatusChange(data, effects.statusOrDetailChanged);
-    checkReprintFailure(data, in.record);
+    checkReprintFailure(data, data.previousStatusRecord, in.record);
     if (effects.applyPopupRule) {
         applyPopUpRule(data);
         applyClosedByUserRule(data);

@@ -1,10 +1,16 @@
 // The window's own settings per user and printer: which panes it shows, its sounds, whether it
 // stays on top, its animations and where it stands on the screen.
+#include <optional>
 #include <string>
+
+#include "hub/records.h"
 
 #include "panes.h"
 
 #include "later_parts.h"
+#include "module_strings.h"
+#include "notifications.h"
+#include "resource.h"
 
 namespace lampwin {
 namespace {
@@ -14,20 +20,29 @@ constexpr DWORD kDefaultSoundCondition = 1;
 constexpr DWORD kDefaultAlwaysOnTop = 0;
 constexpr DWORD kDefaultAnimation = 1;
 
-// HKEY_CURRENT_USER\Software\ZOK\Inkwarden\<printer>\PSW. Windows NT keeps key names free of
-// backslashes, so a network printer's "\\server\name" is written with commas there.
-std::string settingsKeyName(const PSWData& data) {
-    std::string printer = data.printerName;
-    if (data.os.dwPlatformId == VER_PLATFORM_WIN32_NT)
-        for (char& c : printer)
-            if (c == '\\') c = ',';
-    return "Software\\ZOK\\Inkwarden\\" + printer + "\\PSW";
+constexpr const char* kSettingsRoot = "Software\\ZOK\\Inkwarden\\";
+constexpr const char* kSettingsLeaf = "\\PSW";
+
+// The part of the key named by the printer. Windows NT keeps key names free of backslashes, so a
+// network printer's "\\server\name" is written with commas there; a 0x5C that is the second byte
+// of a double-byte character (ソ, 表) is no backslash and stays.
+std::string printerKeyPart(const PSWData& data, const char* printerName) {
+    std::string printer = printerName;
+    if (data.os.dwPlatformId != VER_PLATFORM_WIN32_NT) return printer;
+    for (std::size_t i = 0; i < printer.size(); ++i) {
+        if (IsDBCSLeadByte(static_cast<BYTE>(printer[i])) && i + 1 < printer.size()) {
+            ++i;
+            continue;
+        }
+        if (printer[i] == '\\') printer[i] = ',';
+    }
+    return printer;
 }
 
 class SettingsKey {
 public:
     explicit SettingsKey(const PSWData& data, REGSAM access) {
-        std::string name = settingsKeyName(data);
+        std::string name = settingsKeyName(data, data.printerName);
         char valueClass[] = "REG_DWORD";
         DWORD disposition = 0;
         if (RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, valueClass, REG_OPTION_NON_VOLATILE, access, nullptr,
@@ -68,6 +83,11 @@ private:
 
 }  // namespace
 
+// HKEY_CURRENT_USER\Software\ZOK\Inkwarden\<printer>\PSW.
+std::string settingsKeyName(const PSWData& data, const char* printerName) {
+    return kSettingsRoot + printerKeyPart(data, printerName) + kSettingsLeaf;
+}
+
 void readWindowSettings(PSWData& data) {
     SettingsKey key(data, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE);
     data.displayBits = key.readOrDefault("DisplayWindowArea", kDefaultDisplayWindowArea);
@@ -97,6 +117,33 @@ void saveSettings(PSWData& data) {
     key.write("SoundCondition", data.soundCondition);
     key.write("AlwaysOnTop", data.alwaysOnTop ? 1 : 0);
     key.write("Animation", data.animation ? 1 : 0);
+}
+
+void onPrinterRenamed(PSWData& data) {
+    if (data.items->read(hub::Item::PrinterName) != 0) return;
+    std::optional<std::string> name = hub::decodePrinterName(data.items->record(hub::Item::PrinterName));
+    // No name, or the one the window has: nothing to move. An empty name would make the old
+    // settings key the shared one of all printers.
+    if (!name || name->empty() || *name == data.printerName) return;
+    std::string oldName = data.printerName;
+    lstrcpynA(data.printerName, name->c_str(), static_cast<int>(sizeof data.printerName));
+
+    ModuleStrings strings(pswInstance());
+    std::string title = strings.load(IDS_PSW_TITLE) + data.printerName;
+    if (data.main) SetWindowTextA(data.main, title.c_str());
+    if (data.authorityDialog && IsWindow(data.authorityDialog)) SetWindowTextA(data.authorityDialog, title.c_str());
+    if (data.reprintErrorDialog && IsWindow(data.reprintErrorDialog))
+        SetWindowTextA(data.reprintErrorDialog, (strings.load(IDS_REPRINT_ERROR_TITLE) + data.printerName).c_str());
+
+    // The settings move to the new name: the old key goes, and its printer's key when nothing
+    // else is left in it.
+    std::string oldKey = settingsKeyName(data, oldName.c_str());
+    if (RegDeleteKeyA(HKEY_CURRENT_USER, oldKey.c_str()) == ERROR_SUCCESS) {
+        std::string parent = oldKey.substr(0, oldKey.size() - std::char_traits<char>::length(kSettingsLeaf));
+        RegDeleteKeyA(HKEY_CURRENT_USER, parent.c_str());
+    }
+    savePosition(data);
+    saveSettings(data);
 }
 
 }  // namespace lampwin

@@ -365,7 +365,13 @@ TEST_F(Commands, ChoosingFromTheMenuShowsPopupHelpThenTheItemsThenThePartsAgain)
                               shown->push_back(reinterpret_cast<const char*>(lp));
                           return CallWindowProcA(barProc, w, m, wp, lp);
                       }));
+    // The notification settings it opens are left with Cancel.
+    int handler = automation::onModal([](automation::ModalKind, HWND dialog) {
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    });
     ASSERT_TRUE(automation::chooseMenuCommand(main, 116));
+    automation::removeModalHandler(handler);
     SetWindowLongPtrA(statusBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barProc));
 
     ASSERT_GE(texts.size(), 3u);

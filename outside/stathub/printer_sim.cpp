@@ -59,6 +59,8 @@ std::string usage() {
         "           [--form N] [--error N] [--seconds N]\n"
         "  clear NAME CONDITION\n"
         "  print NAME DOCUMENT [--owner USER] [--pages N]        N from 1 to 32767\n"
+        "  delete NAME JOB             delete a document of either queue, as cancelling it does\n"
+        "  rename NAME NEW-NAME        the hub reports the printer as NEW-NAME from now on\n"
         "  spool-file NAME DOCUMENT [--owner USER] [--pages N|unknown] [--not-reprintable]\n"
         "  value NAME SETTING N\n"
         "        SETTING: authority, memory, ext-status, port-bits, receive-port, page-count, pss (0 or 1),\n"
@@ -539,8 +541,8 @@ int run(std::span<char* const> args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    static const char* const kCommands[] = {"add",   "remove", "list",  "set",  "clear",  "print",   "spool-file",
-                                            "value", "delay",  "fault", "show", "follow", "install"};
+    static const char* const kCommands[] = {"add",   "remove", "list",  "set",  "clear",  "print",  "delete",  "rename",
+                                            "spool-file", "value", "delay", "fault", "show", "follow", "install"};
     bool known = false;
     for (const char* c : kCommands) known = known || command == c;
     if (!known)
@@ -564,6 +566,21 @@ int run(std::span<char* const> args) {
     }
     if (command == "set" || command == "clear") return machine(), cmdSet(rest, command == "set");
     if (command == "print" || command == "spool-file") return machine(), cmdPrint(rest, command == "spool-file");
+    if (command == "delete" || command == "rename") {
+        Arguments a = parse(rest, {});
+        a.atMostWords(2);
+        const std::string& name = a.word(0, "NAME");
+        if (command == "delete") {
+            DWORD job = DWORD(num(a.word(1, "JOB"), kDword, "JOB"));
+            machine();
+            check(sim::deleteDocument(name, job), "delete job " + std::to_string(job), name);
+        } else {
+            const std::string& newName = a.word(1, "NEW-NAME");
+            machine();
+            check(sim::renamePrinter(name, newName), "rename to " + quoted(newName), name);
+        }
+        return 0;
+    }
     if (command == "value") return machine(), cmdValue(rest);
     if (command == "delay") return machine(), cmdDelay(rest);
     if (command == "fault") return machine(), cmdFault(rest);

@@ -2,8 +2,10 @@
 #include "sim.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 
+#include <hub/items.h>
 #include <hub/records.h>
 #include <inkw/machine.h>
 
@@ -219,6 +221,21 @@ LONG printDocument(const std::string& printer, const std::string& name, const st
         }
         p.spooler.push_back(d);
         if (jobId) *jobId = d.jobId;
+        return kOk;
+    });
+}
+
+LONG deleteDocument(const std::string& printer, DWORD jobId) {
+    return onPrinter(printer, [&](World& w, Printer& p) -> LONG {
+        std::array<BYTE, 4> value = hub::encodeDword(jobId);
+        return applyWrite(w, p, hub::kDeleteJobId, value.data(), DWORD(value.size()));
+    });
+}
+
+LONG renamePrinter(const std::string& printer, const std::string& newName) {
+    return onPrinter(printer, [&](World&, Printer& p) -> LONG {
+        p.renamed = true;
+        p.reportedName = newName;
         return kOk;
     });
 }

@@ -58,6 +58,11 @@ LONG clearCondition(const std::string& printer, const std::string& condition);
 
 LONG printDocument(const std::string& printer, const std::string& name, const std::string& owner, DWORD pages,
                    DWORD* jobId = nullptr);
+// Deletes a document of either queue, as "DeleteJobId" does: it goes after the delete delay.
+LONG deleteDocument(const std::string& printer, DWORD jobId);
+// The name the hub reports for the printer from now on ("PrinterName", which may be empty), as
+// after a rename in the spooler; the printer keeps answering to its own name.
+LONG renamePrinter(const std::string& printer, const std::string& newName);
 LONG addSpoolFile(const std::string& printer, const std::string& name, const std::string& owner, LONG pages,
                   bool reprintable, DWORD* fileId = nullptr);
 

@@ -209,6 +209,7 @@ void putPrinter(Writer& w, const Printer& p) {
         w.str(item);
         w.u32(n);
     }
+    w.str(p.reportedName);
 }
 
 Printer getPrinter(Reader& r) {
@@ -302,6 +303,7 @@ Printer getPrinter(Reader& r) {
         std::string item = r.str();
         p.grown[item] = r.u32();
     }
+    p.reportedName = r.str();
     return p;
 }
 
@@ -737,7 +739,7 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
     if (item == "UserAuthority") return dword(p.authority);
     if (item == "PrinterName") {
         std::vector<BYTE> out(hub::layout::PrinterName::kSize, 0);
-        hub::putText(out, hub::layout::PrinterName::name, p.name);
+        hub::putText(out, hub::layout::PrinterName::name, p.reportedName.empty() ? p.name : p.reportedName);
         return out;
     }
     if (item == "CurrentStatus" || item == "PrinterStatus") {
