@@ -286,6 +286,16 @@ TEST_F(FrameWindow, NetworkPrinterKeyUsesCommasOnWindowsNT) {
     EXPECT_EQ(readDword("Software\\ZOK\\Inkwarden\\,,SERVER,Office 450\\PSW", "DisplayWindowArea"), 15u);
 }
 
+// The second byte of ソ (83 5C) and of 表 (95 5C) is no backslash: the characters stay whole.
+TEST_F(FrameWindow, DoubleByteCharactersKeepTheirSecondByteInTheKeyName) {
+    start(WindowsVersion::WindowsNT40);
+    const std::string printer = "\\\\SERVER\\\x83\x5C\x95\x5C";  // \\SERVER\ソ表
+    init(printer.c_str(), parent);
+    ASSERT_TRUE(IsWindow(main));
+    std::string key = "Software\\ZOK\\Inkwarden\\,,SERVER,\x83\x5C\x95\x5C\\PSW";
+    EXPECT_EQ(readDword(key.c_str(), "DisplayWindowArea"), 15u);
+}
+
 // ---- Messages ----
 
 TEST_F(FrameWindow, MovesAreSavedAndMinimizingKeepsTheUsersCorner) {
