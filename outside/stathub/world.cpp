@@ -209,6 +209,7 @@ void putPrinter(Writer& w, const Printer& p) {
         w.str(item);
         w.u32(n);
     }
+    w.u8(p.renamed);
     w.str(p.reportedName);
 }
 
@@ -303,6 +304,7 @@ Printer getPrinter(Reader& r) {
         std::string item = r.str();
         p.grown[item] = r.u32();
     }
+    p.renamed = r.u8() != 0;
     p.reportedName = r.str();
     return p;
 }
@@ -739,7 +741,7 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
     if (item == "UserAuthority") return dword(p.authority);
     if (item == "PrinterName") {
         std::vector<BYTE> out(hub::layout::PrinterName::kSize, 0);
-        hub::putText(out, hub::layout::PrinterName::name, p.reportedName.empty() ? p.name : p.reportedName);
+        hub::putText(out, hub::layout::PrinterName::name, p.renamed ? p.reportedName : p.name);
         return out;
     }
     if (item == "CurrentStatus" || item == "PrinterStatus") {

@@ -73,7 +73,9 @@ struct Faults {
 
 struct Printer {
     std::string name, model, port, computer, location;
-    std::string reportedName;  // "PrinterName" after a rename; empty: the name itself
+    // "PrinterName" after a rename (which may be empty); without one, the name itself.
+    bool renamed = false;
+    std::string reportedName;
     DWORD portBits = 0, extStatus = 0, authority = 0, memory = 0, serverPlatform = 2, serverMajor = 4;
     std::array<DWORD, 6> conditions{};
     LONG jam = 0, form = -1, cover = 0;

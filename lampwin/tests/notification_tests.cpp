@@ -1,0 +1,273 @@
+// The window on its own among the documents of a simulated printer, on the manual clock: it pops
+// up, minimizes, closes itself and stays closed by the user's pop-up words, plays the sounds its
+// setting allows, and keeps its settings through a rename.
+#include "plugin_fixture.h"
+
+#include <inkw/automation.h>
+#include <inkw/clock.h>
+#include <inkw/effects.h>
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace lampwin_test {
+namespace {
+
+namespace sim = stathub::sim;
+
+constexpr const char* kPopUpKey = "Software\\ZOK\\Inkwarden\\PSW";
+constexpr const char* kSettingsKey = "Software\\ZOK\\Inkwarden\\Office 450 2F\\PSW";
+constexpr const char* kSoundFolder = "C:\\Inkwarden\\Sounds";
+// The machine's user; the simulator's documents name their owners.
+constexpr const char* kUser = "user";
+constexpr const char* kOtherUser = "hanako";
+
+void writeDword(const char* keyName, const char* value, DWORD data) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    RegCloseKey(key);
+}
+
+bool keyExists(const char* keyName) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::optional<DWORD> readDword(const char* keyName, const char* value) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    DWORD data = 0, size = sizeof data, type = 0;
+    LONG rc = RegQueryValueExA(key, value, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
+    return data;
+}
+
+class Notifications : public Plugin {
+protected:
+    void SetUp() override {
+        Plugin::SetUp();
+        inkw::automation::useManualClock();
+    }
+    // The hub, the printer and the model's sound folder; the window is not made yet.
+    void start() {
+        load(STATHUB_LIBRARY);
+        addPrinter();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr,
+                                  0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, "WAV", 0, REG_SZ, reinterpret_cast<const BYTE*>(kSoundFolder),
+                       DWORD(std::strlen(kSoundFolder) + 1));
+        RegCloseKey(key);
+    }
+    // The window made hidden, as the host makes it, and left to follow the printer.
+    void open() {
+        ASSERT_EQ(init(kPrinter, parent), 0);
+        settle();
+        inkw::effects::clear();
+    }
+    // The simulated printer runs ms on the manual clock; the window takes what it was told.
+    void run(uint64_t ms) {
+        inkw::automation::advance(ms);
+        sim::tick();
+        settle();
+    }
+    // What is on its way to the window arrives (the hub answers from its own thread too).
+    static void settle() { pumpAwhile(40); }
+    DWORD print(const char* owner, DWORD pages = 1) {
+        DWORD job = 0;
+        EXPECT_EQ(sim::printDocument(kPrinter, "doc", owner, pages, &job), 0);
+        settle();
+        return job;
+    }
+    void set(const char* condition) {
+        ASSERT_EQ(sim::setCondition(kPrinter, condition), 0);
+        settle();
+    }
+    void clear(const char* condition) {
+        ASSERT_EQ(sim::clearCondition(kPrinter, condition), 0);
+        settle();
+    }
+    bool shown() const { return IsWindowVisible(main) != FALSE; }
+    bool shownRestored() const { return shown() && !IsIconic(main); }
+    // The sound files asked for since the window was opened, by name.
+    static std::vector<std::string> sounds() {
+        std::vector<std::string> names;
+        for (const inkw::effects::Effect& e : inkw::effects::read("sndPlaySoundA")) {
+            std::string prefix = std::string(kSoundFolder) + "\\";
+            names.push_back(e.target.rfind(prefix, 0) == 0 ? e.target.substr(prefix.size()) : "(elsewhere) " + e.target);
+        }
+        return names;
+    }
+};
+
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += x + " ";
+    return s;
+}
+
+// Without any "PopUpCondition" key the user's own printing shows the window, another user's does
+// not, nor does an error on another user's document.
+TEST_F(Notifications, WithoutPopUpWordsTheUsersPrintingPopsUpRestoredAndOthersDoNot) {
+    start();
+    open();
+    ASSERT_FALSE(keyExists(kPopUpKey));
+
+    print(kOtherUser, 2);
+    run(1000);
+    EXPECT_FALSE(shown()) << "another user's printing";
+    set("paper-jam");
+    EXPECT_FALSE(shown()) << "an error on another user's document";
+    clear("paper-jam");
+    run(4000);
+    ASSERT_FALSE(shown());
+
+    // The owner differs from the user name only in letter case: still the user's own.
+    print("User");
+    EXPECT_FALSE(shown()) << "sending alone does not show it";
+    run(1000);
+    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); })) << "the user's document prints";
+    EXPECT_FALSE(keyExists(kPopUpKey)) << "the words are only read";
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// A paper jam while the user's document prints pops the window up; once the user has closed it,
+// it stays hidden for the rest of the jam unless bit 2, or bits 1 and 16, ask for it again.
+struct JamCase {
+    const char* name;
+    DWORD popUp;
+    bool backAfterClose;
+};
+class NotificationsJam : public Notifications, public ::testing::WithParamInterface<JamCase> {};
+
+TEST_P(NotificationsJam, ClosedDuringAJamItStaysClosedUnlessTheWordsBringItBack) {
+    start();
+    writeDword(kPopUpKey, "PopUpCondition", GetParam().popUp);
+    open();
+    print(kUser, 5);
+    run(1000);
+    ASSERT_TRUE(pumpUntil([] { return sim::readItem(kPrinter, "PrinterQueue")->size() > 4; }));
+    if (GetParam().popUp == 0x10002)
+        EXPECT_TRUE(pumpUntil([&] { return shown() && IsIconic(main); })) << "printing shows it minimized";
+    else
+        EXPECT_FALSE(shown()) << "printing alone does not call for it";
+
+    set("paper-jam");
+    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); })) << "the jam brings it up, not minimized";
+    SendMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_FALSE(shown());
+
+    // The jam goes on while another document of the user arrives.
+    print(kUser);
+    run(500);
+    if (GetParam().backAfterClose)
+        EXPECT_TRUE(pumpUntil([&] { return shownRestored(); }));
+    else
+        EXPECT_FALSE(shown());
+    EXPECT_EQ(destroy(main), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Words, NotificationsJam,
+                         ::testing::Values(JamCase{"NoPrintingBits", 0, false}, JamCase{"BackOnErrors", 4, true},
+                                           JamCase{"MinimizedWithErrorsToTheFront", 0x10002, true}),
+                         [](const ::testing::TestParamInfo<JamCase>& info) { return std::string(info.param.name); });
+
+// Errors of any documents pop the window up when "PopUpConditionEx" does not keep them out; it
+// closes itself when the error is over, and the next error shows it again.
+TEST_F(Notifications, TheWindowClosesItselfWhenTheErrorIsOver) {
+    start();
+    writeDword(kPopUpKey, "PopUpConditionEx", 0);
+    open();
+    ASSERT_FALSE(shown());
+    set("paper-jam");
+    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); }));
+    clear("paper-jam");
+    EXPECT_TRUE(pumpUntil([&] { return !shown(); })) << "closed by itself";
+    set("offline");
+    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); })) << "an automatic close leaves no closed-by-user mark";
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// The user's document prints, jams, goes on and ends; which sounds are asked for depends on
+// "SoundCondition".
+struct SoundCase {
+    const char* name;
+    DWORD soundCondition;
+    std::vector<std::string> heard;
+};
+class NotificationsSound : public Notifications, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(NotificationsSound, APrintingWithAJamSoundsAsTheSettingAllows) {
+    start();
+    writeDword(kSettingsKey, "SoundCondition", GetParam().soundCondition);
+    open();
+    print(kUser, 1);
+    run(1000);
+    set("paper-jam");
+    clear("paper-jam");
+    run(2000);
+    ASSERT_TRUE(pumpUntil([] { return sim::readItem(kPrinter, "PrinterQueue")->size() == 4; })) << "printed";
+    EXPECT_EQ(joined(sounds()), joined(GetParam().heard));
+    EXPECT_EQ(destroy(main), 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NotificationsSound,
+    ::testing::Values(SoundCase{"AllEvents", 1, {"nstart.wav", "npapjam.wav", "nresume.wav", "ndone.wav"}},
+                      SoundCase{"ErrorsOnly", 2, {"npapjam.wav"}}, SoundCase{"None", 4, {}}),
+    [](const ::testing::TestParamInfo<SoundCase>& info) { return std::string(info.param.name); });
+
+// Emptying the printer queue by deleting its document plays the stop sound once; the next
+// emptying, by printing, the done sound.
+TEST_F(Notifications, EmptiedByDeletionStopsOnceThenDoneByPrinting) {
+    start();
+    open();
+    DWORD job = print(kUser, 3);
+    run(1000);
+    ASSERT_EQ(sim::deleteDocument(kPrinter, job), 0);
+    settle();
+    run(500);
+    ASSERT_TRUE(pumpUntil([] { return sim::readItem(kPrinter, "PrinterQueue")->size() == 4; })) << "deleted";
+    EXPECT_EQ(joined(sounds()), "nstart.wav nstop.wav ");
+
+    print(kUser, 1);
+    run(1000);
+    run(2000);
+    ASSERT_TRUE(pumpUntil([] { return sim::readItem(kPrinter, "PrinterQueue")->size() == 4; })) << "printed";
+    EXPECT_EQ(joined(sounds()), "nstart.wav nstop.wav nstart.wav ndone.wav ");
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// A new name for the printer: the title follows and the six settings move to the new name's key;
+// nothing stays under the old one. An empty name moves nothing.
+TEST_F(Notifications, ARenameMovesTheSettingsAndAnEmptyNameMovesNothing) {
+    start();
+    writeDword(kPopUpKey, "PopUpCondition", 1);
+    open();
+    ASSERT_EQ(display(main, 1), 0);
+    settle();
+    const char* renamedKey = "Software\\ZOK\\Inkwarden\\Office 450 3F\\PSW";
+    ASSERT_TRUE(keyExists(kSettingsKey));
+
+    ASSERT_EQ(sim::renamePrinter(kPrinter, "Office 450 3F"), 0);
+    EXPECT_TRUE(pumpUntil([&] { return title(main) == "Inkwarden PSW - Office 450 3F"; })) << title(main);
+    EXPECT_FALSE(keyExists("Software\\ZOK\\Inkwarden\\Office 450 2F")) << "nothing left under the old name";
+    for (const char* value : {"DisplayWindowArea", "SoundCondition", "AlwaysOnTop", "Animation", "WindowPosX", "WindowPosY"})
+        EXPECT_TRUE(readDword(renamedKey, value).has_value()) << value;
+    EXPECT_EQ(readDword(renamedKey, "DisplayWindowArea"), 15u);
+
+    ASSERT_EQ(sim::renamePrinter(kPrinter, ""), 0);
+    settle();
+    EXPECT_EQ(title(main), "Inkwarden PSW - Office 450 3F");
+    EXPECT_TRUE(keyExists(renamedKey));
+    EXPECT_EQ(readDword(kPopUpKey, "PopUpCondition"), 1u) << "the shared pop-up key stays";
+    EXPECT_EQ(destroy(main), 0);
+}
+
+}  // namespace
+}  // namespace lampwin_test
