@@ -86,7 +86,13 @@ void buildRows(HWND dialog, PSWData& data, const ListKind& kind) {
         item.iItem = static_cast<int>(i);
         item.pszText = LPSTR_TEXTCALLBACKA;
         item.lParam = static_cast<LPARAM>(i);
-        SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        int at = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        for (int column = 1; column < 3 && at >= 0; ++column) {
+            LVITEMA sub{};
+            sub.iSubItem = column;
+            sub.pszText = LPSTR_TEXTCALLBACKA;
+            SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&sub));
+        }
     }
 }
 
