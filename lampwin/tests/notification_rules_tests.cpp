@@ -54,7 +54,9 @@ TEST(PopUpRules, DecisionOfAHiddenWindow) {
         SCOPED_TRACE(c.what);
         lampwin::PopUpDecision d = lampwin::popUpDecision(c.in, c.mark);
         EXPECT_EQ(d.show, c.show);
-        if (d.show) EXPECT_EQ(d.minimized, c.minimized);
+        if (d.show) {
+            EXPECT_EQ(d.minimized, c.minimized);
+        }
     }
 }
 
