@@ -4,7 +4,6 @@
 // SetDIBitsToDevice), FillRect, a short Japanese DrawTextA, TransparentBlt and DrawIconEx.
 // Figures are per call; the pixels drawn per second are reported where a call draws a picture.
 #include <benchmark/benchmark.h>
-#include <inkw/module.h>
 #include <windows.h>
 
 #include <string>
@@ -47,7 +46,7 @@ struct Picture {
     HGDIOBJ old = nullptr;
     SIZE size{0, 0};
     explicit Picture(int id) {
-        bitmap = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(id));
+        bitmap = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
         BITMAP bm{};
         GetObjectA(bitmap, sizeof bm, &bm);
         size = SIZE{bm.bmWidth, bm.bmHeight};
@@ -64,7 +63,7 @@ struct Picture {
 };
 
 const BITMAPINFO* dibResource(int id, const void** bits) {
-    HMODULE module = inkw::modules::program();
+    HMODULE module = GetModuleHandleA(nullptr);
     HRSRC r = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
     if (!r) return nullptr;
     auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(module, r)));
@@ -123,7 +122,7 @@ BENCHMARK(KeyedDraw);
 // What a pane's paint does for its background: load the bitmap resource, copy it, free it.
 void LoadAndCopyResourceBitmap(benchmark::State& state) {
     Canvas dest(480, 180);
-    HMODULE module = inkw::modules::program();
+    HMODULE module = GetModuleHandleA(nullptr);
     for (auto _ : state) {
         HBITMAP b = LoadBitmapA(module, MAKEINTRESOURCEA(IDB_SCENE24));
         HDC source = CreateCompatibleDC(dest.dc);
@@ -208,7 +207,7 @@ void TransparentBltKeyed(benchmark::State& state) {
 BENCHMARK(TransparentBltKeyed);
 
 void DrawIconExStatus(benchmark::State& state) {
-    HICON icon = LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_STATUS));
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_STATUS));
     if (!icon) {
         state.SkipWithError("no icon resource");
         return;

@@ -1,8 +1,7 @@
 // The counts and class table of one server module.
 #include <inkw/comserver.h>
-#include <inkw/module.h>
 
-#include "../com/unknown.h"
+#include <com/unknown.h>
 
 #include <map>
 #include <mutex>
@@ -49,7 +48,10 @@ HRESULT canUnloadNow() { return g_count.load() == 0 ? S_OK : S_FALSE; }
 
 HMODULE thisModule() {
     static const int anchor = 0;
-    return modules::fromAddress(&anchor);
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&anchor), &module);
+    return module;
 }
 
 HRESULT queryFromTable(void* object, const InterfaceEntry* table, REFIID riid, void** ppv) {

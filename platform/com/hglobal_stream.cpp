@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "unknown.h"
+#include <com/unknown.h>
 
 namespace {
 

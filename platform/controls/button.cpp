@@ -2,7 +2,7 @@
 // space bar; BM_CLICK plays one through the mouse messages, as Windows does.
 #include "button.h"
 
-#include "controls.h"
+#include <controls/controls.h>
 #include "draw.h"
 
 namespace inkw::controls {

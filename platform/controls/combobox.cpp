@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "controls.h"
+#include <controls/controls.h>
 #include "draw.h"
 #include "listbox.h"
 

@@ -1,5 +1,5 @@
 // Registration of the standard control classes and what every control shares.
-#include "controls.h"
+#include <controls/controls.h>
 
 #include <algorithm>
 #include <mutex>

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "controls.h"
+#include <controls/controls.h>
 #include "draw.h"
 
 namespace inkw::controls {

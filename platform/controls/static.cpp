@@ -2,7 +2,7 @@
 // lies beneath it; with it, the parent hears of clicks.
 #include "static.h"
 
-#include "controls.h"
+#include <controls/controls.h>
 #include "draw.h"
 
 namespace inkw::controls {

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <vector>
 
-#include "../controls/controls.h"
+#include <controls/controls.h>
 
 namespace inkw::dialog {
 

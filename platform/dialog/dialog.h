@@ -3,8 +3,8 @@
 #pragma once
 #include <windows.h>
 
-#include <inkw/resources.h>
-#include <inkw/user_hooks.h>
+#include <resource/resources.h>
+#include <user/hooks.h>
 
 namespace inkw::dialog {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../controls/controls.h"
+#include <controls/controls.h>
 #include "dialog.h"
 
 namespace inkw::dialog {

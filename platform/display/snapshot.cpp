@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "../gdi/gdi.h"
-#include "../user/wm.h"
+#include <gdi/gdi.h>
+#include <user/wm.h>
 
 namespace inkw::display {
 

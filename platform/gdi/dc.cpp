@@ -3,13 +3,13 @@
 // surface per top-level window, so children and non-client parts land in the same pixels.
 #include <windows.h>
 
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <map>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

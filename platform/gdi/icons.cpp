@@ -2,7 +2,7 @@
 // and icons as objects: DrawIcon, DrawIconEx, CreateIconIndirect, GetIconInfo, CopyIcon,
 // DestroyIcon. Pictures keep where they came from, so that the display list can name them.
 #include <inkw/machine.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <map>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

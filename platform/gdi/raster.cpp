@@ -2,12 +2,12 @@
 // operation, the conversions between monochrome and colour that BitBlt documents, pixels, lines and
 // rectangles, and the DIB functions (DIB sections, SetDIBitsToDevice, StretchDIBits, GetDIBits).
 #include <inkw/codepage.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

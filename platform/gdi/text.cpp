@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

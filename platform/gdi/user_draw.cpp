@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gdi.h"
+#include <gdi/gdi.h>
 
 namespace inkw::gdi {
 

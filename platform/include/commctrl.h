@@ -1,6 +1,7 @@
 /* Common controls. The toolbar button record is here first because the shell browser's
    SetToolbarItems takes it; the controls themselves join this header as they arrive. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 typedef struct _TBBUTTON {
@@ -23,3 +24,4 @@ typedef const TBBUTTON* LPCTBBUTTON;
 #if __has_include("inkw/commctrl_propsheet.h")
 #include "inkw/commctrl_propsheet.h"
 #endif
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* GUIDs: the 16-byte identifiers of COM classes and interfaces. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 typedef struct _GUID {
@@ -48,3 +49,4 @@ inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
 INKW_EXTERN_C const GUID GUID_NULL;
 #define IID_NULL GUID_NULL
 #define CLSID_NULL GUID_NULL
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Sound playback: sndPlaySoundA and its flags. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 #define SND_SYNC 0x0000
@@ -12,3 +13,4 @@
 INKW_BEGIN_C
 BOOL WINAPI sndPlaySoundA(LPCSTR lpszSound, UINT fuSound);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Automation type information: the type library and type info interfaces and their records. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "objidl.h"
 
 typedef OLECHAR* BSTR;
@@ -210,3 +211,4 @@ interface ITypeLib : public IUnknown {
     STDMETHOD_(void, ReleaseTLibAttr)(TLIBATTR* pTLibAttr) PURE;
 };
 typedef ITypeLib* LPTYPELIB;
+#pragma GCC visibility pop

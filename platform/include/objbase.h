@@ -1,5 +1,6 @@
 /* COM: initialisation, object creation, class registration, task memory, GUID strings. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "guiddef.h"
@@ -60,3 +61,4 @@ HRESULT WINAPI StringFromIID(REFIID rclsid, LPOLESTR* lplpsz);
 HRESULT WINAPI CreateStreamOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, LPSTREAM* ppstm);
 HRESULT WINAPI GetHGlobalFromStream(LPSTREAM pstm, HGLOBAL* phglobal);
 INKW_END_C
+#pragma GCC visibility pop

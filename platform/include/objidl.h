@@ -1,5 +1,6 @@
 /* Storage and memory interfaces: IMalloc, ISequentialStream, IStream. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "unknwn.h"
 
 typedef WCHAR OLECHAR;
@@ -75,3 +76,4 @@ interface IStream : public ISequentialStream {
     STDMETHOD(Clone)(IStream** ppstm) PURE;
 };
 typedef IStream* LPSTREAM;
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Automation: strings (BSTR), loading and registering type libraries. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "oaidl.h"
 
 typedef enum tagREGKIND { REGKIND_DEFAULT = 0, REGKIND_REGISTER = 1, REGKIND_NONE = 2 } REGKIND;
@@ -20,3 +21,4 @@ HRESULT WINAPI QueryPathOfRegTypeLib(REFGUID guid, USHORT wMaj, USHORT wMin, LCI
 HRESULT WINAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir);
 HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind);
 INKW_END_C
+#pragma GCC visibility pop

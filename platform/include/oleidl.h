@@ -1,5 +1,6 @@
 /* IOleWindow, the base of the shell's view and browser interfaces. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "objidl.h"
 
 INKW_EXTERN_C const IID IID_IOleWindow;
@@ -9,3 +10,4 @@ interface IOleWindow : public IUnknown {
     STDMETHOD(ContextSensitiveHelp)(BOOL fEnterMode) PURE;
 };
 typedef IOleWindow* LPOLEWINDOW;
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The shell's program interface: running items and commands through the shell. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "shtypes.h"
@@ -94,3 +95,4 @@ INKW_END_C
 #define SHGetFileInfo SHGetFileInfoA
 
 #define ShellExecuteEx ShellExecuteExA
+#pragma GCC visibility pop

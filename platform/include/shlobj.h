@@ -1,5 +1,6 @@
 /* The shell's namespace: interfaces, special folders, item identifier list helpers. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "shobjidl.h"
 #include "shlwapi.h"
 #include "inkw/shlobj_folders.h"
@@ -31,3 +32,4 @@ void WINAPI ILFree(PIDLIST_RELATIVE pidl);
 BOOL WINAPI ILIsEqual(PCIDLIST_ABSOLUTE pidl1, PCIDLIST_ABSOLUTE pidl2);
 BOOL WINAPI ILRemoveLastID(PIDLIST_RELATIVE pidl);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Shell light-weight helpers. Each area keeps its declarations in a fragment of its own. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #if __has_include("inkw/shlwapi_registry.h")
@@ -11,3 +12,4 @@
 #if __has_include("inkw/shlwapi_path.h")
 #include "inkw/shlwapi_path.h"
 #endif
+#pragma GCC visibility pop

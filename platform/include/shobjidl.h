@@ -1,6 +1,7 @@
 /* The shell's namespace interfaces that the suite implements or calls, with their structures and
    constants. Method order is the documented slot order. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windows.h"
 #include "objbase.h"
 #include "oleidl.h"
@@ -298,3 +299,4 @@ interface IDataObject;
 interface IShellExtInit : public IUnknown {
     STDMETHOD(Initialize)(PCIDLIST_ABSOLUTE pidlFolder, IDataObject* pdtobj, HKEY hkeyProgID) PURE;
 };
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Shell item identifiers and the STRRET text return. Item identifiers are byte-packed. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 #pragma pack(push, 1)
@@ -36,3 +37,4 @@ typedef struct _STRRET {
         char cStr[MAX_PATH]; /* STRRET_CSTR */
     };
 } STRRET, *LPSTRRET;
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* IUnknown and IClassFactory, the two interfaces every COM object and server starts from. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "guiddef.h"
@@ -33,3 +34,4 @@ interface IClassFactory : public IUnknown {
     STDMETHOD(LockServer)(BOOL fLock) PURE;
 };
 typedef IClassFactory* LPCLASSFACTORY;
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* Kernel functions: errors, text, resources, the machine, modules, processes, objects, time.
    Each area keeps its declarations in a fragment of its own. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "inkw/winbase_base.h"
@@ -28,3 +29,4 @@
 #if __has_include("inkw/winbase_time.h")
 #include "inkw/winbase_time.h"
 #endif
+#pragma GCC visibility pop

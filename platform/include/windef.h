@@ -1,5 +1,6 @@
 /* Basic Windows types, handles, geometry and helper macros, at their documented widths. */
 #pragma once
+#pragma GCC visibility push(default)
 #include <stddef.h>
 #include <stdint.h>
 
@@ -193,4 +194,4 @@ typedef union _ULARGE_INTEGER {
 #define SUBLANG_DEFAULT 0x01
 #define SUBLANG_SYS_DEFAULT 0x02
 #define SUBLANG_ENGLISH_US 0x01
-
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The Win32 surface of the platform layer. Area headers join as the areas arrive. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "winbase.h"
@@ -28,3 +29,4 @@
 #if __has_include("shellapi.h")
 #include "shellapi.h"
 #endif
+#pragma GCC visibility pop

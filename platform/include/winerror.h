@@ -1,6 +1,7 @@
 /* System error codes and HRESULT values, with their documented numbers. Keep each list in
    numeric order. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 #define NO_ERROR 0L
@@ -245,3 +246,4 @@ static inline HRESULT HRESULT_FROM_WIN32(unsigned long x) {
 #define TYPE_E_CANTLOADLIBRARY _HRESULT_TYPEDEF_(0x80029C4AL)
 #define DISP_E_UNKNOWNNAME _HRESULT_TYPEDEF_(0x80020006L)
 #define DISP_E_MEMBERNOTFOUND _HRESULT_TYPEDEF_(0x80020003L)
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Graphics: device contexts, pens, brushes, fonts, bitmaps and DIBs, raster operations, text. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 
 /* ---- Colours and raster operations ---- */
@@ -440,3 +441,4 @@ BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer);
 #define GetTextFace GetTextFaceA
 
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The network provider interface: enumeration of the network neighbourhood, the ...A functions. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 
@@ -58,3 +59,4 @@ INKW_END_C
 
 #define WNetOpenEnum WNetOpenEnumA
 #define WNetEnumResource WNetEnumResourceA
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* National language support: code pages, conversions between them and UTF-16, and locale-aware
    date and time formatting. The system code page is 932 and the user's locale Japanese. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winbase.h"
 
@@ -64,3 +65,4 @@ int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, 
 int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat,
                           LPSTR lpTimeStr, int cchTime);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The registry: predefined keys, access rights, value types and the ...A functions. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #include "inkw/winnt_rights.h"
@@ -81,3 +82,4 @@ LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWO
 LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName);
 LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The print spooler: printers, drivers, ports and printer data, the ...A functions. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 
@@ -235,3 +236,4 @@ INKW_END_C
 #define SetPrinterData SetPrinterDataA
 #define AddPrinterConnection AddPrinterConnectionA
 #define DeletePrinterConnection DeletePrinterConnectionA
+#pragma GCC visibility pop

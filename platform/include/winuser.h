@@ -1,6 +1,7 @@
 /* User functions: text helpers, resources, windows, messages, menus, dialogs. Each area keeps its
    declarations in a fragment of its own. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "windef.h"
 #include "winerror.h"
 #if __has_include("inkw/winuser_text.h")
@@ -24,3 +25,4 @@
 #if __has_include("inkw/winuser_effects.h")
 #include "inkw/winuser_effects.h"
 #endif
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* Version information: the fixed file information and the version functions. The constants also
    serve resource scripts (RC_INVOKED), which see nothing else of this header. */
 #pragma once
+#pragma GCC visibility push(default)
 
 #define VS_VERSION_INFO 1
 #define VS_USER_DEFINED 100
@@ -78,3 +79,4 @@ INKW_END_C
 #define GetFileVersionInfo GetFileVersionInfoA
 #define VerQueryValue VerQueryValueA
 #endif
+#pragma GCC visibility pop

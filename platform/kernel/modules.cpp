@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include <inkw/machine.h>
-#include <inkw/module.h>
+#include <resource/modules.h>
 #include <inkw/trace.h>
 
 #include <algorithm>
@@ -336,6 +336,28 @@ extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
     }
     if (!found) return failModule(ERROR_MOD_NOT_FOUND);
     return found;
+}
+
+// Only the lookup by address without a reference is kept: modules here are not counted per
+// handle, so the other flags are refused.
+extern "C" BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
+    if (!phModule) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *phModule = nullptr;
+    constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (dwFlags != kByAddress) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    HMODULE found = inkw::modules::fromAddress(lpModuleName);
+    if (!found) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    *phModule = found;
+    return TRUE;
 }
 
 extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {

@@ -6,7 +6,7 @@
 
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
-#include <inkw/module.h>
+#include <resource/modules.h>
 #include <inkw/shlwapi_registry.h>
 #include <inkw/trace.h>
 

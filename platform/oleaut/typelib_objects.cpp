@@ -9,7 +9,7 @@
 #include <atomic>
 #include <new>
 
-#include "../com/unknown.h"
+#include <com/unknown.h>
 
 namespace inkw::oleaut {
 namespace {

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <unordered_map>
 
-#include <inkw/machine_settings.h>
 #include <inkw/registry.h>
+#include <machine/setting_keys.h>
+#include <shlwapi.h>
+#include <registry/machine_values.h>
 #include <windows.h>
 
 #include "keys.h"
@@ -77,7 +79,7 @@ DWORD resolve(HKEY h, OpenKey* out) {
         }
         if (h == HKEY_CURRENT_USER) {
             // The branch follows the user name, which the installer or a test may change.
-            std::string user = machine::userName();
+            std::string user = readMachineText(machine::keys::kControl, machine::keys::kUserValue).value_or(machine::keys::kDefaultUser);
             if (user != g_currentUserName) g_currentUser = 0;
             if (DWORD e = ensureBranch(kUsersId, user, &g_currentUser)) return e;
             g_currentUserName = user;
@@ -475,8 +477,10 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
     KeyId id = 0;
     if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
     // Windows 95 and 98 take the whole subtree; Windows NT refuses a key that has subkeys.
-    DeleteScope scope = inkw::machine::isWindowsNT(inkw::machine::windowsVersion()) ? DeleteScope::KeyOnly
-                                                                                   : DeleteScope::Tree;
+    using namespace inkw::machine;
+    WindowsVersion version = keys::versionFrom(inkw::registry::readMachineText(keys::kNtVersion, "CurrentVersion"),
+                                               inkw::registry::readMachineText(keys::kWinVersion, "VersionNumber"));
+    DeleteScope scope = isWindowsNT(version) ? DeleteScope::KeyOnly : DeleteScope::Tree;
     return static_cast<LONG>(deleteKey(id, scope));
 }
 
@@ -488,3 +492,29 @@ DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) {
 }
 
 }  // extern "C"
+
+namespace inkw::registry {
+
+std::optional<std::string> readMachineText(const char* path, const char* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    char buf[512];
+    DWORD type = 0, size = sizeof(buf) - 1;
+    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+    buf[size] = 0;
+    return std::string(buf);
+}
+
+std::optional<DWORD> readMachineDword(const char* path, const char* name) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
+    DWORD v = 0, type = 0, size = sizeof(v);
+    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size);
+    RegCloseKey(key);
+    if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace inkw::registry

@@ -1,6 +1,6 @@
 // Parsers for pictures: device-independent bitmaps (RT_BITMAP), icon and cursor images (RT_ICON,
 // RT_CURSOR) and their group directories (RT_GROUP_ICON, RT_GROUP_CURSOR).
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // What the module table keeps per module with resources; shared by the lookup code of this folder.
 #pragma once
-#include <inkw/module.h>
-#include <inkw/resources.h>
+#include <resource/modules.h>
+#include <resource/resources.h>
 
 #include <map>
 #include <memory>

@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <sys/auxv.h>
 
-#include <inkw/module.h>
+#include <resource/modules.h>
 #include <inkw/trace.h>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // A bounds-checked little-endian reader over resource bytes. Every read fails, rather than reads
 // past the end, when the bytes run out; callers turn a failed read into ERROR_INVALID_DATA.
 #pragma once
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The .res file (a sequence of RESOURCEHEADERs, each followed by its data, all 32-bit aligned) and
 // the lookup of one module's resources by type, name and language.
 #include <inkw/codepage.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <inkw/codepage.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Parsers for the text-bearing templates: string tables, menus (MENU and MENUEX), dialogs
 // (DLGTEMPLATE and DLGTEMPLATEEX) and accelerator tables.
 #include <inkw/codepage.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include "reader.h"
 

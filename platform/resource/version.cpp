@@ -10,8 +10,8 @@
 
 #include <inkw/codepage.h>
 #include <inkw/machine.h>
-#include <inkw/module.h>
-#include <inkw/resources.h>
+#include <resource/modules.h>
+#include <resource/resources.h>
 
 #include <cstring>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 #include <winnetwk.h>
 
-#include "../com/unknown.h"
+#include <com/unknown.h>
 
 #include <atomic>
 #include <optional>

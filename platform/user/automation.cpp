@@ -1,8 +1,9 @@
 // Automation: acting as a user on the window manager, answering modal loops, driving the manual
 // clock, recording messages and dumping the window tree.
-#include "wm.h"
+#include <user/wm.h>
 
 #include <inkw/automation.h>
+#include <user/hooks.h>
 #include <inkw/clock.h>
 #include <inkw/codepage.h>
 

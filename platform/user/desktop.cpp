@@ -3,11 +3,11 @@
 // and requests travel as datagrams to a socket per process, read by a thread that hands them to
 // the owning thread's queue. A process that dies leaves a table whose owner no longer runs, and
 // its windows vanish from everyone's view.
-#include "wm.h"
+#include <user/wm.h>
 
 #include <inkw/machine.h>
 #include <inkw/trace.h>
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <cerrno>
 #include <chrono>

@@ -1,6 +1,6 @@
 // The seam to a display backend: the window manager and drawing tell it what changed; with none
 // installed (a headless process) every call here does nothing.
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <atomic>
 #include <mutex>

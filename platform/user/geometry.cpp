@@ -1,8 +1,8 @@
 // Geometry and state: system metrics for the old and the new look, non-client areas, window
 // positions and z-order, show states, activation, focus, capture and the cursor.
-#include "wm.h"
+#include <user/wm.h>
 
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <inkw/machine_settings.h>
 

@@ -1,8 +1,8 @@
 // The keyboard: key state as the thread's messages leave the queue, character translation, and
 // accelerator tables.
-#include "wm.h"
+#include <user/wm.h>
 
-#include <inkw/resources.h>
+#include <resource/resources.h>
 
 #include <algorithm>
 #include <atomic>

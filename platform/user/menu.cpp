@@ -1,12 +1,12 @@
 // Menus: building, querying and changing them by command and by position, menu bars, the system
 // menu, resources, and the tracking loop a user drives when opening a menu.
-#include "wm.h"
+#include <user/wm.h>
 
 #include <inkw/codepage.h>
 #include <inkw/machine_settings.h>
-#include <inkw/resources.h>
+#include <resource/resources.h>
 #include <inkw/trace.h>
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 #include <cstring>

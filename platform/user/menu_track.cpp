@@ -2,9 +2,9 @@
 // class ("#32768") drawn in the classic style, and the tracking follows the pointer and the keys
 // (arrows, Enter, Esc, mnemonics) until an item is chosen or the menu is left. The steps go
 // through the same tracking as automation's choices, so the owner sees the same messages.
-#include "wm.h"
+#include <user/wm.h>
 
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 #include <cctype>

@@ -1,11 +1,11 @@
 // Thread queues: sent, posted and input messages, WM_QUIT, WM_PAINT and WM_TIMER in the order
 // Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
-#include "wm.h"
+#include <user/wm.h>
 
 #include <inkw/automation.h>
 #include <inkw/clock.h>
 #include <inkw/trace.h>
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 #include <cctype>

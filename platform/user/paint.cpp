@@ -1,8 +1,8 @@
 // The painting protocol: update rectangles, WM_PAINT when nothing else waits, BeginPaint and
 // EndPaint, and device contexts from the drawing area (or ones that record nothing until it lands).
-#include "wm.h"
+#include <user/wm.h>
 
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 

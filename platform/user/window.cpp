@@ -1,6 +1,6 @@
 // Window classes and windows: registration, creation and destruction, long values, subclassing,
 // texts, properties, relations, enumeration and the find functions.
-#include "wm.h"
+#include <user/wm.h>
 
 #include <inkw/trace.h>
 

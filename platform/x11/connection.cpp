@@ -6,7 +6,7 @@
 #include <inkw/codepage.h>
 #include <inkw/display.h>
 #include <inkw/trace.h>
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,8 +23,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "../gdi/gdi.h"
-#include "../user/wm.h"
+#include <gdi/gdi.h>
+#include <user/wm.h>
 #include "x11.h"
 
 // Xlib last: its macros (Status, Bool, None) would rename fields of the headers above.

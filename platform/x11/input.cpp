@@ -3,11 +3,11 @@
 // falls, activate it on a press, and put the mouse and key messages into the thread's input
 // queue in the order the person made them.
 #include <inkw/codepage.h>
-#include <inkw/user_hooks.h>
+#include <user/hooks.h>
 
 #include <cstdlib>
 
-#include "../user/wm.h"
+#include <user/wm.h>
 #include "x11.h"
 
 #include <X11/X.h>  // last: its macros would rename fields of the headers above

@@ -2,7 +2,6 @@
 // between colour and monochrome, a transparent draw through a mask built from a key colour, and
 // DIB resources landing pixel for pixel.
 #include <gtest/gtest.h>
-#include <inkw/module.h>
 #include <windows.h>
 
 #include <cstring>
@@ -154,7 +153,7 @@ TEST(RasterOperations, MonochromeToColourTakesTheDestinationTextAndBackground) {
 
 TEST(RasterOperations, TransparentDrawThroughAMaskFromTheKeyColour) {
     const COLORREF key = RGB(255, 0, 255), ground = RGB(10, 200, 30);
-    HBITMAP picture = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HBITMAP picture = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED));
     ASSERT_NE(picture, nullptr);
     BITMAP bm{};
     ASSERT_EQ(GetObjectA(picture, sizeof bm, &bm), int(sizeof bm));
@@ -197,9 +196,9 @@ TEST(RasterOperations, TransparentDrawThroughAMaskFromTheKeyColour) {
 
 // The DIB of a bitmap resource, as FindResourceA and LoadResource give it.
 const BITMAPINFO* dibResource(int id, const BYTE** bits) {
-    HRSRC r = FindResourceA(inkw::modules::program(), MAKEINTRESOURCEA(id), RT_BITMAP);
+    HRSRC r = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), RT_BITMAP);
     if (!r) return nullptr;
-    auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(inkw::modules::program(), r)));
+    auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(GetModuleHandleA(nullptr), r)));
     const BITMAPINFOHEADER& h = info->bmiHeader;
     DWORD colours = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount)) : 0;
     *bits = reinterpret_cast<const BYTE*>(info) + h.biSize + colours * sizeof(RGBQUAD);
@@ -245,7 +244,7 @@ TEST(DibResources, SetDIBitsToDeviceLandsPixelForPixel) {
 }
 
 TEST(DibResources, LoadBitmapAGivesADeviceBitmapWithTheSamePixels) {
-    HBITMAP b = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_GRID8));
+    HBITMAP b = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_GRID8));
     ASSERT_NE(b, nullptr);
     BITMAP bm{};
     GetObjectA(b, sizeof bm, &bm);
@@ -260,12 +259,12 @@ TEST(DibResources, LoadBitmapAGivesADeviceBitmapWithTheSamePixels) {
     DeleteObject(b);
 
     SetLastError(0);
-    EXPECT_EQ(LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(999)), nullptr);
+    EXPECT_EQ(LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(999)), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
 }
 
 TEST(DibResources, LoadTransparentReplacesTheFirstPixelsColourByTheWindowColour) {
-    HBITMAP b = static_cast<HBITMAP>(LoadImageA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0,
+    HBITMAP b = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0,
                                                 LR_LOADTRANSPARENT));
     ASSERT_NE(b, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -651,7 +650,7 @@ TEST(Edges, FrameControlsOfButtonsInTheClassicLook) {
 }
 
 TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
-    HICON icon = LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_SQUARE));
+    HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SQUARE));
     ASSERT_NE(icon, nullptr);
     Canvas c(32, 32);
     c.fill(RGB(0, 255, 0));
@@ -678,7 +677,7 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
     // Loaded icons are shared: the same handle each time, and destroying it leaves it usable.
-    EXPECT_EQ(LoadIconA(inkw::modules::program(), MAKEINTRESOURCEA(IDI_SQUARE)), icon);
+    EXPECT_EQ(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SQUARE)), icon);
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_TRUE(GetIconInfo(icon, &info));
     DeleteObject(info.hbmMask);
@@ -689,7 +688,7 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
 
 TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
     HCURSOR cursor = static_cast<HCURSOR>(
-        LoadImageA(inkw::modules::program(), MAKEINTRESOURCEA(IDC_POINTER), IMAGE_CURSOR, 0, 0, 0));
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_POINTER), IMAGE_CURSOR, 0, 0, 0));
     ASSERT_NE(cursor, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(cursor, &info));

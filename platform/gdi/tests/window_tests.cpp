@@ -5,7 +5,6 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw/machine_settings.h>
-#include <inkw/module.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/text.h>
 #include <windows.h>
@@ -64,7 +63,7 @@ LRESULT CALLBACK paintProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SelectObject(dc, oldFont);
     DeleteObject(font);
 
-    HINSTANCE self = inkw::modules::program();
+    HINSTANCE self = GetModuleHandleA(nullptr);
     HBITMAP grid = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_GRID24));
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, grid);
@@ -135,7 +134,7 @@ TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereD
     EXPECT_TRUE(EqualRect(&list[1].rect, &box));
     // The opaque picture, named by its module and resource number.
     EXPECT_EQ(list[2].kind, OpKind::Bitmap);
-    EXPECT_EQ(list[2].module, inkw::modules::program());
+    EXPECT_EQ(list[2].module, GetModuleHandleA(nullptr));
     EXPECT_EQ(list[2].resource, IDB_GRID24);
     EXPECT_EQ(list[2].mode, BlendMode::Opaque);
     RECT at{10, 40, 15, 43};
@@ -184,7 +183,7 @@ LRESULT CALLBACK bufferedProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     SetBkMode(buffer, TRANSPARENT);
     RECT line{2, 2, 118, 20};
     DrawTextA(buffer, kJapanese.c_str(), -1, &line, DT_SINGLELINE);
-    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HBITMAP keyed = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED));
     drawKeyed(buffer, 30, 30, keyed);
     DeleteObject(keyed);
     BitBlt(dc, 10, 5, 120, 60, buffer, 0, 0, SRCCOPY);
@@ -360,7 +359,7 @@ TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) 
 
 // The bits of a bitmap resource as FindResourceA, LoadResource and LockResource hand them out.
 const BITMAPINFO* lockedBitmap(int id, const void** bits) {
-    HMODULE self = inkw::modules::program();
+    HMODULE self = GetModuleHandleA(nullptr);
     HRSRC r = FindResourceA(self, MAKEINTRESOURCEA(id), RT_BITMAP);
     if (!r) return nullptr;
     auto* info = static_cast<const BITMAPINFO*>(LockResource(LoadResource(self, r)));
@@ -379,7 +378,7 @@ LRESULT CALLBACK fromDataProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     const BITMAPINFO* grid = lockedBitmap(IDB_GRID24, &bits);
     SetDIBitsToDevice(dc, 10, 10, 5, 3, 0, 0, 0, 3, bits, grid, DIB_RGB_COLORS);
 
-    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HBITMAP keyed = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED));
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, keyed);
     TransparentBlt(dc, 40, 10, 16, 12, mem, 0, 0, 8, 6, RGB(255, 0, 255));  // doubled
@@ -418,7 +417,7 @@ TEST_F(WindowDrawing, PicturesFromResourceDataAndTransparentBltAreNamedByTheirRe
     };
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(pictures[i].module, inkw::modules::program());
+        EXPECT_EQ(pictures[i].module, GetModuleHandleA(nullptr));
         EXPECT_EQ(pictures[i].resource, want[i].resource);
         EXPECT_EQ(pictures[i].mode, want[i].mode);
         EXPECT_TRUE(EqualRect(&pictures[i].rect, &want[i].rect));
@@ -433,7 +432,7 @@ TEST_F(WindowDrawing, PicturesFromResourceDataAndTransparentBltAreNamedByTheirRe
     for (uint32_t p : img->pixels) ASSERT_NE(p, 0xFF00FFu);
     // It does not mirror, and a source DC is needed.
     HDC dc = GetDC(w), mem = CreateCompatibleDC(dc);
-    HBITMAP keyed = LoadBitmapA(inkw::modules::program(), MAKEINTRESOURCEA(IDB_KEYED));
+    HBITMAP keyed = LoadBitmapA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED));
     HGDIOBJ old = SelectObject(mem, keyed);
     EXPECT_FALSE(TransparentBlt(dc, 16, 0, -8, 6, mem, 0, 0, 8, 6, RGB(255, 0, 255)));
     EXPECT_FALSE(TransparentBlt(dc, 0, 0, 8, 6, nullptr, 0, 0, 8, 6, RGB(255, 0, 255)));
@@ -446,7 +445,7 @@ TEST_F(WindowDrawing, PicturesFromResourceDataAndTransparentBltAreNamedByTheirRe
 }
 
 TEST_F(WindowDrawing, AModulesCursorIsLoadedOnceAndShownAsTheClassCursor) {
-    HINSTANCE self = inkw::modules::program();
+    HINSTANCE self = GetModuleHandleA(nullptr);
     HCURSOR pointer = LoadCursorA(self, MAKEINTRESOURCEA(IDC_POINTER));
     ASSERT_NE(pointer, nullptr) << GetLastError();
     EXPECT_EQ(LoadCursorA(self, MAKEINTRESOURCEA(IDC_POINTER)), pointer);

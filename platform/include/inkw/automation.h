@@ -5,6 +5,7 @@
 // Programs need no code for the outside form: with INKWARDEN_AUTOMATION_DUMP naming a file, a
 // program rewrites that file with dumpTreeJson() whenever its user-interface thread goes idle.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "../windows.h"
-#include "user_hooks.h"
 
 namespace inkw::automation {
 
@@ -74,7 +74,8 @@ bool chooseSystemCommand(HWND hwnd, UINT command);
 
 // ---- Modal loops ----
 
-using ModalKind = inkw::user::hooks::ModalKind;
+// The kinds of modal loop: a dialog, a message box or a popup menu.
+enum class ModalKind { Dialog, MessageBox, PopupMenu };
 // A handler answers a modal loop when it becomes idle; it returns true when it acted. Handlers are
 // asked in the order they were added; each may remove itself by returning true once.
 using ModalHandler = std::function<bool(ModalKind kind, HWND window)>;
@@ -128,3 +129,4 @@ private:
 };
 
 }  // namespace inkw::automation
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 // clock and advance it, so timers, animations and delays are deterministic. GetTickCount and the
 // window manager's timers read this clock.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdint>
 #include <functional>
 
@@ -26,3 +27,4 @@ ListenerId addListener(std::function<void()> onAdvance);
 void removeListener(ListenerId id);
 
 }  // namespace inkw::clock
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 // Code page 932 (Shift-JIS), the system code page, inside the platform layer. Conversions go
 // through glibc iconv; lead-byte tests follow the code page's own table.
 #pragma once
+#pragma GCC visibility push(default)
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,4 @@ std::string toUtf8(std::string_view bytes);
 std::string fromUtf8(std::string_view utf8);
 
 }  // namespace inkw::cp932
+#pragma GCC visibility pop

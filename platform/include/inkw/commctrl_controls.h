@@ -1,6 +1,7 @@
 /* The common controls: registration, the notification header, image lists, toolbar, tooltips,
    status bar, up-down and track bar. Included by commctrl.h. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 #include "../wingdi.h"
 
@@ -496,3 +497,4 @@ HWND WINAPI CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, UI
 #define CreateStatusWindow CreateStatusWindowA
 
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Property sheets: wizards of pages made from dialog templates. Included by commctrl.h. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 #include "../winuser.h"
 
@@ -132,3 +133,4 @@ BOOL WINAPI DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage);
 INKW_END_C
 #define PropertySheet PropertySheetA
 #define CreatePropertySheetPage CreatePropertySheetPageA
+#pragma GCC visibility pop

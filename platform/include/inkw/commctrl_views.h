@@ -1,6 +1,7 @@
 /* The common controls that show collections: the list view and the tree view. Included by
    commctrl.h. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 #include "../wingdi.h"
 
@@ -417,3 +418,4 @@ typedef struct tagTVDISPINFOA {
 } NMTVDISPINFOA, *LPNMTVDISPINFOA, TV_DISPINFOA;
 typedef NMTVDISPINFOA NMTVDISPINFO;
 typedef NMTVDISPINFOA TV_DISPINFO;
+#pragma GCC visibility pop

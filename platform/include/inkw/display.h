@@ -11,6 +11,7 @@
 // each paint of it or of one of its children, as "window-<handle in hex>.png", replacing the
 // previous one.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,3 +83,4 @@ bool writeSnapshot(HWND hwnd, const std::string& hostPath);
 bool writePng(const Image& image, const std::string& hostPath);
 
 }  // namespace inkw::display
+#pragma GCC visibility pop

@@ -3,6 +3,7 @@
 // the machine, appended whole, so that several processes can write at once. Tests and tools read
 // and clear it.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,3 +40,4 @@ std::vector<Effect> read(std::string_view function);
 void clear();
 
 }  // namespace inkw::effects
+#pragma GCC visibility pop

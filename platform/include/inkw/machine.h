@@ -2,6 +2,7 @@
 // registry database, the drive folders (drive_c/...) and a run-time folder for objects shared
 // between processes. Created on first use.
 #pragma once
+#pragma GCC visibility push(default)
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,4 +27,13 @@ std::string dosPathFromHost(std::string_view hostPath);
 // trail byte is 0x5C; empty components are dropped.
 std::vector<std::string> splitPath(std::string_view path);
 
+// The systems a machine can claim to be (a setting kept in its registry, see
+// inkw/machine_settings.h).
+enum class WindowsVersion { Windows95, Windows98, WindowsNT351, WindowsNT40 };
+// Windows 95 and 98 share the rules of the Windows platform; NT 3.51 and 4.0 those of NT.
+inline bool isWindowsNT(WindowsVersion v) {
+    return v == WindowsVersion::WindowsNT351 || v == WindowsVersion::WindowsNT40;
+}
+
 }  // namespace inkw::machine
+#pragma GCC visibility pop

@@ -14,15 +14,16 @@
 //   screen    HKLM\SOFTWARE\Inkwarden Platform\Display, "Width" and "Height" (DWORD); default
 //             1024 x 768.
 #pragma once
+#pragma GCC visibility push(default)
 #include <string>
 #include <string_view>
 
 #include "../windef.h"
+#include "machine.h"
 #include "result.h"
 
 namespace inkw::machine {
 
-enum class WindowsVersion { Windows95, Windows98, WindowsNT351, WindowsNT40 };
 
 struct VersionNumbers {
     DWORD major;
@@ -34,10 +35,6 @@ struct VersionNumbers {
 WindowsVersion windowsVersion();
 Result<void> setWindowsVersion(WindowsVersion version);
 VersionNumbers versionNumbers(WindowsVersion version);
-// Windows 95 and 98 share the rules of the Windows platform; NT 3.51 and 4.0 those of NT.
-inline bool isWindowsNT(WindowsVersion v) {
-    return v == WindowsVersion::WindowsNT351 || v == WindowsVersion::WindowsNT40;
-}
 
 // Names are CP932 bytes. A user name holds 1 to 256 bytes, a computer name 1 to 15; neither
 // holds a backslash or a control character (ERROR_INVALID_NAME otherwise).
@@ -51,3 +48,4 @@ SIZE screenSize();
 Result<void> setScreenSize(SIZE size);
 
 }  // namespace inkw::machine
+#pragma GCC visibility pop

@@ -1,34 +1,14 @@
-// The module table: every loaded module (the program and each shared library) has a handle, its
-// load base as the dynamic linker reports it (dladdr's dli_fbase), and its compiled resources.
+// How a module's compiled resources reach the platform's module table: the object that
+// inkw_add_resources generates for each library and program calls these when the module is loaded
+// and unloaded. Programs look modules up with the Win32 functions (GetModuleHandleA,
+// GetModuleHandleExA, GetModuleFileNameA).
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstddef>
-#include <string>
-
-#include "../windef.h"
-
-namespace inkw::modules {
-
-// The handle of the module that contains the given address, or NULL when none does.
-HMODULE fromAddress(const void* address);
-// The program's own module (what GetModuleHandleA(NULL) answers).
-HMODULE program();
-// True when the handle names a module loaded in this process (the program or a shared library).
-bool isLoaded(HMODULE module);
-// The host path of a module's file (absolute), or empty when the handle names no module.
-std::string hostPath(HMODULE module);
-
-struct ResourceBlob {
-    const unsigned char* data = nullptr;
-    std::size_t size = 0;
-};
-// The compiled .res data linked into a module; empty when it has none. The bytes stay valid while
-// the module is loaded. A NULL handle means the program.
-ResourceBlob resources(HMODULE module);
-
-}  // namespace inkw::modules
 
 // Called by each module's generated resource object when the module is loaded (anchor is any
 // address inside the module) and, with the same anchor, from its static destructor when the module
 // is unloaded, so a library closed with dlclose drops out of the table.
 extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size);
 extern "C" void InkwUnregisterModuleResources(const void* anchor);
+#pragma GCC visibility pop

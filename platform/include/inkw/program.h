@@ -3,6 +3,7 @@
 // arguments Windows would give it. The process's startup information (GetStartupInfoA) also
 // feeds the window manager's first ShowWindow.
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windows.h"
 
 namespace inkw::program {
@@ -24,3 +25,4 @@ int showCommand();
 bool hasStartupShowWindow();
 
 }  // namespace inkw::program
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 // The .reg text format (REGEDIT4): import into the current machine's registry and export from it.
 #pragma once
+#pragma GCC visibility push(default)
 #include <string>
 #include <string_view>
 
@@ -28,3 +29,4 @@ DWORD exportKey(std::string_view keyPath, std::string* text);
 DWORD splitKeyPath(std::string_view keyPath, HKEY* root, std::string* subKey, std::string* rootName);
 
 }  // namespace inkw::regfile
+#pragma GCC visibility pop

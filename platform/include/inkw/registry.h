@@ -1,6 +1,7 @@
 // The registry inside the platform layer, for tools and tests: several changes as one
 // transaction, and where the database is.
 #pragma once
+#pragma GCC visibility push(default)
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,3 +32,4 @@ DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out);
 std::string currentDatabasePath();
 
 }  // namespace inkw::registry
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 // Errors as values inside the platform layer: a Result<T> holds a value or a Win32 error code.
 // At the exported surface it becomes BOOL plus SetLastError, or an HRESULT.
 #pragma once
+#pragma GCC visibility push(default)
 #include <optional>
 #include <utility>
 #include <variant>
@@ -50,3 +51,4 @@ private:
 inline Error fail(DWORD code) { return Error{code}; }
 
 }  // namespace inkw
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The shell's folders by name: the desktop, the special folders, and data of their items. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../shobjidl.h"
 
 INKW_BEGIN_C
@@ -10,3 +11,4 @@ BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE pidl, LPSTR pszPath);
 /* SHGDFIL_NETRESOURCE: a NETRESOURCEA followed by its texts, within cb bytes. */
 HRESULT WINAPI SHGetDataFromIDListA(IShellFolder* psf, PCUITEMID_CHILD pidl, int nFormat, void* pv, int cb);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Shell helpers for the texts that folders return. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../shtypes.h"
 
 INKW_BEGIN_C
@@ -9,3 +10,4 @@ HRESULT WINAPI StrRetToBufA(STRRET* pstr, PCUITEMID_CHILD pidl, LPSTR pszBuf, UI
 /* The same into a string allocated with CoTaskMemAlloc. */
 HRESULT WINAPI StrRetToStrA(STRRET* pstr, PCUITEMID_CHILD pidl, LPSTR* ppsz);
 INKW_END_C
+#pragma GCC visibility pop

@@ -2,6 +2,7 @@
 // running Windows gets from its setup programs (monitors, ports, print processors, drivers, the
 // network neighbourhood), the default printer, and the change notice sent to windows.
 #pragma once
+#pragma GCC visibility push(default)
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,3 +77,4 @@ void removeChangeListener(int cookie);
 void notifyChange(const char* section);
 
 }  // namespace inkw::spooler
+#pragma GCC visibility pop

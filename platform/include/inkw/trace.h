@@ -1,6 +1,7 @@
 // Per-module trace channels, off by default. INKWARDEN_TRACE names the channels to print
 // ("registry,user", or "all"); lines go to standard error.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdarg>
 
 namespace inkw {
@@ -13,3 +14,4 @@ void vtrace(const char* channel, const char* format, va_list args);
 
 #define INKW_TRACE(channel, ...) \
     do { if (::inkw::traceEnabled(channel)) ::inkw::trace(channel, __VA_ARGS__); } while (0)
+#pragma GCC visibility pop

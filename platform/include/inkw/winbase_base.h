@@ -1,5 +1,6 @@
 /* The per-thread last-error code. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 INKW_BEGIN_C
@@ -22,3 +23,4 @@ INKW_BEGIN_C
 DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                             DWORD nSize, va_list* Arguments);
 INKW_END_C
+#pragma GCC visibility pop

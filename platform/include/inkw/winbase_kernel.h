@@ -1,5 +1,6 @@
 /* Modules, processes, threads and the kernel objects that synchronise them. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 /* Handles */
@@ -176,6 +177,11 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName);
 DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+// Supported: FROM_ADDRESS together with UNCHANGED_REFCOUNT (lpModuleName is then an address).
+BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
 DWORD WINAPI GetCurrentDirectoryA(DWORD nBufferLength, LPSTR lpBuffer);
 BOOL WINAPI SetCurrentDirectoryA(LPCSTR lpPathName);
 BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
@@ -185,3 +191,4 @@ BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule);
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);
 
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The machine as the kernel reports it: folders, version, user and computer names. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 #define VER_PLATFORM_WIN32s 0
@@ -36,3 +37,4 @@ INKW_END_C
 #define GetVersionEx GetVersionExA
 #define GetUserName GetUserNameA
 #define GetComputerName GetComputerNameA
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Global and local memory handles, as the COM streams and clipboard-style callers use them. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 #define GMEM_FIXED 0x0000
@@ -35,3 +36,4 @@ LPVOID WINAPI LocalLock(HLOCAL hMem);
 BOOL WINAPI LocalUnlock(HLOCAL hMem);
 SIZE_T WINAPI LocalSize(HLOCAL hMem);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* The profile (the sections of WIN.INI), kept in the registry. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 INKW_BEGIN_C
@@ -12,3 +13,4 @@ INKW_END_C
 #define GetProfileString GetProfileStringA
 #define WriteProfileString WriteProfileStringA
 #define GetProfileInt GetProfileIntA
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Finding and loading a module's compiled resources. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 INKW_BEGIN_C
@@ -13,3 +14,4 @@ INKW_END_C
 
 #define FindResource FindResourceA
 #define FindResourceEx FindResourceExA
+#pragma GCC visibility pop

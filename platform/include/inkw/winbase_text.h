@@ -1,5 +1,6 @@
 /* Kernel string functions on CP932 text (byte counts; double-byte characters kept whole). */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 INKW_BEGIN_C
@@ -17,3 +18,4 @@ INKW_END_C
 #define lstrcat lstrcatA
 #define lstrcmp lstrcmpA
 #define lstrcmpi lstrcmpiA
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Dates and times: system and local time, file times and the time zone. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 typedef struct _SYSTEMTIME {
@@ -41,3 +42,4 @@ DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformatio
 BOOL WINAPI SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* lpTimeZoneInformation,
                                             const SYSTEMTIME* lpUniversalTime, LPSYSTEMTIME lpLocalTime);
 INKW_END_C
+#pragma GCC visibility pop

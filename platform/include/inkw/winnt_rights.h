@@ -1,5 +1,6 @@
 /* The standard access rights and generic rights, shared by every kind of object. */
 #pragma once
+#pragma GCC visibility push(default)
 
 #define DELETE 0x00010000
 #define READ_CONTROL 0x00020000
@@ -16,3 +17,4 @@
 #define GENERIC_WRITE 0x40000000
 #define GENERIC_EXECUTE 0x20000000
 #define GENERIC_ALL 0x10000000
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* The standard controls: static, button, edit, list box and combo box; their messages,
    notifications and the owner-draw records. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 #include "winuser_dlgstyles.h"
 
@@ -197,3 +198,4 @@ typedef struct tagCOMPAREITEMSTRUCT {
     ULONG_PTR itemData2;
     DWORD dwLocaleId;
 } COMPAREITEMSTRUCT, *PCOMPAREITEMSTRUCT, *LPCOMPAREITEMSTRUCT;
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Dialogs from templates, the dialog manager's keyboard interface, dialog items, message boxes. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 #include "winuser_dlgstyles.h"
 
@@ -179,3 +180,4 @@ INKW_END_C
 #define MessageBox MessageBoxA
 #define MessageBoxEx MessageBoxExA
 #define MessageBoxIndirect MessageBoxIndirectA
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* Dialog and control styles and the standard dialog ids: #define constants only, so that resource
    scripts can include them (through winresrc.h) as well as C++ code. */
 #pragma once
+#pragma GCC visibility push(default)
 
 /* Dialog styles */
 #define DS_ABSALIGN 0x01L
@@ -143,3 +144,4 @@
 #define CBS_DISABLENOSCROLL 0x0800L
 #define CBS_UPPERCASE 0x2000L
 #define CBS_LOWERCASE 0x4000L
+#pragma GCC visibility pop

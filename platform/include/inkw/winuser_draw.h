@@ -1,6 +1,7 @@
 /* The drawing functions of the user side: rectangles, edges, frame controls, formatted text, icons,
    bitmap and icon resources, system colours. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 /* DrawTextA formats */
@@ -173,3 +174,4 @@ BOOL WINAPI DestroyIcon(HICON hIcon);
 #define LoadImage LoadImageA
 
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Help and the warning beep: calls whose effect lies outside the program's windows. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 #define HELP_CONTEXT 0x0001
@@ -28,3 +29,4 @@ INKW_BEGIN_C
 BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData);
 BOOL WINAPI MessageBeep(UINT uType);
 INKW_END_C
+#pragma GCC visibility pop

@@ -1,5 +1,6 @@
 /* Resource types and string tables. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 #define RT_CURSOR MAKEINTRESOURCEA(1)
@@ -30,3 +31,4 @@ int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBu
 INKW_END_C
 
 #define LoadString LoadStringA
+#pragma GCC visibility pop

@@ -1,6 +1,7 @@
 /* Window styles and virtual-key codes: #define constants only, so that resource scripts can
    include them (through winresrc.h) as well as C++ code. */
 #pragma once
+#pragma GCC visibility push(default)
 
 /* ---- Styles ---- */
 #define WS_OVERLAPPED 0x00000000L
@@ -128,3 +129,4 @@
 #define VK_RCONTROL 0xA3
 #define VK_LMENU 0xA4
 #define VK_RMENU 0xA5
+#pragma GCC visibility pop

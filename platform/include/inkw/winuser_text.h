@@ -1,5 +1,6 @@
 /* User string helpers on CP932 text: stepping, case, character classes and wsprintf. */
 #pragma once
+#pragma GCC visibility push(default)
 #include <stdarg.h>
 
 #include "../windef.h"
@@ -31,3 +32,4 @@ INKW_END_C
 #define IsCharLower IsCharLowerA
 #define wsprintf wsprintfA
 #define wvsprintf wvsprintfA
+#pragma GCC visibility pop

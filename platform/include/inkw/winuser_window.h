@@ -1,5 +1,6 @@
 /* Windows, classes, messages, timers, painting, menus, accelerators and the keyboard. */
 #pragma once
+#pragma GCC visibility push(default)
 #include "../windef.h"
 
 /* ---- Window messages ---- */
@@ -876,3 +877,4 @@ int WINAPI TranslateAcceleratorA(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
 #define TranslateAccelerator TranslateAcceleratorA
 
 INKW_END_C
+#pragma GCC visibility pop

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <inkw/module.h>
-#include <inkw/resources.h>
+#include <resource/modules.h>
+#include <resource/resources.h>
 
 #include <functional>
 #include <vector>

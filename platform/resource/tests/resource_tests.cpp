@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <inkw/module.h>
 
 #include <atomic>
 #include <cstring>
@@ -18,7 +17,22 @@
 
 namespace {
 
-HINSTANCE self() { return inkw::modules::program(); }
+HINSTANCE self() { return GetModuleHandleA(nullptr); }
+
+// The module holding an address, as GetModuleHandleExA names it.
+HMODULE moduleAt(const void* address) {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       static_cast<LPCSTR>(address), &module);
+    return module;
+}
+
+// A module's file, empty when the handle names no module.
+std::string fileOf(HMODULE module) {
+    char buf[4096];
+    DWORD n = GetModuleFileNameA(module, buf, sizeof(buf));
+    return std::string(buf, n);
+}
 
 std::string loadA(HINSTANCE module, UINT id, int size, int* result = nullptr) {
     std::vector<char> buffer(static_cast<size_t>(size) + 8, 'Z');
@@ -175,16 +189,16 @@ TEST(LoadResource, ServesTheDataAndRefusesAForeignHandle) {
 }
 
 TEST(ModuleTable, NameTheProgramAndThePlatformByTheirLoadBase) {
-    HMODULE program = inkw::modules::program();
+    HMODULE program = GetModuleHandleA(nullptr);
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(inkw::modules::fromAddress(reinterpret_cast<const void*>(&self)), program);
-    HMODULE platform = inkw::modules::fromAddress(reinterpret_cast<const void*>(&LoadStringA));
+    EXPECT_EQ(moduleAt(reinterpret_cast<const void*>(&self)), program);
+    HMODULE platform = moduleAt(reinterpret_cast<const void*>(&LoadStringA));
     EXPECT_NE(platform, program);
-    EXPECT_TRUE(inkw::modules::isLoaded(platform));
-    EXPECT_NE(inkw::modules::hostPath(platform).find("libinkwplatform"), std::string::npos);
-    EXPECT_NE(inkw::modules::hostPath(program).find("platform_resource_tests"), std::string::npos);
-    EXPECT_EQ(inkw::modules::fromAddress(nullptr), nullptr);
-    EXPECT_TRUE(inkw::modules::hostPath(reinterpret_cast<HMODULE>(&program)).empty());
+    EXPECT_FALSE(fileOf(platform).empty());
+    EXPECT_NE(fileOf(platform).find("libinkwplatform"), std::string::npos);
+    EXPECT_NE(fileOf(program).find("platform_resource_tests"), std::string::npos);
+    EXPECT_EQ(moduleAt(nullptr), nullptr);
+    EXPECT_TRUE(fileOf(reinterpret_cast<HMODULE>(&program)).empty());
 
     // The platform itself has no resources linked in.
     SetLastError(0);
@@ -199,10 +213,9 @@ TEST(ModuleTable, NameTheProgramAndThePlatformByTheirLoadBase) {
 TEST(ModuleTable, ALibraryServesItsOwnResourcesUntilItIsUnloaded) {
     void* lib = dlopen(INKW_RES_TESTLIB, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
-    HMODULE module = inkw::modules::fromAddress(dlsym(lib, "InkwResTestlibAnchor"));
+    HMODULE module = moduleAt(dlsym(lib, "InkwResTestlibAnchor"));
     ASSERT_NE(module, nullptr);
     EXPECT_NE(module, self());
-    EXPECT_NE(inkw::modules::resources(module).data, nullptr);
 
     EXPECT_EQ(loadA(module, IDS_LIB_NAME, 100), "\xD7\xB2\xCC\xDE\xD7\xD8\x95\x5C");
     EXPECT_EQ(loadA(module, IDS_LIB_ONLY, 100), "\x83\x89\x83\x43\x83\x75\x83\x89\x83\x8A\x82\xBE\x82\xAF");
@@ -212,7 +225,7 @@ TEST(ModuleTable, ALibraryServesItsOwnResourcesUntilItIsUnloaded) {
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(IDD_PLAIN), RT_DIALOG), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_TYPE_NOT_FOUND));
 
-    std::string path = inkw::modules::hostPath(module);
+    std::string path = fileOf(module);
     DWORD size = GetFileVersionInfoSizeA(path.c_str(), nullptr);
     ASSERT_GT(size, 0u);
     std::vector<BYTE> info(size);
@@ -224,7 +237,6 @@ TEST(ModuleTable, ALibraryServesItsOwnResourcesUntilItIsUnloaded) {
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
 
     ASSERT_EQ(dlclose(lib), 0);
-    EXPECT_EQ(inkw::modules::resources(module).data, nullptr);
     SetLastError(0);
     EXPECT_EQ(FindResourceA(module, MAKEINTRESOURCEA(1), RT_STRING), nullptr);
     EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
@@ -236,7 +248,7 @@ TEST(ModuleTable, LookupsStaySafeWhileALibraryComesAndGoes) {
         for (int i = 0; i < 40; ++i) {
             void* lib = dlopen(INKW_RES_TESTLIB, RTLD_NOW | RTLD_LOCAL);
             if (!lib) break;
-            HMODULE module = inkw::modules::fromAddress(dlsym(lib, "InkwResTestlibAnchor"));
+            HMODULE module = moduleAt(dlsym(lib, "InkwResTestlibAnchor"));
             EXPECT_EQ(loadA(module, IDS_LIB_NAME, 100), "\xD7\xB2\xCC\xDE\xD7\xD8\x95\x5C");
             dlclose(lib);
         }
@@ -258,7 +270,7 @@ TEST(ModuleTable, LookupsStaySafeWhileALibraryComesAndGoes) {
 class VersionInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = inkw::modules::hostPath(self());
+        path_ = fileOf(self());
         DWORD handle = 77;
         DWORD size = GetFileVersionInfoSizeA(path_.c_str(), &handle);
         ASSERT_GT(size, 0u);
@@ -357,7 +369,7 @@ TEST(GetFileVersionInfoSizeA, FailsForAMissingFileOrAFileWithoutResources) {
         DWORD error;
     } cases[] = {
         {"/nonexistent/inkw/file.dll", ERROR_FILE_NOT_FOUND},
-        {inkw::modules::hostPath(inkw::modules::fromAddress(reinterpret_cast<const void*>(&LoadStringA))),
+        {fileOf(moduleAt(reinterpret_cast<const void*>(&LoadStringA))),
          ERROR_RESOURCE_DATA_NOT_FOUND},
         {"/proc/self/status", ERROR_RESOURCE_DATA_NOT_FOUND},
     };

@@ -6,42 +6,20 @@
 #include <optional>
 
 #include <inkw/registry.h>
+#include <machine/setting_keys.h>
+#include <registry/machine_values.h>
 #include <windows.h>
 
 namespace inkw::machine {
 namespace {
 
-constexpr const char kNtVersionKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
-constexpr const char kWinVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-constexpr const char kControlKey[] = "System\\CurrentControlSet\\control";
-constexpr const char kComputerNameKey[] = "System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
-constexpr const char kDisplayKey[] = "SOFTWARE\\Inkwarden Platform\\Display";
+using namespace keys;
 
-constexpr const char kDefaultUser[] = "user";
 constexpr const char kDefaultComputer[] = "INKWARDEN";
 constexpr SIZE kDefaultScreen = {1024, 768};
 
-std::optional<std::string> readText(const char* path, const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    char buf[512];
-    DWORD type = 0, size = sizeof(buf) - 1;
-    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
-    if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
-    buf[size] = 0;
-    return std::string(buf);
-}
-
-std::optional<DWORD> readDword(const char* path, const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    DWORD v = 0, type = 0, size = sizeof(v);
-    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size);
-    RegCloseKey(key);
-    if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(v)) return std::nullopt;
-    return v;
-}
+std::optional<std::string> readText(const char* path, const char* name) { return registry::readMachineText(path, name); }
+std::optional<DWORD> readDword(const char* path, const char* name) { return registry::readMachineDword(path, name); }
 
 DWORD writeValue(const char* path, const char* name, DWORD type, const void* data, DWORD size) {
     HKEY key;
@@ -100,47 +78,43 @@ VersionNumbers versionNumbers(WindowsVersion version) {
 }
 
 WindowsVersion windowsVersion() {
-    if (auto nt = readText(kNtVersionKey, "CurrentVersion"))
-        return *nt == "3.51" ? WindowsVersion::WindowsNT351 : WindowsVersion::WindowsNT40;
-    if (auto win = readText(kWinVersionKey, "VersionNumber"))
-        return win->rfind("4.10", 0) == 0 ? WindowsVersion::Windows98 : WindowsVersion::Windows95;
-    return WindowsVersion::WindowsNT40;
+    return versionFrom(readText(kNtVersion, "CurrentVersion"), readText(kWinVersion, "VersionNumber"));
 }
 
 Result<void> setWindowsVersion(WindowsVersion version) {
     return done(registry::batch([&]() -> DWORD {
         if (isWindowsNT(version)) {
             bool old = version == WindowsVersion::WindowsNT351;
-            if (DWORD e = removeValue(kWinVersionKey, "VersionNumber")) return e;
-            if (DWORD e = removeValue(kWinVersionKey, "Version")) return e;
-            if (DWORD e = writeText(kNtVersionKey, "CurrentVersion", old ? "3.51" : "4.0")) return e;
-            return writeText(kNtVersionKey, "CurrentBuildNumber", old ? "1057" : "1381");
+            if (DWORD e = removeValue(kWinVersion, "VersionNumber")) return e;
+            if (DWORD e = removeValue(kWinVersion, "Version")) return e;
+            if (DWORD e = writeText(kNtVersion, "CurrentVersion", old ? "3.51" : "4.0")) return e;
+            return writeText(kNtVersion, "CurrentBuildNumber", old ? "1057" : "1381");
         }
         bool is98 = version == WindowsVersion::Windows98;
-        if (DWORD e = removeValue(kNtVersionKey, "CurrentVersion")) return e;
-        if (DWORD e = removeValue(kNtVersionKey, "CurrentBuildNumber")) return e;
-        if (DWORD e = writeText(kWinVersionKey, "VersionNumber", is98 ? "4.10.1998" : "4.00.950")) return e;
-        return writeText(kWinVersionKey, "Version", is98 ? "Windows 98" : "Windows 95");
+        if (DWORD e = removeValue(kNtVersion, "CurrentVersion")) return e;
+        if (DWORD e = removeValue(kNtVersion, "CurrentBuildNumber")) return e;
+        if (DWORD e = writeText(kWinVersion, "VersionNumber", is98 ? "4.10.1998" : "4.00.950")) return e;
+        return writeText(kWinVersion, "Version", is98 ? "Windows 98" : "Windows 95");
     }));
 }
 
-std::string userName() { return readText(kControlKey, "Current User").value_or(kDefaultUser); }
+std::string userName() { return readText(kControl, kUserValue).value_or(kDefaultUser); }
 
 Result<void> setUserName(std::string_view name) {
     if (!validName(name, UNLEN)) return fail(ERROR_INVALID_NAME);
-    return done(writeText(kControlKey, "Current User", name));
+    return done(writeText(kControl, kUserValue, name));
 }
 
-std::string computerName() { return readText(kComputerNameKey, "ComputerName").value_or(kDefaultComputer); }
+std::string computerName() { return readText(kComputerName, "ComputerName").value_or(kDefaultComputer); }
 
 Result<void> setComputerName(std::string_view name) {
     if (!validName(name, MAX_COMPUTERNAME_LENGTH)) return fail(ERROR_INVALID_COMPUTERNAME);
-    return done(writeText(kComputerNameKey, "ComputerName", name));
+    return done(writeText(kComputerName, "ComputerName", name));
 }
 
 SIZE screenSize() {
-    auto w = readDword(kDisplayKey, "Width");
-    auto h = readDword(kDisplayKey, "Height");
+    auto w = readDword(kDisplay, "Width");
+    auto h = readDword(kDisplay, "Height");
     if (!w || !h || *w == 0 || *h == 0) return kDefaultScreen;
     return SIZE{static_cast<LONG>(*w), static_cast<LONG>(*h)};
 }
@@ -149,8 +123,8 @@ Result<void> setScreenSize(SIZE size) {
     if (size.cx <= 0 || size.cy <= 0 || size.cx > 16384 || size.cy > 16384) return fail(ERROR_INVALID_PARAMETER);
     return done(registry::batch([&]() -> DWORD {
         DWORD w = static_cast<DWORD>(size.cx), h = static_cast<DWORD>(size.cy);
-        if (DWORD e = writeValue(kDisplayKey, "Width", REG_DWORD, &w, sizeof(w))) return e;
-        return writeValue(kDisplayKey, "Height", REG_DWORD, &h, sizeof(h));
+        if (DWORD e = writeValue(kDisplay, "Width", REG_DWORD, &w, sizeof(w))) return e;
+        return writeValue(kDisplay, "Height", REG_DWORD, &h, sizeof(h));
     }));
 }
 

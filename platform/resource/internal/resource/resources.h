@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../windef.h"
-#include "result.h"
+#include <windef.h>
+#include <inkw/result.h>
 
 namespace inkw::res {
 

@@ -1,7 +1,8 @@
 // Seams between the window manager and the areas that build on it: drawing supplies device
 // contexts, the dialog manager and message boxes run modal loops that automation can answer.
 #pragma once
-#include "../windows.h"
+#include <windows.h>
+#include <inkw/automation.h>
 
 #include <string>
 
@@ -25,7 +26,7 @@ std::string displayListJson(HWND hwnd);
 
 // Modal loops: a dialog, a message box or a popup menu tells the window manager when it starts,
 // when its queue is idle and when it ends. While idle, automation handlers may answer it.
-enum class ModalKind { Dialog, MessageBox, PopupMenu };
+using ModalKind = inkw::automation::ModalKind;
 void enterModal(ModalKind kind, HWND window);
 void leaveModal(ModalKind kind, HWND window);
 // Runs the first automation handler that wants this loop; true when one ran (the loop should look
