@@ -4,6 +4,9 @@
 #include <inkw/display.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -318,7 +321,11 @@ std::optional<Image> captureArea(HWND topLevel, const RECT& area) {
     return crop(*picture, cut);
 }
 
-bool writePng(const Image& image, const std::string& hostPath) {
+namespace {
+
+std::atomic<unsigned> g_tempSerial{0};
+
+bool writePngFile(const Image& image, const std::string& hostPath) {
     if (image.width <= 0 || image.height <= 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
@@ -361,6 +368,25 @@ bool writePng(const Image& image, const std::string& hostPath) {
     bool ok = std::fclose(f) == 0;
     if (!ok) SetLastError(ERROR_WRITE_FAULT);
     return ok;
+}
+
+}  // namespace
+
+bool writePng(const Image& image, const std::string& hostPath) {
+    // Written beside its place and renamed over it: a reader (a person's viewer, a test) sees the
+    // previous picture or the new one, never a half-written file.
+    std::string tmp = hostPath + ".tmp." + std::to_string(::getpid()) + "." +
+                      std::to_string(g_tempSerial.fetch_add(1, std::memory_order_relaxed));
+    if (!writePngFile(image, tmp)) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), hostPath.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
 }
 
 bool writeSnapshot(HWND hwnd, const std::string& hostPath) {

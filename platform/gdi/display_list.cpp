@@ -1,8 +1,11 @@
 // Display lists: what each window's last paint drew, as meaningful operations, kept per window
 // and read by automation as structures or JSON.
 #include <inkw/codepage.h>
+#include <inkw/json.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 
@@ -94,8 +97,19 @@ void afterPaint(HWND hwnd) {
     const char* dir = std::getenv("INKWARDEN_SNAPSHOT_DIR");
     if (!dir || !*dir || !IsWindow(hwnd)) return;
     HWND top = topLevelOf(hwnd);
-    char name[64];
-    std::snprintf(name, sizeof name, "/window-%llx.png", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top)));
+    // INKWARDEN_SNAPSHOT_NUMBERED keeps one file per paint (window-<handle>-<n>.png, n counting
+    // the process's snapshots from 1) instead of one per window that each paint replaces.
+    static const bool numbered = [] {
+        const char* v = std::getenv("INKWARDEN_SNAPSHOT_NUMBERED");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    static std::atomic<unsigned long> serial{0};
+    char name[96];
+    auto handle = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top));
+    if (numbered)
+        std::snprintf(name, sizeof name, "/window-%llx-%06lu.png", handle, serial.fetch_add(1) + 1);
+    else
+        std::snprintf(name, sizeof name, "/window-%llx.png", handle);
     display::writeSnapshot(top, std::string(dir) + name);
 }
 
@@ -136,27 +150,7 @@ const char* modeName(BlendMode m) {
     return "?";
 }
 
-static std::string quote(const std::string& utf8) {
-    std::string o = "\"";
-    for (unsigned char c : utf8) {
-        switch (c) {
-        case '"': o += "\\\""; break;
-        case '\\': o += "\\\\"; break;
-        case '\n': o += "\\n"; break;
-        case '\r': o += "\\r"; break;
-        case '\t': o += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", c);
-                o += b;
-            } else {
-                o += char(c);
-            }
-        }
-    }
-    return o + "\"";
-}
+static std::string quote(const std::string& utf8) { return json::quoted(utf8); }
 
 static std::string color(COLORREF c) {
     char b[16];

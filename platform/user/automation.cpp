@@ -6,6 +6,7 @@
 #include <user/hooks.h>
 #include <inkw/clock.h>
 #include <inkw/codepage.h>
+#include <inkw/json.h>
 
 #include <algorithm>
 #include <atomic>
@@ -460,71 +461,52 @@ std::string className(HWND hwnd) {
 
 std::string menuJson(HMENU menu) { return menuToJson(menu); }
 
-static std::string jsonString(const std::string& cp932) {
-    std::string utf8 = inkw::cp932::toUtf8(cp932);
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
 static std::string hexOf(uint64_t v) {
     char buf[24];
-    std::snprintf(buf, sizeof buf, "\"0x%llx\"", static_cast<unsigned long long>(v));
+    std::snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(v));
     return buf;
 }
 
-static std::string dumpWindow(HWND h, int depth) {
+// A password edit's text is never written out; its length tells a test what it needs.
+static bool isPasswordEdit(HWND h, DWORD style) { return (style & ES_PASSWORD) && lstrcmpiA(className(h).c_str(), "Edit") == 0; }
+
+static void dumpWindow(json::Writer& out, HWND h, int depth) {
     RECT r{}, c{};
     GetWindowRect(h, &r);
     GetClientRect(h, &c);
     DWORD style = DWORD(GetWindowLongA(h, GWL_STYLE));
-    std::string out = "{\"hwnd\":" + hexOf(uint64_t(reinterpret_cast<uintptr_t>(h)));
-    out += ",\"class\":" + jsonString(className(h));
-    out += ",\"text\":" + jsonString(windowText(h));
-    if (style & WS_CHILD) out += ",\"id\":" + std::to_string(GetDlgCtrlID(h));
-    out += ",\"style\":" + hexOf(style);
-    out += std::string(",\"visible\":") + (IsWindowVisible(h) ? "true" : "false");
-    out += std::string(",\"enabled\":") + (IsWindowEnabled(h) ? "true" : "false");
-    out += ",\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + "]";
-    out += ",\"client\":[" + std::to_string(c.right) + "," + std::to_string(c.bottom) + "]";
+    out.beginObject();
+    out.key("hwnd").string(hexOf(uint64_t(reinterpret_cast<uintptr_t>(h))));
+    out.key("class").stringCp932(className(h));
+    if (isPasswordEdit(h, style))
+        out.key("textLength").number(int64_t(windowText(h).size()));
+    else
+        out.key("text").stringCp932(windowText(h));
+    if (style & WS_CHILD) out.key("id").number(GetDlgCtrlID(h));
+    out.key("style").string(hexOf(style));
+    out.key("visible").boolean(IsWindowVisible(h));
+    out.key("enabled").boolean(IsWindowEnabled(h));
+    out.key("rect").beginArray().number(r.left).number(r.top).number(r.right).number(r.bottom).endArray();
+    out.key("client").beginArray().number(c.right).number(c.bottom).endArray();
     if (!(style & WS_CHILD))
-        if (HMENU m = GetMenu(h)) out += ",\"menu\":" + menuJson(m);
+        if (HMENU m = GetMenu(h)) out.key("menu").raw(menuJson(m));
     // What the window's last paint drew, when it drew anything.
-    if (std::string drawn = hooks::displayListJson(h); !drawn.empty() && drawn != "[]")
-        out += ",\"display\":" + drawn;
+    if (std::string drawn = hooks::displayListJson(h); !drawn.empty() && drawn != "[]") out.key("display").raw(drawn);
     std::vector<HWND> kids = children(h);
     if (!kids.empty() && depth < 64) {
-        out += ",\"children\":[";
-        for (size_t i = 0; i < kids.size(); ++i) {
-            if (i) out += ",";
-            out += dumpWindow(kids[i], depth + 1);
-        }
-        out += "]";
+        out.key("children").beginArray();
+        for (HWND kid : kids) dumpWindow(out, kid, depth + 1);
+        out.endArray();
     }
-    return out + "}";
+    out.endObject();
 }
 
 std::string dumpTreeJson() {
-    std::string out = "{\"windows\":[";
-    bool first = true;
-    for (auto& w : topLevelWindows()) {
-        if (!first) out += ",";
-        first = false;
-        out += dumpWindow(w->hwnd, 0);
-    }
-    return out + "]}";
+    json::Writer out;
+    out.beginObject().key("windows").beginArray();
+    for (auto& w : topLevelWindows()) dumpWindow(out, w->hwnd, 0);
+    out.endArray().endObject();
+    return out.text();
 }
 
 // ---- Recording ----

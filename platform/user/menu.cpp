@@ -3,6 +3,7 @@
 #include <user/wm.h>
 
 #include <inkw/codepage.h>
+#include <inkw/json.h>
 #include <inkw/machine_settings.h>
 #include <resource/resources.h>
 #include <inkw/trace.h>
@@ -885,35 +886,24 @@ std::string menuToJson(HMENU h) {
         if (!m) return "null";
         items = m->items;
     }
-    std::string out = "[";
-    bool first = true;
+    json::Writer out;
+    out.beginArray();
     for (const Item& it : items) {
-        if (!first) out += ",";
-        first = false;
-        out += "{";
+        out.beginObject();
         if (it.type & MFT_SEPARATOR) {
-            out += "\"separator\":true}";
+            out.key("separator").boolean(true).endObject();
             continue;
         }
-        // Escaped after conversion: a CP932 trail byte may be a backslash.
-        std::string t;
-        for (char c : inkw::cp932::toUtf8(it.text)) {
-            if (c == '"' || c == '\\') t += '\\';
-            if (c == '\t') {
-                t += "\\t";
-                continue;
-            }
-            t += c;
-        }
-        out += "\"text\":\"" + t + "\"";
-        if (!it.sub) out += ",\"id\":" + std::to_string(it.id);
-        if (it.state & MFS_GRAYED) out += ",\"disabled\":true";
-        if (it.state & MFS_CHECKED) out += ",\"checked\":true";
-        if (it.state & MFS_DEFAULT) out += ",\"default\":true";
-        if (it.sub) out += ",\"items\":" + menuToJson(it.sub);
-        out += "}";
+        out.key("text").stringCp932(it.text);
+        if (!it.sub) out.key("id").number(it.id);
+        if (it.state & MFS_GRAYED) out.key("disabled").boolean(true);
+        if (it.state & MFS_CHECKED) out.key("checked").boolean(true);
+        if (it.state & MFS_DEFAULT) out.key("default").boolean(true);
+        if (it.sub) out.key("items").raw(menuToJson(it.sub));
+        out.endObject();
     }
-    return out + "]";
+    out.endArray();
+    return out.text();
 }
 
 }  // namespace inkw::user

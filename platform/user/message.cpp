@@ -12,6 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace inkw::user {
 
@@ -495,12 +500,20 @@ static void idleDump() {
     if (last && now - last < 100 && !inkw::clock::isManual()) return;
     last = now;
     std::string json = inkw::automation::dumpTreeJson();
-    std::string tmp = std::string(path) + ".tmp";
-    if (FILE* f = std::fopen(tmp.c_str(), "wb")) {
-        std::fwrite(json.data(), 1, json.size(), f);
-        std::fclose(f);
-        std::rename(tmp.c_str(), path);
+    // Readable by its owner only (window texts are the user's), written beside the file and
+    // renamed over it, so a reader sees the previous tree or the new one, never half of one.
+    std::string tmp = std::string(path) + ".tmp." + std::to_string(::getpid());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (size_t done = 0; ok && done < json.size();) {
+        ssize_t n = ::write(fd, json.data() + done, json.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
     }
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), path) != 0) ::unlink(tmp.c_str());
 }
 
 enum class Remove { No, Yes };

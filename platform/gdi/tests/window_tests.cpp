@@ -10,6 +10,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -335,6 +340,61 @@ TEST_F(WindowDrawing, FramesFollowTheOldAndTheNewLook) {
         DestroyWindow(w);
         hwnd_ = nullptr;
     }
+}
+
+// Whole PNG files end with the IEND chunk.
+bool wholePng(const std::string& bytes) {
+    return bytes.size() > 20 && bytes.compare(1, 3, "PNG") == 0 &&
+           bytes.compare(bytes.size() - 8, 4, "IEND") == 0;
+}
+
+TEST_F(WindowDrawing, AReaderNeverSeesAHalfSnapshotAndNumberedSnapshotsKeepEveryPaint) {
+    setenv("INKWARDEN_SNAPSHOT_DIR", root().c_str(), 1);
+    setenv("INKWARDEN_SNAPSHOT_NUMBERED", "1", 1);
+    HWND w = open(WS_OVERLAPPEDWINDOW);
+    unsetenv("INKWARDEN_SNAPSHOT_DIR");
+    unsetenv("INKWARDEN_SNAPSHOT_NUMBERED");
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(root())) files.push_back(e.path().filename().string());
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "window-%llx-", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> snapshots;
+    for (const std::string& f : files)
+        if (f.rfind(prefix, 0) == 0) snapshots.push_back(f);
+    ASSERT_FALSE(snapshots.empty());
+    EXPECT_EQ(snapshots[0], std::string(prefix) + "000001.png");
+    size_t before = snapshots.size();
+
+    // Snapshot after snapshot to one file, while a reader keeps opening it.
+    setenv("INKWARDEN_SNAPSHOT_DIR", root().c_str(), 1);
+    std::string single = root() + "/single.png";
+    std::atomic<bool> done{false};
+    std::atomic<int> half{0}, whole{0};
+    std::thread reader([&] {
+        while (!done) {
+            std::ifstream in(single, std::ios::binary);
+            if (!in) continue;
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ++(wholePng(bytes) ? whole : half);
+        }
+    });
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(inkw::display::writeSnapshot(w, single));
+    done = true;
+    reader.join();
+    EXPECT_EQ(half, 0) << whole << " whole reads";
+    EXPECT_GT(whole, 0);
+    // Every further paint leaves its own file; no temporary file stays behind.
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    unsetenv("INKWARDEN_SNAPSHOT_DIR");
+    size_t numbered = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root())) {
+        std::string f = e.path().filename().string();
+        EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+        numbered += f.rfind("window-", 0) == 0 && f.size() > std::strlen(prefix) + 4;
+    }
+    EXPECT_GT(numbered, before);
 }
 
 TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/json_check.h>
 #include <windows.h>
 
 #include <string>
@@ -75,6 +76,29 @@ TEST_F(Automation, WindowTreeAsJson) {
     EXPECT_NE(json.find("\"id\":1002,\"style\":\"0x40000000\",\"visible\":false"), std::string::npos);
     EXPECT_NE(json.find("\"text\":\"name\",\"id\":1001"), std::string::npos);
     EXPECT_EQ(json.substr(json.size() - 4), "]}]}");
+}
+
+TEST_F(Automation, TheTreeIsValidJsonWhateverTheTextsHoldAndNeverShowsAPassword) {
+    // Control characters, the double-mnemonic marks, quotes, backslashes, a trail byte 0x5C and
+    // a lone lead byte, in a window title and in menu texts.
+    const char* texts[] = {"tab\there\nline \"q\" back\\slash", "\x01\x1E" "P\x1F\xB2 \x7F", "\x83\x5C\x81"};
+    SetWindowTextA(field, texts[0]);
+    HMENU bar = CreateMenu(), popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 9, texts[1]);
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), texts[2]);
+    SetMenu(top, bar);
+    HWND password = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | ES_PASSWORD, 5, 30, 80, 20, top,
+                                    (HMENU)1003, nullptr, nullptr);
+    ASSERT_TRUE(password);
+    SetWindowTextA(password, "s3cret!");
+    inkw::automation::pumpUntilIdle();
+
+    std::string json = inkw::automation::dumpTreeJson();
+    EXPECT_EQ(inkw_test::jsonProblem(json), "") << json;
+    EXPECT_NE(json.find("\"text\":\"tab\\there\\nline \\\"q\\\" back\\\\slash\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\\u001e"), std::string::npos);
+    EXPECT_EQ(json.find("s3cret"), std::string::npos);
+    EXPECT_NE(json.find("\"textLength\":7,\"id\":1003"), std::string::npos) << json;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -115,6 +116,9 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_NE(tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\""), std::string::npos) << tree;
+    struct stat st{};
+    ASSERT_EQ(::stat(dump.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the tree is its owner's to read";
 
     SendMessageA(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>("Devices"));
     ASSERT_TRUE(waitFor(WM_USER + 4));
