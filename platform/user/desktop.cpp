@@ -64,11 +64,24 @@ std::string hex(std::string_view s) {
     return out;
 }
 
-std::string unhex(const std::string& s) {
-    if (s == "-") return {};
-    std::string out;
-    for (size_t i = 0; i + 1 < s.size(); i += 2) out += char(std::stoi(s.substr(i, 2), nullptr, 16));
-    return out;
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// False for anything a table of ours cannot hold (another process may have died mid-write, or
+// the file was damaged): the entry is skipped, never thrown over.
+bool unhex(const std::string& s, std::string* out) {
+    out->clear();
+    if (s == "-") return true;
+    if (s.size() % 2) return false;
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out->push_back(char(hi * 16 + lo));
+    }
+    return true;
 }
 
 // The socket address of a process on this machine: an abstract name, so it needs no file and
@@ -303,23 +316,27 @@ std::map<std::string, CachedTable>& cache() {
     return *c;
 }
 
+// One line per window; a line that does not read whole is skipped and the rest still count.
 bool parseTable(const fs::path& path, CachedTable& t) {
     std::ifstream f(path);
-    std::string tag;
+    std::string line, tag;
     t.windows.clear();
-    if (!(f >> tag >> t.pid >> t.start) || tag != "pid") return false;
-    while (f >> tag) {
-        if (tag != "w") break;
+    if (!std::getline(f, line)) return false;
+    {
+        std::istringstream head(line);
+        if (!(head >> tag >> t.pid >> t.start) || tag != "pid") return false;
+    }
+    while (std::getline(f, line)) {
+        std::istringstream in(line);
         ForeignWindow w{};
-        uint64_t h;
-        std::string cls, title;
-        f >> std::hex >> h >> std::dec >> w.tid >> std::hex >> w.style >> w.exStyle >> std::dec >> w.rect.left >>
+        uint64_t h = 0;
+        std::string cls, title, rest;
+        if (!(in >> tag) || tag != "w") continue;
+        in >> std::hex >> h >> std::dec >> w.tid >> std::hex >> w.style >> w.exStyle >> std::dec >> w.rect.left >>
             w.rect.top >> w.rect.right >> w.rect.bottom >> w.zStamp >> cls >> title;
-        if (!f) break;
+        if (!in || (in >> rest) || !unhex(cls, &w.cls) || !unhex(title, &w.title)) continue;
         w.hwnd = reinterpret_cast<HWND>(uintptr_t(h));
         w.pid = t.pid;
-        w.cls = unhex(cls);
-        w.title = unhex(title);
         t.windows.push_back(std::move(w));
     }
     return true;

@@ -671,22 +671,6 @@ extern "C" BOOL WINAPI ReplyMessage(LRESULT result) {
     return TRUE;
 }
 
-extern "C" UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
-    if (!name || !*name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    // Registered messages must agree between processes, so the number derives from the name alone
-    // (compared without regard to case) inside the documented range 0xC000-0xFFFF.
-    uint32_t h = 2166136261u;
-    for (const char* p = name; *p; ++p) {
-        unsigned char c = *p;
-        if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-        h = (h ^ c) * 16777619u;
-    }
-    return 0xC000u + (h % 0x4000u);
-}
-
 // ---- Dispatching ----
 
 extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {

@@ -5,6 +5,10 @@
 #include <windows.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -136,3 +140,90 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t startTimeOf(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::istringstream in(s.substr(s.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && in >> field; ++i)
+        if (i == 22) return std::stoull(field);
+    return 0;
+}
+
+std::string hexText(const std::string& s) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : s) {
+        std::snprintf(b, sizeof b, "%02x", c);
+        out += b;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Desktop, ADamagedTableEntryIsSkippedAndTheRestStillCount) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (;;) ::pause();
+    }
+    ASSERT_GT(pid, 0);
+    std::string dir = root() + "/run/desktop";
+    std::filesystem::create_directories(dir);
+    auto window = [&](int n, const std::string& cls, const std::string& title) {
+        char h[32];
+        std::snprintf(h, sizeof h, "%llx", (static_cast<unsigned long long>(pid) << 32) | unsigned(n));
+        return std::string("w ") + h + " 1 10cf0000 0 0 0 100 100 " + std::to_string(n) + " " + cls + " " + title + "\n";
+    };
+    {
+        std::ofstream t(dir + "/" + std::to_string(pid) + ".tbl");
+        t << "pid " << pid << " " << startTimeOf(pid) << "\n"
+          << window(0x20, "zz", hexText("bad hex")) << window(0x22, hexText("Cut"), "abc")
+          << "w 12 cut short\n"
+          << window(0x24, hexText("Good"), hexText("ok")) << window(0x26, hexText("Extra"), hexText("x") + " more");
+    }
+    HWND found = FindWindowA("Good", "ok");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(found), (uintptr_t(pid) << 32) | 0x24);
+    EXPECT_EQ(FindWindowA("Cut", nullptr), nullptr);
+    EXPECT_EQ(FindWindowA("Extra", nullptr), nullptr);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(Desktop, EveryRegisteredMessageNameHasItsOwnNumberOnTheMachine) {
+    // Enough names that numbers taken from a hash of the name would meet.
+    std::map<UINT, std::string> byNumber;
+    for (int i = 0; i < 600; ++i) {
+        std::string name = "InkwardenMessage" + std::to_string(i);
+        UINT n = RegisterWindowMessageA(name.c_str());
+        ASSERT_GE(n, 0xC000u);
+        ASSERT_LE(n, 0xFFFFu);
+        auto [it, fresh] = byNumber.emplace(n, name);
+        EXPECT_TRUE(fresh) << name << " and " << it->second << " share " << n;
+    }
+    UINT first = RegisterWindowMessageA("InkwardenMessage0");
+    EXPECT_EQ(RegisterWindowMessageA("inkwardenmessage0"), first) << "names are compared without regard to case";
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+
+    // Another process of the machine gets the same numbers and adds its own names.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        UINT answer[2] = {RegisterWindowMessageA("INKWARDENMESSAGE599"), RegisterWindowMessageA("FromTheChild")};
+        (void)!::write(fds[1], answer, sizeof answer);
+        ::_exit(0);
+    }
+    UINT answer[2] = {0, 0};
+    ASSERT_EQ(::read(fds[0], answer, sizeof answer), ssize_t(sizeof answer));
+    ::waitpid(pid, nullptr, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_EQ(answer[0], RegisterWindowMessageA("InkwardenMessage599"));
+    EXPECT_EQ(byNumber.count(answer[1]), 0u);
+    EXPECT_EQ(RegisterWindowMessageA("fromthechild"), answer[1]);
+}
