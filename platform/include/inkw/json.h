@@ -1,6 +1,7 @@
 // JSON text for dumps and tools: one escaper for every string and a small writer that places
 // the commas. Whatever it is given, the result is valid JSON.
 #pragma once
+#pragma GCC visibility push(default)
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,3 +42,4 @@ private:
 };
 
 }  // namespace inkw::json
+#pragma GCC visibility pop
