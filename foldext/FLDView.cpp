@@ -28,10 +28,10 @@ constexpr UINT kListId = 1;
 // of the View popup's options separator.
 constexpr MenuMerge kRootMerges[] = {
     {FCIDM_MENU_FILE, IDM_ELEMENT, 0},
-    {FCIDM_MENU_FILE + 0x40, 0, 0},
+    {FCIDM_MENU_EDIT, 0, 0},
     {FCIDM_MENU_VIEW, IDM_VIEW, FCIDM_MENU_VIEW_SEP_OPTIONS},
-    {FCIDM_MENU_VIEW + 0x40, 0, 0},
-    {FCIDM_MENU_VIEW + 0x80, 0, 0},
+    {FCIDM_MENU_TOOLS, 0, 0},
+    {FCIDM_MENU_HELP, 0, 0},
 };
 
 bool registerViewClass(WNDPROC proc) {

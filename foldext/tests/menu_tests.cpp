@@ -14,11 +14,15 @@ struct Item {
     std::string text;  // "-" for a separator
     UINT id;
     std::vector<Item> popup;
-    bool operator==(const Item& o) const { return text == o.text && id == o.id && popup == o.popup; }
+    UINT state = 0;        // MFS_ values
+    ULONG_PTR data = 0;    // the item's application data
+    bool operator==(const Item& o) const {
+        return text == o.text && id == o.id && popup == o.popup && state == o.state && data == o.data;
+    }
 };
 
 std::ostream& operator<<(std::ostream& os, const Item& i) {
-    os << "{" << i.text << " " << i.id;
+    os << "{" << i.text << " " << i.id << " state " << i.state << " data " << i.data;
     for (const Item& c : i.popup) os << " " << c;
     return os << "}";
 }
@@ -30,11 +34,12 @@ std::vector<Item> read(HMENU menu) {
         char text[260] = {};
         MENUITEMINFOA info = {};
         info.cbSize = sizeof info;
-        info.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU;
+        info.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE | MIIM_DATA;
         info.dwTypeData = text;
         info.cch = sizeof text;
         EXPECT_TRUE(GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info));
-        Item item{(info.fType & MFT_SEPARATOR) ? "-" : text, (info.fType & MFT_SEPARATOR) ? 0 : info.wID, {}};
+        Item item{(info.fType & MFT_SEPARATOR) ? "-" : text, (info.fType & MFT_SEPARATOR) ? 0 : info.wID, {},
+                  info.fState, info.dwItemData};
         if (info.hSubMenu) item.popup = read(info.hSubMenu);
         items.push_back(item);
     }
@@ -47,17 +52,17 @@ HMENU build(const std::vector<Item>& items, bool popup = true) {
     for (const Item& i : items) {
         if (i.text == "-") {
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        } else if (!i.popup.empty()) {
+        } else {
             MENUITEMINFOA info = {};
             info.cbSize = sizeof info;
-            info.fMask = MIIM_TYPE | MIIM_ID | MIIM_SUBMENU;
+            info.fMask = MIIM_TYPE | MIIM_ID | MIIM_STATE | MIIM_DATA | (i.popup.empty() ? 0 : MIIM_SUBMENU);
             info.fType = MFT_STRING;
+            info.fState = i.state;
+            info.dwItemData = i.data;
             info.dwTypeData = const_cast<char*>(i.text.c_str());
             info.wID = i.id;
-            info.hSubMenu = build(i.popup);
+            if (!i.popup.empty()) info.hSubMenu = build(i.popup);
             InsertMenuItemA(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &info);
-        } else {
-            AppendMenuA(menu, MF_STRING, i.id, i.text.c_str());
         }
     }
     return menu;
@@ -100,6 +105,11 @@ TEST(MergeMenus, TableOfMerges) {
         {"popups without IDs keep no command",
          {}, {{"P", 7, {{"In", 3, {}}}}}, 0, 100, 0x7FFF, FALSE, FALSE,
          {{"P", 0, {{"In", 103, {}}}}}, 104},
+        {"states and data travel with the items, into popups too",
+         {}, {{"A", 1, {}, MFS_GRAYED | MFS_CHECKED, 0x1234}, {"P", 7, {{"In", 3, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
+         0, 100, 0x7FFF, FALSE, TRUE,
+         {{"A", 101, {}, MFS_GRAYED | MFS_CHECKED, 0x1234}, {"P", 107, {{"In", 103, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
+         108},
         {"nothing placed: the offset comes back",
          {{"X", 1, {}}}, {{"A", 500, {}}}, 0, 100, 200, FALSE, FALSE,
          {{"X", 1, {}}}, 100},

@@ -5,6 +5,9 @@
 
 #include <winnetwk.h>
 
+#include <atomic>
+#include <thread>
+
 #include "resource.h"
 
 namespace {
@@ -219,6 +222,27 @@ TEST_F(IconComposition, AModelKeyWithAnIconValueSuppliesThePicture) {
     EXPECT_EQ(composed("Quillmark 400", "<STATE_NULL>"), picture(4002)) << "the other models of the picture keep it";
 }
 
+TEST_F(IconComposition, FirstIconsAskedByManyThreadsAtOnceAllSucceed) {
+    // The provider is built once, by whichever thread comes first; the others wait for it.
+    constexpr int kThreads = 8;
+    std::vector<std::vector<COLORREF>> seen(kThreads);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            ++ready;
+            while (ready < kThreads) std::this_thread::yield();
+            HICON large = nullptr, small = nullptr;
+            if (!getIcon_("Quillmark 450", "<STATE_NULL>", &large, &small)) return;
+            seen[size_t(t)] = folder_test::pixelsOf(large, GetSystemMetrics(SM_CXICON));
+            DestroyIcon(large);
+            DestroyIcon(small);
+        });
+    for (std::thread& t : threads) t.join();
+    std::vector<COLORREF> expected = picture(4002);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[size_t(t)], expected) << t;
+}
+
 class NetworkPrinters : public FolderMachine {
 protected:
     void network() {
@@ -370,8 +394,24 @@ TEST_F(ShellIcons, ExtractIconExTakesIconsByPositionOrNumber) {
     EXPECT_EQ(pixelsOf(info.hIcon, 32), picture(IDI_FOLDER));
     EXPECT_STREQ(info.szDisplayName, "libfoldext.so");
     EXPECT_EQ(SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX), 0u) << "not built";
-    for (HICON h : {large[0], large[1], large[2], small[0], small[1], small[2], byNumber, fromFile, fromFileSmall,
-                    info.hIcon})
+    DestroyIcon(info.hIcon);
+
+    // A namespace item: a printer of the system printer folder.
+    ASSERT_EQ(addPrinter("QM450", "ZOK Quillmark 450 ZPDL2", "LPT1:"), ERROR_SUCCESS);
+    IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
+    LPITEMIDLIST printers = nullptr;
+    ASSERT_EQ(SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &printers), S_OK);
+    keepItem(printers);
+    LPITEMIDLIST absolute = keepItem(ILCombine(printers, itemNamed(local, "QM450")));
+    SHFILEINFOA item{};
+    ASSERT_NE(SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &item, sizeof item,
+                             SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON),
+              0u);
+    EXPECT_STREQ(item.szDisplayName, "QM450");
+    EXPECT_NE(item.dwAttributes & SFGAO_CANDELETE, 0u);
+    EXPECT_NE(item.hIcon, nullptr);
+    if (item.hIcon) DestroyIcon(item.hIcon);
+    for (HICON h : {large[0], large[1], large[2], small[0], small[1], small[2], byNumber, fromFile, fromFileSmall})
         DestroyIcon(h);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/registry_dump.h>
+#include <inkw_test/text.h>
 #include <windows.h>
 
 #include <string>
@@ -36,41 +37,44 @@ class Registration : public inkw_test::FreshMachine {};
 TEST_F(Registration, WritesTheClassesAndTheTwoElementsExactly) {
     ASSERT_EQ(regsvr(false), 0);
     const std::string module = moduleName();
-    auto key = [](const std::string& k) { return "HKCR\\" + k; };
-    // Texts in code page 932.
-    const std::string rootDescription = "Inkwarden \x83\x76\x83\x8a\x83\x93\x83\x5e\x88\xea\x97\x97";
-    std::string expected = kRoot + "\n" + kRoot + "||1|" + sz(rootDescription) + "\n";
-    expected += kRoot + "\\DefaultIcon\n" + kRoot + "\\DefaultIcon||1|" + sz(module + ",0") + "\n";
-    expected += kRoot + "\\InprocServer32\n" + kRoot + "\\InprocServer32||1|" + sz(module) + "\n" + kRoot +
-                "\\InprocServer32|ThreadingModel|1|" + sz("both") + "\n";
-    expected += kRoot + "\\ShellFolder\n" + kRoot + "\\ShellFolder|Attributes|4|" + dword(0xA0000000) + "\n";
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kRoot), expected);
-    (void)key;
+    using inkw_test::cp932;
+    // Every key and value the three scripts write, in the dump's order (subkeys by name, values
+    // in the order written).
+    struct Class {
+        std::string key, description, iconIndex;
+        bool shellFolder;
+    } classes[] = {
+        {kRoot, cp932("Inkwarden プリンタ一覧"), "0", true},
+        {kLocal, cp932("Inkwarden ローカル プリンタ"), "1", false},
+        {kNetwork, cp932("Inkwarden ネットワーク プリンタ"), "2", false},
+    };
+    std::string expected = "CLSID\n";
+    for (const Class& c : classes) {
+        expected += c.key + "\n" + c.key + "||1|" + sz(c.description) + "\n";
+        expected += c.key + "\\DefaultIcon\n" + c.key + "\\DefaultIcon||1|" + sz(module + "," + c.iconIndex) + "\n";
+        expected += c.key + "\\InprocServer32\n" + c.key + "\\InprocServer32||1|" + sz(module) + "\n" + c.key +
+                    "\\InprocServer32|ThreadingModel|1|" + sz("both") + "\n";
+        if (c.shellFolder)
+            expected += c.key + "\\ShellFolder\n" + c.key + "\\ShellFolder|Attributes|4|" + dword(0xA0000000) + "\n";
+    }
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID"), expected);
 
-    char value[MAX_PATH] = {};
-    LONG size = sizeof value;
-    ASSERT_EQ(RegQueryValueA(HKEY_CLASSES_ROOT, (kLocal + "\\DefaultIcon").c_str(), value, &size), ERROR_SUCCESS);
-    EXPECT_EQ(std::string(value), module + ",1");
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kLocal + "\\ShellFolder"), "") << "only the root states attributes";
-
-    const std::string network = kNameSpace + "\\{3ABC00E0-D775-11D1-8A8F-E4040AC10000}";
-    // ネットワーク共有プリンタ / ほかのユーザーと共有するプリンタ
-    const std::string networkName =
-        "\x83\x6c\x83\x62\x83\x67\x83\x8f\x81\x5b\x83\x4e\x8b\xa4\x97\x4c\x83\x76\x83\x8a\x83\x93\x83\x5e";
-    const std::string networkComment =
-        "\x82\xd9\x82\xa9\x82\xcc\x83\x86\x81\x5b\x83\x55\x81\x5b\x82\xc6\x8b\xa4\x97\x4c\x82\xb7\x82\xe9\x83\x76\x83\x8a"
-        "\x83\x93\x83\x5e";
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, network),
-              network + "\n" + network + "||1|" + sz(networkName) + "\n" + network + "|ID|4|" + dword(2) + "\n" +
-                  network + "|COMMENT|1|" + sz(networkComment) + "\n");
-    DWORD id = 0, idSize = sizeof id;
-    HKEY local = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (kNameSpace + "\\{3ABC00D0-D775-11D1-8A8F-E4040AC10000}").c_str(), 0,
-                            KEY_READ, &local),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegQueryValueExA(local, "ID", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &idSize), ERROR_SUCCESS);
-    EXPECT_EQ(id, 1u);
-    RegCloseKey(local);
+    struct Element {
+        std::string clsid, name, comment;
+        DWORD id;
+    } elements[] = {
+        {"{3ABC00D0-D775-11D1-8A8F-E4040AC10000}", cp932("利用可能なプリンタ"),
+         cp932("このコンピュータにインストールされたプリンタ"), 1},
+        {"{3ABC00E0-D775-11D1-8A8F-E4040AC10000}", cp932("ネットワーク共有プリンタ"),
+         cp932("ほかのユーザーと共有するプリンタ"), 2},
+    };
+    expected = kNameSpace + "\n";
+    for (const Element& e : elements) {
+        std::string key = kNameSpace + "\\" + e.clsid;
+        expected += key + "\n" + key + "||1|" + sz(e.name) + "\n" + key + "|ID|4|" + dword(e.id) + "\n" + key +
+                    "|COMMENT|1|" + sz(e.comment) + "\n";
+    }
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace), expected) << "the root is no element";
 }
 
 TEST_F(Registration, ReRegistrationWipesExtensionsAndUnregistrationKeepsNameSpace) {

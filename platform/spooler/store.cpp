@@ -74,11 +74,19 @@ std::optional<PrinterRef> findPrinter(const std::string& name) {
         return findRemote(unc->first, unc->second);
     }
     if (name.find('\\') != std::string::npos) return std::nullopt;
+    // One lookup by name, as key names compare without regard to case; the record keeps the
+    // spelling the printer has (its key's own), so a machine of thousands of printers is not
+    // walked for every open.
+    std::string path = std::string(kPrintersKey) + "\\" + name;
+    auto key = reg::open(HKEY_LOCAL_MACHINE, path);
+    if (!key) return std::nullopt;
+    std::optional<std::string> spelled = reg::readString(key->get(), "Name");
+    if (spelled && sameText(*spelled, name)) return PrinterRef{*spelled, {}, std::string(kPrintersKey) + "\\" + *spelled};
+    // A key written without its name value: its own spelling comes from the enumeration.
     auto printers = reg::open(HKEY_LOCAL_MACHINE, kPrintersKey);
     if (!printers) return std::nullopt;
-    for (const auto& key : reg::subkeys(printers->get())) {
-        if (sameText(key, name)) return PrinterRef{key, {}, std::string(kPrintersKey) + "\\" + key};
-    }
+    for (const auto& child : reg::subkeys(printers->get()))
+        if (sameText(child, name)) return PrinterRef{child, {}, std::string(kPrintersKey) + "\\" + child};
     return std::nullopt;
 }
 

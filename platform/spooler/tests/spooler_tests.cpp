@@ -158,6 +158,11 @@ TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
     std::vector<BYTE> drv(needed);
     ASSERT_TRUE(GetPrinterDriverA(h, nullptr, 1, drv.data(), needed, &needed));
     EXPECT_EQ(str(reinterpret_cast<DRIVER_INFO_1A*>(drv.data())->pName), "ZOK Quillmark 450");
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterA(h, 2, info.data(), needed, &needed));
+    EXPECT_EQ(str(reinterpret_cast<PRINTER_INFO_2A*>(info.data())->pPrinterName), "Hand Made")
+        << "the printer keeps its own spelling";
     ClosePrinter(h);
 }
 
