@@ -9,6 +9,7 @@
 
 
 #include "plugin_choice.h"
+#include "printed_watch.h"
 
 namespace {
 
@@ -16,10 +17,13 @@ using InitializeModelProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND par
                                          HACCEL* accelerators);
 using InitializeGroupProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main);
 using DisplayProc = int(WINAPI*)(HWND main, int reason);
+using PrintedProc = int(WINAPI*)(HWND main, LPVOID record);
 
 constexpr const char* kHostClass = "LAMPHOST";
 // Posted to the running host by a second start for its printer.
 constexpr UINT kShowRequest = WM_APP + 1;
+// A group printer's printing log changed.
+constexpr UINT kLogChanged = WM_APP + 2;
 // Exit codes of the host's own failures; a failed initialisation ends with the library's code.
 constexpr int kExitUsage = 101;
 constexpr int kExitNoLibrary = 102;
@@ -27,6 +31,8 @@ constexpr int kExitHandOverFailed = 103;
 
 HWND g_main = nullptr;
 DisplayProc g_display = nullptr;
+PrintedProc g_printed = nullptr;
+lamphost::PrintedWatch* g_watch = nullptr;
 
 void report(const std::string& text) {
     std::fprintf(stderr, "LAMPHOST: %s\n", text.c_str());
@@ -57,6 +63,13 @@ std::string windowTitle(const std::string& printer) { return "LAMPHOST " + print
 LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == kShowRequest) {
         if (g_display && g_main) g_display(g_main, 1);
+        return 0;
+    }
+    if (m == kLogChanged) {
+        // Every document of the group that finished is told to the window, which shows the
+        // user's own.
+        if (g_watch && g_printed && g_main)
+            g_watch->changed([](const BYTE* record) { g_printed(g_main, const_cast<BYTE*>(record)); });
         return 0;
     }
     return DefWindowProcA(h, m, w, l);
@@ -122,6 +135,12 @@ int run(const std::string& printer) {
         return code;
     }
     g_display(g_main, 1);
+    lamphost::PrintedWatch watch;
+    if (choice.kind == lamphost::PluginKind::Group) {
+        g_printed = reinterpret_cast<PrintedProc>(GetProcAddress(library, "DisplayPrintedDialog"));
+        if (g_printed && watch.start(printer, host, kLogChanged)) g_watch = &watch;
+        else report("the printing-finished notices of \"" + printer + "\" cannot be followed");
+    }
 
     // Dialog keys go to the job area, accelerators to the main window; the plug-in's teardown
     // posts the quit message that ends the loop.
@@ -133,6 +152,8 @@ int run(const std::string& printer) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    g_watch = nullptr;
+    watch.stop();
     g_main = nullptr;
     DestroyWindow(host);
     FreeLibrary(library);

@@ -137,6 +137,40 @@ TEST_F(Lamphost, AGroupPrinterGetsTheGroupLibrary) {
     EXPECT_EQ(exitCode(host), 0);
 }
 
+TEST_F(Lamphost, EveryDocumentTheGroupFinishesIsToldToTheGroupWindow) {
+    std::string error;
+    ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error)) << error;
+    stathub::sim::PrinterSpec member;
+    member.name = "Member A";
+    ASSERT_EQ(stathub::sim::addPrinter(member), 0);
+    stathub::sim::PrinterSpec group;
+    group.name = "Group 1";
+    group.members = {"Member A"};
+    ASSERT_EQ(stathub::sim::addPrinter(group), 0);
+    // A document printed before the host started is no news.
+    ASSERT_EQ(stathub::sim::modify("Group 1", [](stathub::Printer& p) -> LONG {
+        p.log.push_back({"Member A", "old.doc", "taro", {}});
+        return 0;
+    }), 0);
+    stathub::Delays quick;
+    quick.sendMs = 10;
+    quick.pageMs = 10;
+    ASSERT_EQ(stathub::sim::setDelays("Group 1", quick), 0);
+    ASSERT_EQ(stathub::sim::setDelays("Member A", quick), 0);
+
+    HANDLE host = start("Group 1");
+    ASSERT_EQ(callsAfter(3).size(), 3u);
+    ASSERT_EQ(stathub::sim::printDocument("Group 1", "report.doc", "taro", 1), 0);
+    for (int i = 0; i < 500 && calls().size() < 4; ++i) {
+        stathub::sim::tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(calls(), (Lines{"group library", "initialize Group 1 with parent", "display 1",
+                              "printed report.doc by taro at Member A"}));
+    PostMessageA(FindWindowA("LampTestPlugin", "Group 1"), WM_USER + 500, 0, 0);
+    EXPECT_EQ(exitCode(host), 0);
+}
+
 TEST_F(Lamphost, AFailedInitialisationEndsWithTheLibrarysCode) {
     ::setenv("LAMPHOST_TEST_FAIL", "16", 1);
     HANDLE host = start("Office 450 2F");

@@ -53,6 +53,14 @@ INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR printer, DWORD, HWND parent,
     record("group library");
     return initialize(printer, parent, main);
 }
+
+// The notice record: printer name at 4, document name at 264, owner at 524.
+INKW_EXPORT int WINAPI DisplayPrintedDialog(HWND main, LPVOID notice) {
+    const char* r = static_cast<const char*>(notice);
+    if (!main || !r) return 1;
+    record(std::string("printed ") + (r + 264) + " by " + (r + 524) + " at " + (r + 4));
+    return 0;
+}
 #else
 INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR printer, DWORD, HWND parent, HWND* main, HWND* jobArea,
                                               HACCEL* accelerators) {
