@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <hub/group_records.h>
 #include <hub/records.h>
 #include <inkw/automation.h>
 #include <inkw/cli.h>
@@ -23,6 +24,7 @@
 #include <inkw/machine.h>
 
 #include "plugin_choice.h"
+#include "printed_watch.h"
 #include "sim.h"
 
 namespace {
@@ -30,6 +32,8 @@ namespace {
 using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
 using DisplayProc = int(WINAPI*)(HWND, int);
 using DestroyProc = int(WINAPI*)(HWND);
+using InitializeGroupProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*);
+using PrintedProc = int(WINAPI*)(HWND, LPVOID);
 
 const char kUsage[] =
     "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME]\n"
@@ -204,6 +208,135 @@ struct Step {
 
 [[noreturn]] int fail(const std::string& text) { throw inkw::cli::Failure{text}; }
 
+// The texts of the member list's rows, one line per member.
+std::vector<std::string> memberRows(HWND main) {
+    std::vector<std::string> rows;
+    inkw::automation::Query q;
+    q.id = 10;
+    HWND list = inkw::automation::findDescendant(main, q);
+    if (!list) return rows;
+    int n = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        std::string row;
+        for (int sub = 0; sub < 4; ++sub) {
+            char text[300] = {};
+            LVITEMA it{};
+            it.iSubItem = sub;
+            it.pszText = text;
+            it.cchTextMax = sizeof text;
+            SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+            row += (sub ? " | " : "") + u8(text);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string groupInformation(HWND main) {
+    for (HWND c : inkw::automation::children(main))
+        if (inkw::automation::className(c) == "DSWInfoWndClass") return u8(drawnText(c));
+    return {};
+}
+
+bool snapshot(HWND window, const std::string& folder, const char* file) {
+    std::string path = (std::filesystem::path(folder) / file).string();
+    bool ok = inkw::display::writeSnapshot(window, path);
+    std::printf("  snapshot:     %s\n", ok ? path.c_str() : "cannot be written");
+    return ok;
+}
+
+// The group status window: the members ready, then three members in three states while taro's
+// document prints at the first, then the notice that it has finished.
+int runGroup(const std::string& folder, const std::string& printer, HMODULE library) {
+    auto initialize = reinterpret_cast<InitializeGroupProc>(GetProcAddress(library, "InitializeStatusWindow"));
+    auto display = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow"));
+    auto destroy = reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
+    auto printed = reinterpret_cast<PrintedProc>(GetProcAddress(library, "DisplayPrintedDialog"));
+    if (!initialize || !display || !destroy || !printed) return fail("the group status window library lacks its entry points");
+    auto bytes = stathub::sim::readItem(printer, "GrpPrinterName");
+    hub::EntryList<std::string> members;
+    if (bytes) members = hub::decodeStringList(hub::RecordView(bytes->data(), bytes->size()));
+    if (members.entries.size() < 3) return fail(u8(printer) + " is not a simulated group of three members");
+    const std::string& first = members.entries[0];
+    stathub::Delays delays;
+    delays.sendMs = 300;
+    delays.pageMs = 1500;
+    for (const std::string& name : {printer, first}) stathub::sim::setDelays(name, delays);
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "InkwDemoHost";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+    Host host;
+    std::string name = printer;
+    int code = initialize(name.data(), 0, parent, &host.main);
+    if (code != 0) return fail("InitializeStatusWindow answered " + std::to_string(code));
+    if ((code = display(host.main, 1)) != 0) return fail("DisplayStatusWindow answered " + std::to_string(code));
+    lamphost::PrintedWatch watch;
+    bool watching = watch.start(printer, parent, WM_APP + 2);
+
+    int result = 0;
+    auto report = [&](const char* what, const char* file) {
+        host.settle([&] {
+            std::string all = groupInformation(host.main);
+            for (const std::string& r : memberRows(host.main)) all += r;
+            return all;
+        }, 400, 4000);
+        UpdateWindow(host.main);
+        std::printf("\n%s\n", what);
+        std::printf("  title:        %s\n", u8(inkw::automation::windowText(host.main)).c_str());
+        std::printf("  information:  %s\n", groupInformation(host.main).c_str());
+        for (const std::string& r : memberRows(host.main)) std::printf("  member:       %s\n", r.c_str());
+        if (!snapshot(host.main, folder, file)) result = 1;
+        std::fflush(stdout);
+    };
+    host.pumpAwhile(300);
+    report("Step 1 of 3: the group and its members are ready", "group-1-ready.png");
+
+    using stathub::sim::ConditionDetail;
+    ConditionDetail jam;
+    jam.jam = 1;
+    stathub::sim::printDocument(printer, inkw::cp932::fromUtf8("見積書.doc"), "taro", 2);
+    host.pumpUntil([&] {
+        auto q = stathub::sim::readItem(printer, "GrpPrinterQueue");
+        return q && !hub::decodeGroupPrinterQueue(hub::RecordView(q->data(), q->size())).entries.empty();
+    }, 3000);
+    stathub::sim::setCondition(members.entries[1], "paper-jam", jam);
+    stathub::sim::setCondition(members.entries[2], "toner-low");
+    report("Step 2 of 3: taro's document prints at the first member, the second has a paper jam, the third runs low "
+           "on toner",
+           "group-2-members.png");
+
+    std::printf("\nStep 3 of 3: the document finishes, and taro is told\n");
+    bool noticed = false;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        if (noticed) return false;
+        noticed = true;
+        std::printf("  notice:       %s\n", u8(inkw::automation::windowText(dialog)).c_str());
+        for (int id : {1802, 1803, 1804})
+            std::printf("  field %d:   %s\n", id, u8(inkw::automation::windowText(GetDlgItem(dialog, id))).c_str());
+        if (!snapshot(dialog, folder, "group-3-printed.png")) result = 1;
+        EndDialog(dialog, IDOK);
+        return true;
+    });
+    host.pumpUntil([&] {
+        if (watching) watch.changed([&](const BYTE* record) { printed(host.main, const_cast<BYTE*>(record)); });
+        return noticed;
+    }, 15000);
+    inkw::automation::removeModalHandler(handler);
+    if (!noticed) {
+        std::printf("  (no notice was shown)\n");
+        result = 1;
+    }
+    watch.stop();
+    destroy(host.main);
+    host.pumpUntil([&] { return host.quit; }, 1000);
+    DestroyWindow(parent);
+    return result;
+}
+
 int run(const std::string& folder, const std::string& printer) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -216,6 +349,11 @@ int run(const std::string& folder, const std::string& printer) {
     if (!library)
         return fail("cannot load the status window library " + inkw::cli::quoted(u8(choice.library)) + ": " +
                     inkw::cli::systemMessage(GetLastError()));
+    if (choice.kind == lamphost::PluginKind::Group) {
+        int rc = runGroup(folder, printer, library);
+        FreeLibrary(library);
+        return rc;
+    }
     auto initialize = reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
     auto display = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow"));
     auto destroy = reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));

@@ -50,6 +50,28 @@ std::vector<DemoPrinter> demoPrinters() {
     };
 }
 
+std::string demoGroupName() { return inkw::cp932::fromUtf8("グループプリンタ 3F"); }
+std::string demoGroupLocation() { return inkw::cp932::fromUtf8("3階 共用"); }
+
+std::string placeGroupPlugin(const std::string& pluginFile) {
+    fs::path plugin = hostPath(kGroupPluginPath);
+    std::error_code ec;
+    fs::create_directories(plugin.parent_path(), ec);
+    fs::copy_file(pluginFile, plugin, fs::copy_options::overwrite_existing, ec);
+    return ec ? "cannot copy " + pluginFile + ": " + ec.message() : std::string();
+}
+
+std::string addSimulatedGroup() {
+    stathub::sim::PrinterSpec spec;
+    spec.name = demoGroupName();
+    spec.model = "ZOK Quillmark 450";
+    spec.port = kGroupPort;
+    spec.location = demoGroupLocation();
+    for (const DemoPrinter& p : demoPrinters()) spec.members.push_back(p.name);
+    LONG rc = stathub::sim::addPrinter(spec);
+    return rc ? "cannot simulate the group printer (code " + std::to_string(rc) + ")" : std::string();
+}
+
 std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile, const std::string& hostFile) {
     std::string error;
     if (!stathub::sim::installStandIns(hubFile, hostFile, &error)) return error;

@@ -11,6 +11,11 @@ inline constexpr const char* kSuiteFolder = "C:\\Program Files\\ZOK\\Inkwarden";
 inline constexpr const char* kPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPWIN.DLL";
 inline constexpr const char* kSoundFolder = "C:\\Program Files\\ZOK\\Inkwarden\\Sound";
 inline constexpr const char* kHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\QM450PSW.HLP";
+// The group status window plug-in, and where the host is told of it.
+inline constexpr const char* kGroupPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPBASE.DLL";
+inline constexpr const char* kHostKey = "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST";
+inline constexpr const char* kGroupPrintProcessor = "ZOKPDD";
+inline constexpr const char* kGroupPort = "VPT1:";
 
 // The demonstration printers (names in CP932).
 enum class DemoKind { Local, Duplex, Network };
@@ -19,6 +24,10 @@ struct DemoPrinter {
     DemoKind kind = DemoKind::Local;
 };
 std::vector<DemoPrinter> demoPrinters();
+// The demonstration group printer: its name (CP932) and location; its members are the three
+// demonstration printers.
+std::string demoGroupName();
+std::string demoGroupLocation();
 inline constexpr const char* kDemoServer = "PRTSRV";
 inline constexpr const char* kDemoShare = "QM450-3F";
 inline constexpr const char* kDemoWorkgroup = "OFFICE";
@@ -34,5 +43,9 @@ std::string soundNames(const std::string& pluginFile, std::vector<std::string>* 
 std::string writeChime(const std::string& dosPath, const std::string& name, int number);
 // The simulated printers behind the demonstration printers.
 std::string addSimulatedPrinters();
+// Copies the group plug-in to kGroupPluginPath.
+std::string placeGroupPlugin(const std::string& pluginFile);
+// The simulated group printer of the three demonstration printers.
+std::string addSimulatedGroup();
 
 }  // namespace inkw_install

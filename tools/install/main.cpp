@@ -46,10 +46,11 @@ const char kUsage[] =
     "  share \\\\SERVER\\NAME (--disk | --printer --driver NAME [--port PORT] [--location TEXT])\n"
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
-    "  demo [FOLDER] --lampwin FILE --hub FILE --host FILE\n"
+    "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE\n"
     "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
     "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
-    "        Quillmark 450's model key with its sounds and help path, and three simulated printers\n"
+    "        Quillmark 450's model key with its sounds and help path, and three simulated printers; with\n"
+    "        --lampbase also the group status window and a group printer of the three\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
@@ -278,6 +279,44 @@ int cmdShare(const Args& a) {
                  {p.driver, p.port, {}, {}, {}});
 }
 
+// The demonstration group printer: the group plug-in named for the host, the print processor and
+// virtual port of group printers, the group printer of the three demonstration printers with its
+// configuration, and the group simulated.
+int addDemoGroup(const std::string& pluginFile) {
+    if (std::string e = inkw_install::placeGroupPlugin(pluginFile); !e.empty()) throw Failure{u8(e)};
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, inkw_install::kHostKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        throw Failure{"cannot write the host's key"};
+    std::string library = inkw_install::kGroupPluginPath;
+    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegCloseKey(key);
+    if (int rc = check(inkw::spooler::addPrintProcessor(inkw_install::kGroupPrintProcessor, "ZOKPDD.DLL"),
+                       "cannot add the print processor ZOKPDD"))
+        return rc;
+    if (int rc = check(inkw::spooler::addPort("Local Port", inkw_install::kGroupPort), "cannot add the port VPT1:")) return rc;
+    std::string names, priorities;
+    int priority = 1;
+    for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters()) {
+        names += (names.empty() ? "" : "|") + p.name;
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%s%02x000000", priorities.empty() ? "" : " ", priority++);
+        priorities += hex;
+    }
+    Args printer;
+    printer.words_ = {inkw_install::demoGroupName()};
+    printer.options_ = {{"driver", {"ZOK Quillmark 450"}},
+                        {"port", {inkw_install::kGroupPort}},
+                        {"print-processor", {inkw_install::kGroupPrintProcessor}},
+                        {"location", {inkw_install::demoGroupLocation()}},
+                        {"data",
+                         {"PDD_PrinterNames=multi:" + names, "PDD_Priority=binary:" + priorities,
+                          "PDD_DefaultPrinter=sz:" + inkw_install::demoPrinters().front().name, "PDD_SpoolerLogMax=dword:20"}}};
+    if (int rc = cmdPrinter(printer)) return rc;
+    if (std::string e = inkw_install::addSimulatedGroup(); !e.empty()) throw Failure{u8(e)};
+    return 0;
+}
+
 // A machine to show the suite on: its files, its model key and three simulated printers, one
 // local on LPT1:, one with a duplex unit and added hoppers, one shared by a print server.
 int cmdDemo(const Args& a, const std::string& folder) {
@@ -343,6 +382,10 @@ int cmdDemo(const Args& a, const std::string& folder) {
         if (int rc = cmdPrinter(printer)) return rc;
     }
     if (std::string e = inkw_install::addSimulatedPrinters(); !e.empty()) throw Failure{u8(e)};
+    bool group = a.has("lampbase");
+    if (group) {
+        if (int rc = addDemoGroup(a.get("lampbase"))) return rc;
+    }
 
     // Where everything went, so that one can look at it and use the machine afterwards.
     const std::string& root = inkw::machine::root();
@@ -355,8 +398,12 @@ int cmdDemo(const Args& a, const std::string& folder) {
     for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters())
         std::printf("  printer \"%s\" on %s%s%s\n", u8(p.name).c_str(), p.port.c_str(),
                     p.kind == DemoKind::Network ? " of " : "", p.kind == DemoKind::Network ? inkw_install::kDemoServer : "");
+    if (group)
+        std::printf("  group printer \"%s\" on %s of the three printers above\n", u8(inkw_install::demoGroupName()).c_str(),
+                    inkw_install::kGroupPort);
     std::printf("Files:\n");
     std::printf("  status window plug-in  %s\n", where(inkw_install::kPluginPath).c_str());
+    if (group) std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
     std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
     std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
     std::printf("  registry  %s/registry.db\n", root.c_str());
@@ -469,7 +516,8 @@ int run(std::span<char* const> args) {
     }
     if (cmd == "demo") {
         // The folder is a host path and stays as given.
-        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value}, {"hub", Takes::Value}, {"host", Takes::Value}});
+        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value}, {"lampbase", Takes::Value}, {"hub", Takes::Value},
+                                         {"host", Takes::Value}});
         a.atMostWords(1);
         a.need("lampwin");
         a.need("hub");

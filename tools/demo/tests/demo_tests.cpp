@@ -78,7 +78,8 @@ protected:
         FreshMachine::SetUp();
         std::string ignored;
         ASSERT_EQ(runProgram(INKW_INSTALL_PATH,
-                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--hub", STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM},
+                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub",
+                              STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM},
                              root() + "/install.out", &ignored),
                   0);
         plugin_ = LoadLibraryA(LAMPWIN_LIBRARY);
@@ -137,6 +138,22 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     ASSERT_FALSE(coverAdvice.empty());
     EXPECT_EQ(shown[3]["advice"].find(string(1454)), 0u) << shown[3]["advice"];
     EXPECT_NE(shown[3]["advice"].find(coverAdvice), std::string::npos) << shown[3]["advice"];
+}
+
+TEST_F(DemoScenario, TheGroupPrinterShowsItsMembersInTheirStatesAndTheFinishedNotice) {
+    std::string folder = root() + "/group";
+    std::string output;
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--printer", "グループプリンタ 3F"}, root() + "/demo.out", &output), 0)
+        << output;
+    for (const char* line : {"information:  印刷できます",
+                             "member:       Quillmark 450 | 印刷中 | 2階 総務部",
+                             "member:       Quillmark 450 両面 | 紙づまり | 2階 設計部",
+                             "member:       \\\\PRTSRV\\QM450-3F | トナー減少 | 3階",
+                             "notice:       Inkwarden PSW - グループプリンタ 3F", "field 1802:   見積書.doc",
+                             "field 1803:   Quillmark 450", "field 1804:   2階 総務部"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+    for (const char* file : {"group-1-ready.png", "group-2-members.png", "group-3-printed.png"})
+        EXPECT_GT(pngSize(folder + "/" + file).first, 0u) << file;
 }
 
 TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {

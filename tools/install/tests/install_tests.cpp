@@ -246,6 +246,9 @@ TEST_F(InstallerModels, ModelValuesGoUnderTheSuitesModelKey) {
 #include <inkw/machine.h>
 #include <inkw/spooler.h>
 
+#include <hub/group_records.h>
+#include <inkw/codepage.h>
+
 #include "sim.h"
 
 namespace {
@@ -275,6 +278,46 @@ protected:
         return hub::RecordView(keep.data(), keep.size());
     }
 };
+
+TEST_F(InstallerDemo, WithTheGroupWindowAddsAGroupPrinterOfTheThreePrinters) {
+    ASSERT_EQ(installDemo({"--lampbase", LAMPBASE_LIBRARY}), 0) << lastError;
+    const std::string group = inkw::cp932::fromUtf8("グループプリンタ 3F");
+    HANDLE h = nullptr;
+    std::string name = group;
+    ASSERT_TRUE(OpenPrinterA(name.data(), &h, nullptr));
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> info(needed);
+    ASSERT_TRUE(GetPrinterA(h, 2, info.data(), needed, &needed));
+    auto* p = reinterpret_cast<PRINTER_INFO_2A*>(info.data());
+    EXPECT_STREQ(p->pPrintProcessor, "ZOKPDD");
+    EXPECT_STREQ(p->pPortName, "VPT1:");
+    EXPECT_STREQ(p->pDriverName, "ZOK Quillmark 450");
+    char names[512] = {};
+    DWORD type = 0;
+    ASSERT_EQ(GetPrinterDataA(h, const_cast<char*>("PDD_PrinterNames"), &type, reinterpret_cast<BYTE*>(names), sizeof names,
+                              &needed),
+              DWORD(ERROR_SUCCESS));
+    ClosePrinter(h);
+    EXPECT_EQ(type, DWORD(REG_MULTI_SZ));
+    EXPECT_EQ(std::string(names), "Quillmark 450");
+
+    // The host finds the group window library, and the hub serves the group's three members.
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, KEY_READ, &k), ERROR_SUCCESS);
+    char library[MAX_PATH] = {};
+    DWORD size = sizeof library;
+    ASSERT_EQ(RegQueryValueExA(k, "GroupLibrary", nullptr, &type, reinterpret_cast<BYTE*>(library), &size), ERROR_SUCCESS);
+    RegCloseKey(k);
+    HMODULE module = LoadLibraryA(library);
+    ASSERT_TRUE(module) << library;
+    EXPECT_TRUE(GetProcAddress(module, "DisplayPrintedDialog"));
+    FreeLibrary(module);
+    std::vector<BYTE> keep;
+    auto members = hub::decodeStringList(item(group, "GrpPrinterName", keep));
+    ASSERT_EQ(members.entries.size(), 3u);
+    EXPECT_EQ(members.entries[2], "\\\\PRTSRV\\QM450-3F");
+}
 
 TEST_F(InstallerDemo, PlacesTheSuitesFilesWhereTheModelKeyAndTheHostFindThem) {
     ASSERT_EQ(installDemo(), 0) << lastError;
