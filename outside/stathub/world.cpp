@@ -942,7 +942,11 @@ LONG applyWrite(World& world, Printer& p, const std::string& item, const BYTE* d
 std::array<BYTE, 160> factoryPanel(const std::vector<Option>& options, const std::vector<LONG>& emulations) {
     std::array<BYTE, 160> r{};
     auto put = [&](DWORD offset, LONG v) { hub::putU32(r, offset, DWORD(v)); };
-    bool duplex = std::any_of(options.begin(), options.end(), [](const Option& o) { return o.option == hub::kOptionDuplex; });
+    // Like the printer, every record it reports passes the panel's checks: the duplex fields carry
+    // values wherever the panel tests them (an option whose value word is 1), not only where a
+    // duplex unit (option 1) is fitted.
+    bool duplex = std::any_of(options.begin(), options.end(),
+                              [](const Option& o) { return o.option == hub::kOptionDuplex || o.value == 1; });
     bool serial = std::any_of(emulations.begin(), emulations.end(), [](LONG e) { return e == 2 || e == 4; });
     put(0, 1);
     put(8, 1);
