@@ -118,3 +118,30 @@
 #define IDS_PAGE_COUNT 61381
 #define IDS_PAGE_COUNT_WAITING 61382
 #define IDS_DESC_POWER_SAVING 61383
+
+// The program: its template (string, menu, icon), form, dialogs and commands.
+#define IDR_MAINFRAME 4001
+#define IDD_RP_FORM 1000
+#define IDC_SETTING_TREE 3073
+#define IDC_PANE_HOST 3074
+#define IDD_ABOUTBOX 1800
+#define IDC_ABOUT_VERSION 1801
+#define IDD_PASSWORD 2700
+#define IDC_PASSWORD 1153
+#define ID_RP_EXIT 5005
+#define ID_APP_ABOUT 0xE140
+#define IDS_APP_TITLE 57344
+#define IDS_IDLE_MESSAGE 57345
+
+// Messages of the start.
+#define IDS_NOT_MODEL 61301
+#define IDS_DEFAULTS_SHOWN 61302
+#define IDS_NO_RIGHTS 61348
+#define IDS_MODEL_TEXT 61350
+#define IDS_NO_MODEL_PRINTER 61353
+#define IDS_NO_LINK 61359
+#define IDS_GROUP_PRINTER 61364
+#define IDS_WRONG_PASSWORD 61367
+#define IDS_PRINTER_NOT_FOUND 61368
+// The printer selection is not built yet; this says so where it would open.
+#define IDS_SELECTION_NOT_BUILT 61384

@@ -1,0 +1,193 @@
+// The remote panel's document: binding a printer and the items it reads at once.
+#include "rpdoc.h"
+
+#include <new>
+
+
+IMPLEMENT_DYNCREATE(CRPDoc)
+
+namespace {
+
+// The items the view follows, with their messages in the same order.
+constexpr const char kFollowedItems[] = "PrinterStatus;PrinterBinConfig;PrinterOptConfig;PrinterExtStatus;Port";
+constexpr UINT kFollowedMessages[] = {WM_USER + 4, WM_USER + 5, WM_USER + 6, WM_USER + 4, WM_USER + 3};
+
+constexpr DWORD kPortSize = 260;
+constexpr DWORD kPrinterStatusSize = 12;
+constexpr DWORD kExtGroup = 1u << 3;  // "PrinterExtStatus" bit 3: the printer is a group printer
+
+// The items the document reads, by name.
+constexpr const char kPort[] = "Port";
+constexpr const char kPrinterStatus[] = "PrinterStatus";
+constexpr const char kPrinterExtStatus[] = "PrinterExtStatus";
+constexpr const char kUserAuthority[] = "UserAuthority";
+constexpr const char kPrinterMemory[] = "PrinterMemory";
+constexpr const char kPrinterBinConfig[] = "PrinterBinConfig";
+constexpr const char kEmulationInfo[] = "EmulationInfo";
+constexpr const char kPrinterFontInfo[] = "PrinterFontInfo";
+constexpr const char kPrinterOptConfig[] = "PrinterOptConfig";
+
+bool sameText(LPCSTR a, LPCSTR b) { return a && b && lstrcmpA(a, b) == 0; }
+
+}  // namespace
+
+CRPDoc::CRPDoc() { m_hub.Load(); }
+
+CRPDoc::~CRPDoc()
+{
+    KillNotification();
+    m_hub.Unload();
+}
+
+BOOL CRPDoc::OnNewDocument()
+{
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CRPDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    SetModifiedFlag(FALSE);
+    EnumPrinters();
+    // The print processor is not looked at here: a group printer of that name is refused later.
+    // The name is matched without regard to case and bound as the spooler spells it, so that the
+    // connection and the one-panel-per-printer title do not depend on how it was typed.
+    for (DWORD i = 0; i < m_printerCount; ++i) {
+        const PRINTER_INFO_2A* p = PrinterAt(i);
+        if (sameText(p->pDriverName, kRPModelDriver) && p->pPrinterName && lpszPathName &&
+            lstrcmpiA(p->pPrinterName, lpszPathName) == 0) {
+            OpenPrinter(p->pPrinterName);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CRPDoc::OpenPrinter(const std::string& name)
+{
+    printerName = name;
+    if (name.empty())
+        return;
+    if (m_hub.Connection()) {
+        KillNotification();
+        m_hub.CloseManager();
+    }
+    m_hub.OpenManagerEx(name.c_str());
+
+    BYTE port[kPortSize] = {};
+    if (m_hub.ReadFixed(kPort, port, kPortSize))
+        Printer().ReadPort(port);
+    BYTE status[kPrinterStatusSize] = {};
+    if (m_hub.ReadFixed(kPrinterStatus, status, kPrinterStatusSize))
+        Printer().ReadPrinterStatus(status);
+    SetTitle(name.c_str());
+    ReadVariableItems();
+}
+
+void CRPDoc::ReadVariableItems()
+{
+    std::vector<BYTE> record;
+    if (m_hub.ReadVariable(kPrinterBinConfig, record))
+        Printer().ReadBinConfig(record);
+    if (m_hub.ReadVariable(kEmulationInfo, record))
+        Printer().ReadEmulationInfo(record);
+    if (m_hub.ReadVariable(kPrinterFontInfo, record))
+        m_fontInfo = std::move(record);
+    else
+        m_fontInfo.clear();
+    if (m_hub.ReadVariable(kPrinterOptConfig, record))
+        Printer().ReadOptConfig(record);
+}
+
+void CRPDoc::EnumPrinters()
+{
+    m_printerList.reset();
+    m_printerCount = 0;
+    m_modelCount = 0;
+    constexpr DWORD kFlags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD needed = 0;
+    DWORD returned = 0;
+    ::EnumPrintersA(kFlags, nullptr, 2, nullptr, 0, &needed, &returned);
+    if (needed == 0)
+        return;
+    std::unique_ptr<BYTE[]> list(new (std::nothrow) BYTE[needed]);
+    if (!list || !::EnumPrintersA(kFlags, nullptr, 2, list.get(), needed, &needed, &returned))
+        return;
+    m_printerList = std::move(list);
+    m_printerCount = returned;
+    for (DWORD i = 0; i < m_printerCount; ++i)
+        if (IsModelPrinter(*PrinterAt(i)))
+            ++m_modelCount;
+}
+
+const PRINTER_INFO_2A* CRPDoc::PrinterAt(DWORD index) const
+{
+    if (!m_printerList || index >= m_printerCount)
+        return nullptr;
+    return reinterpret_cast<const PRINTER_INFO_2A*>(m_printerList.get()) + index;
+}
+
+const PRINTER_INFO_2A* CRPDoc::FirstModelPrinter() const
+{
+    for (DWORD i = 0; i < m_printerCount; ++i)
+        if (IsModelPrinter(*PrinterAt(i)))
+            return PrinterAt(i);
+    return nullptr;
+}
+
+bool CRPDoc::IsModelPrinter(const PRINTER_INFO_2A& info)
+{
+    return sameText(info.pDriverName, kRPModelDriver) && !sameText(info.pPrintProcessor, kRPGroupProcessor);
+}
+
+bool CRPDoc::IsGroupPrinter() const
+{
+    for (DWORD i = 0; i < m_printerCount; ++i) {
+        const PRINTER_INFO_2A* p = PrinterAt(i);
+        if (sameText(p->pPrinterName, printerName.c_str()) && sameText(p->pPrintProcessor, kRPGroupProcessor))
+            return true;
+    }
+    return (Printer().extStatus & kExtGroup) != 0;
+}
+
+bool CRPDoc::CheckAuthority()
+{
+    if (!m_hub.Connection())
+        return true;
+    BYTE record[4] = {};
+    if (m_hub.ReadFixed(kUserAuthority, record, sizeof record))
+        Printer().ReadAuthority(record);
+    return RPHasPanelRights(Printer().authority);
+}
+
+void CRPDoc::RefreshState()
+{
+    BYTE status[kPrinterStatusSize] = {};
+    if (m_hub.ReadFixed(kPrinterStatus, status, kPrinterStatusSize))
+        Printer().ReadPrinterStatus(status);
+    BYTE word[4] = {};
+    if (m_hub.ReadFixed(kPrinterExtStatus, word, sizeof word))
+        Printer().ReadExtStatus(word);
+    if (m_hub.ReadFixed(kUserAuthority, word, sizeof word))
+        Printer().ReadAuthority(word);
+    if (m_hub.ReadFixed(kPrinterMemory, word, sizeof word))
+        Printer().ReadMemory(word);
+    UpdateState(RPTransfer::None);
+}
+
+LONG CRPDoc::RegisterNotification(HWND view)
+{
+    KillNotification();
+    hub::HNOTIFY notify = 0;
+    LONG result = m_hub.SetNotificationMsgEx(5, kFollowedItems, view, kFollowedMessages, &notify);
+    if (result == 0)
+        m_notify = notify;
+    return result;
+}
+
+void CRPDoc::KillNotification()
+{
+    if (m_notify && m_hub.Connection())
+        m_hub.KillNotificationMsg(m_notify);
+    m_notify = 0;
+}

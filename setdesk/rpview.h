@@ -1,0 +1,44 @@
+// The remote panel's view: the form (dialog 1000) with the setting tree and the pane host. Its
+// first update passes the password gate, binds a printer, runs the startup checks and keeps one
+// remote panel per printer.
+#pragma once
+#include <afxwin.h>
+
+class CRPDoc;
+
+// How the first read of the settings started.
+enum class RPReadStart { Started, DefaultsLoaded, NotStarted };
+
+class CRPView : public CFormView {
+    DECLARE_DYNCREATE(CRPView)
+
+public:
+    CRPView() : CFormView(1000) {}
+    CRPDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    // The checks that end the program when the bound printer cannot be served (also after a
+    // printer change). On failure Exit is posted to the frame.
+    bool StartupChecks();
+    // A remote panel already open for this printer takes over: Exit is posted here, the other
+    // comes to the front. True when one was found.
+    bool HandOverToRunningPanel();
+
+    // The title a remote panel for a printer shows.
+    static std::string PanelTitle(const std::string& printerName);
+
+    bool m_bSelecting = false;
+
+protected:
+    BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+    // The gate: true when passed, false when the user cancelled.
+    bool PassPasswordGate();
+    void BindPrinterAtStart();
+    // The printer selection when several model printers are present; the chosen name, or empty.
+    std::string RunPrinterSelection();
+    RPReadStart StartFirstRead();
+    void BuildSettingTree();
+    void PostExit();
+};
