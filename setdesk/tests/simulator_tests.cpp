@@ -8,9 +8,9 @@
 
 namespace {
 
-class Simulator : public inkw_test::FreshMachine {};
+class PanelSimulator : public inkw_test::FreshMachine {};
 
-TEST_F(Simulator, TheSettingsRecordOfEveryOptionSetPassesThePanelsChecks)
+TEST_F(PanelSimulator, TheSettingsRecordOfEveryOptionSetPassesThePanelsChecks)
 {
     struct Case {
         const char* name;

@@ -16,7 +16,7 @@ namespace setdesk_test {
 namespace automation = inkw::automation;
 using automation::ModalKind;
 
-void Startup::SetUp()
+void RemotePanelStart::SetUp()
 {
     FreshMachine::SetUp();
     std::string error;
@@ -31,7 +31,7 @@ void Startup::SetUp()
     inkw::effects::clear();
 }
 
-void Startup::TearDown()
+void RemotePanelStart::TearDown()
 {
     for (HANDLE p : processes_) {
         if (WaitForSingleObject(p, 0) == WAIT_TIMEOUT)
@@ -41,7 +41,7 @@ void Startup::TearDown()
     FreshMachine::TearDown();
 }
 
-void Startup::addModelPrinter(const std::string& name, const std::function<void(stathub::sim::PrinterSpec&)>& change,
+void RemotePanelStart::addModelPrinter(const std::string& name, const std::function<void(stathub::sim::PrinterSpec&)>& change,
                               const std::string& processor, const std::string& driver)
 {
     stathub::sim::PrinterSpec spec;
@@ -52,7 +52,7 @@ void Startup::addModelPrinter(const std::string& name, const std::function<void(
     ASSERT_EQ(stathub::sim::addPrinter(spec), 0);
 }
 
-void Startup::setStoredPassword(const char* value)
+void RemotePanelStart::setStoredPassword(const char* value)
 {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
@@ -93,7 +93,7 @@ std::string boxText(HWND box)
 
 }  // namespace
 
-StartResult Startup::start(const std::string& commandLine)
+StartResult RemotePanelStart::start(const std::string& commandLine)
 {
     StartResult result;
     size_t answered = 0;
@@ -162,7 +162,7 @@ StartResult Startup::start(const std::string& commandLine)
     return result;
 }
 
-HANDLE Startup::startProgram(const std::string& commandLine, const std::string* environment, DWORD* pid)
+HANDLE RemotePanelStart::startProgram(const std::string& commandLine, const std::string* environment, DWORD* pid)
 {
     std::string line = std::string("SETDESK.EXE ") + commandLine;
     STARTUPINFOA si{};
@@ -180,7 +180,7 @@ HANDLE Startup::startProgram(const std::string& commandLine, const std::string* 
     return pi.hProcess;
 }
 
-HWND Startup::waitForWindow(const std::string& title)
+HWND RemotePanelStart::waitForWindow(const std::string& title)
 {
     for (int i = 0; i < 1000; ++i) {
         if (HWND w = FindWindowA(nullptr, title.c_str()); w && IsWindowVisible(w))
@@ -190,7 +190,7 @@ HWND Startup::waitForWindow(const std::string& title)
     return nullptr;
 }
 
-long Startup::waitForExit(HANDLE process, int seconds)
+long RemotePanelStart::waitForExit(HANDLE process, int seconds)
 {
     for (int i = 0; i < seconds * 100; ++i) {
         DWORD code = 0;

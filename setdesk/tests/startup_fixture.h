@@ -32,7 +32,7 @@ struct StartResult {
     std::string frameTitle;
 };
 
-class Startup : public inkw_test::FreshMachine {
+class RemotePanelStart : public inkw_test::FreshMachine {
 protected:
     void SetUp() override;
     void TearDown() override;

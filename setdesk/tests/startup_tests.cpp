@@ -19,7 +19,7 @@ namespace {
 
 using inkw_test::cp932;
 using setdesk_test::StartResult;
-using setdesk_test::Startup;
+using setdesk_test::RemotePanelStart;
 
 const std::string kPanel = cp932("ﾘﾓｰﾄﾊﾟﾈﾙ");
 
@@ -48,7 +48,7 @@ void expectBoundAndShown(const StartResult& r, const std::string& printer)
     EXPECT_TRUE(r.boxes.empty()) << texts(r);
 }
 
-TEST(CommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRawLine)
+TEST(RemotePanelCommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRawLine)
 {
     struct Case {
         const char* line;
@@ -84,7 +84,7 @@ TEST(CommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRawLine)
     }
 }
 
-TEST_F(Startup, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWithoutTheDialog)
+TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWithoutTheDialog)
 {
     addModelPrinter("Office 450 2F");
     addModelPrinter("Office 450 3F");
@@ -99,7 +99,7 @@ TEST_F(Startup, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWithoutTheDi
     }
 }
 
-TEST_F(Startup, WithoutAStoredPasswordTheDialogIsNeverShown)
+TEST_F(RemotePanelStart, WithoutAStoredPasswordTheDialogIsNeverShown)
 {
     addModelPrinter("Office 450 2F");
     for (const char* stored : {static_cast<const char*>(nullptr), ""}) {
@@ -112,7 +112,7 @@ TEST_F(Startup, WithoutAStoredPasswordTheDialogIsNeverShown)
     }
 }
 
-TEST_F(Startup, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne)
+TEST_F(RemotePanelStart, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne)
 {
     addModelPrinter("Office 450 2F");
     auto digest = inkw::password::makeDigest("right");
@@ -128,7 +128,7 @@ TEST_F(Startup, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne)
     EXPECT_TRUE(r.frameShown);
 }
 
-TEST_F(Startup, APlainValueFromAnEarlierInstallationIsComparedByteForByte)
+TEST_F(RemotePanelStart, APlainValueFromAnEarlierInstallationIsComparedByteForByte)
 {
     addModelPrinter("Office 450 2F");
     setStoredPassword("Plain8");
@@ -139,7 +139,7 @@ TEST_F(Startup, APlainValueFromAnEarlierInstallationIsComparedByteForByte)
     expectEndedHidden(r);
 }
 
-TEST_F(Startup, CancellingThePasswordEndsWithoutShowingAnything)
+TEST_F(RemotePanelStart, CancellingThePasswordEndsWithoutShowingAnything)
 {
     addModelPrinter("Office 450 2F");
     setStoredPassword("secret");
@@ -150,7 +150,7 @@ TEST_F(Startup, CancellingThePasswordEndsWithoutShowingAnything)
     expectEndedHidden(r);
 }
 
-TEST_F(Startup, WithoutArgumentsTheModelCountDecides)
+TEST_F(RemotePanelStart, WithoutArgumentsTheModelCountDecides)
 {
     // A group printer and a printer of another model do not count.
     addModelPrinter("Group 1", {}, "ZOKPDD");
@@ -175,7 +175,7 @@ TEST_F(Startup, WithoutArgumentsTheModelCountDecides)
     expectBoundAndShown(start("Office 450 3F"), "Office 450 3F");
 }
 
-TEST_F(Startup, ANamedPrinterThatIsNotAModelPrinterIsNotFound)
+TEST_F(RemotePanelStart, ANamedPrinterThatIsNotAModelPrinterIsNotFound)
 {
     addModelPrinter("Other model", {}, "winprint", "ZOK Quillmark 460S2");
     for (const char* line : {"No such printer", "Other model"}) {
@@ -188,7 +188,7 @@ TEST_F(Startup, ANamedPrinterThatIsNotAModelPrinterIsNotFound)
     }
 }
 
-TEST_F(Startup, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNeverShown)
+TEST_F(RemotePanelStart, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNeverShown)
 {
     using Spec = stathub::sim::PrinterSpec;
     const std::string noLink = cp932("ﾌﾟﾘﾝﾀと通信できません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。");
@@ -226,7 +226,7 @@ TEST_F(Startup, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNeverShown)
     }
 }
 
-TEST_F(Startup, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwork)
+TEST_F(RemotePanelStart, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwork)
 {
     addModelPrinter("USB one", [](stathub::sim::PrinterSpec& s) {
         s.portBits = 1u << 2;
@@ -241,7 +241,7 @@ TEST_F(Startup, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwork)
     expectBoundAndShown(start("Network"), "Network");
 }
 
-TEST_F(Startup, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds)
+TEST_F(RemotePanelStart, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds)
 {
     addModelPrinter("Office 450 2F");
     char system[MAX_PATH] = {};
@@ -253,7 +253,7 @@ TEST_F(Startup, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds)
     expectEndedHidden(r);
 }
 
-TEST_F(Startup, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherIsUnaffected)
+TEST_F(RemotePanelStart, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherIsUnaffected)
 {
     addModelPrinter("Office 450 2F");
     addModelPrinter("Office 450 3F");
@@ -280,7 +280,7 @@ std::string fileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(Startup, ThePasswordIsInNoProcessListingEnvironmentOrTrace)
+TEST_F(RemotePanelStart, ThePasswordIsInNoProcessListingEnvironmentOrTrace)
 {
     addModelPrinter("Office 450 2F");
     auto digest = inkw::password::makeDigest("Pw0rd-7");
