@@ -834,7 +834,7 @@ bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu) {
     return ok;
 }
 
-bool menuBarTrack(HWND hwnd, int item, bool systemMenu) {
+bool menuBarTrack(HWND hwnd, int item, bool systemMenu, OpenedBy by) {
     HMENU bar = systemMenu ? GetSystemMenu(hwnd, FALSE) : GetMenu(hwnd);
     if (!bar || t_tracking) return false;
     Tracking t;
@@ -845,7 +845,7 @@ bool menuBarTrack(HWND hwnd, int item, bool systemMenu) {
     SendMessageA(hwnd, WM_ENTERMENULOOP, FALSE, 0);
     SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
-    trackVisually(hwnd, bar, systemMenu ? TrackMode::SystemMenu : TrackMode::MenuBar, POINT{0, 0}, item);
+    trackVisually(hwnd, bar, systemMenu ? TrackMode::SystemMenu : TrackMode::MenuBar, POINT{0, 0}, item, by);
     hooks::leaveModal(hooks::ModalKind::PopupMenu, hwnd);
     finish(t);
     t_tracking = nullptr;
@@ -932,7 +932,7 @@ extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HW
     openPopup(t, menu, 0);
     hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
     // On a display the person chooses (automation handlers may still answer when it is idle).
-    if (hooks::displayShown()) trackVisually(hwnd, menu, TrackMode::Popup, POINT{x, y}, -1);
+    if (hooks::displayShown()) trackVisually(hwnd, menu, TrackMode::Popup, POINT{x, y}, -1, OpenedBy::Mouse);
     // The popup's modal loop: messages keep flowing while it is open; when the queue is idle, an
     // automation handler may point and choose. With no one to answer, a headless popup closes,
     // as it would when the user clicks elsewhere.

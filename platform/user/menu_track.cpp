@@ -202,8 +202,16 @@ void setSelected(Level& level, int pos) {
     InvalidateRect(level.window, nullptr, TRUE);
 }
 
+void selectFirst(Level& level) {
+    for (size_t i = 0; i < level.entries.size(); ++i)
+        if (!level.entries[i].separator) {
+            setSelected(level, int(i));
+            return;
+        }
+}
+
 // Opens the submenu of the selected item to the right of it.
-void openSubmenu(std::vector<Level>& levels, size_t at, HWND owner, bool selectFirst) {
+void openSubmenu(std::vector<Level>& levels, size_t at, HWND owner, bool first) {
     Level& level = levels[at];
     if (level.selected < 0) return;
     HMENU sub = GetSubMenu(level.menu, level.selected);
@@ -214,14 +222,7 @@ void openSubmenu(std::vector<Level>& levels, size_t at, HWND owner, bool selectF
     int pos = level.selected;
     trackingOpen(sub, pos);
     openLevel(levels, sub, p, owner);
-    if (selectFirst) {
-        Level& fresh = levels.back();
-        for (size_t i = 0; i < fresh.entries.size(); ++i)
-            if (!fresh.entries[i].separator) {
-                setSelected(fresh, int(i));
-                break;
-            }
-    }
+    if (first) selectFirst(levels.back());
 }
 
 int entryAt(const Level& level, POINT screen) {
@@ -282,7 +283,7 @@ bool menuBarItemRect(HWND hwnd, int pos, RECT* out) {
     return true;
 }
 
-void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item) {
+void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, OpenedBy by) {
     std::vector<Level> levels;
     int barItem = -1;
     auto openBar = [&](int pos) {
@@ -294,6 +295,7 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item) {
         if (!sub || !menuBarItemRect(owner, pos, &r)) return;
         trackingOpen(sub, pos);
         openLevel(levels, sub, POINT{r.left, r.bottom}, owner);
+        if (by == OpenedBy::Keyboard) selectFirst(levels.back());
     };
     if (mode == TrackMode::Popup) {
         openLevel(levels, root, at, owner);
@@ -304,6 +306,7 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item) {
         RECT in = nonClientInsets(DWORD(GetWindowLongA(owner, GWL_STYLE)), 0, false);
         trackingOpen(root, 0);
         openLevel(levels, root, POINT{wr.left + in.left, wr.top + in.top}, owner);
+        if (by == OpenedBy::Keyboard) selectFirst(levels.back());
     } else {
         int count = GetMenuItemCount(root);
         if (count <= 0) {

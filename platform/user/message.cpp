@@ -803,24 +803,27 @@ LRESULT defMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!hooks::displayShown() || (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) return 0;
     HMENU bar = GetMenu(hwnd);
     if ((wParam & 0xFFF0) == SC_MOUSEMENU) {
-        if ((wParam & 0x0F) == HTSYSMENU) return menuBarTrack(hwnd, 0, true) ? 0 : 0;
+        if ((wParam & 0x0F) == HTSYSMENU) {
+            menuBarTrack(hwnd, 0, true, OpenedBy::Mouse);
+            return 0;
+        }
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         for (int i = 0, n = bar ? GetMenuItemCount(bar) : 0; i < n; ++i) {
             RECT r;
             if (menuBarItemRect(hwnd, i, &r) && PtInRect(&r, p)) {
-                menuBarTrack(hwnd, i, false);
+                menuBarTrack(hwnd, i, false, OpenedBy::Mouse);
                 return 0;
             }
         }
         return 0;
     }
     if (lParam == ' ') {
-        menuBarTrack(hwnd, 0, true);
+        menuBarTrack(hwnd, 0, true, OpenedBy::Keyboard);
         return 0;
     }
     if (!bar) return 0;
     if (!lParam) {
-        menuBarTrack(hwnd, 0, false);
+        menuBarTrack(hwnd, 0, false, OpenedBy::Keyboard);
         return 0;
     }
     int letter = std::toupper(int(lParam & 0xFF));
@@ -828,7 +831,7 @@ LRESULT defMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         char text[256] = {};
         GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
         if (menuMnemonic(text) == letter) {
-            menuBarTrack(hwnd, i, false);
+            menuBarTrack(hwnd, i, false, OpenedBy::Keyboard);
             return 0;
         }
     }

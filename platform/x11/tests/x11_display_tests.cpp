@@ -8,8 +8,10 @@
 #include <inkw_test/text.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <inkw_test/xserver.h>
@@ -227,6 +229,81 @@ TEST_F(X11Display, KeysArriveAsVirtualKeysAndCharactersWithTheirModifiers) {
     EXPECT_EQ(sysChars, "f");
     EXPECT_EQ(downs, (std::vector<UINT>{'A', VK_SHIFT, 'B', '1', VK_RETURN, VK_CONTROL, 'C'}));
     EXPECT_EQ(sysDowns, (std::vector<UINT>{VK_MENU, 'F'}));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
+    HWND hwnd = makeWindow("typing", 100, 100, 300, 120);
+    HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 24, hwnd,
+                                reinterpret_cast<HMENU>(1), GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(hwnd);
+    SetFocus(edit);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    for (unsigned long k : {XK_l, XK_p, XK_t, XK_2})
+        inkw_test::tapKeysym(dpy(), k);
+    inkw_test::tapKeysym(dpy(), XK_BackSpace);
+    inkw_test::tapKeysym(dpy(), XK_1);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    EXPECT_EQ(inkw::automation::windowText(edit), "lpt1");
+    DestroyWindow(hwnd);
+}
+
+// The person answers a modal loop on the screen, from another thread standing for the person.
+TEST_F(X11Display, AMessageBoxWaitsForThePersonAndEnterAnswersIt) {
+    HWND owner = makeWindow("owner", 100, 100, 300, 200);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    std::string seen;
+    std::thread person([&] {
+        if (auto box = inkw_test::waitForTop(dpy(), "確認")) {
+            seen = box->title;
+            inkw_test::tapKeysym(dpy(), XK_Return);
+        }
+    });
+    int answer = MessageBoxA(owner, cp932("用紙を補給しましたか。").c_str(), cp932("確認").c_str(), MB_OKCANCEL);
+    person.join();
+    EXPECT_EQ(seen, "確認");
+    EXPECT_EQ(answer, IDOK);
+    DestroyWindow(owner);
+}
+
+TEST_F(X11Display, AltAndAMnemonicOpenTheMenuBarAsAWindowAndTheKeysChooseFromIt) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 100, "&Open");
+    AppendMenuA(file, MF_STRING, 101, "E&xit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND hwnd = CreateWindowExA(0, "X11TestWindow", "menus", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, bar,
+                                GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    MessageRecorder rec({hwnd});
+    bool popupShown = false;
+    std::thread person([&] {
+        inkw_test::pressKeysym(dpy(), XK_Alt_L, true);
+        inkw_test::tapKeysym(dpy(), XK_f);
+        inkw_test::pressKeysym(dpy(), XK_Alt_L, false);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!popupShown && std::chrono::steady_clock::now() < deadline) {
+            for (auto& t : inkw_test::topWindows(dpy()))
+                if (t.viewable && t.overrideRedirect) popupShown = true;
+            if (!popupShown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        inkw_test::tapKeysym(dpy(), XK_Down);
+        inkw_test::tapKeysym(dpy(), XK_Return);
+    });
+    // The menu's loop runs inside the pumping here, until the choice ends it.
+    UINT command = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!command && std::chrono::steady_clock::now() < deadline) {
+        inkw::automation::syncDisplay();
+        for (const Recorded& r : rec.messages())
+            if (r.message == WM_COMMAND) command = LOWORD(r.wParam);
+        if (!command) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    person.join();
+    EXPECT_TRUE(popupShown) << "the popup was not shown as a window";
+    EXPECT_EQ(command, 101u);
     DestroyWindow(hwnd);
 }
 

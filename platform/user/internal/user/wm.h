@@ -202,9 +202,10 @@ bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu);
 // announced in popup mode); this shows the popups as windows and follows the pointer and keys
 // until an item is chosen or the menu is left. The menu bar opens at item (or the first).
 enum class TrackMode { Popup, MenuBar, SystemMenu };
-void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item);
+enum class OpenedBy { Mouse, Keyboard };  // the keyboard selects the first item at once
+void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, OpenedBy by);
 // Opens a window's menu bar (or system menu) for the person at an item; false when it has none.
-bool menuBarTrack(HWND hwnd, int item, bool systemMenu);
+bool menuBarTrack(HWND hwnd, int item, bool systemMenu, OpenedBy by);
 // Steps of the tracking of this thread, as a person makes them.
 bool trackingPoint(HMENU menu, int pos);  // WM_MENUSELECT for the item
 bool trackingOpen(HMENU sub, int pos);    // WM_INITMENUPOPUP for a popup that opens

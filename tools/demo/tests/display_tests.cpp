@@ -1,0 +1,200 @@
+// The demonstration's status window on an X server of the test's own, started through the host
+// as a person's tool launcher starts it: an X window titled as the window is, mapped, of the
+// window's size, showing what the window's own snapshot shows; a click on its toolbar's help
+// button, sent through the X server (XTEST), enters help mode.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <inkw/codepage.h>
+#include <inkw_test/fresh_machine.h>
+#include <png.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <inkw_test/xserver.h>
+
+extern char** environ;
+
+namespace {
+
+int runQuietly(const char* program, std::vector<std::string> args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A PNG as rows of 0x00RRGGBB; empty when it cannot be read.
+std::vector<uint32_t> readPng(const std::string& path, int* width, int* height) {
+    std::vector<uint32_t> out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(size_t(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return out;
+    *width = int(image.width);
+    *height = int(image.height);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// The screen rectangle of the first window of a class in the host's automation dump.
+bool rectOfClass(const std::string& dumpPath, const std::string& cls, RECT* out) {
+    std::ifstream in(dumpPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string json = ss.str();
+    size_t at = json.find("\"class\":\"" + cls + "\"");
+    if (at == std::string::npos) return false;
+    at = json.find("\"rect\":[", at);
+    if (at == std::string::npos) return false;
+    int l, t, r, b;
+    if (std::sscanf(json.c_str() + at, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b) != 4) return false;
+    *out = RECT{l, t, r, b};
+    return true;
+}
+
+// Where the status window's toolbar puts its last button (the help mode button), found by laying
+// out the same buttons on a toolbar of this process: separators, the four job buttons, two
+// dialogs, warm-up, and help.
+RECT helpButtonInToolbar() {
+    InitCommonControls();
+    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 460, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0, 454, 28, parent,
+                              nullptr, nullptr, nullptr);
+    SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (char kind : std::string("sbbbbsbbsbsb")) {
+        TBBUTTON b{};
+        if (kind == 's') b.fsStyle = TBSTYLE_SEP;
+        else {
+            b.iBitmap = image++;
+            b.idCommand = 200 + image;
+            b.fsState = TBSTATE_ENABLED;
+        }
+        buttons.push_back(b);
+    }
+    SendMessageA(tb, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    RECT r{};
+    SendMessageA(tb, TB_GETITEMRECT, buttons.size() - 1, reinterpret_cast<LPARAM>(&r));
+    DestroyWindow(parent);
+    return r;
+}
+
+class StatusWindowOnDisplay : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        ASSERT_EQ(runQuietly(INKW_INSTALL_PATH,
+                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub", STATHUB_LIBRARY,
+                              "--host", LAMPHOST_PROGRAM}),
+                  0);
+        std::string error;
+        ASSERT_TRUE(server_.start(&error)) << error;
+        ASSERT_TRUE(inkw_test::hasXTest(server_.display()));
+    }
+    void TearDown() override {
+        if (host_) {
+            if (WaitForSingleObject(host_, 0) == WAIT_TIMEOUT) TerminateProcess(host_, 9);
+            CloseHandle(host_);
+        }
+        FreshMachine::TearDown();
+    }
+    // The host on the display, as the tool launcher starts it; this process stays headless.
+    void startHost(const std::string& printer) {
+        ::setenv("DISPLAY", server_.name().c_str(), 1);
+        ::setenv("INKWARDEN_DISPLAY", "x11", 1);
+        ::setenv("INKWARDEN_SNAPSHOT_DIR", snapshots().c_str(), 1);
+        ::setenv("INKWARDEN_AUTOMATION_DUMP", dump().c_str(), 1);
+        std::filesystem::create_directories(snapshots());
+        char system[MAX_PATH] = {};
+        GetSystemDirectoryA(system, MAX_PATH);
+        std::string program = std::string(system) + "\\LAMPHOST.EXE";
+        std::string line = program + " /P:" + printer;
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        CloseHandle(pi.hThread);
+        host_ = pi.hProcess;
+        ::setenv("INKWARDEN_DISPLAY", "headless", 1);
+        ::unsetenv("INKWARDEN_SNAPSHOT_DIR");
+        ::unsetenv("INKWARDEN_AUTOMATION_DUMP");
+    }
+    std::string snapshots() const { return root() + "/snapshots"; }
+    std::string dump() const { return root() + "/dump.json"; }
+
+    inkw_test::XServer server_;
+    HANDLE host_ = nullptr;
+};
+
+TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndItsHelpButtonEntersHelpMode) {
+    startHost("Quillmark 450");
+    Display* dpy = server_.display();
+    auto shown = inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450");
+    ASSERT_TRUE(shown) << "no mapped X window titled as the status window";
+    HWND hwnd = FindWindowA(nullptr, "Inkwarden PSW - Quillmark 450");
+    ASSERT_TRUE(hwnd);
+    EXPECT_EQ(shown->hwnd, uint64_t(reinterpret_cast<uintptr_t>(hwnd)));
+    RECT wr;
+    ASSERT_TRUE(GetWindowRect(hwnd, &wr));
+    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
+              (std::vector<int>{int(wr.left), int(wr.top), int(wr.right - wr.left), int(wr.bottom - wr.top)}));
+
+    // The screen comes to show what the window's own snapshot shows, pixel for pixel. Both are
+    // written by the host as it paints, so the test waits (in real time) for them to agree.
+    char name[64];
+    std::snprintf(name, sizeof name, "/window-%llx.png", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+    std::string png = snapshots() + name;
+    size_t differ = size_t(-1);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (differ != 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int w = 0, h = 0;
+        auto headless = readPng(png, &w, &h);
+        if (w != shown->width || h != shown->height) continue;
+        auto screen = inkw_test::windowPixels(dpy, shown->id, w, h);
+        differ = 0;
+        for (size_t i = 0; i < screen.size() && i < headless.size(); ++i) differ += screen[i] != headless[i];
+    }
+    EXPECT_EQ(differ, 0u) << "pixels of the X window that differ from the headless snapshot";
+
+    // The help button, clicked on the screen: help mode lays its overlay over the toolbar.
+    RECT toolbar{};
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!rectOfClass(dump(), TOOLBARCLASSNAMEA, &toolbar) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(toolbar.right, toolbar.left) << "the host's dump names no toolbar";
+    RECT help = helpButtonInToolbar();
+    ASSERT_GT(help.right, help.left);
+    EXPECT_FALSE(inkw_test::findTop(dpy, "TransToolBarWndName"));
+    inkw_test::clickAt(dpy, toolbar.left + (help.left + help.right) / 2, toolbar.top + (help.top + help.bottom) / 2);
+    auto overlay = inkw_test::waitForTop(dpy, "TransToolBarWndName");
+    ASSERT_TRUE(overlay) << "no help-mode overlay after the click";
+    EXPECT_EQ((std::vector<int>{overlay->x, overlay->y, overlay->width}),
+              (std::vector<int>{int(toolbar.left), int(toolbar.top), int(toolbar.right - toolbar.left)}));
+}
+
+}  // namespace
