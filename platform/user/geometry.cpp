@@ -837,6 +837,8 @@ void activate(HWND hwnd) {
             if (IsWindow(f)) sendMessage(f, WM_KILLFOCUS, 0, 0);
         }
         if (old && machineForeground() == old) setMachineForeground(nullptr);
+        // A display draws the caption of the window that lost the activation again.
+        hooks::displayWindowsChanged();
         return;
     }
     if (!old) sendMessage(hwnd, WM_ACTIVATEAPP, TRUE, LPARAM(currentThreadId()));
