@@ -277,6 +277,10 @@ LRESULT Button::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return onPaint(hwnd);
+    case WM_NCHITTEST:
+        // A group box lets the pointer through to the controls it frames.
+        if (type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+        break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -98,7 +98,9 @@ void drawButton(HWND hwnd, HDC dc, const ButtonLook& look) {
         return;
     }
 
-    FillRect(dc, &rc, back);
+    // A group box draws its frame and title only: the controls inside it are its siblings, and
+    // filling its rectangle would wipe them whenever it repaints after them.
+    if (look.type != BS_GROUPBOX) FillRect(dc, &rc, back);
     if (look.type == BS_GROUPBOX) {
         int h = fontHeightIn(dc);
         RECT frame = rc;

@@ -31,9 +31,11 @@ namespace {
 
 thread_local Press t_lastPress;
 
-// The deepest visible, enabled window under a point of the screen, from a top-level window.
+// The deepest visible, enabled window under a point of the screen, from a top-level window. A
+// child that answers HTTRANSPARENT (a group box) lets the point through to the siblings below it.
 HWND windowAt(HWND top, POINT screen) {
     HWND cur = top;
+    LPARAM at = MAKELPARAM(SHORT(screen.x), SHORT(screen.y));
     for (int depth = 0; depth < 64; ++depth) {
         POINT c = screen;
         ScreenToClient(cur, &c);
@@ -45,10 +47,10 @@ HWND windowAt(HWND top, POINT screen) {
             if (!IsWindowVisible(ch)) continue;
             RECT wr;
             GetWindowRect(ch, &wr);
-            if (PtInRect(&wr, screen)) {
-                found = ch;
-                break;
-            }
+            if (!PtInRect(&wr, screen)) continue;
+            if (SendMessageA(ch, WM_NCHITTEST, 0, at) == HTTRANSPARENT) continue;
+            found = ch;
+            break;
         }
         if (!found || !IsWindowEnabled(found)) return cur;
         cur = found;

@@ -248,6 +248,42 @@ TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
     DestroyWindow(hwnd);
 }
 
+// A group box made after its radio buttons lies above them: a click goes through it to the radio
+// button, and its repainting leaves them drawn.
+TEST_F(X11Display, AClickThroughAGroupBoxChoosesTheRadioButtonUnderIt) {
+    HWND hwnd = makeWindow("group", 100, 100, 300, 160);
+    HINSTANCE inst = GetModuleHandleA(nullptr);
+    HWND first = CreateWindowExA(0, "Button", "A", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 20, 30, 100, 20,
+                                 hwnd, reinterpret_cast<HMENU>(11), inst, nullptr);
+    HWND second = CreateWindowExA(0, "Button", "B", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 20, 60, 100, 20, hwnd,
+                                  reinterpret_cast<HMENU>(12), inst, nullptr);
+    CreateWindowExA(0, "Button", "G", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 200, 90, hwnd, reinterpret_cast<HMENU>(13),
+                    inst, nullptr);
+    SendMessageA(first, BM_SETCHECK, BST_CHECKED, 0);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    RECT r;
+    GetWindowRect(second, &r);
+    inkw_test::clickAt(dpy(), r.left + 6, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    EXPECT_EQ(SendMessageA(second, BM_GETCHECK, 0, 0), BST_CHECKED);
+    // Both marks are still on the screen: their pixels are not all the face colour.
+    auto shown = inkw_test::findTop(dpy(), "group");
+    ASSERT_TRUE(shown);
+    auto pixels = inkw_test::windowPixels(dpy(), shown->id, shown->width, shown->height);
+    RECT wr;
+    GetWindowRect(hwnd, &wr);
+    uint32_t face = 0xC0C0C0;
+    for (HWND radio : {first, second}) {
+        GetWindowRect(radio, &r);
+        int marked = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.left + 13; ++x)
+                marked += pixels[size_t(y - wr.top) * size_t(shown->width) + size_t(x - wr.left)] != face;
+        EXPECT_GT(marked, 20) << "a radio button's mark was wiped";
+    }
+    DestroyWindow(hwnd);
+}
+
 // The person answers a modal loop on the screen, from another thread standing for the person.
 TEST_F(X11Display, AMessageBoxWaitsForThePersonAndEnterAnswersIt) {
     HWND owner = makeWindow("owner", 100, 100, 300, 200);
