@@ -169,8 +169,8 @@ def badge(cv, fill, mark=None, edge=BLACK):
 
 
 def check(cv, c):
-    cv.line(4, 9, 8, 14, c, 3.2)
-    cv.line(8, 14, 15, 3, c, 3.2)
+    cv.line(3.5, 7.5, 6.5, 11, c, 2.4)
+    cv.line(6.5, 11, 11.5, 3.5, c, 2.4)
 
 
 # ---- the icons ----
@@ -197,9 +197,13 @@ def overlay_none(cv):
 
 
 def overlay_share(cv):
-    # an open hand carrying the printer
-    cv.poly([(1, 26), (9, 22), (15, 24), (15, 27), (9, 27), (11, 29), (1, 31)], (255, 224, 176))
-    cv.frame(1, 22, 15, 31, NAVY)
+    # an open hand from the lower left, holding the printer up
+    hand = [(0, 24), (6, 21.5), (12, 21.5), (16, 23.5), (16, 25.5), (10, 25.5), (13, 27.5), (21, 26),
+            (25, 23.5), (28, 25), (19, 31.5), (0, 31.5)]
+    cv.poly(hand, (255, 220, 170))
+    for i in range(len(hand) - 1):
+        (ax, ay), (bx, by) = hand[i], hand[i + 1]
+        cv.line(ax, ay, bx, by, NAVY, 1.4)
 
 
 def overlay_network(cv):
@@ -301,7 +305,7 @@ STATES = {
 # The default-printer marks: a check at the upper left in several colours (2012 is the one the
 # folder shows).
 for number, colour in zip(range(2008, 2016), (BLACK, NAVY, TEAL, GREEN, (0, 128, 0), BLUE, RED, ORANGE)):
-    STATES[number] = (lambda c: lambda cv: (cv.disc(9, 8, 8, WHITE, c), check(cv, c)))(colour)
+    STATES[number] = (lambda c: lambda cv: (cv.disc(7.5, 7.5, 6.8, WHITE, c), check(cv, c)))(colour)
 
 KINDS = {
     1000: overlay_none,

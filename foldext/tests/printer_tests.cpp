@@ -92,7 +92,7 @@ TEST_F(LocalPrinters, IconLocationsNameModelDefaultMarkAndConnection) {
     EXPECT_EQ(locationOf(local, qm, 14).hr, E_FAIL);
 }
 
-TEST_F(LocalPrinters, AConnectionIsANetworkPrinter) {
+TEST_F(LocalPrinters, AConnectionIsANetworkPrinterAndOnNT4NotOpened) {
     ASSERT_TRUE(inkw::spooler::enableNetwork("OFFICE").ok());
     ASSERT_TRUE(inkw::spooler::addNetworkServer("OFFICE", "PRTSRV").ok());
     inkw::spooler::SharedPrinter shared;
@@ -111,6 +111,15 @@ TEST_F(LocalPrinters, AConnectionIsANetworkPrinter) {
         EXPECT_EQ(locationOf(local, connection).texts,
                   (Tags{"Quillmark 450", "<STATE_NULL>", "<NULL_NETWORK>", "<STATE_NULL>"}));
     }
+    // With its server gone the connection is still listed but cannot be opened: NT 4 still names
+    // it a network printer without asking, NT 3.51 cannot read it and falls back to "<NULL>".
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Inkwarden Platform\\Network\\OFFICE\\PRTSRV"), ERROR_SUCCESS);
+    HANDLE h = nullptr;
+    ASSERT_FALSE(OpenPrinterA(const_cast<LPSTR>("\\\\PRTSRV\\QM"), &h, nullptr));
+    EXPECT_EQ(locationOf(local, connection).texts, (Tags{"<GENERIC>", "<STATE_NULL>", "<NULL>", "<STATE_NULL>"}));
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::WindowsNT40).ok());
+    EXPECT_EQ(locationOf(local, connection).texts,
+              (Tags{"<GENERIC>", "<STATE_NULL>", "<NULL_NETWORK>", "<STATE_NULL>"}));
 }
 
 TEST_F(LocalPrinters, OnWindows95APrinterWorkingOfflineIsGhosted) {
