@@ -168,8 +168,10 @@ void authorityRefusal(DSWData& data, WPARAM reason) {
         SetForegroundWindow(data.authorityDialog);
         return;
     }
+    HWND main = data.main;
     showAuthority(data);
-    if (IsWindowVisible(data.main)) closeStatusWindow(data.main, 1);
+    // The window may have been torn down while the dialog was open.
+    if (IsWindow(main) && dswDataOf(main) && IsWindowVisible(main)) closeStatusWindow(main, 1);
 }
 
 LRESULT onItemMessage(DSWData& data, UINT number, WPARAM wParam, LPARAM lParam) {
