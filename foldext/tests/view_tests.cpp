@@ -228,6 +228,12 @@ TEST_F(RootView, ActivationMergesOpenAndTheViewCommandsIntoTheBrowserMenu) {
     EXPECT_EQ(view_->UIActivate(SVUIA_DEACTIVATE), S_OK);
     EXPECT_EQ(browser_->removed, 1);
     EXPECT_EQ(browser_->installed, nullptr);
+
+    // The list taking the focus activates the view with focus and tells the browser.
+    NMHDR focus{list_, 1, static_cast<UINT>(NM_SETFOCUS)};
+    SendMessageA(window_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&focus));
+    EXPECT_EQ(browser_->activeCalls, 1);
+    EXPECT_NE(browser_->installed, nullptr);
 }
 
 TEST_F(RootView, BackgroundMenuShowsOnlyTheViewPopupWithTheModeChecked) {

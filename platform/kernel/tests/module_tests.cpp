@@ -195,9 +195,13 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
     SetLastError(0);
     EXPECT_EQ(GetProcAddress(m, "LoadLibraryA"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-    SetLastError(0);
-    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(1)), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    // By ordinal: the number its definition file gives it; any other number names nothing.
+    EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(7)), reinterpret_cast<FARPROC>(answer));
+    for (WORD ordinal : {0, 1, 8}) {
+        SetLastError(0);
+        EXPECT_EQ(GetProcAddress(m, MAKEINTRESOURCEA(ordinal)), nullptr) << ordinal;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+    }
     EXPECT_TRUE(FreeLibrary(m));
 
     HMODULE bogus = reinterpret_cast<HMODULE>(0x12340000);
