@@ -133,47 +133,6 @@ void pressArrow(HWND dlg, HWND focus, bool previous) {
 
 using namespace inkw::dialog;
 
-extern "C" HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
-    if (!IsWindow(dlg) || (ctl && GetParent(ctl) != dlg)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    std::vector<HWND> all = controlsOf(dlg);
-    int n = int(all.size());
-    if (n == 0) return nullptr;
-    int start = ctl ? indexOf(all, ctl) : (previous ? 0 : n - 1);
-    for (int k = 1; k <= n; ++k) {
-        int i = previous ? (start - k + 2 * n) % n : (start + k) % n;
-        HWND c = all[size_t(i)];
-        if (c == ctl) break;
-        if ((styleOf(c) & WS_TABSTOP) && usable(c)) return c;
-    }
-    return ctl;
-}
-
-extern "C" HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
-    if (!IsWindow(dlg) || (ctl && GetParent(ctl) != dlg)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    std::vector<HWND> all = controlsOf(dlg);
-    int n = int(all.size());
-    if (n == 0) return nullptr;
-    int at = ctl ? indexOf(all, ctl) : (previous ? n - 1 : 0);
-    // The group runs from a WS_GROUP control up to the next one.
-    int first = at;
-    while (first > 0 && !(styleOf(all[size_t(first)]) & WS_GROUP)) --first;
-    int end = at + 1;
-    while (end < n && !(styleOf(all[size_t(end)]) & WS_GROUP)) ++end;
-    int size = end - first;
-    for (int k = 1; k < size; ++k) {
-        int offset = previous ? (at - first - k + 2 * size) % size : (at - first + k) % size;
-        HWND c = all[size_t(first + offset)];
-        if (usable(c)) return c;
-    }
-    return ctl ? ctl : all[size_t(at)];
-}
-
 extern "C" BOOL WINAPI IsDialogMessageA(HWND dlg, LPMSG msg) {
     if (!msg || !IsWindow(dlg)) return FALSE;
     if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;

@@ -12,7 +12,9 @@
 #include <cstring>
 
 #include <gdi/gdi.h>
+#include <user/hooks.h>
 #include <user/wm.h>
+#include <user/window_dc.h>
 
 namespace inkw::display {
 
@@ -245,7 +247,7 @@ namespace {
 // The top-level window composed with its frames, as the screen shows it, on a copy of its
 // backing store; only the part inside area (window coordinates) is sure to be drawn.
 std::shared_ptr<Surface> compose(HWND top, const RECT& area) {
-    auto backing = gdi::windowSurface(top);
+    auto backing = inkw::user::windowdc::surface(top);
     // Compose on a copy, so the backing store keeps only what the windows painted.
     auto picture = std::make_shared<Surface>(*backing);
     picture->own.assign(backing->bits, backing->bits + size_t(backing->stride) * size_t(backing->height));
@@ -299,7 +301,7 @@ std::optional<Image> capture(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return std::nullopt;
     }
-    HWND top = gdi::topLevelOf(hwnd);
+    HWND top = inkw::user::windowdc::topLevelOf(hwnd);
     RECT topRect, want;
     GetWindowRect(top, &topRect);
     GetWindowRect(hwnd, &want);
@@ -309,7 +311,7 @@ std::optional<Image> capture(HWND hwnd) {
 }
 
 std::optional<Image> captureArea(HWND topLevel, const RECT& area) {
-    if (!IsWindow(topLevel) || gdi::topLevelOf(topLevel) != topLevel) {
+    if (!IsWindow(topLevel) || inkw::user::windowdc::topLevelOf(topLevel) != topLevel) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return std::nullopt;
     }
@@ -396,3 +398,8 @@ bool writeSnapshot(HWND hwnd, const std::string& hostPath) {
 }
 
 }  // namespace inkw::display
+
+namespace {
+// Paints write snapshots through this area once it is loaded.
+const bool g_snapshotsInstalled = (inkw::user::hooks::installSnapshotWriter(&inkw::display::writeSnapshot), true);
+}  // namespace

@@ -1,15 +1,13 @@
-// Device contexts: memory DCs, the DCs the window manager hands out for windows and the screen,
-// their attributes, origins, clipping and saved states. Windows draw into one 32-bit backing
-// surface per top-level window, so children and non-client parts land in the same pixels.
+// Device contexts: memory DCs and the contexts the window manager makes for windows and the screen
+// (user/window_dc.cpp), their attributes, origins, clipping and saved states.
 #include <windows.h>
-
-#include <user/hooks.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
 #include <gdi/gdi.h>
+#include <inkw/machine_settings.h>
 
 namespace inkw::gdi {
 
@@ -56,174 +54,17 @@ void DC::forEachSpan(const RECT& sr, const std::function<void(int, int, int)>& f
     }
 }
 
-// ---- Window surfaces ----
-
-namespace {
-
-std::mutex g_surfacesLock;
-std::map<HWND, std::shared_ptr<Surface>> g_surfaces;
-std::shared_ptr<Surface> g_screen;
-
-RECT screenRect(HWND hwnd) {
-    RECT r{0, 0, 0, 0};
-    GetWindowRect(hwnd, &r);
-    return r;
-}
-
-}  // namespace
-
-HWND topLevelOf(HWND hwnd) {
-    HWND h = hwnd;
-    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) {
-        HWND p = GetParent(h);
-        if (!p) break;
-        h = p;
-    }
-    return h;
-}
-
-std::shared_ptr<Surface> existingWindowSurface(HWND top) {
-    std::lock_guard<std::mutex> g(g_surfacesLock);
-    auto it = g_surfaces.find(top);
-    return it == g_surfaces.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<Surface> windowSurface(HWND top) {
-    RECT r = screenRect(top);
-    int w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, r.bottom - r.top);
-    std::lock_guard<std::mutex> g(g_surfacesLock);
-    // Forget the pixels of windows that are gone.
-    for (auto it = g_surfaces.begin(); it != g_surfaces.end();)
-        it = IsWindow(it->first) ? std::next(it) : g_surfaces.erase(it);
-    auto& s = g_surfaces[top];
-    if (!s || s->width != w || s->height != h) {
-        auto fresh = Surface::make(w, h, 32);
-        // A new window shows the button face until something paints it.
-        DWORD face = fresh->fromColor(GetSysColor(COLOR_BTNFACE));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) fresh->set(x, y, face);
-        if (s)
-            for (int y = 0; y < std::min(h, s->height); ++y)
-                for (int x = 0; x < std::min(w, s->width); ++x) fresh->set(x, y, s->get(x, y));
-        s = fresh;
-    }
-    return s;
-}
-
-static std::shared_ptr<Surface> screenSurface() {
-    std::lock_guard<std::mutex> g(g_surfacesLock);
-    if (!g_screen) {
-        g_screen = Surface::make(std::max(1, GetSystemMetrics(SM_CXSCREEN)), std::max(1, GetSystemMetrics(SM_CYSCREEN)), 32);
-        DWORD desk = g_screen->fromColor(GetSysColor(COLOR_BACKGROUND));
-        for (int y = 0; y < g_screen->height; ++y)
-            for (int x = 0; x < g_screen->width; ++x) g_screen->set(x, y, desk);
-    }
-    return g_screen;
-}
-
-static void defaults(DC& dc) {
+void setDefaults(DC& dc) {
     dc.state.brush = static_cast<HBRUSH>(stockObject(WHITE_BRUSH));
     dc.state.pen = static_cast<HPEN>(stockObject(BLACK_PEN));
     dc.state.font = static_cast<HFONT>(stockObject(SYSTEM_FONT));
 }
 
-static HDC addDC(std::shared_ptr<DC> dc) {
+HDC addDC(std::shared_ptr<DC> dc) {
     HDC h = static_cast<HDC>(addObject(dc));
     dc->handle = h;
     return h;
 }
-
-// The window manager's device contexts.
-static HDC acquireWindowDC(HWND hwnd, bool whole, const RECT* clip) {
-    auto dc = std::make_shared<DC>();
-    defaults(*dc);
-    if (!hwnd) {
-        dc->type = DC::Type::Screen;
-        dc->surface = screenSurface();
-        dc->bounds = RECT{0, 0, dc->surface->width, dc->surface->height};
-        return addDC(dc);
-    }
-    dc->type = DC::Type::Window;
-    dc->hwnd = hwnd;
-    dc->wholeWindow = whole;
-    dc->paint = clip != nullptr && !whole;
-    HWND top = topLevelOf(hwnd);
-    dc->surface = windowSurface(top);
-    RECT topR = screenRect(top);
-    RECT wr = screenRect(hwnd);
-    RECT cr{0, 0, 0, 0};
-    GetClientRect(hwnd, &cr);
-    POINT co{0, 0};
-    ClientToScreen(hwnd, &co);
-    RECT area = whole ? wr : RECT{co.x, co.y, co.x + cr.right, co.y + cr.bottom};
-    // A child shows only inside its ancestors' client areas.
-    for (HWND a = hwnd; a && a != top && (GetWindowLongA(a, GWL_STYLE) & WS_CHILD);) {
-        HWND p = GetParent(a);
-        if (!p) break;
-        RECT pc{0, 0, 0, 0};
-        GetClientRect(p, &pc);
-        POINT po{0, 0};
-        ClientToScreen(p, &po);
-        area = intersectRect(area, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
-        a = p;
-    }
-    POINT devOrigin = whole ? POINT{wr.left, wr.top} : co;
-    dc->origin = POINT{devOrigin.x - topR.left, devOrigin.y - topR.top};
-    dc->bounds = RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
-    if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
-    // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
-    if ((GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS)) {
-        for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
-            if (!IsWindowVisible(s)) continue;
-            RECT r = screenRect(s);
-            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
-        }
-    }
-    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CLIPCHILDREN) {
-        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(c)) continue;
-            RECT r = screenRect(c);
-            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
-        }
-    }
-    if (dc->paint && (clip->left >= clip->right || clip->top >= clip->bottom)) {
-        // A paint without an update region (an internal paint): the last list stays.
-        dc->silent = true;
-        dc->bounds = RECT{0, 0, 0, 0};
-    }
-    if (dc->paint && !dc->silent) beginPaintList(hwnd);
-    return addDC(dc);
-}
-
-static void releaseWindowDC(HWND, HDC hdc) {
-    auto dc = as<DC>(hdc, Kind::DC);
-    if (!dc || dc->type == DC::Type::Memory) return;
-    bool paint = dc->paint;
-    HWND hwnd = dc->hwnd;
-    // What this context could have touched, for a display that shows the window.
-    RECT touched = dc->type == DC::Type::Window && !dc->silent ? dc->bounds : RECT{0, 0, 0, 0};
-    removeObject(hdc);
-    if (touched.left < touched.right && touched.top < touched.bottom)
-        inkw::user::hooks::displayDamaged(topLevelOf(hwnd), touched);
-    if (paint) afterPaint(hwnd);
-}
-
-static void fillForWindowManager(HDC dc, const RECT* rect, HBRUSH brush) {
-    if (rect) FillRect(dc, rect, brush);
-}
-
-namespace {
-struct InstallHooks {
-    InstallHooks() {
-        inkw::user::hooks::Drawing d;
-        d.acquire = acquireWindowDC;
-        d.release = releaseWindowDC;
-        d.fill = fillForWindowManager;
-        d.displayListJson = inkw::display::displayListJson;
-        inkw::user::hooks::installDrawing(d);
-    }
-} g_install;
-}  // namespace
 
 }  // namespace inkw::gdi
 
@@ -233,7 +74,7 @@ extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
     if (hdc && !dcOf(hdc)) return nullptr;
     auto dc = std::make_shared<DC>();
     dc->type = DC::Type::Memory;
-    defaults(*dc);
+    setDefaults(*dc);
     selectInto(*dc, defaultBitmap());
     return addDC(dc);
 }
@@ -282,10 +123,10 @@ extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     switch (index) {
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
-    case HORZSIZE: return GetSystemMetrics(SM_CXSCREEN) * 254 / 960;
-    case VERTSIZE: return GetSystemMetrics(SM_CYSCREEN) * 254 / 960;
+    case HORZRES: return inkw::machine::screenSize().cx;
+    case VERTRES: return inkw::machine::screenSize().cy;
+    case HORZSIZE: return inkw::machine::screenSize().cx * 254 / 960;
+    case VERTSIZE: return inkw::machine::screenSize().cy * 254 / 960;
     case BITSPIXEL: return dc->surface ? dc->surface->bpp : 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;

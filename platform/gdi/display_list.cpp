@@ -88,29 +88,13 @@ std::vector<display::Op> drawnInto(const Surface& surface, const RECT& area) {
 
 void beginPaintList(HWND hwnd) {
     std::lock_guard<std::mutex> g(g_listsLock);
-    for (auto it = g_lists.begin(); it != g_lists.end();)
-        it = IsWindow(it->first) ? std::next(it) : g_lists.erase(it);
     g_lists[hwnd].clear();
 }
 
-void afterPaint(HWND hwnd) {
-    const char* dir = std::getenv("INKWARDEN_SNAPSHOT_DIR");
-    if (!dir || !*dir || !IsWindow(hwnd)) return;
-    HWND top = topLevelOf(hwnd);
-    // INKWARDEN_SNAPSHOT_NUMBERED keeps one file per paint (window-<handle>-<n>.png, n counting
-    // the process's snapshots from 1) instead of one per window that each paint replaces.
-    static const bool numbered = [] {
-        const char* v = std::getenv("INKWARDEN_SNAPSHOT_NUMBERED");
-        return v && *v && std::strcmp(v, "0") != 0;
-    }();
-    static std::atomic<unsigned long> serial{0};
-    char name[96];
-    auto handle = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top));
-    if (numbered)
-        std::snprintf(name, sizeof name, "/window-%llx-%06lu.png", handle, serial.fetch_add(1) + 1);
-    else
-        std::snprintf(name, sizeof name, "/window-%llx.png", handle);
-    display::writeSnapshot(top, std::string(dir) + name);
+void forgetPaintLists(bool (*gone)(HWND hwnd)) {
+    std::lock_guard<std::mutex> g(g_listsLock);
+    for (auto it = g_lists.begin(); it != g_lists.end();)
+        it = gone(it->first) ? g_lists.erase(it) : std::next(it);
 }
 
 }  // namespace inkw::gdi

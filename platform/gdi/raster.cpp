@@ -48,7 +48,7 @@ static bool usesDest(DWORD rop) {
 }
 
 COLORREF colorOfBrush(const Brush& b) {
-    if (b.sysColor >= 0) return GetSysColor(b.sysColor);
+    if (b.sysColor >= 0) return sysColor(b.sysColor);
     return b.color;
 }
 
@@ -504,7 +504,10 @@ static void recordBlit(DC& dst, const RECT& device, const Surface* s, DWORD rop,
         RECT area{from.x, from.y, from.x + size.cx, from.y + size.cy};
         int dx = d.left - from.x, dy = d.top - from.y;
         for (display::Op op : drawnInto(*s, area)) {
-            OffsetRect(&op.rect, dx, dy);
+            op.rect.left += dx;
+            op.rect.right += dx;
+            op.rect.top += dy;
+            op.rect.bottom += dy;
             op.origin = POINT{op.origin.x + dx, op.origin.y + dy};
             op.from = POINT{op.from.x + dx, op.from.y + dy};
             op.to = POINT{op.to.x + dx, op.to.y + dy};

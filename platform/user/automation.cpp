@@ -7,6 +7,7 @@
 #include <inkw/clock.h>
 #include <inkw/codepage.h>
 #include <inkw/json.h>
+#include <inkw/display.h>
 
 #include <algorithm>
 #include <atomic>
@@ -491,7 +492,7 @@ static void dumpWindow(json::Writer& out, HWND h, int depth) {
     if (!(style & WS_CHILD))
         if (HMENU m = GetMenu(h)) out.key("menu").raw(menuJson(m));
     // What the window's last paint drew, when it drew anything.
-    if (std::string drawn = hooks::displayListJson(h); !drawn.empty() && drawn != "[]") out.key("display").raw(drawn);
+    if (std::string drawn = inkw::display::displayListJson(h); !drawn.empty() && drawn != "[]") out.key("display").raw(drawn);
     std::vector<HWND> kids = children(h);
     if (!kids.empty() && depth < 64) {
         out.key("children").beginArray();

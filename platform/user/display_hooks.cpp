@@ -1,5 +1,5 @@
 // The seam to a display backend: the window manager and drawing tell it what changed; with none
-// installed (a headless process) every call here does nothing.
+// installed (a headless process) every call here does nothing. And the snapshot writer.
 #include <user/hooks.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@ namespace {
 std::mutex g_lock;
 Display g_display;
 std::atomic<bool> g_installed{false};
+std::atomic<SnapshotWriter> g_snapshotWriter{nullptr};
 
 Display current() {
     std::lock_guard<std::mutex> g(g_lock);
@@ -19,6 +20,9 @@ Display current() {
 }
 
 }  // namespace
+
+void installSnapshotWriter(SnapshotWriter writer) { g_snapshotWriter = writer; }
+SnapshotWriter snapshotWriter() { return g_snapshotWriter.load(); }
 
 void installDisplay(const Display& display) {
     {

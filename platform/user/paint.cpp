@@ -1,26 +1,16 @@
 // The painting protocol: update rectangles, WM_PAINT when nothing else waits, BeginPaint and
-// EndPaint, and device contexts from the drawing area (or ones that record nothing until it lands).
+// EndPaint, and the window device contexts (user/window_dc.cpp).
 #include <user/wm.h>
 
+#include <inkw/display.h>
 #include <user/hooks.h>
+#include <user/window_dc.h>
 
 #include <algorithm>
 
 namespace inkw::user {
 
 namespace {
-
-hooks::Drawing g_drawing;
-std::mutex g_drawingLock;
-
-hooks::Drawing drawing() {
-    std::lock_guard<std::mutex> g(g_drawingLock);
-    return g_drawing;
-}
-
-// Until the drawing area is installed, device contexts are this token: valid to pass around,
-// drawing nothing.
-HDC nullDC() { return reinterpret_cast<HDC>(uintptr_t(0x0DC00001)); }
 
 void unionInto(RECT& into, const RECT& r) {
     if (r.left >= r.right || r.top >= r.bottom) return;
@@ -116,24 +106,9 @@ UINT eraseMessageLocked(const Window& w) {
     return (w.style & WS_MINIMIZE) && w.cls && w.cls->icon ? WM_ICONERASEBKGND : WM_ERASEBKGND;
 }
 
-void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) {
-    hooks::Drawing d = drawing();
-    if (d.fill && dc != nullDC()) d.fill(dc, rect, brush);
-}
+void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) { windowdc::fill(dc, rect, brush); }
 
 }  // namespace inkw::user
-
-namespace inkw::user::hooks {
-std::string displayListJson(HWND hwnd) {
-    Drawing d = drawing();
-    return d.displayListJson ? d.displayListJson(hwnd) : std::string();
-}
-
-void installDrawing(const Drawing& d) {
-    std::lock_guard<std::mutex> g(g_drawingLock);
-    g_drawing = d;
-}
-}  // namespace inkw::user::hooks
 
 using namespace inkw::user;
 
@@ -341,8 +316,7 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
         w->erase = false;
         w->internalPaint = false;
     }
-    hooks::Drawing d = drawing();
-    HDC dc = d.acquire ? d.acquire(hwnd, false, &paint) : nullDC();
+    HDC dc = windowdc::acquire(hwnd, false, &paint);
     ps->hdc = dc;
     ps->rcPaint = paint;
     if (erase) ps->fErase = SendMessageA(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
@@ -351,8 +325,7 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 
 extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
     if (!ps) return FALSE;
-    hooks::Drawing d = drawing();
-    if (d.release && ps->hdc && ps->hdc != nullDC()) d.release(hwnd, ps->hdc);
+    if (ps->hdc) windowdc::release(hwnd, ps->hdc);
     return TRUE;
 }
 
@@ -361,8 +334,7 @@ extern "C" HDC WINAPI GetDC(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    hooks::Drawing d = drawing();
-    return d.acquire ? d.acquire(hwnd, false, nullptr) : nullDC();
+    return windowdc::acquire(hwnd, false, nullptr);
 }
 
 extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
@@ -370,13 +342,11 @@ extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    hooks::Drawing d = drawing();
-    return d.acquire ? d.acquire(hwnd, true, nullptr) : nullDC();
+    return windowdc::acquire(hwnd, true, nullptr);
 }
 
 extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
     if (!dc) return 0;
-    hooks::Drawing d = drawing();
-    if (d.release && dc != nullDC()) d.release(hwnd, dc);
+    windowdc::release(hwnd, dc);
     return 1;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -224,7 +225,10 @@ HGDIOBJ stockObject(int index);
 HGDIOBJ defaultBitmap();
 HGDIOBJ selectInto(DC& dc, HGDIOBJ object);
 HFONT defaultGuiFont();
+// The stock brush of a system colour, NULL outside COLOR_SCROLLBAR..COLOR_MENUBAR.
 HBRUSH sysColorBrush(int index);
+// A system colour of the classic scheme; 0 outside the range.
+COLORREF sysColor(int index);
 
 // ---- Pixels ----
 
@@ -259,12 +263,14 @@ struct QuietRecording {
     QuietRecording(const QuietRecording&) = delete;
     QuietRecording& operator=(const QuietRecording&) = delete;
 };
+// A new device context's stock brush, pen and font; its handle once it is complete.
+void setDefaults(DC& dc);
+HDC addDC(std::shared_ptr<DC> dc);
+
+// A paint starts the window's display list afresh.
 void beginPaintList(HWND hwnd);
-// A window's pixels (top-level backing store), made or resized to the window rectangle.
-std::shared_ptr<Surface> windowSurface(HWND topLevel);
-std::shared_ptr<Surface> existingWindowSurface(HWND topLevel);
-HWND topLevelOf(HWND hwnd);
-void afterPaint(HWND hwnd);
+// Drops the display lists of the windows for which gone answers true.
+void forgetPaintLists(bool (*gone)(HWND hwnd));
 
 // ---- Fonts ----
 
@@ -304,5 +310,27 @@ int textWidth(RealFont& font, const std::vector<Char>& chars, size_t from, size_
 // Draws characters with the top-left of the first cell at a device point; returns the width.
 int drawChars(DC& dc, RealFont& font, const std::vector<Char>& chars, size_t from, size_t to, int x, int y,
               COLORREF color, std::optional<size_t> underlineIndex = std::nullopt);
+// Records a text operation (device rectangle, origin when the text was placed at a point).
+void recordText(DC& dc, const char* text, int length, const RECT& rect, const POINT* origin, UINT format);
+
+// Runs with a temporary clip rectangle (device coordinates) added to the DC's own.
+struct ClipScope {
+    DC& dc;
+    std::optional<RECT> saved;
+    bool active;
+    ClipScope(DC& d, const RECT* device) : dc(d), saved(d.state.userClip), active(device != nullptr) {
+        if (!active) return;
+        RECT r = *device;
+        if (saved) {
+            r = RECT{std::max(r.left, saved->left), std::max(r.top, saved->top), std::min(r.right, saved->right),
+                     std::min(r.bottom, saved->bottom)};
+            if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
+        }
+        dc.state.userClip = r;
+    }
+    ~ClipScope() {
+        if (active) dc.state.userClip = saved;
+    }
+};
 
 }  // namespace inkw::gdi

@@ -1,5 +1,5 @@
-// Seams between the window manager and the areas that build on it: drawing supplies device
-// contexts, the dialog manager and message boxes run modal loops that automation can answer.
+// Seams between the window manager and the areas that build on it: the dialog manager and message
+// boxes run modal loops that automation can answer; a display backend shows the windows.
 #pragma once
 #include <windows.h>
 #include <inkw/automation.h>
@@ -8,21 +8,11 @@
 
 namespace inkw::user::hooks {
 
-// The drawing area installs these when it loads. Until it does, BeginPaint and GetDC hand out a
-// device context that records nothing, so paint handlers still run in order.
-struct Drawing {
-    // A device context on the window's client area (or the whole window), clipped to clip when
-    // given (the paint rectangle, in client coordinates).
-    HDC (*acquire)(HWND hwnd, bool wholeWindow, const RECT* clip) = nullptr;
-    void (*release)(HWND hwnd, HDC dc) = nullptr;
-    // Fills a rectangle with a brush or a system colour index + 1 (as class backgrounds give it).
-    void (*fill)(HDC dc, const RECT* rect, HBRUSH brush) = nullptr;
-    // What the window's last paint drew, as JSON, for the automation dump.
-    std::string (*displayListJson)(HWND hwnd) = nullptr;
-};
-void installDrawing(const Drawing& drawing);
-// The display list of a window as JSON; empty while no drawing area is installed.
-std::string displayListJson(HWND hwnd);
+// Snapshots after paints (INKWARDEN_SNAPSHOT_DIR): the area that writes pictures installs its
+// writer when it loads; until then no snapshot is written.
+using SnapshotWriter = bool (*)(HWND topLevel, const std::string& hostPath);
+void installSnapshotWriter(SnapshotWriter writer);
+SnapshotWriter snapshotWriter();
 
 // Modal loops: a dialog, a message box or a popup menu tells the window manager when it starts,
 // when its queue is idle and when it ends. While idle, automation handlers may answer it.

@@ -1,0 +1,205 @@
+// The device contexts the window manager hands out (GetDC, GetWindowDC, BeginPaint) on the
+// backing surface of each top-level window, so children and non-client parts land in the same
+// pixels, and on the screen; their origin and clipping follow the window tree.
+#include <user/window_dc.h>
+
+#include <windows.h>
+
+#include <gdi/gdi.h>
+#include <inkw/display.h>
+#include <user/hooks.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace inkw::user::windowdc {
+
+using namespace inkw::gdi;
+
+namespace {
+
+RECT intersectRect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
+    return r;
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex g_surfacesLock;
+std::map<HWND, std::shared_ptr<Surface>> g_surfaces;
+std::shared_ptr<Surface> g_screen;
+
+RECT screenRect(HWND hwnd) {
+    RECT r{0, 0, 0, 0};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+}  // namespace
+
+HWND topLevelOf(HWND hwnd) {
+    HWND h = hwnd;
+    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD)) {
+        HWND p = GetParent(h);
+        if (!p) break;
+        h = p;
+    }
+    return h;
+}
+
+std::shared_ptr<Surface> existingSurface(HWND top) {
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    auto it = g_surfaces.find(top);
+    return it == g_surfaces.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Surface> surface(HWND top) {
+    RECT r = screenRect(top);
+    int w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, r.bottom - r.top);
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    // Forget the pixels of windows that are gone.
+    for (auto it = g_surfaces.begin(); it != g_surfaces.end();)
+        it = IsWindow(it->first) ? std::next(it) : g_surfaces.erase(it);
+    auto& s = g_surfaces[top];
+    if (!s || s->width != w || s->height != h) {
+        auto fresh = Surface::make(w, h, 32);
+        // A new window shows the button face until something paints it.
+        DWORD face = fresh->fromColor(GetSysColor(COLOR_BTNFACE));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) fresh->set(x, y, face);
+        if (s)
+            for (int y = 0; y < std::min(h, s->height); ++y)
+                for (int x = 0; x < std::min(w, s->width); ++x) fresh->set(x, y, s->get(x, y));
+        s = fresh;
+    }
+    return s;
+}
+
+namespace {
+
+std::shared_ptr<Surface> screenSurface() {
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    if (!g_screen) {
+        g_screen = Surface::make(std::max(1, GetSystemMetrics(SM_CXSCREEN)), std::max(1, GetSystemMetrics(SM_CYSCREEN)), 32);
+        DWORD desk = g_screen->fromColor(GetSysColor(COLOR_BACKGROUND));
+        for (int y = 0; y < g_screen->height; ++y)
+            for (int x = 0; x < g_screen->width; ++x) g_screen->set(x, y, desk);
+    }
+    return g_screen;
+}
+
+}  // namespace
+
+HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
+    auto dc = std::make_shared<DC>();
+    setDefaults(*dc);
+    if (!hwnd) {
+        dc->type = DC::Type::Screen;
+        dc->surface = screenSurface();
+        dc->bounds = RECT{0, 0, dc->surface->width, dc->surface->height};
+        return addDC(dc);
+    }
+    dc->type = DC::Type::Window;
+    dc->hwnd = hwnd;
+    dc->wholeWindow = whole;
+    dc->paint = clip != nullptr && !whole;
+    HWND top = topLevelOf(hwnd);
+    dc->surface = surface(top);
+    RECT topR = screenRect(top);
+    RECT wr = screenRect(hwnd);
+    RECT cr{0, 0, 0, 0};
+    GetClientRect(hwnd, &cr);
+    POINT co{0, 0};
+    ClientToScreen(hwnd, &co);
+    RECT area = whole ? wr : RECT{co.x, co.y, co.x + cr.right, co.y + cr.bottom};
+    // A child shows only inside its ancestors' client areas.
+    for (HWND a = hwnd; a && a != top && (GetWindowLongA(a, GWL_STYLE) & WS_CHILD);) {
+        HWND p = GetParent(a);
+        if (!p) break;
+        RECT pc{0, 0, 0, 0};
+        GetClientRect(p, &pc);
+        POINT po{0, 0};
+        ClientToScreen(p, &po);
+        area = intersectRect(area, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+        a = p;
+    }
+    POINT devOrigin = whole ? POINT{wr.left, wr.top} : co;
+    dc->origin = POINT{devOrigin.x - topR.left, devOrigin.y - topR.top};
+    dc->bounds = RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
+    if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
+    // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
+    if ((GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS)) {
+        for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
+            if (!IsWindowVisible(s)) continue;
+            RECT r = screenRect(s);
+            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
+        }
+    }
+    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CLIPCHILDREN) {
+        for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c)) continue;
+            RECT r = screenRect(c);
+            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
+        }
+    }
+    if (dc->paint && (clip->left >= clip->right || clip->top >= clip->bottom)) {
+        // A paint without an update region (an internal paint): the last list stays.
+        dc->silent = true;
+        dc->bounds = RECT{0, 0, 0, 0};
+    }
+    if (dc->paint && !dc->silent) {
+        // Forget the lists of windows that are gone.
+        forgetPaintLists([](HWND w) { return !IsWindow(w); });
+        beginPaintList(hwnd);
+    }
+    return addDC(dc);
+}
+
+void release(HWND, HDC hdc) {
+    auto dc = as<DC>(hdc, Kind::DC);
+    if (!dc || dc->type == DC::Type::Memory) return;
+    bool paint = dc->paint;
+    HWND hwnd = dc->hwnd;
+    // What this context could have touched, for a display that shows the window.
+    RECT touched = dc->type == DC::Type::Window && !dc->silent ? dc->bounds : RECT{0, 0, 0, 0};
+    removeObject(hdc);
+    if (touched.left < touched.right && touched.top < touched.bottom)
+        hooks::displayDamaged(topLevelOf(hwnd), touched);
+    if (paint) afterPaint(hwnd);
+}
+
+void fill(HDC dc, const RECT* rect, HBRUSH brush) {
+    if (rect) FillRect(dc, rect, brush);
+}
+
+void afterPaint(HWND hwnd) {
+    const char* dir = std::getenv("INKWARDEN_SNAPSHOT_DIR");
+    if (!dir || !*dir || !IsWindow(hwnd)) return;
+    hooks::SnapshotWriter write = hooks::snapshotWriter();
+    if (!write) return;
+    HWND top = topLevelOf(hwnd);
+    // INKWARDEN_SNAPSHOT_NUMBERED keeps one file per paint (window-<handle>-<n>.png, n counting
+    // the process's snapshots from 1) instead of one per window that each paint replaces.
+    static const bool numbered = [] {
+        const char* v = std::getenv("INKWARDEN_SNAPSHOT_NUMBERED");
+        return v && *v && std::strcmp(v, "0") != 0;
+    }();
+    static std::atomic<unsigned long> serial{0};
+    char name[96];
+    auto handle = static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top));
+    if (numbered)
+        std::snprintf(name, sizeof name, "/window-%llx-%06lu.png", handle, serial.fetch_add(1) + 1);
+    else
+        std::snprintf(name, sizeof name, "/window-%llx.png", handle);
+    write(top, std::string(dir) + name);
+}
+
+}  // namespace inkw::user::windowdc
