@@ -101,6 +101,15 @@ void onConnection(PSWData& data, Item item) {
     repaintVisualPane(data);
 }
 
+// A kept right to use the window: the job commands follow the rights; a lost one is the
+// authority dialog's.
+void onUserAuthority(PSWData& data, WPARAM wParam) {
+    data.items->read(Item::UserAuthority);
+    DWORD authority = hub::decodeDword(data.items->record(Item::UserAuthority)).value_or(0);
+    if (authority & hub::kAuthUseWindow) setJobCommandStates(data);
+    onUserAuthorityChanged(data, wParam);
+}
+
 }  // namespace
 
 void showDisplayItems(PSWData& data) {
@@ -141,7 +150,7 @@ LRESULT onItemMessage(PSWData& data, UINT number, WPARAM wParam, LPARAM lParam) 
     case Item::PrinterBinConfig:
     case Item::PrinterOptConfig: onConfiguration(data, *item); break;
     case Item::PrinterMemory: onPrinterMemory(data); break;
-    case Item::UserAuthority: onUserAuthorityChanged(data, wParam); break;
+    case Item::UserAuthority: onUserAuthority(data, wParam); break;
     case Item::PrinterName: onPrinterRenamed(data); break;
     case Item::ServerOS: data.items->read(Item::ServerOS); break;
     case Item::PrintingStatus: onPrintingStatus(data); break;

@@ -37,7 +37,8 @@ void onWarmupAnswer(PSWData&, WPARAM, LPARAM) {
     // Not built yet: the answer to the warm-up request ends or reports it.
 }
 void onUserAuthorityChanged(PSWData&, WPARAM) {
-    // Not built yet: a lost right closes the window; a kept one sets the job command states.
+    // Not built yet: a lost right to use the window closes it and tells the user (the job
+    // commands of a kept right are set by the item message itself).
 }
 void openVersionDialog(PSWData&) {
     // Not built yet: the version dialog (650).

@@ -3,6 +3,7 @@
 // setting allows, and keeps its settings through a rename.
 #include "plugin_fixture.h"
 
+#include <commctrl.h>
 #include <inkw/automation.h>
 #include <inkw/clock.h>
 #include <inkw/effects.h>
@@ -266,6 +267,82 @@ TEST_F(Notifications, ARenameMovesTheSettingsAndAnEmptyNameMovesNothing) {
     EXPECT_EQ(title(main), "Inkwarden PSW - Office 450 3F");
     EXPECT_TRUE(keyExists(renamedKey));
     EXPECT_EQ(readDword(kPopUpKey, "PopUpCondition"), 1u) << "the shared pop-up key stays";
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// The notification settings dialog shows the settings, takes the changed ones on OK (panes laid
+// out again, the window on top at once, all four saved) and offers its command again when closed.
+TEST_F(Notifications, TheSettingsDialogTakesItsChangesOnOkAndNothingOnCancel) {
+    start();
+    open();
+    ASSERT_EQ(display(main, 1), 0);
+    settle();
+    HWND toolbar = GetDlgItem(main, 502);
+    std::string caption;
+    bool pressedWhileOpen = false, radiosEnabled = false;
+    DWORD checksShown = 0;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        caption = inkw_test::u8(inkw::automation::windowText(dialog));
+        LRESULT button = SendMessageA(toolbar, TB_GETSTATE, 116, 0);
+        pressedWhileOpen = (button & TBSTATE_CHECKED) && (GetMenuState(GetMenu(main), 116, MF_BYCOMMAND) & MF_GRAYED);
+        for (int id = 502; id <= 511; ++id)
+            if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) checksShown |= 1u << (id - 502);
+        radiosEnabled = IsWindowEnabled(GetDlgItem(dialog, 507)) != FALSE;
+        CheckDlgButton(dialog, 503, BST_UNCHECKED);  // no visual pane
+        CheckRadioButton(dialog, 507, 509, 509);     // no sounds
+        CheckDlgButton(dialog, 510, BST_UNCHECKED);  // no animations
+        CheckDlgButton(dialog, 511, BST_CHECKED);    // on top
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    ASSERT_TRUE(inkw::automation::chooseMenuCommand(main, 116));
+    inkw::automation::removeModalHandler(handler);
+    EXPECT_EQ(caption, "通知形式のﾌﾟﾛﾊﾟﾃｨ");
+    EXPECT_TRUE(pressedWhileOpen);
+    // Toolbar, visual pane, job area, status bar, all events (507), animation (510).
+    EXPECT_EQ(checksShown, 0xFu | 1u << 5 | 1u << 8);
+    EXPECT_TRUE(radiosEnabled) << "the sound folder is known";
+    EXPECT_EQ(readDword(kSettingsKey, "DisplayWindowArea"), 13u);
+    EXPECT_EQ(readDword(kSettingsKey, "SoundCondition"), 4u);
+    EXPECT_EQ(readDword(kSettingsKey, "Animation"), 0u);
+    EXPECT_EQ(readDword(kSettingsKey, "AlwaysOnTop"), 1u);
+    inkw::automation::Query visual;
+    visual.cls = std::string("BMPClass ") + kPrinter;
+    EXPECT_FALSE(IsWindowVisible(inkw::automation::findDescendant(main, visual))) << "laid out again";
+    EXPECT_TRUE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, 116, 0) & (TBSTATE_ENABLED | TBSTATE_CHECKED), TBSTATE_ENABLED);
+    EXPECT_FALSE(GetMenuState(GetMenu(main), 116, MF_BYCOMMAND) & MF_GRAYED);
+
+    // Cancel keeps everything as it was.
+    handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        CheckDlgButton(dialog, 502, BST_UNCHECKED);
+        SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    });
+    ASSERT_TRUE(inkw::automation::chooseMenuCommand(main, 116));
+    inkw::automation::removeModalHandler(handler);
+    EXPECT_EQ(readDword(kSettingsKey, "DisplayWindowArea"), 13u);
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// Without the model's sound folder there are no sounds to choose.
+TEST_F(Notifications, WithoutASoundFolderTheSoundChoicesAreOff) {
+    load(STATHUB_LIBRARY);
+    addPrinter();
+    open();
+    ASSERT_EQ(display(main, 1), 0);
+    settle();
+    int enabled = -1;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        enabled = 0;
+        for (int id : {507, 508, 509}) enabled += IsWindowEnabled(GetDlgItem(dialog, id)) ? 1 : 0;
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    ASSERT_TRUE(inkw::automation::chooseMenuCommand(main, 116));
+    inkw::automation::removeModalHandler(handler);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(readDword(kSettingsKey, "SoundCondition"), 1u) << "the setting stays as it was";
     EXPECT_EQ(destroy(main), 0);
 }
 

@@ -393,4 +393,59 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
     CloseHandle(pi.hProcess);
 }
 
+// In the host, Alt+R and Alt+T open the printing and sending lists through the window's
+// accelerator table.
+TEST_F(Plugin, InTheHostAltRAndAltTOpenTheLists) {
+    std::string error;
+    ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, LAMPHOST_PROGRAM, &error)) << error;
+    addPrinter();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::string library = LAMPWIN_LIBRARY;
+    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegCloseKey(key);
+
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string program = std::string(system) + "\\LAMPHOST.EXE";
+    std::string line = program + " /P:" + kPrinter;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
+                               nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    struct Ender {
+        HANDLE process;
+        ~Ender() {
+            TerminateProcess(process, 9);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    } ender{pi.hProcess};
+
+    auto waitFor = [](auto condition) {
+        for (int i = 0; i < 1000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return condition();
+    };
+    std::string title = std::string("Inkwarden PSW - ") + kPrinter;
+    HWND window = nullptr;
+    EXPECT_TRUE(waitFor([&] { return (window = FindWindowA(nullptr, title.c_str())) && IsWindowVisible(window); }));
+    const std::string printingList = inkw_test::cp932("印刷詳細"), sendingList = inkw_test::cp932("送信詳細");
+    auto opened = [&](const std::string& caption) {
+        HWND dialog = nullptr;
+        bool found = waitFor([&] { return (dialog = FindWindowA(nullptr, caption.c_str())) != nullptr; });
+        if (dialog) PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        waitFor([&] { return FindWindowA(nullptr, caption.c_str()) == nullptr; });
+        return found;
+    };
+    const LPARAM alt = LPARAM(1) << 29;
+    PostMessageA(window, WM_SYSKEYDOWN, 'R', alt);
+    EXPECT_TRUE(opened(printingList)) << "Alt+R through the accelerators";
+    PostMessageA(window, WM_SYSKEYDOWN, 'T', alt);
+    EXPECT_TRUE(opened(sendingList)) << "Alt+T through the accelerators";
+}
+
 }  // namespace

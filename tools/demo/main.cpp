@@ -41,8 +41,9 @@ const char kUsage[] =
     "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
     "paper out on hopper 2, cover open and ready again. For each step it prints the window's title,\n"
-    "the information pane's text, the message frame's advice, the status bar's two texts and the\n"
-    "sounds asked for, and writes a PNG snapshot of the window into SNAPSHOT_FOLDER (made when missing).\n"
+    "the information pane's text, the message frame's advice, the status bar's two texts, the job\n"
+    "area's documents (printing, its owner and pages done, sending) and the sounds asked for, and\n"
+    "writes a PNG snapshot of the window into SNAPSHOT_FOLDER (made when missing).\n"
     "\n"
     "  --printer NAME   the simulated printer whose window is opened\n"
     "\n"
@@ -127,9 +128,17 @@ std::string drawnText(HWND window) {
 // What the window shows now.
 struct Shown {
     std::string title, information, advice;
-    bool infoShown = false, frameShown = false, statusBarShown = false;
+    bool infoShown = false, frameShown = false, statusBarShown = false, jobAreaShown = false;
     std::vector<std::string> statusBar;
+    // The job area: the document being printed, its owner and pages done; the one being sent.
+    std::string printing, printingOwner, pagesDone, sending, sendingOwner;
 };
+
+std::string dialogText(HWND dialog, int id) {
+    char text[300] = {};
+    if (dialog) GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
 
 HWND child(HWND main, const char* text) {
     inkw::automation::Query q;
@@ -148,8 +157,16 @@ bool iconOnFirstPicture(HWND main) {
     return true;
 }
 
-Shown look(HWND main) {
+Shown look(HWND main, HWND jobArea) {
     Shown s;
+    s.jobAreaShown = jobArea && IsWindowVisible(jobArea);
+    if (s.jobAreaShown) {
+        s.printing = dialogText(jobArea, 603);
+        s.printingOwner = dialogText(jobArea, 605);
+        s.pagesDone = dialogText(jobArea, 607);
+        s.sending = dialogText(jobArea, 612);
+        s.sendingOwner = dialogText(jobArea, 614);
+    }
     s.title = inkw::automation::windowText(main);
     HWND info = child(main, "Information");
     s.infoShown = info && IsWindowVisible(info);
@@ -362,7 +379,7 @@ int run(const std::string& folder, const std::string& printer) {
     // Quick pages and sends, so that a document prints while one watches.
     stathub::Delays delays;
     delays.sendMs = 500;
-    delays.pageMs = 1200;
+    delays.pageMs = 1500;
     if (stathub::sim::setDelays(printer, delays) != 0)
         return fail(inkw::cli::quoted(u8(printer)) + " is not a simulated printer (printer-sim list shows them)");
 
@@ -388,8 +405,9 @@ int run(const std::string& folder, const std::string& printer) {
     const std::string document = inkw::cp932::fromUtf8("見積書.doc");
     const std::vector<Step> steps = {
         {"1-ready.png", "ready", [] { return LONG(0); }, [&] { return simReady(printer); }, 1000},
-        {"2-printing.png", "taro prints a three-page document",
-         [&] { return stathub::sim::printDocument(printer, document, "taro", 3); }, [&] { return simPrinting(printer); },
+        // Long enough to stay in the printer's queue through the paper and cover errors.
+        {"2-printing.png", "taro prints a four-page document",
+         [&] { return stathub::sim::printDocument(printer, document, "taro", 4); }, [&] { return simPrinting(printer); },
          3000},
         {"3-paper-out.png", "hopper 2 runs out of A4 paper",
          [&] { return stathub::sim::setCondition(printer, "no-paper", hopper2); }, [] { return true; }, 0},
@@ -408,7 +426,7 @@ int run(const std::string& folder, const std::string& printer) {
     // Sounds are asked of the machine; each step reports the ones asked for since the last.
     std::size_t soundsBefore = inkw::effects::read("sndPlaySoundA").size();
     host.pumpAwhile(500);
-    std::string before = look(host.main).information;
+    std::string before = look(host.main, host.jobArea).information;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
         std::printf("\nStep %zu of %zu: %s\n", i + 1, steps.size(), step.what);
@@ -421,11 +439,11 @@ int run(const std::string& folder, const std::string& printer) {
             std::printf("  (the simulated printer did not get there within %d ms)\n", step.printerMs);
         // The window follows the printer's change messages: wait for its information to change,
         // then for it to hold still, as it passes through states on its way (printing, then ready).
-        if (i > 0) host.pumpUntil([&] { return look(host.main).information != before; }, 5000);
-        host.settle([&] { return look(host.main).information; }, 500, 5000);
+        if (i > 0) host.pumpUntil([&] { return look(host.main, host.jobArea).information != before; }, 5000);
+        host.settle([&] { return look(host.main, host.jobArea).information; }, 500, 5000);
         host.pumpUntil([&] { return iconOnFirstPicture(host.main); }, 1000);
         UpdateWindow(host.main);
-        Shown shown = look(host.main);
+        Shown shown = look(host.main, host.jobArea);
         before = shown.information;
         std::printf("  title:        %s\n", u8(shown.title).c_str());
         std::printf("  information:  %s\n", shown.infoShown ? u8(shown.information).c_str() : "(pane not shown)");
@@ -433,6 +451,16 @@ int run(const std::string& folder, const std::string& printer) {
         if (!shown.statusBarShown) std::printf("  status bar:   (not shown)\n");
         for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
             std::printf("  status bar %zu: %s\n", p + 1, u8(shown.statusBar[p]).c_str());
+        if (!shown.jobAreaShown) {
+            std::printf("  job area:     (not shown)\n");
+        } else {
+            auto orNone = [](const std::string& t) { return t.empty() ? std::string("(none)") : u8(t); };
+            std::printf("  printing:     %s\n", orNone(shown.printing).c_str());
+            std::printf("  owner:        %s\n", orNone(shown.printingOwner).c_str());
+            std::printf("  pages done:   %s\n", orNone(shown.pagesDone).c_str());
+            std::printf("  sending:      %s\n", shown.sending.empty() ? "(none)"
+                                                   : (u8(shown.sending) + " (" + u8(shown.sendingOwner) + ")").c_str());
+        }
         std::vector<inkw::effects::Effect> sounds = inkw::effects::read("sndPlaySoundA");
         std::string heard;
         for (std::size_t k = soundsBefore; k < sounds.size(); ++k) {

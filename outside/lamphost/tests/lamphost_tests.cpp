@@ -118,6 +118,23 @@ TEST_F(Lamphost, LoadsTheModelLibraryCallsItInOrderAndEndsWithItsTeardown) {
     EXPECT_EQ(calls().back(), "destroyed");
 }
 
+// The host's loop hands dialog keys to the job area the plug-in gave it and translates the
+// plug-in's accelerators for its main window.
+TEST_F(Lamphost, DialogKeysGoToTheJobAreaAndAcceleratorsToTheMainWindow) {
+    HANDLE host = start("Office 450 2F");
+    ASSERT_TRUE(host);
+    ASSERT_EQ(callsAfter(3).size(), 3u);
+    HWND main = FindWindowA("LampTestPlugin", "Office 450 2F");
+    ASSERT_TRUE(main);
+    PostMessageA(main, WM_USER + 501, 0, 0);
+    Lines lines = callsAfter(5);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(Lines(lines.begin() + 3, lines.end()),
+              (Lines{"job area command 610", "main command 609 from an accelerator"}));
+    PostMessageA(main, WM_USER + 500, 0, 0);
+    EXPECT_EQ(exitCode(host), 0);
+}
+
 TEST_F(Lamphost, ASecondStartHandsTheRequestToTheRunningHost) {
     HANDLE first = start("Office 450 2F");
     ASSERT_EQ(callsAfter(3).size(), 3u);

@@ -1,6 +1,9 @@
 // A status-window plug-in for the host's tests: it records every call it receives, one line each,
 // in the file named by LAMPHOST_TEST_LOG, fails its initialisation with the code in
 // LAMPHOST_TEST_FAIL, and tears its window down when posted WM_USER + 500, as a real one would.
+// As a model library it hands out a job area (a child dialog with one button, mnemonic L) and an
+// accelerator table (Alt+R, command 609); posted WM_USER + 501, it posts itself Alt+L for the
+// button and Alt+R, and records the commands that come of them.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,7 +13,11 @@
 namespace {
 
 constexpr UINT kTearDown = WM_USER + 500;
+constexpr UINT kPressKeys = WM_USER + 501;
+constexpr WORD kListCommand = 609;
+constexpr WORD kJobButton = 610;
 HWND g_main = nullptr;
+HWND g_jobArea = nullptr;
 
 void record(const std::string& line) {
     const char* path = std::getenv("LAMPHOST_TEST_LOG");
@@ -24,12 +31,53 @@ void record(const std::string& line) {
 LRESULT CALLBACK mainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
     case kTearDown: DestroyWindow(h); return 0;
+    case kPressKeys:
+        // Keys as the user's keyboard gives them, through the host's loop.
+        if (g_jobArea) PostMessageA(GetDlgItem(g_jobArea, kJobButton), WM_SYSCHAR, 'l', LPARAM(1) << 29);
+        PostMessageA(h, WM_SYSKEYDOWN, 'R', LPARAM(1) << 29);
+        return 0;
+    case WM_COMMAND:
+        record("main command " + std::to_string(LOWORD(w)) + (HIWORD(w) == 1 ? " from an accelerator" : ""));
+        return 0;
     case WM_DESTROY:
         record("destroyed");
         PostQuitMessage(0);
         return 0;
     }
     return DefWindowProcA(h, m, w, l);
+}
+
+[[maybe_unused]] INT_PTR CALLBACK jobAreaProc(HWND, UINT m, WPARAM w, LPARAM) {
+    if (m == WM_INITDIALOG) return FALSE;
+    if (m == WM_COMMAND) {
+        record("job area command " + std::to_string(LOWORD(w)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A child dialog with one push button labelled "&List".
+[[maybe_unused]] HWND createJobArea(HWND main) {
+    alignas(4) static WORD tmpl[64] = {};
+    WORD* p = tmpl;
+    auto dword = [&p](DWORD v) {
+        *p++ = LOWORD(v);
+        *p++ = HIWORD(v);
+    };
+    dword(WS_CHILD | WS_VISIBLE | DS_CONTROL);
+    dword(0);
+    *p++ = 1;  // one item
+    *p++ = 0, *p++ = 0, *p++ = 100, *p++ = 40;
+    *p++ = 0, *p++ = 0, *p++ = 0;  // no menu, default class, no title
+    if ((p - tmpl) % 2) ++p;       // items start on a DWORD boundary
+    dword(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
+    dword(0);
+    *p++ = 5, *p++ = 5, *p++ = 60, *p++ = 14, *p++ = kJobButton;
+    *p++ = 0xFFFF, *p++ = 0x0080;  // a button
+    for (const char* c = "&List"; *c; ++c) *p++ = WORD(*c);
+    *p++ = 0;
+    *p++ = 0;  // no creation data
+    return CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl), main, jobAreaProc, 0);
 }
 
 int initialize(LPSTR printer, HWND parent, HWND* main) {
@@ -66,8 +114,10 @@ INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR printer, DWORD, HWND parent,
                                               HACCEL* accelerators) {
     record("model library");
     int rc = initialize(printer, parent, main);
-    if (jobArea) *jobArea = nullptr;
-    if (accelerators) *accelerators = nullptr;
+    if (rc == 0) g_jobArea = createJobArea(g_main);
+    if (jobArea) *jobArea = g_jobArea;
+    ACCEL listKey{FALT | FVIRTKEY, 'R', kListCommand};
+    if (accelerators) *accelerators = rc == 0 ? CreateAcceleratorTableA(&listKey, 1) : nullptr;
     return rc;
 }
 #endif

@@ -133,6 +133,18 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
         EXPECT_EQ(std::filesystem::path(s["snapshot"]).parent_path(), std::filesystem::path(folder));
     }
     EXPECT_EQ(shown[2]["advice"], "ﾎｯﾊﾟ2にA4用紙を補給してください。");
+    // taro's document stays in the job area from its printing through both errors, and is gone
+    // when it has been printed; each step's sound is asked for.
+    for (std::size_t i : {1, 2, 3}) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(shown[i]["printing"], "見積書.doc");
+        EXPECT_EQ(shown[i]["owner"], "taro");
+        EXPECT_NE(shown[i]["pages done"], "(none)");
+    }
+    EXPECT_EQ(shown[4]["printing"], "(none)");
+    const char* sounds[] = {nullptr, "nstart.wav", "nnopap.wav", "ncover.wav", "ndone.wav"};
+    for (std::size_t i = 1; i < 5; ++i)
+        EXPECT_NE(shown[i]["sounds"].find(sounds[i]), std::string::npos) << "step " << i + 1 << ": " << shown[i]["sounds"];
     // The cover advice names the open cover before the status's own advice.
     const std::string coverAdvice = string(row(16).advice);
     ASSERT_FALSE(coverAdvice.empty());
