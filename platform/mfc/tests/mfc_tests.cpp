@@ -6,6 +6,7 @@
 
 #include <afxwin.h>
 #include <inkw/automation.h>
+#include <inkw/effects.h>
 #include <inkw/machine_settings.h>
 
 #include <string>
@@ -192,6 +193,35 @@ TEST_F(Framework, ARefusedDocumentLeavesNoFrameAndNoDocument)
     // A new document afterwards gets the template's document name as its title.
     ASSERT_TRUE(open(app, nullptr));
     EXPECT_EQ(app.m_pMainWnd->GetWindowText(), "TestDoc - Test App");
+    close(app);
+}
+
+TEST_F(Framework, HelpGoesToTheProgramsHelpFileWithTheAskersContext)
+{
+    TestApp app;
+    ASSERT_TRUE(open(app, "Report"));
+    HWND frame = app.m_pMainWnd->m_hWnd;
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.dwContextId = 61359;
+    // Without a help file nothing is asked.
+    inkw::effects::clear();
+    SendMessageA(frame, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_TRUE(inkw::effects::read("WinHelpA").empty());
+
+    app.m_strHelpFilePath = "C:\\HELP\\TEST.HLP";
+    SendMessageA(frame, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    info.dwContextId = 0;
+    SendMessageA(frame, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageA(frame, WM_COMMAND, 0xE142, 0);
+    auto calls = inkw::effects::read("WinHelpA");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].target, "C:\\HELP\\TEST.HLP");
+    EXPECT_EQ(calls[0].flags, uint32_t(HELP_CONTEXT));
+    EXPECT_EQ(calls[0].data, 61359u) << "a message box's own context";
+    EXPECT_EQ(calls[1].flags, uint32_t(HELP_CONTEXT));
+    EXPECT_EQ(calls[1].data, 0x20000u + 100u) << "the frame's context";
+    EXPECT_EQ(calls[2].flags, uint32_t(HELP_INDEX));
     close(app);
 }
 
