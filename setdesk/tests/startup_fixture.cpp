@@ -152,6 +152,8 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
         result.quitPosted = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         // A panel that stays open is closed as the user would close it.
         if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) {
+            if (whileOpen)
+                whileOpen(app.m_pMainWnd->m_hWnd);
             app.m_pMainWnd->SendMessage(WM_CLOSE);
             automation::pumpUntilIdle();
             PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);

@@ -44,6 +44,8 @@ protected:
     void setStoredPassword(const char* value);
     // What the password dialog does each time it is shown: the text typed, or nullptr for Cancel.
     std::vector<const char*> dialogAnswers;
+    // What the user does while the frame is open (before it is closed), when the start showed it.
+    std::function<void(HWND frame)> whileOpen;
 
     // Starts the remote panel in this process with the command line after the program name.
     StartResult start(const std::string& commandLine);

@@ -4,7 +4,9 @@
 #include <inkw_test/text.h>
 
 #include <inkw/effects.h>
+#include <inkw/automation.h>
 #include <inkw/machine.h>
+#include <inkw/machine_settings.h>
 #include <inkw/password.h>
 
 #include <cstdio>
@@ -272,6 +274,54 @@ TEST_F(RemotePanelStart, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherI
 
     PostMessageA(running, WM_COMMAND, 5005, 0);
     EXPECT_EQ(waitForExit(first), 0);
+}
+
+// The printers of the fixture are NT printers; Windows 95 composes the title as NT 4.0 does.
+TEST_F(RemotePanelStart, OnEverySystemASecondPanelFindsTheFirstByTheTitleItShows)
+{
+    using inkw::machine::WindowsVersion;
+    addModelPrinter("Office 450 2F");
+    struct Case {
+        WindowsVersion version;
+        std::string title;
+    } cases[] = {
+        {WindowsVersion::WindowsNT351, kPanel + " - Office 450 2F"},
+        {WindowsVersion::WindowsNT40, "Office 450 2F - " + kPanel},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(inkw::machine::setWindowsVersion(c.version).ok());
+        HANDLE first = startProgram("Office 450 2F");
+        HWND running = waitForWindow(c.title);
+        ASSERT_TRUE(running) << inkw_test::u8(c.title);
+        StartResult second = start("Office 450 2F");
+        EXPECT_TRUE(second.boxes.empty()) << texts(second);
+        EXPECT_FALSE(second.frameShown) << inkw_test::u8(c.title);
+        EXPECT_EQ(GetForegroundWindow(), running);
+        PostMessageA(running, WM_COMMAND, 5005, 0);
+        EXPECT_EQ(waitForExit(first), 0);
+    }
+}
+
+TEST_F(RemotePanelStart, TheVersionBoxNamesTheProgramAndItsVersion)
+{
+    addModelPrinter("Office 450 2F");
+    std::string title, version;
+    whileOpen = [&](HWND frame) {
+        int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND dialog) {
+            if (kind != inkw::automation::ModalKind::Dialog)
+                return false;
+            title = inkw::automation::windowText(dialog);
+            version = inkw::automation::windowText(GetDlgItem(dialog, 1801));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            return true;
+        });
+        EXPECT_TRUE(inkw::automation::chooseMenuCommand(frame, 0xE140));
+        inkw::automation::removeModalHandler(handler);
+    };
+    StartResult r = start("Office 450 2F");
+    EXPECT_TRUE(r.frameShown);
+    EXPECT_EQ(title, cp932("ﾘﾓｰﾄﾊﾟﾈﾙのﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(version, "Version 1.00");
 }
 
 std::string fileText(const std::string& path)
