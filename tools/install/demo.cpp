@@ -84,6 +84,17 @@ std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hu
     return {};
 }
 
+std::string placeRemotePanel(const std::string& programFile) {
+    fs::path program = hostPath(kRemotePanelPath);
+    std::error_code ec;
+    fs::create_directories(program.parent_path(), ec);
+    fs::copy_file(programFile, program, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + programFile + ": " + ec.message();
+    // A program keeps its right to run.
+    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add, ec);
+    return ec ? "cannot make " + program.string() + " runnable: " + ec.message() : std::string();
+}
+
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names) {
     HMODULE plugin = LoadLibraryA(pluginFile.c_str());
     if (!plugin) return "cannot load the status window library " + pluginFile;

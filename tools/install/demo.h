@@ -11,6 +11,9 @@ inline constexpr const char* kSuiteFolder = "C:\\Program Files\\ZOK\\Inkwarden";
 inline constexpr const char* kPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPWIN.DLL";
 inline constexpr const char* kSoundFolder = "C:\\Program Files\\ZOK\\Inkwarden\\Sound";
 inline constexpr const char* kHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\QM450PSW.HLP";
+// Where the remote panel goes, and its help.
+inline constexpr const char* kRemotePanelPath = "C:\\Program Files\\ZOK\\Inkwarden\\SETDESK.EXE";
+inline constexpr const char* kRemotePanelHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\QM450RP.HLP";
 // The group status window plug-in, and where the host is told of it.
 inline constexpr const char* kGroupPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPBASE.DLL";
 inline constexpr const char* kHostKey = "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST";
@@ -35,6 +38,8 @@ inline constexpr const char* kDemoWorkgroup = "OFFICE";
 // Each returns an empty string on success, else what went wrong.
 // Copies the plug-in to kPluginPath and the hub and host stand-ins into the system folder.
 std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile, const std::string& hostFile);
+// Copies the remote panel program to kRemotePanelPath.
+std::string placeRemotePanel(const std::string& programFile);
 // The sound files the plug-in names: the job sounds and every status sound of its status table,
 // read from the plug-in's own string table.
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names);

@@ -46,11 +46,12 @@ const char kUsage[] =
     "  share \\\\SERVER\\NAME (--disk | --printer --driver NAME [--port PORT] [--location TEXT])\n"
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
-    "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE\n"
+    "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE [--setdesk FILE]\n"
     "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
     "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
     "        Quillmark 450's model key with its sounds and help path, and three simulated printers; with\n"
-    "        --lampbase also the group status window and a group printer of the three\n"
+    "        --lampbase also the group status window and a group printer of the three; with --setdesk\n"
+    "        also the remote panel with its model values\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
@@ -349,6 +350,13 @@ int cmdDemo(const Args& a, const std::string& folder) {
     model.options_["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
                               std::string("WAV=sz:") + inkw_install::kSoundFolder,
                               std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
+    // The remote panel, when given: started with the administrator password (RPLevel 1).
+    if (a.has("setdesk")) {
+        if (std::string e = inkw_install::placeRemotePanel(a.get("setdesk")); !e.empty()) throw Failure{u8(e)};
+        model.options_["value"].push_back(std::string("RP=sz:") + inkw_install::kRemotePanelPath);
+        model.options_["value"].push_back("RPLevel=dword:1");
+        model.options_["value"].push_back(std::string("RPHLP=sz:") + inkw_install::kRemotePanelHelpPath);
+    }
     if (int rc = cmdModel(model)) return rc;
 
     using inkw_install::DemoKind;
@@ -404,6 +412,7 @@ int cmdDemo(const Args& a, const std::string& folder) {
     std::printf("Files:\n");
     std::printf("  status window plug-in  %s\n", where(inkw_install::kPluginPath).c_str());
     if (group) std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
+    if (a.has("setdesk")) std::printf("  remote panel  %s\n", where(inkw_install::kRemotePanelPath).c_str());
     std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
     std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
     std::printf("  registry  %s/registry.db\n", root.c_str());
@@ -517,7 +526,7 @@ int run(std::span<char* const> args) {
     if (cmd == "demo") {
         // The folder is a host path and stays as given.
         Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value}, {"lampbase", Takes::Value}, {"hub", Takes::Value},
-                                         {"host", Takes::Value}});
+                                         {"host", Takes::Value}, {"setdesk", Takes::Value}});
         a.atMostWords(1);
         a.need("lampwin");
         a.need("hub");

@@ -319,6 +319,46 @@ TEST_F(InstallerDemo, WithTheGroupWindowAddsAGroupPrinterOfTheThreePrinters) {
     EXPECT_EQ(members.entries[2], "\\\\PRTSRV\\QM450-3F");
 }
 
+TEST_F(InstallerDemo, PlacesTheRemotePanelWhereTheModelKeyNamesItAndItRuns) {
+    ASSERT_EQ(installDemo({"--setdesk", SETDESK_PROGRAM}), 0) << lastError;
+    std::string program = modelValue("RP");
+    ASSERT_EQ(program.rfind("C:\\", 0), 0u) << program;
+    EXPECT_NE(modelValue("RPHLP").find(".HLP"), std::string::npos);
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    DWORD level = 0, size = sizeof level, type = 0;
+    EXPECT_EQ(RegQueryValueExA(k, "RPLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(level, 1u);
+
+    // Started with its path quoted (it holds a blank) and the printer name, the panel binds the
+    // first demonstration printer.
+    std::string line = "\"" + program + "\" Quillmark 450";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                               &si, &pi))
+        << GetLastError();
+    CloseHandle(pi.hThread);
+    std::string title = "Quillmark 450 - " + inkw::cp932::fromUtf8("ﾘﾓｰﾄﾊﾟﾈﾙ");
+    HWND panel = nullptr;
+    for (int i = 0; i < 1000 && !(panel && IsWindowVisible(panel)); ++i) {
+        panel = FindWindowA(nullptr, title.c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(panel && IsWindowVisible(panel));
+    if (panel) PostMessageA(panel, WM_COMMAND, 5005, 0);
+    DWORD code = STILL_ACTIVE;
+    for (int i = 0; i < 1000 && GetExitCodeProcess(pi.hProcess, &code) && code == STILL_ACTIVE; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (code == STILL_ACTIVE) TerminateProcess(pi.hProcess, 9);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(code, 0u);
+}
+
 TEST_F(InstallerDemo, PlacesTheSuitesFilesWhereTheModelKeyAndTheHostFindThem) {
     ASSERT_EQ(installDemo(), 0) << lastError;
     OSVERSIONINFOA os{};
