@@ -8,6 +8,8 @@
 #include <winreg.h>
 #include <winspool.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -61,11 +63,11 @@ protected:
     }
 
     // Starts the host the way the tool launcher does: its full path, "/P:" and the bare name.
-    HANDLE start(const std::string& printer) {
+    HANDLE start(const std::string& printer, const char* command = "/P:") {
         char system[MAX_PATH] = {};
         GetSystemDirectoryA(system, MAX_PATH);
         std::string program = std::string(system) + "\\LAMPHOST.EXE";
-        std::string line = program + " /P:" + printer;
+        std::string line = program + " " + command + printer;
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
@@ -74,6 +76,7 @@ protected:
             << GetLastError();
         if (pi.hThread) CloseHandle(pi.hThread);
         if (pi.hProcess) processes_.push_back(pi.hProcess);
+        lastPid_ = pi.dwProcessId;
         return pi.hProcess;
     }
     // Waits, in real time, for a process to end; its exit code, or -1 when it runs on.
@@ -96,6 +99,8 @@ protected:
         for (int i = 0; i < 1000 && calls().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return calls();
     }
+
+    DWORD lastPid_ = 0;
 
 private:
     std::string log_;
@@ -145,6 +150,30 @@ TEST_F(Lamphost, ASecondStartHandsTheRequestToTheRunningHost) {
     EXPECT_EQ(exitCode(first, 0), -1);
     PostMessageA(FindWindowA("LampTestPlugin", "Office 450 2F"), WM_USER + 500, 0, 0);
     EXPECT_EQ(exitCode(first), 0);
+}
+
+// A host started by hand ends cleanly: the window goes through the library's teardown and the
+// host ends with 0, asked by a signal or by the close command.
+TEST_F(Lamphost, ASignalOrTheCloseCommandEndsTheHostThroughTheTeardown) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        std::size_t before = calls().size();
+        HANDLE host = start("Office 450 2F");
+        ASSERT_EQ(callsAfter(before + 3).size(), before + 3);
+        ASSERT_EQ(::kill(pid_t(lastPid_), signal), 0);
+        EXPECT_EQ(exitCode(host), 0);
+        Lines seen = calls();
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(Lines(seen.end() - 2, seen.end()), (Lines{"destroy", "destroyed"}));
+    }
+
+    HANDLE host = start("Office 450 2F");
+    ASSERT_GE(callsAfter(9).size(), 9u);
+    HANDLE closer = start("Office 450 2F", "/C:");
+    EXPECT_EQ(exitCode(closer), 0);
+    EXPECT_EQ(exitCode(host), 0);
+    EXPECT_EQ(calls().back(), "destroyed");
+    EXPECT_NE(exitCode(start("Office 450 2F", "/C:")), 0) << "no host runs for it any more";
 }
 
 TEST_F(Lamphost, AGroupPrinterGetsTheGroupLibrary) {
