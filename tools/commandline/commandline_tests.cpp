@@ -132,14 +132,20 @@ TEST_F(CommandLine, EveryToolAnswersHelpVersionMistakesAndAnUnusableMachineAlike
             if (c.prefixOnly) {
                 EXPECT_EQ(firstLine(o.out).rfind(c.outFirst, 0), 0u) << o.out;
                 EXPECT_EQ(firstLine(o.err).rfind(c.errFirst, 0), 0u) << o.err;
-                if (c.errFirst.empty()) EXPECT_EQ(o.err, "");
+                if (c.errFirst.empty()) {
+                    EXPECT_EQ(o.err, "");
+                }
             } else {
                 EXPECT_EQ(firstLine(o.out), c.outFirst);
                 EXPECT_EQ(firstLine(o.err), c.errFirst);
             }
-            if (c.status == 2) EXPECT_EQ(o.err.substr(o.err.find('\n') + 1), "Try '" + name + " --help' for more information.\n");
+            if (c.status == 2) {
+                EXPECT_EQ(o.err.substr(o.err.find('\n') + 1), "Try '" + name + " --help' for more information.\n");
+            }
         }
-        if (name != "mktypelib") EXPECT_FALSE(std::filesystem::exists(missingMachine)) << "no tool makes a machine it only uses";
+        if (name != "mktypelib") {
+            EXPECT_FALSE(std::filesystem::exists(missingMachine)) << "no tool makes a machine it only uses";
+        }
     }
     // The Windows spelling of help.
     Outcome o = run(REG_PATH, {"/?"}, root());
