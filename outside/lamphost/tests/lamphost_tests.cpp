@@ -167,8 +167,9 @@ TEST_F(Lamphost, ASignalOrTheCloseCommandEndsTheHostThroughTheTeardown) {
         EXPECT_EQ(Lines(seen.end() - 2, seen.end()), (Lines{"destroy", "destroyed"}));
     }
 
+    std::size_t before = calls().size();
     HANDLE host = start("Office 450 2F");
-    ASSERT_GE(callsAfter(9).size(), 9u);
+    ASSERT_EQ(callsAfter(before + 3).size(), before + 3) << "the third host shows its window";
     HANDLE closer = start("Office 450 2F", "/C:");
     EXPECT_EQ(exitCode(closer), 0);
     EXPECT_EQ(exitCode(host), 0);
