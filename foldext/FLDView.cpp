@@ -202,6 +202,12 @@ LRESULT CALLBACK FLDView::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             if (view->onCommand(LOWORD(wParam))) return 0;
             break;
         case WM_NOTIFY: return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_DESTROY:
+            // Destroyed with its owner before DestroyViewWindow: the identifiers go with it.
+            view->freeItems();
+            view->list_ = nullptr;
+            view->window_ = nullptr;
+            break;
         case WM_NCDESTROY: SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0); break;
         default: break;
     }

@@ -298,6 +298,15 @@ TEST_F(RootView, AnElementsMenuOpensItRelativeToTheRoot) {
     EXPECT_TRUE(IsEqualGUID(clsid, foldext::CLSID_FLDNetworkFolder));
 }
 
+TEST_F(RootView, GoesWithItsOwnerWindowAndFreesItsItems) {
+    show(FVM_ICON);
+    DestroyWindow(browser_->pane);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(view_->DestroyViewWindow(), E_UNEXPECTED) << "the window has gone already";
+    view_->Release();
+    view_ = nullptr;
+}
+
 TEST_F(RootView, RefusesMissingArgumentsAndAnswersItsOtherMethods) {
     IShellView* view = nullptr;
     ASSERT_EQ(root_->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
