@@ -2,10 +2,15 @@
 #include "notifications.h"
 
 #include <mmsystem.h>
+#include <shellapi.h>
+
+#include <cstring>
 
 #include "module_strings.h"
 #include "resource.h"
+#include "status_texts.h"
 #include "status_window.h"
+#include "table_items.h"
 
 namespace lampwin {
 namespace {
@@ -63,6 +68,26 @@ NotificationInput notificationInput(const PSWData& data) {
     return in;
 }
 
+namespace {
+
+// A pop-up for an error also tells the person through the desktop's notifications: the window's
+// title over the status text the information pane shows.
+void notifyError(PSWData& data) {
+    NOTIFYICONDATAA n{};
+    n.cbSize = sizeof n;
+    n.hWnd = data.main;
+    n.uID = 1;
+    n.uFlags = NIF_INFO;
+    TableStatusItems items(*data.items, nullptr, nullptr);
+    std::string text = composeLongText(data.status, items, ModuleStrings(pswInstance()));
+    std::strncpy(n.szInfo, text.c_str(), sizeof n.szInfo - 1);
+    GetWindowTextA(data.main, n.szInfoTitle, sizeof n.szInfoTitle);
+    n.dwInfoFlags = NIIF_ERROR;
+    if (!Shell_NotifyIconA(NIM_MODIFY, &n)) Shell_NotifyIconA(NIM_ADD, &n);
+}
+
+}  // namespace
+
 void applyPopUpRule(PSWData& data) {
     // A window the user opened is the user's to close.
     if (data.openedByUser || !data.main) return;
@@ -84,6 +109,7 @@ void applyPopUpRule(PSWData& data) {
     PopUpDecision decision = popUpDecision(in, data.closedByUserMark);
     data.popUpMinimized = decision.minimized;
     if (decision.show) displayStatusWindow(data.main, 0);
+    if (decision.show && in.error()) notifyError(data);
 }
 
 void applyClosedByUserRule(PSWData& data) {

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <inkw/automation.h>
 #include <inkw/clock.h>
+#include <inkw/display.h>
 #include <inkw/effects.h>
 
 #include <cstring>
@@ -192,6 +193,35 @@ TEST_F(Notifications, TheWindowClosesItselfWhenTheErrorIsOver) {
     EXPECT_TRUE(pumpUntil([&] { return !shown(); })) << "closed by itself";
     set("offline");
     EXPECT_TRUE(pumpUntil([&] { return shownRestored(); })) << "an automatic close leaves no closed-by-user mark";
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// An error that pops the window up also goes to the desktop's notifications (recorded; this test
+// has no desktop): the window's title over the status text its information pane draws.
+TEST_F(Notifications, AnErrorPopUpAlsoNotifiesWithTheTitleAndTheStatusText) {
+    start();
+    writeDword(kPopUpKey, "PopUpConditionEx", 0);
+    open();
+    set("paper-jam");
+    ASSERT_TRUE(pumpUntil([&] { return shownRestored(); }));
+    auto notes = inkw::effects::read("Shell_NotifyIconA");
+    ASSERT_EQ(notes.size(), 1u);
+    char title[256] = {};
+    GetWindowTextA(main, title, sizeof title);
+    EXPECT_EQ(notes[0].field("title"), title);
+    EXPECT_EQ(notes[0].outcome, "no desktop");
+    bool drawn = false;
+    std::vector<HWND> windows{main};
+    for (size_t i = 0; i < windows.size(); ++i) {
+        for (const auto& op : inkw::display::displayList(windows[i]))
+            if (op.kind == inkw::display::OpKind::Text && op.text == notes[0].target) drawn = true;
+        for (HWND c : inkw::automation::children(windows[i])) windows.push_back(c);
+    }
+    EXPECT_TRUE(drawn) << "the notified text is not what the window shows: " << notes[0].target;
+    // The end of the error closes the window without a notification; printing alone sends none.
+    clear("paper-jam");
+    EXPECT_TRUE(pumpUntil([&] { return !shown(); }));
+    EXPECT_EQ(inkw::effects::read("Shell_NotifyIconA").size(), 1u);
     EXPECT_EQ(destroy(main), 0);
 }
 

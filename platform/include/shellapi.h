@@ -95,4 +95,44 @@ INKW_END_C
 #define SHGetFileInfo SHGetFileInfoA
 
 #define ShellExecuteEx ShellExecuteExA
+/* Shell_NotifyIconA: the notification area. */
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+#define NIF_STATE 0x00000008
+#define NIF_INFO 0x00000010
+#define NIIF_NONE 0x00000000
+#define NIIF_INFO 0x00000001
+#define NIIF_WARNING 0x00000002
+#define NIIF_ERROR 0x00000003
+
+typedef struct _NOTIFYICONDATAA {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    CHAR szTip[128];
+    DWORD dwState;
+    DWORD dwStateMask;
+    CHAR szInfo[256];
+    union {
+        UINT uTimeout;
+        UINT uVersion;
+    };
+    CHAR szInfoTitle[64];
+    DWORD dwInfoFlags;
+} NOTIFYICONDATAA, *PNOTIFYICONDATAA;
+typedef NOTIFYICONDATAA NOTIFYICONDATA;
+/* The first form of the record ends after a tip of 64 bytes and has no balloon. */
+#define NOTIFYICONDATAA_V1_SIZE (__builtin_offsetof(NOTIFYICONDATAA, szTip) + 64)
+
+INKW_BEGIN_C
+BOOL WINAPI Shell_NotifyIconA(DWORD dwMessage, PNOTIFYICONDATAA lpData);
+INKW_END_C
+
 #pragma GCC visibility pop

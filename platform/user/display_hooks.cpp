@@ -70,4 +70,10 @@ bool displaySync() {
     return f && f();
 }
 
+bool displayNotify(const std::string& title, const std::string& text) {
+    if (!g_installed) return false;
+    auto f = current().notify;
+    return f && f(title, text);
+}
+
 }  // namespace inkw::user::hooks

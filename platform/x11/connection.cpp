@@ -369,7 +369,24 @@ void Connection::reconcile() {
     for (auto& [h, s] : shown_) s.seen = false;
     std::vector<::Window> order;
     for (const Wanted& want : wanted) {
-        if (!want.visible) continue;
+        if (!want.visible) {
+            // A hidden window keeps its X window, unmapped and without a picture.
+            auto it = shown_.find(want.hwnd);
+            if (it == shown_.end()) continue;
+            Shown& s = it->second;
+            s.seen = true;
+            if (s.mapped) {
+                XUnmapWindow(dpy_, s.xid);
+                s.mapped = false;
+                s.iconified = false;
+            }
+            if (s.store) {
+                XFreePixmap(dpy_, s.store);
+                s.store = 0;
+            }
+            if (focused_ == want.hwnd) focused_ = nullptr;
+            continue;
+        }
         Shown& s = shown_[want.hwnd];
         s.seen = true;
         apply(want, s, foreground);
@@ -420,6 +437,12 @@ void Connection::apply(const Wanted& want, Shown& s, HWND foreground) {
     int height = std::max<LONG>(1, want.rect.bottom - want.rect.top);
     bool fresh = !s.xid;
     if (fresh) create(want, s);
+    if (!s.store) {
+        // Shown again after being hidden: a picture of its size, painted afresh.
+        s.width = s.height = 0;
+        resizeStore(s, width, height);
+        askToRedraw(want.hwnd, want.thread);
+    }
     if (!fresh && (want.rect.left != s.rect.left || want.rect.top != s.rect.top || width != s.width ||
                    height != s.height)) {
         if (width != s.width || height != s.height) {
@@ -779,6 +802,7 @@ void Connection::handle(XEvent& e) {
     if (!s) return;
     switch (e.type) {
     case Expose:
+        if (!s->store) break;
         XCopyArea(dpy_, s->store, s->xid, gc_, e.xexpose.x, e.xexpose.y, unsigned(e.xexpose.width),
                   unsigned(e.xexpose.height), e.xexpose.x, e.xexpose.y);
         break;
@@ -1037,6 +1061,12 @@ bool sync() {
     return answered.wait_for(std::chrono::seconds(30)) == std::future_status::ready && c->alive();
 }
 
+bool notify(const std::string& title, const std::string& text) {
+    Connection* c = Connection::instance();
+    if (!c || !c->alive()) return false;
+    return notifyDesktop(cp932::toUtf8(title), cp932::toUtf8(text));
+}
+
 struct Install {
     Install() {
         hooks::Display d;
@@ -1047,6 +1077,7 @@ struct Install {
         d.cursorChanged = cursorChanged;
         d.beginMoveSize = beginMoveSize;
         d.sync = sync;
+        d.notify = notify;
         hooks::installDisplay(d);
     }
 } g_install;

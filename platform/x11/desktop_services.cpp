@@ -1,8 +1,11 @@
 // The desktop's notification service (freedesktop notifications over the session bus), asked
 // through the bus's own command-line client so that nothing here links the bus library. Without a
 // session bus or a notification service the request fails, quietly.
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -43,11 +46,11 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-void notifyDesktop(const std::string& summaryUtf8, const std::string& bodyUtf8) {
+bool notifyDesktop(const std::string& summaryUtf8, const std::string& bodyUtf8) {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!bus || !*bus) return;
+    if (!bus || !*bus) return false;
     std::string gdbus = onPath("gdbus");
-    if (gdbus.empty()) return;
+    if (gdbus.empty()) return false;
     // Arguments go to the program as a list, never through a shell.
     std::string args[] = {gdbus,
                           "call",
@@ -72,16 +75,21 @@ void notifyDesktop(const std::string& summaryUtf8, const std::string& bodyUtf8) 
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, gdbus.c_str(), &actions, nullptr, argv, environ) == 0) {
-        // Reaped at once by a helper thread would need a thread; the client ends in moments, so
-        // it is waited for here with a bound: a hung bus leaves it to end by itself.
-        int status = 0;
-        for (int i = 0; i < 50; ++i) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) break;
-            ::usleep(10000);
-        }
-    }
+    bool started = posix_spawn(&pid, gdbus.c_str(), &actions, nullptr, argv, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
+    // The client ends in moments (or when the bus gives up on it); a thread of its own reaps it,
+    // so the window's thread never waits for the desktop.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Without a thread the ended client stays a zombie until the process ends: harmless.
+    }
+    return true;
 }
 
 }  // namespace inkw::x11

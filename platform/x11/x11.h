@@ -59,7 +59,8 @@ struct KeyName {
 };
 KeyName virtualKeyOf(unsigned long keysym);
 
-// The desktop's notification service, where a desktop runs; gives up quietly without one.
-void notifyDesktop(const std::string& summaryUtf8, const std::string& bodyUtf8);
+// The desktop's notification service, where a desktop runs; gives up quietly without one (false:
+// no session bus or no client for it). The request goes out in the background.
+bool notifyDesktop(const std::string& summaryUtf8, const std::string& bodyUtf8);
 
 }  // namespace inkw::x11

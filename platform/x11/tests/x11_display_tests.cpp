@@ -8,8 +8,14 @@
 #include <inkw_test/text.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,7 +111,14 @@ TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking)
     EXPECT_EQ((std::vector<int>{moved->x, moved->y, moved->width, moved->height}), (std::vector<int>{40, 50, 200, 120}));
     ShowWindow(second, SW_HIDE);
     ASSERT_TRUE(inkw::automation::syncDisplay());
-    EXPECT_FALSE(inkw_test::findTop(dpy(), "用紙がありません")->viewable);
+    auto hidden = inkw_test::findTop(dpy(), "用紙がありません");
+    ASSERT_TRUE(hidden);
+    EXPECT_FALSE(hidden->viewable);
+    ShowWindow(second, SW_SHOWNA);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    hidden = inkw_test::findTop(dpy(), "用紙がありません");
+    ASSERT_TRUE(hidden);
+    EXPECT_TRUE(hidden->viewable);
     DestroyWindow(second);
     ASSERT_TRUE(inkw::automation::syncDisplay());
     EXPECT_FALSE(inkw_test::findTop(dpy(), "用紙がありません"));
@@ -340,6 +353,43 @@ TEST_F(X11Display, AltAndAMnemonicOpenTheMenuBarAsAWindowAndTheKeysChooseFromIt)
     person.join();
     EXPECT_TRUE(popupShown) << "the popup was not shown as a window";
     EXPECT_EQ(command, 101u);
+    DestroyWindow(hwnd);
+}
+
+// On a desktop a balloon goes to the session bus's notification service; here a stand-in for the
+// bus's command-line client writes down what it was asked.
+TEST_F(X11Display, ABalloonBecomesADesktopNotificationThroughTheSessionBus) {
+    std::string bin = root() + "/bin", said = root() + "/notify.args";
+    std::filesystem::create_directories(bin);
+    {
+        std::ofstream client(bin + "/gdbus");
+        client << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << said << ".tmp\nmv " << said << ".tmp "
+               << said << "\n";
+    }
+    std::filesystem::permissions(bin + "/gdbus", std::filesystem::perms::owner_all);
+    ::setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    HWND hwnd = makeWindow("notifying", 100, 100, 200, 100);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    NOTIFYICONDATAA n{};
+    n.cbSize = sizeof n;
+    n.hWnd = hwnd;
+    n.uID = 1;
+    n.uFlags = NIF_INFO;
+    std::strcpy(n.szInfo, cp932("紙づまりです").c_str());
+    std::strcpy(n.szInfoTitle, cp932("Inkwarden PSW - 2階").c_str());
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &n));
+    std::string args;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (args.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(said);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        args = ss.str();
+        if (args.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(args.find("--method=org.freedesktop.Notifications.Notify\n"), std::string::npos) << args;
+    EXPECT_NE(args.find("\n'Inkwarden PSW - 2階'\n'紙づまりです'\n"), std::string::npos) << args;
     DestroyWindow(hwnd);
 }
 

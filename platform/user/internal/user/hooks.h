@@ -49,6 +49,9 @@ struct Display {
     // Waits until the display shows everything asked of it so far and the input it had sent
     // before now has been handed to the windows' threads. False when no display answers.
     bool (*sync)() = nullptr;
+    // A notification for the person through the desktop's notification service (texts in code
+    // page 932); false when no desktop takes it.
+    bool (*notify)(const std::string& title, const std::string& text) = nullptr;
 };
 void installDisplay(const Display& display);
 // Whether a person's display shows the windows: modal loops then wait for the person instead of
@@ -60,5 +63,6 @@ void displayIdle();
 void displayCursorChanged(HCURSOR cursor);
 bool displayBeginMoveSize(HWND topLevel, POINT screen, int hit);
 bool displaySync();
+bool displayNotify(const std::string& title, const std::string& text);
 
 }  // namespace inkw::user::hooks
