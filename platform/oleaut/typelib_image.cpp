@@ -197,6 +197,12 @@ private:
         uint32_t firstFunc = r_.u32(at + 44);
         if (static_cast<uint64_t>(firstImpl) + implCount > implCount_) return false;
         if (static_cast<uint64_t>(firstFunc) + funcCount > funcCount_) return false;
+        // Types may not share records: what the image can make the reader build is bounded by
+        // the tables it holds, so a small file cannot ask for the same 65,535 functions again
+        // and again.
+        implsTaken_ += implCount;
+        funcsTaken_ += funcCount;
+        if (implsTaken_ > implCount_ || funcsTaken_ > funcCount_) return false;
         for (uint32_t k = 0; k < implCount; ++k) {
             size_t rec = implOffset_ + (firstImpl + k) * kImplSize;
             t->impls.push_back({r_.u32(rec), static_cast<INT>(r_.u32(rec + 4))});
@@ -220,6 +226,8 @@ private:
         uint16_t count = r_.u16(at + 10);
         uint32_t first = r_.u32(at + 12);
         if (static_cast<uint64_t>(first) + count > paramCount_) return false;
+        paramsTaken_ += count;
+        if (paramsTaken_ > paramCount_) return false;
         for (uint32_t k = 0; k < count; ++k) {
             std::u16string name;
             if (!string(r_.u32(paramOffset_ + (first + k) * kParamSize), &name, Required::Yes)) return false;
@@ -257,6 +265,7 @@ private:
     uint32_t implCount_ = 0, implOffset_ = 0;
     uint32_t funcCount_ = 0, funcOffset_ = 0;
     uint32_t paramCount_ = 0, paramOffset_ = 0;
+    uint64_t implsTaken_ = 0, funcsTaken_ = 0, paramsTaken_ = 0;
 };
 
 }  // namespace

@@ -288,7 +288,29 @@ private:
         const std::string& s = a.argument;
         if (s.size() < 2 || s.front() != '"' || s.back() != '"')
             fail(a.line, a.name + " takes a string in quotes");
-        return s.substr(1, s.size() - 2);
+        std::string text = s.substr(1, s.size() - 2);
+        // The reader takes strict UTF-8 of at most 65,535 bytes; anything else would make an
+        // image that no one can load.
+        if (!strictUtf8(text)) fail(a.line, a.name + " is not valid UTF-8 text");
+        if (text.size() > 0xFFFF) fail(a.line, a.name + " is longer than 65535 bytes");
+        return text;
+    }
+    static bool strictUtf8(std::string_view s) {
+        for (size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            if (n == 0 || i + n > s.size()) return false;
+            for (size_t k = 1; k < n; ++k)
+                if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+            if (n > 1) {
+                auto c1 = static_cast<unsigned char>(s[i + 1]);
+                if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0) || (c == 0xF0 && c1 < 0x90) ||
+                    (c == 0xF4 && c1 >= 0x90))
+                    return false;
+            }
+            i += n;
+        }
+        return true;
     }
     static uint32_t number(const Attribute& a) {
         const std::string& s = a.argument;

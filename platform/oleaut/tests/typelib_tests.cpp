@@ -4,6 +4,7 @@
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/registry_dump.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -374,6 +375,71 @@ TEST_F(TypeLibLoading, ReferencesThatLoopOrPointAwayAreRefused) {
         Ref<ITypeLib> lib;
         EXPECT_EQ(load(writeImage(bytes), lib.put()), TYPE_E_INVDATAREAD) << target;
     }
+}
+
+// An image laid out by hand: `types` interfaces that all claim the same table of `functions`
+// records (one name shared by all), as a hostile file would.
+std::vector<uint8_t> sharedFunctionsImage(uint32_t types, uint32_t functions) {
+    auto put16 = [](std::vector<uint8_t>& b, size_t at, uint16_t v) {
+        b[at] = uint8_t(v);
+        b[at + 1] = uint8_t(v >> 8);
+    };
+    const uint32_t typeAt = 96, funcAt = typeAt + 48 * types, stringsAt = funcAt + 16 * functions;
+    const uint32_t size = stringsAt + 6;
+    std::vector<uint8_t> b(size, 0);
+    std::memcpy(b.data(), "IWTL", 4);
+    put16(b, 4, 1);
+    put16(b, 6, 96);
+    put32(b, 8, size);
+    put32(b, 40, 0);  // library name: the string at 0
+    put32(b, 44, 0xFFFFFFFF);
+    put32(b, 52, 0xFFFFFFFF);
+    put32(b, 56, types);
+    put32(b, 60, typeAt);
+    put32(b, 68, typeAt);
+    put32(b, 72, functions);
+    put32(b, 76, funcAt);
+    put32(b, 84, typeAt);
+    put32(b, 88, 6);
+    put32(b, 92, stringsAt);
+    for (uint32_t t = 0; t < types; ++t) {
+        size_t at = typeAt + 48 * t;
+        b[at] = uint8_t(t);
+        b[at + 1] = uint8_t(t >> 8);
+        put16(b, at + 16, TKIND_INTERFACE);
+        put32(b, at + 20, 3);  // the name "F"
+        put32(b, at + 24, 0xFFFFFFFF);
+        put16(b, at + 42, uint16_t(functions));
+        put32(b, at + 44, 0);
+    }
+    for (uint32_t f = 0; f < functions; ++f) {
+        size_t at = funcAt + 16 * f;
+        put32(b, at, 3);
+        put32(b, at + 4, 0x60000000 + f);
+        put16(b, at + 8, INVOKE_FUNC);
+    }
+    // Strings: "L" at 0, "F" at 3.
+    const uint8_t strings[] = {1, 0, 'L', 1, 0, 'F'};
+    std::memcpy(b.data() + stringsAt, strings, sizeof strings);
+    return b;
+}
+
+TEST_F(TypeLibLoading, AnImageCannotMakeTheReaderBuildMoreThanItsTablesHold) {
+    // About 1 MB asking for 65,535 functions a thousand times over.
+    std::vector<uint8_t> hostile = sharedFunctionsImage(1000, 65535);
+    EXPECT_LT(hostile.size(), 1100000u);
+    Ref<ITypeLib> lib;
+    EXPECT_EQ(load(writeImage(hostile), lib.put()), TYPE_E_INVDATAREAD);
+    EXPECT_EQ(lib.get(), nullptr);
+    // The same table used once is a library.
+    std::vector<uint8_t> once = sharedFunctionsImage(1, 65535);
+    ASSERT_EQ(load(writeImage(once, "once.tlb"), lib.put()), S_OK);
+    Ref<ITypeInfo> info;
+    ASSERT_EQ(lib->GetTypeInfo(0, info.put()), S_OK);
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
+    EXPECT_EQ(attr->cFuncs, 65535);
+    info->ReleaseTypeAttr(attr);
 }
 
 // Every shorter image and every image with one byte changed either fails or loads into a library

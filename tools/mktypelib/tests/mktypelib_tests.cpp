@@ -6,12 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "idl.h"
 
 namespace {
 
 const char* const kLibrary = "[uuid(11111111-2222-3333-4444-555555555555)] library L {\n";
+
+const std::string kLongHelp = "[uuid(11111111-2222-3333-4444-555555555555), helpstring(\"" + std::string(70000, 'h') +
+                              "\")] library L { };";
 
 TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
     struct {
@@ -77,6 +81,16 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
          3, "expected an interface or a coclass but found the end of the file"},
         {"coclass C { };", 1, "coclass outside the library block"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L { };\n\xff", 2, "the file is not UTF-8"},
+        // Help strings the type library reader would refuse: an overlong form, a surrogate, a
+        // code point past U+10FFFF, and more bytes than a string of the image can hold.
+        {"[uuid(11111111-2222-3333-4444-555555555555),\n helpstring(\"a\xC0\xAF\")] library L { };", 2,
+         "helpstring is not valid UTF-8 text"},
+        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  [uuid(11111111-2222-3333-4444-000000000002),"
+         " helpstring(\"\xED\xA0\x80\")] coclass C { };\n};",
+         2, "helpstring is not valid UTF-8 text"},
+        {"[uuid(11111111-2222-3333-4444-555555555555), helpfile(\"\xF5\x80\x80\x80\")] library L { };", 1,
+         "helpfile is not valid UTF-8 text"},
+        {kLongHelp.c_str(), 1, "helpstring is longer than 65535 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
