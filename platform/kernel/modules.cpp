@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <base/barrier.h>
+
 #include "elf_image.h"
 #include "modules_internal.h"
 #include "search.h"
@@ -187,77 +189,79 @@ using namespace inkw;
 using namespace inkw::kernel;
 
 extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
-    if (!lpLibFileName) return failModule(ERROR_INVALID_PARAMETER);
-    if (!*lpLibFileName) return failModule(ERROR_MOD_NOT_FOUND);
-    std::string name = withDefaultExtension(lpLibFileName, ".DLL");
-    std::string path;
-    if (hasPath(name) && isAbsolute(name)) {
-        Result<std::string> found = resolveFile(name);
-        if (!found) return failModule(ERROR_MOD_NOT_FOUND);
-        path = *found;
-    } else if (hasPath(name)) {
-        // A relative path is looked for below each folder of the search order.
-        for (const std::string& dir : searchFolders()) {
-            if (Result<std::string> found = resolveFileFrom(dir, name); found) {
-                path = *found;
-                break;
+    return inkw::barrier::lastError("LoadLibraryA", HMODULE(nullptr), [&]() -> HMODULE {
+        if (!lpLibFileName) return failModule(ERROR_INVALID_PARAMETER);
+        if (!*lpLibFileName) return failModule(ERROR_MOD_NOT_FOUND);
+        std::string name = withDefaultExtension(lpLibFileName, ".DLL");
+        std::string path;
+        if (hasPath(name) && isAbsolute(name)) {
+            Result<std::string> found = resolveFile(name);
+            if (!found) return failModule(ERROR_MOD_NOT_FOUND);
+            path = *found;
+        } else if (hasPath(name)) {
+            // A relative path is looked for below each folder of the search order.
+            for (const std::string& dir : searchFolders()) {
+                if (Result<std::string> found = resolveFileFrom(dir, name); found) {
+                    path = *found;
+                    break;
+                }
             }
+        } else if (HMODULE builtIn = builtInModule(name)) {
+            // Always in memory and never unloaded, so it is not counted either.
+            return builtIn;
+        } else if (HMODULE loaded = findLoaded(name, {})) {
+            // A module of that name in memory already is the one Windows hands out.
+            path = inkw::kernel::pathOfModule(loaded);
+        } else {
+            path = searchFile(name);
         }
-    } else if (HMODULE builtIn = builtInModule(name)) {
-        // Always in memory and never unloaded, so it is not counted either.
-        return builtIn;
-    } else if (HMODULE loaded = findLoaded(name, {})) {
-        // A module of that name in memory already is the one Windows hands out.
-        path = inkw::kernel::pathOfModule(loaded);
-    } else {
-        path = searchFile(name);
-    }
-    if (path.empty()) return failModule(ERROR_MOD_NOT_FOUND);
+        if (path.empty()) return failModule(ERROR_MOD_NOT_FOUND);
 
-    // The dynamic loader maps what the headers say and faults later on a page the file does not
-    // have, so a library that is not whole is refused here first.
-    if (DWORD e = checkLoadableImage(path)) {
-        INKW_TRACE("kernel", "LoadLibraryA %s: not a loadable library (%lu)", path.c_str(), static_cast<unsigned long>(e));
-        return failModule(e == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : e);
-    }
-    Loader& l = loader();
-    std::lock_guard<std::recursive_mutex> guard(l.lock);
-    void* already = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (already) ::dlclose(already);
-    void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!dl) {
-        const char* why = ::dlerror();
-        INKW_TRACE("kernel", "LoadLibraryA %s: %s", path.c_str(), why ? why : "?");
-        return failModule(errorForDlopen(why));
-    }
-    HMODULE base = baseOfDl(dl);
-    if (!base) {
-        ::dlclose(dl);
-        return failModule(ERROR_MOD_NOT_FOUND);
-    }
-    if (auto it = l.modules.find(base); it != l.modules.end()) {
-        ++it->second.references;
-        return base;
-    }
-    ModuleRecord& m = l.modules[base];
-    m.dl = dl;
-    m.hostPath = path;
-    m.references = 1;
-    m.loadOrder = l.nextOrder++;
-    // Libraries the program was linked with were in memory before anyone asked: their
-    // process-attach work is not ours to run.
-    if (!already) m.dllMain = reinterpret_cast<DllMainProc>(ownExport(dl, base, "DllMain"));
-    if (m.dllMain) {
-        if (!m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_PROCESS_ATTACH, nullptr)) {
-            // As on Windows: a refused attach is followed by the detach, then the unload.
-            m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_PROCESS_DETACH, nullptr);
-            l.modules.erase(base);
-            ::dlclose(dl);
-            return failModule(ERROR_DLL_INIT_FAILED);
+        // The dynamic loader maps what the headers say and faults later on a page the file does not
+        // have, so a library that is not whole is refused here first.
+        if (DWORD e = checkLoadableImage(path)) {
+            INKW_TRACE("kernel", "LoadLibraryA %s: not a loadable library (%lu)", path.c_str(), static_cast<unsigned long>(e));
+            return failModule(e == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : e);
         }
-        m.attached = true;
-    }
-    return base;
+        Loader& l = loader();
+        std::lock_guard<std::recursive_mutex> guard(l.lock);
+        void* already = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (already) ::dlclose(already);
+        void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!dl) {
+            const char* why = ::dlerror();
+            INKW_TRACE("kernel", "LoadLibraryA %s: %s", path.c_str(), why ? why : "?");
+            return failModule(errorForDlopen(why));
+        }
+        HMODULE base = baseOfDl(dl);
+        if (!base) {
+            ::dlclose(dl);
+            return failModule(ERROR_MOD_NOT_FOUND);
+        }
+        if (auto it = l.modules.find(base); it != l.modules.end()) {
+            ++it->second.references;
+            return base;
+        }
+        ModuleRecord& m = l.modules[base];
+        m.dl = dl;
+        m.hostPath = path;
+        m.references = 1;
+        m.loadOrder = l.nextOrder++;
+        // Libraries the program was linked with were in memory before anyone asked: their
+        // process-attach work is not ours to run.
+        if (!already) m.dllMain = reinterpret_cast<DllMainProc>(ownExport(dl, base, "DllMain"));
+        if (m.dllMain) {
+            if (!m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_PROCESS_ATTACH, nullptr)) {
+                // As on Windows: a refused attach is followed by the detach, then the unload.
+                m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_PROCESS_DETACH, nullptr);
+                l.modules.erase(base);
+                ::dlclose(dl);
+                return failModule(ERROR_DLL_INIT_FAILED);
+            }
+            m.attached = true;
+        }
+        return base;
+    });
 }
 
 extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {

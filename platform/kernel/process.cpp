@@ -33,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <base/barrier.h>
+
 #include "command_line.h"
 #include "elf_image.h"
 #include "modules_internal.h"
@@ -392,6 +394,13 @@ ssize_t awaitStartReport(int fd, pid_t pid, int* err) {
         }
         std::string now = exeOf(pid);
         if (!now.empty() && now != own) return 0;
+        // A child that has ended already (its program cannot be read any more) told its error
+        // before it ended, if it had one.
+        if (now.empty()) {
+            pollfd last{fd, POLLIN, 0};
+            if (::poll(&last, 1, 0) > 0) continue;
+            return 0;
+        }
         if (std::chrono::steady_clock::now() >= end) {
             INKW_TRACE("kernel", "process %d gave no start-up report; taken as started", static_cast<int>(pid));
             return 0;
@@ -429,96 +438,98 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
                                       LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID lpEnvironment,
                                       LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
                                       LPPROCESS_INFORMATION lpProcessInformation) {
-    if ((!lpApplicationName && !lpCommandLine) || !lpStartupInfo || !lpProcessInformation)
-        return failBool(ERROR_INVALID_PARAMETER);
-    if ((dwCreationFlags & DETACHED_PROCESS) && (dwCreationFlags & CREATE_NEW_CONSOLE))
-        return failBool(ERROR_INVALID_PARAMETER);
-    if (dwCreationFlags & ~kAcceptedFlags) return failBool(ERROR_NOT_SUPPORTED);
+    return inkw::barrier::lastError("CreateProcessA", BOOL(FALSE), [&]() -> BOOL {
+        if ((!lpApplicationName && !lpCommandLine) || !lpStartupInfo || !lpProcessInformation)
+            return failBool(ERROR_INVALID_PARAMETER);
+        if ((dwCreationFlags & DETACHED_PROCESS) && (dwCreationFlags & CREATE_NEW_CONSOLE))
+            return failBool(ERROR_INVALID_PARAMETER);
+        if (dwCreationFlags & ~kAcceptedFlags) return failBool(ERROR_NOT_SUPPORTED);
 
-    // An application name is taken as given, relative to the current folder, with its extension;
-    // only a program named by the command line is searched for.
-    Result<std::string> program = lpApplicationName ? resolveFile(lpApplicationName) : programOfCommandLine(lpCommandLine);
-    if (!program) return failBool(program.error());
-    std::string commandLine = lpCommandLine ? lpCommandLine : lpApplicationName;
+        // An application name is taken as given, relative to the current folder, with its extension;
+        // only a program named by the command line is searched for.
+        Result<std::string> program = lpApplicationName ? resolveFile(lpApplicationName) : programOfCommandLine(lpCommandLine);
+        if (!program) return failBool(program.error());
+        std::string commandLine = lpCommandLine ? lpCommandLine : lpApplicationName;
 
-    std::string folder;
-    if (lpCurrentDirectory) {
-        folder = inkw::machine::hostPathFromDos(lpCurrentDirectory);
-        std::error_code ec;
-        if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return failBool(ERROR_DIRECTORY);
-    }
-
-    int record = makeRecord(commandLine, *lpStartupInfo);
-    if (record < 0) return failBool(ERROR_NOT_ENOUGH_MEMORY);
-    std::vector<std::string> env = environmentFor(lpEnvironment);
-    env.push_back(std::string(kStartupVariable) + "=" + std::to_string(record));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string path = *program;
-    std::vector<std::string> args = argumentsFor(path, commandLine);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) {
-        ::close(record);
-        return failBool(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls from here to exec.
-        if (dwCreationFlags & DETACHED_PROCESS)
-            ::setsid();
-        else if (dwCreationFlags & CREATE_NEW_PROCESS_GROUP)
-            ::setpgid(0, 0);
-        int err = 0;
-        if (!folder.empty() && ::chdir(folder.c_str()) != 0) err = errno;
-        if (!err) {
-            ::fcntl(record, F_SETFD, 0);
-            ::execve(path.c_str(), argv.data(), envp.data());
-            err = errno;
+        std::string folder;
+        if (lpCurrentDirectory) {
+            folder = inkw::machine::hostPathFromDos(lpCurrentDirectory);
+            std::error_code ec;
+            if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return failBool(ERROR_DIRECTORY);
         }
-        (void)!::write(report[1], &err, sizeof err);
-        ::_exit(127);
-    }
-    ::close(report[1]);
-    if (pid < 0) {
+
+        int record = makeRecord(commandLine, *lpStartupInfo);
+        if (record < 0) return failBool(ERROR_NOT_ENOUGH_MEMORY);
+        std::vector<std::string> env = environmentFor(lpEnvironment);
+        env.push_back(std::string(kStartupVariable) + "=" + std::to_string(record));
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string path = *program;
+        std::vector<std::string> args = argumentsFor(path, commandLine);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        int report[2];
+        if (::pipe2(report, O_CLOEXEC) != 0) {
+            ::close(record);
+            return failBool(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            // Only async-signal-safe calls from here to exec.
+            if (dwCreationFlags & DETACHED_PROCESS)
+                ::setsid();
+            else if (dwCreationFlags & CREATE_NEW_PROCESS_GROUP)
+                ::setpgid(0, 0);
+            int err = 0;
+            if (!folder.empty() && ::chdir(folder.c_str()) != 0) err = errno;
+            if (!err) {
+                ::fcntl(record, F_SETFD, 0);
+                ::execve(path.c_str(), argv.data(), envp.data());
+                err = errno;
+            }
+            (void)!::write(report[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        ::close(report[1]);
+        if (pid < 0) {
+            ::close(report[0]);
+            ::close(record);
+            return failBool(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        int err = 0;
+        ssize_t n = awaitStartReport(report[0], pid, &err);
         ::close(report[0]);
-        ::close(record);
-        return failBool(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    int err = 0;
-    ssize_t n = awaitStartReport(report[0], pid, &err);
-    ::close(report[0]);
-    if (n == sizeof err) {
-        int status;
-        ::waitpid(pid, &status, 0);
-        ::close(record);
-        return failBool(errorForExec(err));
-    }
+        if (n == sizeof err) {
+            int status;
+            ::waitpid(pid, &status, 0);
+            ::close(record);
+            return failBool(errorForExec(err));
+        }
 
-    auto child = std::make_shared<Child>();
-    child->pid = pid;
-    child->record = record;
-    try {
-        std::thread(reap, child).detach();
-    } catch (const std::system_error&) {
-        // Without a thread to reap it the child could never be waited for: take it back.
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        ::close(record);
-        return failBool(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    INKW_TRACE("kernel", "CreateProcessA %s as %d", path.c_str(), static_cast<int>(pid));
+        auto child = std::make_shared<Child>();
+        child->pid = pid;
+        child->record = record;
+        try {
+            std::thread(reap, child).detach();
+        } catch (const std::system_error&) {
+            // Without a thread to reap it the child could never be waited for: take it back.
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            ::close(record);
+            return failBool(ERROR_NOT_ENOUGH_MEMORY);
+        }
+        INKW_TRACE("kernel", "CreateProcessA %s as %d", path.c_str(), static_cast<int>(pid));
 
-    lpProcessInformation->hProcess = insertHandle(std::make_shared<ProcessObject>(child), PROCESS_ALL_ACCESS);
-    lpProcessInformation->hThread = insertHandle(std::make_shared<ChildThreadObject>(child), THREAD_ALL_ACCESS);
-    lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
-    // A process's first thread has the process's id on this system.
-    lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
-    return TRUE;
+        lpProcessInformation->hProcess = insertHandle(std::make_shared<ProcessObject>(child), PROCESS_ALL_ACCESS);
+        lpProcessInformation->hThread = insertHandle(std::make_shared<ChildThreadObject>(child), THREAD_ALL_ACCESS);
+        lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
+        // A process's first thread has the process's id on this system.
+        lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {

@@ -9,6 +9,7 @@
 #include <resource/modules.h>
 #include <inkw/shlwapi_registry.h>
 #include <inkw/trace.h>
+#include <base/barrier.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -258,145 +259,155 @@ HRESULT registeredPath(REFGUID guid, WORD major, WORD minor, LCID lcid, std::str
 extern "C" {
 
 HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptlib) {
-    if (!pptlib) return E_INVALIDARG;
-    *pptlib = nullptr;
-    if (!szFile || !*szFile) return E_INVALIDARG;
-    if (regkind != REGKIND_DEFAULT && regkind != REGKIND_REGISTER && regkind != REGKIND_NONE) return E_INVALIDARG;
-    const std::string path = narrow(szFile);
+    return inkw::barrier::hresult("LoadTypeLibEx", [&]() -> HRESULT {
+        if (!pptlib) return E_INVALIDARG;
+        *pptlib = nullptr;
+        if (!szFile || !*szFile) return E_INVALIDARG;
+        if (regkind != REGKIND_DEFAULT && regkind != REGKIND_REGISTER && regkind != REGKIND_NONE) return E_INVALIDARG;
+        const std::string path = narrow(szFile);
 
-    HRESULT hr = TYPE_E_CANTLOADLIBRARY;
-    LibraryImage image;
-    std::string loadedFrom;
-    for (const std::string& candidate : candidates(path)) {
-        hr = loadImage(candidate, &image);
-        if (hr != TYPE_E_CANTLOADLIBRARY) {
-            loadedFrom = candidate;
-            break;
+        HRESULT hr = TYPE_E_CANTLOADLIBRARY;
+        LibraryImage image;
+        std::string loadedFrom;
+        for (const std::string& candidate : candidates(path)) {
+            hr = loadImage(candidate, &image);
+            if (hr != TYPE_E_CANTLOADLIBRARY) {
+                loadedFrom = candidate;
+                break;
+            }
         }
-    }
-    if (FAILED(hr)) return hr;
-    ITypeLib* lib = nullptr;
-    hr = inkw::oleaut::createTypeLib(std::move(image), &lib);
-    if (FAILED(hr)) return hr;
+        if (FAILED(hr)) return hr;
+        ITypeLib* lib = nullptr;
+        hr = inkw::oleaut::createTypeLib(std::move(image), &lib);
+        if (FAILED(hr)) return hr;
 
-    // A bare file name registers what it found, for compatibility with the oldest callers.
-    bool registerIt = regkind == REGKIND_REGISTER || (regkind == REGKIND_DEFAULT && !hasFolder(path));
-    if (registerIt) {
-        std::u16string full = inkw::cp932::toUtf16(loadedFrom);
-        hr = RegisterTypeLib(lib, reinterpret_cast<LPCOLESTR>(full.c_str()), nullptr);
-        if (FAILED(hr)) {
-            lib->Release();
-            return hr;
+        // A bare file name registers what it found, for compatibility with the oldest callers.
+        bool registerIt = regkind == REGKIND_REGISTER || (regkind == REGKIND_DEFAULT && !hasFolder(path));
+        if (registerIt) {
+            std::u16string full = inkw::cp932::toUtf16(loadedFrom);
+            hr = RegisterTypeLib(lib, reinterpret_cast<LPCOLESTR>(full.c_str()), nullptr);
+            if (FAILED(hr)) {
+                lib->Release();
+                return hr;
+            }
         }
-    }
-    *pptlib = lib;
-    return S_OK;
+        *pptlib = lib;
+        return S_OK;
+    });
 }
 
 HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) { return LoadTypeLibEx(szFile, REGKIND_DEFAULT, pptlib); }
 
 HRESULT WINAPI QueryPathOfRegTypeLib(REFGUID guid, USHORT wMaj, USHORT wMin, LCID lcid, LPBSTR lpbstrPathName) {
-    if (!lpbstrPathName) return E_INVALIDARG;
-    *lpbstrPathName = nullptr;
-    std::string path;
-    HRESULT hr = registeredPath(guid, wMaj, wMin, lcid, &path);
-    if (FAILED(hr)) return hr;
-    *lpbstrPathName = inkw::oleaut::toBstr(inkw::cp932::toUtf16(path));
-    return *lpbstrPathName ? S_OK : E_OUTOFMEMORY;
+    return inkw::barrier::hresult("QueryPathOfRegTypeLib", [&]() -> HRESULT {
+        if (!lpbstrPathName) return E_INVALIDARG;
+        *lpbstrPathName = nullptr;
+        std::string path;
+        HRESULT hr = registeredPath(guid, wMaj, wMin, lcid, &path);
+        if (FAILED(hr)) return hr;
+        *lpbstrPathName = inkw::oleaut::toBstr(inkw::cp932::toUtf16(path));
+        return *lpbstrPathName ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 HRESULT WINAPI LoadRegTypeLib(REFGUID rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid, ITypeLib** pptlib) {
-    if (!pptlib) return E_INVALIDARG;
-    *pptlib = nullptr;
-    std::string path;
-    HRESULT hr = registeredPath(rguid, wVerMajor, wVerMinor, lcid, &path);
-    if (FAILED(hr)) return hr;
-    std::u16string wide = inkw::cp932::toUtf16(path);
-    return LoadTypeLibEx(reinterpret_cast<LPCOLESTR>(wide.c_str()), REGKIND_NONE, pptlib);
+    return inkw::barrier::hresult("LoadRegTypeLib", [&]() -> HRESULT {
+        if (!pptlib) return E_INVALIDARG;
+        *pptlib = nullptr;
+        std::string path;
+        HRESULT hr = registeredPath(rguid, wVerMajor, wVerMinor, lcid, &path);
+        if (FAILED(hr)) return hr;
+        std::u16string wide = inkw::cp932::toUtf16(path);
+        return LoadTypeLibEx(reinterpret_cast<LPCOLESTR>(wide.c_str()), REGKIND_NONE, pptlib);
+    });
 }
 
 HRESULT WINAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir) {
-    if (!ptlib || !szFullPath) return E_INVALIDARG;
-    TLIBATTR* attr = nullptr;
-    HRESULT hr = ptlib->GetLibAttr(&attr);
-    if (FAILED(hr)) return hr;
-    const TLIBATTR lib = *attr;
-    ptlib->ReleaseTLibAttr(attr);
-    const char* platform = platformName(lib.syskind);
-    if (!platform) return E_INVALIDARG;
+    return inkw::barrier::hresult("RegisterTypeLib", [&]() -> HRESULT {
+        if (!ptlib || !szFullPath) return E_INVALIDARG;
+        TLIBATTR* attr = nullptr;
+        HRESULT hr = ptlib->GetLibAttr(&attr);
+        if (FAILED(hr)) return hr;
+        const TLIBATTR lib = *attr;
+        ptlib->ReleaseTLibAttr(attr);
+        const char* platform = platformName(lib.syskind);
+        if (!platform) return E_INVALIDARG;
 
-    BSTR name = nullptr, doc = nullptr;
-    hr = ptlib->GetDocumentation(-1, &name, &doc, nullptr, nullptr);
-    if (FAILED(hr)) return hr;
-    const std::string description = doc && *doc ? narrow(doc) : name ? narrow(name) : std::string();
-    SysFreeString(name);
-    SysFreeString(doc);
+        BSTR name = nullptr, doc = nullptr;
+        hr = ptlib->GetDocumentation(-1, &name, &doc, nullptr, nullptr);
+        if (FAILED(hr)) return hr;
+        const std::string description = doc && *doc ? narrow(doc) : name ? narrow(name) : std::string();
+        SysFreeString(name);
+        SysFreeString(doc);
 
-    const std::string path = narrow(szFullPath);
-    // Without a help folder the library's own folder is named, where its help file sits beside it.
-    std::string helpDir;
-    if (szHelpDir) {
-        helpDir = narrow(szHelpDir);
-    } else if (size_t cut = path.find_last_of("\\/"); cut != std::string::npos) {
-        helpDir = path.substr(0, cut);
-    }
+        const std::string path = narrow(szFullPath);
+        // Without a help folder the library's own folder is named, where its help file sits beside it.
+        std::string helpDir;
+        if (szHelpDir) {
+            helpDir = narrow(szHelpDir);
+        } else if (size_t cut = path.find_last_of("\\/"); cut != std::string::npos) {
+            helpDir = path.substr(0, cut);
+        }
 
-    const std::string libid = guidText(lib.guid);
-    const std::string version = versionText(lib.wMajorVerNum, lib.wMinorVerNum);
-    const std::string versionKey = "TypeLib\\" + libid + "\\" + version;
-    if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey, description))) return hr;
-    if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\FLAGS", std::to_string(lib.wLibFlags)))) return hr;
-    if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\HELPDIR", helpDir))) return hr;
-    if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\" + hex(lib.lcid) + "\\" + platform, path)))
-        return hr;
+        const std::string libid = guidText(lib.guid);
+        const std::string version = versionText(lib.wMajorVerNum, lib.wMinorVerNum);
+        const std::string versionKey = "TypeLib\\" + libid + "\\" + version;
+        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey, description))) return hr;
+        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\FLAGS", std::to_string(lib.wLibFlags)))) return hr;
+        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\HELPDIR", helpDir))) return hr;
+        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\" + hex(lib.lcid) + "\\" + platform, path)))
+            return hr;
 
-    return forEachAutomationInterface(ptlib, [&](REFGUID iid, const std::string& interfaceName, const char* proxy) {
-        const std::string key = "Interface\\" + guidText(iid);
-        HRESULT r = writeKey(HKEY_CLASSES_ROOT, key, interfaceName);
-        if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid", proxy);
-        if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid32", proxy);
-        if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\TypeLib", libid, "Version", version);
-        return r;
+        return forEachAutomationInterface(ptlib, [&](REFGUID iid, const std::string& interfaceName, const char* proxy) {
+            const std::string key = "Interface\\" + guidText(iid);
+            HRESULT r = writeKey(HKEY_CLASSES_ROOT, key, interfaceName);
+            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid", proxy);
+            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid32", proxy);
+            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\TypeLib", libid, "Version", version);
+            return r;
+        });
     });
 }
 
 HRESULT WINAPI UnRegisterTypeLib(REFGUID libID, WORD wVerMajor, WORD wVerMinor, LCID lcid, SYSKIND syskind) {
-    const char* platform = platformName(syskind);
-    if (!platform) return E_INVALIDARG;
-    const std::string libid = guidText(libID);
-    const std::string libKey = "TypeLib\\" + libid;
-    const std::string versionKey = libKey + "\\" + versionText(wVerMajor, wVerMinor);
-    const std::string localeKey = versionKey + "\\" + hex(lcid);
-    const std::string platformKey = localeKey + "\\" + platform;
-    std::optional<std::string> path = readDefault(HKEY_CLASSES_ROOT, platformKey);
-    if (!path) return TYPE_E_REGISTRYACCESS;
+    return inkw::barrier::hresult("UnRegisterTypeLib", [&]() -> HRESULT {
+        const char* platform = platformName(syskind);
+        if (!platform) return E_INVALIDARG;
+        const std::string libid = guidText(libID);
+        const std::string libKey = "TypeLib\\" + libid;
+        const std::string versionKey = libKey + "\\" + versionText(wVerMajor, wVerMinor);
+        const std::string localeKey = versionKey + "\\" + hex(lcid);
+        const std::string platformKey = localeKey + "\\" + platform;
+        std::optional<std::string> path = readDefault(HKEY_CLASSES_ROOT, platformKey);
+        if (!path) return TYPE_E_REGISTRYACCESS;
 
-    // The interface keys are found through the library itself; those that another library has
-    // claimed since stay.
-    std::u16string widePath = inkw::cp932::toUtf16(*path);
-    ITypeLib* lib = nullptr;
-    if (SUCCEEDED(LoadTypeLibEx(reinterpret_cast<LPCOLESTR>(widePath.c_str()), REGKIND_NONE, &lib))) {
-        forEachAutomationInterface(lib, [&](REFGUID iid, const std::string&, const char*) {
-            const std::string key = "Interface\\" + guidText(iid);
-            auto owner = readDefault(HKEY_CLASSES_ROOT, key + "\\TypeLib");
-            if (owner && sameText(*owner, libid)) SHDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
-            return S_OK;
-        });
-        lib->Release();
-    } else {
-        INKW_TRACE(kTrace, "unregister: %s no longer loads; its interface keys stay", path->c_str());
-    }
+        // The interface keys are found through the library itself; those that another library has
+        // claimed since stay.
+        std::u16string widePath = inkw::cp932::toUtf16(*path);
+        ITypeLib* lib = nullptr;
+        if (SUCCEEDED(LoadTypeLibEx(reinterpret_cast<LPCOLESTR>(widePath.c_str()), REGKIND_NONE, &lib))) {
+            forEachAutomationInterface(lib, [&](REFGUID iid, const std::string&, const char*) {
+                const std::string key = "Interface\\" + guidText(iid);
+                auto owner = readDefault(HKEY_CLASSES_ROOT, key + "\\TypeLib");
+                if (owner && sameText(*owner, libid)) SHDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+                return S_OK;
+            });
+            lib->Release();
+        } else {
+            INKW_TRACE(kTrace, "unregister: %s no longer loads; its interface keys stay", path->c_str());
+        }
 
-    SHDeleteKeyA(HKEY_CLASSES_ROOT, platformKey.c_str());
-    if (subkeys(HKEY_CLASSES_ROOT, localeKey).empty()) SHDeleteKeyA(HKEY_CLASSES_ROOT, localeKey.c_str());
-    // The version goes when no other locale of it is left (FLAGS and HELPDIR belong to it).
-    bool otherLocales = false;
-    for (const std::string& sub : subkeys(HKEY_CLASSES_ROOT, versionKey)) {
-        if (!sameText(sub, "FLAGS") && !sameText(sub, "HELPDIR")) otherLocales = true;
-    }
-    if (!otherLocales) SHDeleteKeyA(HKEY_CLASSES_ROOT, versionKey.c_str());
-    if (subkeys(HKEY_CLASSES_ROOT, libKey).empty()) SHDeleteKeyA(HKEY_CLASSES_ROOT, libKey.c_str());
-    return S_OK;
+        SHDeleteKeyA(HKEY_CLASSES_ROOT, platformKey.c_str());
+        if (subkeys(HKEY_CLASSES_ROOT, localeKey).empty()) SHDeleteKeyA(HKEY_CLASSES_ROOT, localeKey.c_str());
+        // The version goes when no other locale of it is left (FLAGS and HELPDIR belong to it).
+        bool otherLocales = false;
+        for (const std::string& sub : subkeys(HKEY_CLASSES_ROOT, versionKey)) {
+            if (!sameText(sub, "FLAGS") && !sameText(sub, "HELPDIR")) otherLocales = true;
+        }
+        if (!otherLocales) SHDeleteKeyA(HKEY_CLASSES_ROOT, versionKey.c_str());
+        if (subkeys(HKEY_CLASSES_ROOT, libKey).empty()) SHDeleteKeyA(HKEY_CLASSES_ROOT, libKey.c_str());
+        return S_OK;
+    });
 }
 
 }  // extern "C"

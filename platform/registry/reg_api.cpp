@@ -12,6 +12,8 @@
 
 #include "keys.h"
 
+#include <base/barrier.h>
+
 namespace inkw::registry {
 namespace {
 
@@ -253,242 +255,276 @@ using namespace inkw::registry;
 extern "C" {
 
 LONG WINAPI RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    (void)ulOptions;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    return openSubKey(hKey, lpSubKey, samDesired, phkResult);
+    return inkw::barrier::status("RegOpenKeyExA", [&]() -> LONG {
+        if (!phkResult) return ERROR_INVALID_PARAMETER;
+        *phkResult = nullptr;
+        (void)ulOptions;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        return openSubKey(hKey, lpSubKey, samDesired, phkResult);
+    });
 }
 
 LONG WINAPI RegOpenKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    if (!lpSubKey || !*lpSubKey) {
-        OpenKey key;
-        if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
-        *phkResult = hKey;
-        return ERROR_SUCCESS;
-    }
-    *phkResult = nullptr;
-    return openSubKey(hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
+    return inkw::barrier::status("RegOpenKeyA", [&]() -> LONG {
+        if (!phkResult) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        if (!lpSubKey || !*lpSubKey) {
+            OpenKey key;
+            if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+            *phkResult = hKey;
+            return ERROR_SUCCESS;
+        }
+        *phkResult = nullptr;
+        return openSubKey(hKey, lpSubKey, MAXIMUM_ALLOWED, phkResult);
+    });
 }
 
 LONG WINAPI RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
                             REGSAM samDesired, LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
                             LPDWORD lpdwDisposition) {
-    (void)Reserved;
-    (void)lpSecurityAttributes;
-    if (!phkResult || !lpSubKey) return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    // This machine never restarts, so a volatile key lives as long as a stored one; links and
-    // backup semantics are not offered.
-    if (dwOptions & ~static_cast<DWORD>(REG_OPTION_VOLATILE)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    return createSubKey(hKey, lpSubKey, lpClass, samDesired, phkResult, lpdwDisposition);
+    return inkw::barrier::status("RegCreateKeyExA", [&]() -> LONG {
+        (void)Reserved;
+        (void)lpSecurityAttributes;
+        if (!phkResult || !lpSubKey) return ERROR_INVALID_PARAMETER;
+        *phkResult = nullptr;
+        // This machine never restarts, so a volatile key lives as long as a stored one; links and
+        // backup semantics are not offered.
+        if (dwOptions & ~static_cast<DWORD>(REG_OPTION_VOLATILE)) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        return createSubKey(hKey, lpSubKey, lpClass, samDesired, phkResult, lpdwDisposition);
+    });
 }
 
 LONG WINAPI RegCreateKeyA(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult) {
-    if (!phkResult) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    if ((!lpSubKey || !*lpSubKey) && isPredefined(hKey)) {
-        OpenKey key;
-        if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
-        *phkResult = hKey;
-        return ERROR_SUCCESS;
-    }
-    *phkResult = nullptr;
-    return createSubKey(hKey, lpSubKey ? lpSubKey : "", nullptr, MAXIMUM_ALLOWED, phkResult, nullptr);
+    return inkw::barrier::status("RegCreateKeyA", [&]() -> LONG {
+        if (!phkResult) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        if ((!lpSubKey || !*lpSubKey) && isPredefined(hKey)) {
+            OpenKey key;
+            if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+            *phkResult = hKey;
+            return ERROR_SUCCESS;
+        }
+        *phkResult = nullptr;
+        return createSubKey(hKey, lpSubKey ? lpSubKey : "", nullptr, MAXIMUM_ALLOWED, phkResult, nullptr);
+    });
 }
 
 LONG WINAPI RegCloseKey(HKEY hKey) {
-    if (isPredefined(hKey)) return ERROR_SUCCESS;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    return g_handles.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return inkw::barrier::status("RegCloseKey", [&]() -> LONG {
+        if (isPredefined(hKey)) return ERROR_SUCCESS;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        return g_handles.erase(reinterpret_cast<uintptr_t>(hKey)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    });
 }
 
 LONG WINAPI RegFlushKey(HKEY hKey) {
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
-    sqlite3* db = connection();
-    if (!db) return ERROR_CANTOPEN;
-    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : static_cast<LONG>(errorFromSqlite(rc));
+    return inkw::barrier::status("RegFlushKey", [&]() -> LONG {
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (DWORD e = resolve(hKey, &key)) return static_cast<LONG>(e);
+        sqlite3* db = connection();
+        if (!db) return ERROR_CANTOPEN;
+        int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return rc == SQLITE_OK || rc == SQLITE_BUSY ? ERROR_SUCCESS : static_cast<LONG>(errorFromSqlite(rc));
+    });
 }
 
 LONG WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                              LPDWORD lpcbData) {
-    if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
-    ValueRecord v;
-    if (DWORD e = getValue(key.id, text(lpValueName), &v)) return static_cast<LONG>(e);
-    if (lpType) *lpType = v.type;
-    return copyData(v.data, v.type, lpData, lpcbData);
+    return inkw::barrier::status("RegQueryValueExA", [&]() -> LONG {
+        if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+        ValueRecord v;
+        if (DWORD e = getValue(key.id, text(lpValueName), &v)) return static_cast<LONG>(e);
+        if (lpType) *lpType = v.type;
+        return copyData(v.data, v.type, lpData, lpcbData);
+    });
 }
 
 LONG WINAPI RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
                            DWORD cbData) {
-    (void)Reserved;
-    if (!lpData && cbData) return ERROR_NOACCESS;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
-    // The bytes are kept as given: text is the caller's CP932, and cbData is trusted to count
-    // the terminators, as the function asks of its callers.
-    std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
-    return static_cast<LONG>(setValue(key.id, text(lpValueName), dwType, data));
+    return inkw::barrier::status("RegSetValueExA", [&]() -> LONG {
+        (void)Reserved;
+        if (!lpData && cbData) return ERROR_NOACCESS;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+        // The bytes are kept as given: text is the caller's CP932, and cbData is trusted to count
+        // the terminators, as the function asks of its callers.
+        std::string_view data(reinterpret_cast<const char*>(lpData), lpData ? cbData : 0);
+        return static_cast<LONG>(setValue(key.id, text(lpValueName), dwType, data));
+    });
 }
 
 LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbData) {
-    if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey base;
-    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
-    KeyId id = base.id;
-    if (lpSubKey && *lpSubKey) {
-        if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
-    } else if ((base.access & KEY_QUERY_VALUE) != KEY_QUERY_VALUE) {
-        return ERROR_ACCESS_DENIED;
-    }
-    ValueRecord v;
-    DWORD e = getValue(id, "", &v);
-    // A key whose default value was never set answers with empty text.
-    if (e == ERROR_FILE_NOT_FOUND) v = ValueRecord{"", REG_SZ, std::string(1, '\0')};
-    else if (e) return static_cast<LONG>(e);
-    if (isTextType(v.type) && (v.data.empty() || v.data.back() != '\0')) v.data.push_back('\0');
-    if (!lpcbData) return ERROR_SUCCESS;
-    DWORD cb = static_cast<DWORD>(*lpcbData);
-    LONG r = copyData(v.data, v.type, reinterpret_cast<LPBYTE>(lpData), &cb);
-    *lpcbData = static_cast<LONG>(cb);
-    return r;
+    return inkw::barrier::status("RegQueryValueA", [&]() -> LONG {
+        if (lpData && !lpcbData) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey base;
+        if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+        KeyId id = base.id;
+        if (lpSubKey && *lpSubKey) {
+            if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
+        } else if ((base.access & KEY_QUERY_VALUE) != KEY_QUERY_VALUE) {
+            return ERROR_ACCESS_DENIED;
+        }
+        ValueRecord v;
+        DWORD e = getValue(id, "", &v);
+        // A key whose default value was never set answers with empty text.
+        if (e == ERROR_FILE_NOT_FOUND) v = ValueRecord{"", REG_SZ, std::string(1, '\0')};
+        else if (e) return static_cast<LONG>(e);
+        if (isTextType(v.type) && (v.data.empty() || v.data.back() != '\0')) v.data.push_back('\0');
+        if (!lpcbData) return ERROR_SUCCESS;
+        DWORD cb = static_cast<DWORD>(*lpcbData);
+        LONG r = copyData(v.data, v.type, reinterpret_cast<LPBYTE>(lpData), &cb);
+        *lpcbData = static_cast<LONG>(cb);
+        return r;
+    });
 }
 
 LONG WINAPI RegSetValueA(HKEY hKey, LPCSTR lpSubKey, DWORD dwType, LPCSTR lpData, DWORD cbData) {
-    (void)cbData;  // the length is taken from the text, as documented
-    if (dwType != REG_SZ || !lpData) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    std::string data(lpData, std::strlen(lpData) + 1);
-    if (!lpSubKey || !*lpSubKey) {
-        OpenKey key;
-        if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
-        return static_cast<LONG>(setValue(key.id, "", REG_SZ, data));
-    }
-    OpenKey base;
-    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
-    return static_cast<LONG>(writeTransaction([&]() -> DWORD {
-        KeyId id = 0;
-        bool created = false;
-        if (DWORD e = createPath(base.id, lpSubKey, {}, false, &id, &created)) return e;
-        return setValue(id, "", REG_SZ, data);
-    }));
+    return inkw::barrier::status("RegSetValueA", [&]() -> LONG {
+        (void)cbData;  // the length is taken from the text, as documented
+        if (dwType != REG_SZ || !lpData) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        std::string data(lpData, std::strlen(lpData) + 1);
+        if (!lpSubKey || !*lpSubKey) {
+            OpenKey key;
+            if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+            return static_cast<LONG>(setValue(key.id, "", REG_SZ, data));
+        }
+        OpenKey base;
+        if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+        return static_cast<LONG>(writeTransaction([&]() -> DWORD {
+            KeyId id = 0;
+            bool created = false;
+            if (DWORD e = createPath(base.id, lpSubKey, {}, false, &id, &created)) return e;
+            return setValue(id, "", REG_SZ, data);
+        }));
+    });
 }
 
 LONG WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved,
                           LPSTR lpClass, LPDWORD lpcchClass, PFILETIME lpftLastWriteTime) {
-    if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_ENUMERATE_SUB_KEYS, &key)) return e;
-    KeyRecord rec;
-    if (DWORD e = childAt(key.id, dwIndex, &rec)) return static_cast<LONG>(e);
-    if (rec.name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
-    if (lpClass && rec.keyClass.size() + 1 > *lpcchClass) return ERROR_MORE_DATA;
-    std::memcpy(lpName, rec.name.c_str(), rec.name.size() + 1);
-    *lpcchName = static_cast<DWORD>(rec.name.size());
-    if (lpClass) std::memcpy(lpClass, rec.keyClass.c_str(), rec.keyClass.size() + 1);
-    if (lpcchClass) *lpcchClass = static_cast<DWORD>(rec.keyClass.size());
-    toFileTime(rec.written, lpftLastWriteTime);
-    return ERROR_SUCCESS;
+    return inkw::barrier::status("RegEnumKeyExA", [&]() -> LONG {
+        if (!lpName || !lpcchName || lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_ENUMERATE_SUB_KEYS, &key)) return e;
+        KeyRecord rec;
+        if (DWORD e = childAt(key.id, dwIndex, &rec)) return static_cast<LONG>(e);
+        if (rec.name.size() + 1 > *lpcchName) return ERROR_MORE_DATA;
+        if (lpClass && rec.keyClass.size() + 1 > *lpcchClass) return ERROR_MORE_DATA;
+        std::memcpy(lpName, rec.name.c_str(), rec.name.size() + 1);
+        *lpcchName = static_cast<DWORD>(rec.name.size());
+        if (lpClass) std::memcpy(lpClass, rec.keyClass.c_str(), rec.keyClass.size() + 1);
+        if (lpcchClass) *lpcchClass = static_cast<DWORD>(rec.keyClass.size());
+        toFileTime(rec.written, lpftLastWriteTime);
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
-    DWORD cch = cchName;
-    return RegEnumKeyExA(hKey, dwIndex, lpName, &cch, nullptr, nullptr, nullptr, nullptr);
+    return inkw::barrier::status("RegEnumKeyA", [&]() -> LONG {
+        DWORD cch = cchName;
+        return RegEnumKeyExA(hKey, dwIndex, lpName, &cch, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                           LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
-    if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
-    ValueRecord v;
-    if (DWORD e = valueAt(key.id, dwIndex, &v)) return static_cast<LONG>(e);
-    DWORD size = static_cast<DWORD>(v.data.size());
-    bool nameFits = v.name.size() + 1 <= *lpcchValueName;
-    bool dataFits = !lpData || size <= *lpcbData;
-    if (!nameFits || !dataFits) {
+    return inkw::barrier::status("RegEnumValueA", [&]() -> LONG {
+        if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+        ValueRecord v;
+        if (DWORD e = valueAt(key.id, dwIndex, &v)) return static_cast<LONG>(e);
+        DWORD size = static_cast<DWORD>(v.data.size());
+        bool nameFits = v.name.size() + 1 <= *lpcchValueName;
+        bool dataFits = !lpData || size <= *lpcbData;
+        if (!nameFits || !dataFits) {
+            if (lpType) *lpType = v.type;
+            if (lpcbData) *lpcbData = size;
+            return ERROR_MORE_DATA;
+        }
+        std::memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
+        *lpcchValueName = static_cast<DWORD>(v.name.size());
         if (lpType) *lpType = v.type;
-        if (lpcbData) *lpcbData = size;
-        return ERROR_MORE_DATA;
-    }
-    std::memcpy(lpValueName, v.name.c_str(), v.name.size() + 1);
-    *lpcchValueName = static_cast<DWORD>(v.name.size());
-    if (lpType) *lpType = v.type;
-    return copyData(v.data, v.type, lpData, lpcbData);
+        return copyData(v.data, v.type, lpData, lpcbData);
+    });
 }
 
 LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
                              LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
                              LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                              PFILETIME lpftLastWriteTime) {
-    if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
-    KeyInfo info;
-    if (DWORD e = keyInfo(key.id, &info)) return static_cast<LONG>(e);
-    if (lpClass) {
-        if (info.keyClass.size() + 1 > *lpcchClass) {
-            *lpcchClass = static_cast<DWORD>(info.keyClass.size());
-            return ERROR_MORE_DATA;
+    return inkw::barrier::status("RegQueryInfoKeyA", [&]() -> LONG {
+        if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
+        KeyInfo info;
+        if (DWORD e = keyInfo(key.id, &info)) return static_cast<LONG>(e);
+        if (lpClass) {
+            if (info.keyClass.size() + 1 > *lpcchClass) {
+                *lpcchClass = static_cast<DWORD>(info.keyClass.size());
+                return ERROR_MORE_DATA;
+            }
+            std::memcpy(lpClass, info.keyClass.c_str(), info.keyClass.size() + 1);
         }
-        std::memcpy(lpClass, info.keyClass.c_str(), info.keyClass.size() + 1);
-    }
-    if (lpcchClass) *lpcchClass = static_cast<DWORD>(info.keyClass.size());
-    if (lpcSubKeys) *lpcSubKeys = info.subKeys;
-    if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = info.maxSubKeyLen;
-    if (lpcbMaxClassLen) *lpcbMaxClassLen = info.maxClassLen;
-    if (lpcValues) *lpcValues = info.values;
-    if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = info.maxValueNameLen;
-    if (lpcbMaxValueLen) *lpcbMaxValueLen = info.maxValueLen;
-    // Keys carry no security descriptors on this machine.
-    if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
-    toFileTime(info.written, lpftLastWriteTime);
-    return ERROR_SUCCESS;
+        if (lpcchClass) *lpcchClass = static_cast<DWORD>(info.keyClass.size());
+        if (lpcSubKeys) *lpcSubKeys = info.subKeys;
+        if (lpcbMaxSubKeyLen) *lpcbMaxSubKeyLen = info.maxSubKeyLen;
+        if (lpcbMaxClassLen) *lpcbMaxClassLen = info.maxClassLen;
+        if (lpcValues) *lpcValues = info.values;
+        if (lpcbMaxValueNameLen) *lpcbMaxValueNameLen = info.maxValueNameLen;
+        if (lpcbMaxValueLen) *lpcbMaxValueLen = info.maxValueLen;
+        // Keys carry no security descriptors on this machine.
+        if (lpcbSecurityDescriptor) *lpcbSecurityDescriptor = 0;
+        toFileTime(info.written, lpftLastWriteTime);
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG WINAPI RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey key;
-    if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
-    return static_cast<LONG>(deleteValue(key.id, text(lpValueName)));
+    return inkw::barrier::status("RegDeleteValueA", [&]() -> LONG {
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey key;
+        if (LONG e = withKey(hKey, KEY_SET_VALUE, &key)) return e;
+        return static_cast<LONG>(deleteValue(key.id, text(lpValueName)));
+    });
 }
 
 LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
-    if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    OpenKey base;
-    if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
-    // The hives and the keys the predefined handles stand for stay.
-    if (!*lpSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
-    KeyId id = 0;
-    if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
-    // Windows 95 and 98 take the whole subtree; Windows NT refuses a key that has subkeys.
-    using namespace inkw::machine;
-    WindowsVersion version = keys::versionFrom(inkw::registry::readMachineText(keys::kNtVersion, "CurrentVersion"),
-                                               inkw::registry::readMachineText(keys::kWinVersion, "VersionNumber"));
-    DeleteScope scope = isWindowsNT(version) ? DeleteScope::KeyOnly : DeleteScope::Tree;
-    return static_cast<LONG>(deleteKey(id, scope));
+    return inkw::barrier::status("RegDeleteKeyA", [&]() -> LONG {
+        if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        OpenKey base;
+        if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
+        // The hives and the keys the predefined handles stand for stay.
+        if (!*lpSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
+        KeyId id = 0;
+        if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
+        // Windows 95 and 98 take the whole subtree; Windows NT refuses a key that has subkeys.
+        using namespace inkw::machine;
+        WindowsVersion version = keys::versionFrom(inkw::registry::readMachineText(keys::kNtVersion, "CurrentVersion"),
+                                                   inkw::registry::readMachineText(keys::kWinVersion, "VersionNumber"));
+        DeleteScope scope = isWindowsNT(version) ? DeleteScope::KeyOnly : DeleteScope::Tree;
+        return static_cast<LONG>(deleteKey(id, scope));
+    });
 }
 
 DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) {
-    if (!pszSubKey) return ERROR_INVALID_PARAMETER;
-    std::lock_guard<std::recursive_mutex> guard(storeLock());
-    if (!*pszSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
-    return deleteTree(hKey, pszSubKey);
+    return static_cast<DWORD>(inkw::barrier::status("SHDeleteKeyA", [&]() -> LONG {
+        if (!pszSubKey) return ERROR_INVALID_PARAMETER;
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        if (!*pszSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
+        return deleteTree(hKey, pszSubKey);
+    }));
 }
 
 }  // extern "C"

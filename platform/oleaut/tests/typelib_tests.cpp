@@ -5,6 +5,9 @@
 #include <inkw_test/registry_dump.h>
 
 #include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -440,6 +443,34 @@ TEST_F(TypeLibLoading, AnImageCannotMakeTheReaderBuildMoreThanItsTablesHold) {
     ASSERT_EQ(info->GetTypeAttr(&attr), S_OK);
     EXPECT_EQ(attr->cFuncs, 65535);
     info->ReleaseTypeAttr(attr);
+}
+
+// Memory running out inside the reader is an answer, not an exception leaving LoadTypeLibEx.
+// (The address-space limit this needs does not mix with the address sanitizer's shadow memory.)
+TEST_F(TypeLibLoading, RunningOutOfMemoryIsAnErrorNotAnException) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits do not work under the address sanitizer";
+#else
+    std::string path = writeImage(sharedFunctionsImage(1, 65535), "big.tlb");
+    std::u16string w = wide(path);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // A little more address space than the process has now: the reader's tables do not fit.
+        std::ifstream status("/proc/self/status");
+        long kb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) kb = std::stol(line.substr(7));
+        rlimit limit{rlim_t(kb + 2048) * 1024, rlim_t(kb + 2048) * 1024};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ITypeLib* lib = nullptr;
+        HRESULT hr = LoadTypeLibEx(w.c_str(), REGKIND_NONE, &lib);
+        ::_exit(hr == E_OUTOFMEMORY ? 0 : FAILED(hr) ? 1 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure; 2: loaded";
+#endif
 }
 
 // Every shorter image and every image with one byte changed either fails or loads into a library
