@@ -184,6 +184,9 @@ std::shared_ptr<RealFont> realize(const LOGFONTA& lf) {
     return rf;
 }
 
+// The width of the screen: a glyph larger than that is of no use on it.
+constexpr int kMaxDrawnEm = 1024;
+
 const Glyph& RealFont::glyph(char32_t ch) {
     std::lock_guard<std::mutex> own(lock);
     auto it = cache.find(ch);
@@ -203,7 +206,10 @@ const Glyph& RealFont::glyph(char32_t ch) {
             // Synthesised bold: the outline one pixel wider, and one pixel more advance.
             if (bold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+        // A glyph is drawn up to kMaxDrawnEm pixels; a larger one (a font size from a damaged
+        // template, say) is measured but not drawn, since its picture alone could take more
+        // memory than the process has.
+        if (em <= kMaxDrawnEm && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
             const FT_Bitmap& bm = slot->bitmap;
             gl.left = slot->bitmap_left;
             gl.top = slot->bitmap_top;
