@@ -368,8 +368,13 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
                                nullptr, &si, &pi));
     CloseHandle(pi.hThread);
 
+    // Each step waits for what the host process does (start, load the plug-in, register with the
+    // hub), which takes as long as the machine's load makes it: the wait ends when it happens and
+    // gives up only far beyond any start-up, well inside the test's own time limit.
     auto waitFor = [](auto condition) {
-        for (int i = 0; i < 1000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return condition();
     };
     std::string title = std::string("Inkwarden PSW - ") + kPrinter;
