@@ -279,5 +279,54 @@ TEST_F(Jobs, ThePrintingListRelabelsItsRowsWhenThePrintingDocumentChanges) {
     EXPECT_EQ(destroy(main), 0);
 }
 
+// The sending list: the spooler queue with the document being sent first; a new document rebuilds
+// the rows, and an unsupported printer tells nothing about them.
+TEST_F(Jobs, TheSendingListFollowsTheSpoolerQueue) {
+    start();
+    stathub::Delays delays;
+    delays.sendMs = 600000;
+    ASSERT_EQ(sim::setDelays(kPrinter, delays), 0);
+    print("x.doc", "user", 1);
+    print("y.doc", "hanako", 1);
+    std::string caption, first, added, unsupported;
+    int handler = automation::onModal([&](automation::ModalKind, HWND dialog) {
+        caption = inkw_test::u8(automation::windowText(dialog));
+        HWND list = GetDlgItem(dialog, 712);
+        first = rows(list);
+        print("z.doc", "user", 1);
+        for (int i = 0; i < 200 && rows(list) == first; ++i) {
+            automation::pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        added = rows(list);
+        EXPECT_EQ(sim::setCondition(kPrinter, "not-supported"), 0);
+        for (int i = 0; i < 200 && rows(list) == added; ++i) {
+            automation::pumpUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        unsupported = rows(list);
+        EndDialog(dialog, IDOK);
+        return true;
+    });
+    SendMessageA(main, WM_COMMAND, 615, 0);
+    automation::removeModalHandler(handler);
+    EXPECT_EQ(caption, "送信詳細");
+    EXPECT_EQ(first, "x.doc,送信中,user;y.doc,送信待,hanako;");
+    EXPECT_EQ(added, "x.doc,送信中,user;y.doc,送信待,hanako;z.doc,送信待,user;");
+    EXPECT_EQ(unsupported, ",,;,,;,,;");
+    EXPECT_EQ(destroy(main), 0);
+}
+
+// The configuration command is off while the printer is one the window does not support.
+TEST_F(Jobs, TheConfigurationCommandIsOffForAnUnsupportedPrinter) {
+    start();
+    EXPECT_EQ(state(115), "enabled");
+    ASSERT_EQ(sim::setCondition(kPrinter, "not-supported"), 0);
+    EXPECT_TRUE(pumpUntil([&] { return state(115) == "off"; })) << state(115);
+    ASSERT_EQ(sim::clearCondition(kPrinter, "not-supported"), 0);
+    EXPECT_TRUE(pumpUntil([&] { return state(115) == "enabled"; })) << state(115);
+    EXPECT_EQ(destroy(main), 0);
+}
+
 }  // namespace
 }  // namespace lampwin_test
