@@ -238,6 +238,20 @@ TEST_F(Plugin, DisplayCloseAndDestroy) {
     EXPECT_EQ(m.wParam, 0u);
 }
 
+// The visual pane's own background brush goes with the window.
+TEST_F(Plugin, TheVisualPanesBrushIsFreedWithTheWindow) {
+    openDisplayed();
+    ASSERT_FALSE(HasFatalFailure());
+    inkw::automation::Query query;
+    query.cls = std::string("BMPClass ") + kPrinter;
+    HWND visual = inkw::automation::findDescendant(main, query);
+    ASSERT_TRUE(visual);
+    auto brush = reinterpret_cast<HGDIOBJ>(GetClassLongPtrA(visual, GCLP_HBRBACKGROUND));
+    ASSERT_EQ(GetObjectType(brush), DWORD(OBJ_BRUSH));
+    EXPECT_EQ(destroy(main), 0);
+    EXPECT_EQ(GetObjectType(brush), 0u);
+}
+
 TEST_F(Plugin, StatusTableIsHandedOutWithItsLayoutAndTheLibrarysTexts) {
     load(FAKE_HUB_FULL);
     HINSTANCE instance = nullptr;
