@@ -292,10 +292,17 @@ TEST_F(Notifications, ARenameMovesTheSettingsAndAnEmptyNameMovesNothing) {
         EXPECT_TRUE(readDword(renamedKey, value).has_value()) << value;
     EXPECT_EQ(readDword(renamedKey, "DisplayWindowArea"), 15u);
 
+    // Told again of the name it already has, the window moves nothing: the key keeps a value
+    // that no move would bring along.
+    writeDword(renamedKey, "Kept", 7);
+    PostMessageA(main, WM_USER + 23, 0, 0);
+    settle();
+    EXPECT_EQ(readDword(renamedKey, "Kept"), 7u);
+
     ASSERT_EQ(sim::renamePrinter(kPrinter, ""), 0);
     settle();
     EXPECT_EQ(title(main), "Inkwarden PSW - Office 450 3F");
-    EXPECT_TRUE(keyExists(renamedKey));
+    EXPECT_EQ(readDword(renamedKey, "Kept"), 7u);
     EXPECT_EQ(readDword(kPopUpKey, "PopUpCondition"), 1u) << "the shared pop-up key stays";
     EXPECT_EQ(destroy(main), 0);
 }
