@@ -92,9 +92,7 @@ void CRPDoc::ReadVariableItems()
     if (m_hub.ReadVariable(kEmulationInfo, record))
         Printer().ReadEmulationInfo(record);
     if (m_hub.ReadVariable(kPrinterFontInfo, record))
-        m_fontInfo = std::move(record);
-    else
-        m_fontInfo.clear();
+        Printer().fontInfo = std::move(record);
     if (m_hub.ReadVariable(kPrinterOptConfig, record))
         Printer().ReadOptConfig(record);
 }

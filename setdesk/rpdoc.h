@@ -48,7 +48,6 @@ public:
     const PRINTER_INFO_2A* PrinterAt(DWORD index) const;
     // The first model printer of the list, or NULL.
     const PRINTER_INFO_2A* FirstModelPrinter() const;
-    const std::vector<BYTE>& FontInfo() const { return m_fontInfo; }
 
     static bool IsModelPrinter(const PRINTER_INFO_2A& info);
 
@@ -61,6 +60,4 @@ private:
     std::unique_ptr<BYTE[]> m_printerList;
     DWORD m_printerCount = 0;
     DWORD m_modelCount = 0;
-    // "PrinterFontInfo": kept with the other variable items; no page uses its content.
-    std::vector<BYTE> m_fontInfo;
 };

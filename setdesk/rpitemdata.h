@@ -42,6 +42,7 @@ struct RPPrinterInfo {
     std::vector<hub::BinEntryRecord> bins;        // "PrinterBinConfig", list order
     std::vector<hub::OptionEntryRecord> options;  // "PrinterOptConfig"
     std::vector<LONG> emulations;                 // "EmulationInfo" as the printer lists it
+    std::vector<BYTE> fontInfo;                   // "PrinterFontInfo", kept as read; no page uses it
 
     bool ReadPort(std::span<const BYTE> record);
     bool ReadPrinterStatus(std::span<const BYTE> record);

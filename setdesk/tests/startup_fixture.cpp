@@ -140,8 +140,13 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
             frame = app.m_pMainWnd->m_hWnd;
             result.frameTitle = automation::windowText(frame);
             if (auto* main = dynamic_cast<CFrameWnd*>(app.m_pMainWnd))
-                if (auto* doc = dynamic_cast<CRPDoc*>(main->GetActiveDocument()))
+                if (auto* doc = dynamic_cast<CRPDoc*>(main->GetActiveDocument())) {
                     result.boundPrinter = doc->printerName;
+                    result.bins = doc->Printer().bins.size();
+                    result.options = doc->Printer().options.size();
+                    result.emulations = doc->Printer().emulations.size();
+                    result.fontInfo = doc->Printer().fontInfo;
+                }
         }
         automation::pumpUntilIdle();
         for (const automation::Recorded& r : recorder.messages())

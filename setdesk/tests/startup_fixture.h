@@ -30,6 +30,9 @@ struct StartResult {
     bool quitPosted = false;
     std::string boundPrinter;     // the document's printer while the start ran
     std::string frameTitle;
+    // The document's copies of the variable items, read when the printer was bound.
+    size_t bins = 0, options = 0, emulations = 0;
+    std::vector<BYTE> fontInfo;
 };
 
 class RemotePanelStart : public inkw_test::FreshMachine {

@@ -101,6 +101,22 @@ TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWit
     }
 }
 
+TEST_F(RemotePanelStart, BindingReadsTheVariableItemsOfThePrinter)
+{
+    addModelPrinter("Office 450 2F", [](stathub::sim::PrinterSpec& s) {
+        s.options = {{1, 1}, {3, 0}};
+        s.emulations = {0, 1, 2, 4};
+    });
+    StartResult r = start("Office 450 2F");
+    expectBoundAndShown(r, "Office 450 2F");
+    EXPECT_EQ(r.bins, 2u);
+    EXPECT_EQ(r.options, 2u);
+    EXPECT_EQ(r.emulations, 4u);
+    auto fonts = stathub::sim::readItem("Office 450 2F", "PrinterFontInfo");
+    ASSERT_TRUE(fonts);
+    EXPECT_EQ(r.fontInfo, *fonts) << "kept as the printer reported it";
+}
+
 TEST_F(RemotePanelStart, WithoutAStoredPasswordTheDialogIsNeverShown)
 {
     addModelPrinter("Office 450 2F");
