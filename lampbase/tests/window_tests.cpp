@@ -2,6 +2,7 @@
 // end, the menu and its toggles, the icon's animation, help, the authority refusal, the
 // sent-documents list following the queue, and the version dialog.
 #include <inkw/effects.h>
+#include <inkw/machine_settings.h>
 
 #include "group_fixture.h"
 
@@ -258,6 +259,26 @@ TEST_F(GroupWindowPanes, TheSentListFollowsTheGroupsQueue) {
     EXPECT_EQ(counts.front(), 1);
     EXPECT_EQ(counts.back(), 2);
     EXPECT_EQ(firstRow, "hanako");
+}
+
+TEST_F(GroupWindowPanes, OnTheOldLookAMinimizedWindowDrawsItsStatusIcon) {
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::WindowsNT351).ok());
+    start();
+    ASSERT_EQ(stathub::sim::setCondition(kGroup, "all-members-error"), 0);
+    openDisplayed();
+    ShowWindow(main, SW_MINIMIZE);
+    pumpAwhile(20);
+    ASSERT_TRUE(IsIconic(main));
+    InvalidateRect(main, nullptr, TRUE);
+    UpdateWindow(main);
+    std::optional<inkw::display::Op> icon;
+    for (const inkw::display::Op& op : inkw::display::displayList(main))
+        if (op.kind == inkw::display::OpKind::Icon) icon = op;
+    ASSERT_TRUE(icon) << inkw::display::displayListJson(main);
+    EXPECT_EQ(icon->resource, 2011);
+    EXPECT_EQ(icon->rect.left, 0);
+    EXPECT_EQ(icon->rect.top, 0);
+    EXPECT_TRUE(SendMessageA(main, WM_QUERYDRAGICON, 0, 0)) << "the current icon is dragged";
 }
 
 TEST_F(GroupWindowPanes, TheVersionDialogShowsTheLibrarysFileVersion) {
