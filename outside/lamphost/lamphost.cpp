@@ -198,13 +198,15 @@ int run(const std::string& printer) {
         FreeLibrary(library);
         return code;
     }
-    g_display(g_main, 1);
+    // The group's log is followed from before the window shows, so that no document finishing
+    // meanwhile goes untold.
     lamphost::PrintedWatch watch;
     if (choice.kind == lamphost::PluginKind::Group) {
         g_printed = reinterpret_cast<PrintedProc>(GetProcAddress(library, "DisplayPrintedDialog"));
         if (g_printed && watch.start(printer, host, kLogChanged)) g_watch = &watch;
         else report("the printing-finished notices of \"" + printer + "\" cannot be followed");
     }
+    g_display(g_main, 1);
     watchEndSignals(host);
 
     // Dialog keys go to the job area, accelerators to the main window; the plug-in's teardown
