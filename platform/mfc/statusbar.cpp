@@ -36,6 +36,8 @@ int paneWidth(HWND bar, const std::string& text)
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, UINT nID)
 {
+    // The bar's window class is the common controls'; the framework registers it itself.
+    ::InitCommonControls();
     RECT none{0, 0, 0, 0};
     if (!pParentWnd || !CreateEx(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM, none, pParentWnd, nID))
         return FALSE;

@@ -22,6 +22,8 @@ public:
 
 BOOL CToolBar::Create(CWnd* pParentWnd, UINT nID)
 {
+    // The bar's window class is the common controls'; the framework registers it itself.
+    ::InitCommonControls();
     RECT none{0, 0, 0, 0};
     if (!pParentWnd || !CreateEx(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | CCS_TOP | TBSTYLE_TOOLTIPS, none,
                                  pParentWnd, nID))

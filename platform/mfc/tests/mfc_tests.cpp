@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
 
+#include <afxext.h>
 #include <afxwin.h>
 #include <inkw/automation.h>
 #include <inkw/effects.h>
@@ -89,6 +90,22 @@ IMPLEMENT_DYNCREATE(TestView)
 
 class TestFrame : public CFrameWnd {
     DECLARE_DYNCREATE(TestFrame)
+public:
+    CToolBar toolBar;
+    CStatusBar statusBar;
+
+protected:
+    int OnCreate(LPCREATESTRUCTA cs) override
+    {
+        if (CFrameWnd::OnCreate(cs) == -1)
+            return -1;
+        static const UINT buttons[] = {201, ID_SEPARATOR, 202, 203};
+        static const UINT panes[] = {ID_SEPARATOR};
+        if (!toolBar.Create(this) || !toolBar.SetButtons(buttons, 4) || !statusBar.Create(this) ||
+            !statusBar.SetIndicators(panes, 1))
+            return -1;
+        return 0;
+    }
 };
 IMPLEMENT_DYNCREATE(TestFrame)
 
@@ -222,6 +239,32 @@ TEST_F(Framework, HelpGoesToTheProgramsHelpFileWithTheAskersContext)
     EXPECT_EQ(calls[1].flags, uint32_t(HELP_CONTEXT));
     EXPECT_EQ(calls[1].data, 0x20000u + 100u) << "the frame's context";
     EXPECT_EQ(calls[2].flags, uint32_t(HELP_INDEX));
+    close(app);
+}
+
+TEST_F(Framework, BarsFollowTheCommandStatesWhenIdleAndTheStatusBarTellsWhatAMenuItemDoes)
+{
+    TestApp app;
+    ASSERT_TRUE(open(app, "Report"));
+    auto* frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
+    ASSERT_TRUE(frame);
+    HWND toolbar = frame->toolBar.m_hWnd;
+    ASSERT_TRUE(toolbar);
+    // Before the first idle pass every button is as it was made.
+    EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 203, 0));
+    EXPECT_TRUE(app.OnIdle(0)) << "one more idle call is wanted";
+    EXPECT_FALSE(app.OnIdle(1));
+    EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 201, 0));
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 202, 0));
+    EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONCHECKED, 202, 0));
+    EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 203, 0));
+
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), "Ready");
+    HMENU file = GetSubMenu(GetMenu(frame->m_hWnd), 0);
+    SendMessageA(frame->m_hWnd, WM_MENUSELECT, MAKEWPARAM(201, MF_HILITE), reinterpret_cast<LPARAM>(file));
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), "Runs the view's command") << "the prompt up to its line break";
+    SendMessageA(frame->m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), "Ready") << "the menu closed";
     close(app);
 }
 
