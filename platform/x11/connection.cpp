@@ -797,6 +797,11 @@ void placeWindow(HWND hwnd, DWORD thread, RECT r) {
 }
 
 void Connection::handle(XEvent& e) {
+    if (e.type == MappingNotify) {
+        // The keyboard's layout changed: keys are looked up afresh.
+        XRefreshKeyboardMapping(&e.xmapping);
+        return;
+    }
     HWND hwnd = nullptr;
     Shown* s = byXid(e.xany.window, &hwnd);
     if (!s) return;
@@ -941,23 +946,24 @@ void Connection::handleKey(XKeyEvent& e, HWND hwnd, const Shown& s) {
             if (status == XLookupChars) k.fromInputMethod = true;
         } else {
             n = XLookupString(&e, buf, sizeof buf - 1, &typed, nullptr);
-            // Latin-1 from the key itself; kana key symbols are the half-width katakana of code
-            // page 932 in order.
-            if (typed >= 0x4A1 && typed <= 0x4DF) {
-                k.text = std::string(1, char(0xA1 + (typed - 0x4A1)));
-            } else {
-                for (int i = 0; i < n; ++i) {
-                    unsigned char c = static_cast<unsigned char>(buf[i]);
-                    if (c < 0x80) utf8 += char(c);
-                    else {
-                        utf8 += char(0xC0 | (c >> 6));
-                        utf8 += char(0x80 | (c & 0x3F));
-                    }
+            // Latin-1 from the key itself.
+            for (int i = 0; i < n; ++i) {
+                unsigned char c = static_cast<unsigned char>(buf[i]);
+                if (c < 0x80) utf8 += char(c);
+                else {
+                    utf8 += char(0xC0 | (c >> 6));
+                    utf8 += char(0x80 | (c & 0x3F));
                 }
             }
         }
     }
     if (!utf8.empty()) k.text = cp932::fromUtf8(utf8);
+    // Kana keys type the half-width katakana of the Japanese keyboard's kana mode (code page
+    // 932's single bytes, in the key symbols' order), whatever the input method makes of them.
+    if (typed >= 0x4A1 && typed <= 0x4DF) {
+        k.text = std::string(1, char(0xA1 + (typed - 0x4A1)));
+        k.fromInputMethod = false;
+    }
     KeyName name = virtualKeyOf(plain ? plain : typed);
     if (!name.vk && typed) name = virtualKeyOf(typed);
     k.vk = name.vk;

@@ -261,6 +261,34 @@ TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
     DestroyWindow(hwnd);
 }
 
+// The keys a Japanese keyboard has beyond the others, laid on spare key codes of the server: the
+// conversion keys, the half/full-width key and the yen key as their virtual keys, a kana key as
+// its half-width katakana in code page 932.
+TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(dpy(), &low, &high);
+    KeySym keys[] = {XK_Henkan, XK_Muhenkan, XK_Zenkaku_Hankaku, XK_Hiragana_Katakana, XK_yen, XK_kana_A, XK_kana_SA};
+    const int count = int(sizeof keys / sizeof keys[0]);
+    int first = high - count;
+    XChangeKeyboardMapping(dpy(), first, 1, keys, count);
+    XSync(dpy(), False);
+    HWND hwnd = makeWindow("kana", 100, 100, 300, 200);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    MessageRecorder rec({hwnd});
+    for (KeySym k : keys) inkw_test::tapKeysym(dpy(), k);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    std::vector<UINT> downs;
+    std::string chars;
+    for (const Recorded& r : rec.messages()) {
+        if (r.message == WM_KEYDOWN) downs.push_back(UINT(r.wParam));
+        if (r.message == WM_CHAR) chars += char(r.wParam);
+    }
+    EXPECT_EQ(downs, (std::vector<UINT>{VK_CONVERT, VK_NONCONVERT, VK_KANJI, VK_KANA, 0xDC}));
+    EXPECT_EQ(chars, std::string("\\") + cp932("ｱｻ")) << "the yen key types the code page's backslash, then the kana";
+    DestroyWindow(hwnd);
+}
+
 // A group box made after its radio buttons lies above them: a click goes through it to the radio
 // button, and its repainting leaves them drawn.
 TEST_F(X11Display, AClickThroughAGroupBoxChoosesTheRadioButtonUnderIt) {
