@@ -123,6 +123,21 @@ TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking)
     ASSERT_TRUE(inkw::automation::syncDisplay());
     EXPECT_FALSE(inkw_test::findTop(dpy(), "用紙がありません"));
 
+    // Minimised with no window manager to keep its icon, it stays where the system put its
+    // minimised window, at that size; restored, it is back.
+    ShowWindow(first, SW_MINIMIZE);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    GetWindowRect(first, &r);
+    shown = inkw_test::findTop(dpy(), "プリンタの状態 - Quillmark 450");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
+              (std::vector<int>{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}));
+    ShowWindow(first, SW_RESTORE);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    shown = inkw_test::findTop(dpy(), "プリンタの状態 - Quillmark 450");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}), (std::vector<int>{100, 80, 320, 200}));
+
     // A popup without a title bar (a menu, a tooltip, a list) is not the window manager's to place.
     HWND popup = makeWindow("popup", 500, 400, 80, 40, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
     ASSERT_TRUE(inkw::automation::syncDisplay());

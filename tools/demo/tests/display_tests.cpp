@@ -103,6 +103,23 @@ RECT helpButtonInToolbar() {
     return r;
 }
 
+// The width and height of a window's icon for the window manager (_NET_WM_ICON), or 0 x 0.
+std::pair<long, long> iconSize(Display* dpy, Window w) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::pair<long, long> size{0, 0};
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && count == 2) {
+        const long* v = reinterpret_cast<const long*>(data);
+        size = {v[0], v[1]};
+    }
+    if (data) XFree(data);
+    return size;
+}
+
 class StatusWindowOnDisplay : public inkw_test::FreshMachine {
 protected:
     void SetUp() override {
@@ -116,14 +133,14 @@ protected:
         ASSERT_TRUE(inkw_test::hasXTest(server_.display()));
     }
     void TearDown() override {
-        if (host_) {
-            if (WaitForSingleObject(host_, 0) == WAIT_TIMEOUT) TerminateProcess(host_, 9);
-            CloseHandle(host_);
+        for (HANDLE host : hosts_) {
+            if (WaitForSingleObject(host, 0) == WAIT_TIMEOUT) TerminateProcess(host, 9);
+            CloseHandle(host);
         }
         FreshMachine::TearDown();
     }
     // The host on the display, as the tool launcher starts it; this process stays headless.
-    void startHost(const std::string& printer) {
+    HANDLE startHost(const std::string& printer) {
         ::setenv("DISPLAY", server_.name().c_str(), 1);
         ::setenv("INKWARDEN_DISPLAY", "x11", 1);
         ::setenv("INKWARDEN_SNAPSHOT_DIR", snapshots().c_str(), 1);
@@ -136,18 +153,22 @@ protected:
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-        CloseHandle(pi.hThread);
-        host_ = pi.hProcess;
+        bool started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        EXPECT_TRUE(started) << GetLastError();
+        if (started) {
+            CloseHandle(pi.hThread);
+            hosts_.push_back(pi.hProcess);
+        }
         ::setenv("INKWARDEN_DISPLAY", "headless", 1);
         ::unsetenv("INKWARDEN_SNAPSHOT_DIR");
         ::unsetenv("INKWARDEN_AUTOMATION_DUMP");
+        return started ? pi.hProcess : nullptr;
     }
     std::string snapshots() const { return root() + "/snapshots"; }
     std::string dump() const { return root() + "/dump.json"; }
 
     inkw_test::XServer server_;
-    HANDLE host_ = nullptr;
+    std::vector<HANDLE> hosts_;
 };
 
 TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndItsHelpButtonEntersHelpMode) {
@@ -162,6 +183,9 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     ASSERT_TRUE(GetWindowRect(hwnd, &wr));
     EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
               (std::vector<int>{int(wr.left), int(wr.top), int(wr.right - wr.left), int(wr.bottom - wr.top)}));
+    auto [iconWidth, iconHeight] = iconSize(dpy, shown->id);
+    EXPECT_GT(iconWidth, 0) << "no icon for the window manager";
+    EXPECT_EQ(iconWidth, iconHeight);
 
     // The screen comes to show what the window's own snapshot shows, pixel for pixel. Both are
     // written by the host as it paints, so the test waits (in real time) for them to agree.
@@ -195,6 +219,32 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     ASSERT_TRUE(overlay) << "no help-mode overlay after the click";
     EXPECT_EQ((std::vector<int>{overlay->x, overlay->y, overlay->width}),
               (std::vector<int>{int(toolbar.left), int(toolbar.top), int(toolbar.right - toolbar.left)}));
+}
+
+// Status windows of two hosts on one display; bringing one to the foreground from a third
+// process raises it above the other.
+TEST_F(StatusWindowOnDisplay, WindowsOfEveryProcessShareTheDisplayAndTheForegroundComesToTheTop) {
+    startHost("Quillmark 450");
+    Display* dpy = server_.display();
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450"));
+    startHost(inkw::cp932::fromUtf8("Quillmark 450 両面"));
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450 両面"));
+    auto order = [&] {
+        std::vector<std::string> titles;
+        for (auto& t : inkw_test::topWindows(dpy))
+            if (t.viewable && t.title.rfind("Inkwarden PSW", 0) == 0) titles.push_back(t.title);
+        return titles;
+    };
+    EXPECT_EQ(order(), (std::vector<std::string>{"Inkwarden PSW - Quillmark 450", "Inkwarden PSW - Quillmark 450 両面"}));
+    HWND first = FindWindowA(nullptr, "Inkwarden PSW - Quillmark 450");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(SetForegroundWindow(first));
+    std::vector<std::string> raised{"Inkwarden PSW - Quillmark 450 両面", "Inkwarden PSW - Quillmark 450"};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (order() != raised && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(order(), raised);
+    EXPECT_EQ(GetForegroundWindow(), first);
 }
 
 }  // namespace
