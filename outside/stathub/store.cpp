@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <inkw/clock.h>
+#include <inkw/processes.h>
 #include <inkw/registry.h>
 
 #include "codes.h"
@@ -100,7 +101,7 @@ std::map<RecordKey, std::vector<BYTE>> registeredRecords(const World& w) {
 
 uint64_t simNow() { return uint64_t(int64_t(inkw::clock::nowMs()) + timeBase()); }
 
-bool processAlive(DWORD pid) { return pid != 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+bool processAlive(DWORD pid) { return inkw::processes::exists(pid); }
 
 DWORD rememberEvent(HANDLE event) {
     std::lock_guard<std::mutex> l(g_eventsLock);

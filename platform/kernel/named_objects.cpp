@@ -2,6 +2,8 @@
 // killed while holding it does not stop the others.
 #include "named_objects.h"
 
+#include <inkw/processes.h>
+
 #include <inkw/machine.h>
 
 #include <cerrno>
@@ -48,30 +50,8 @@ struct Table {
     Slot slots[kSlots];
 };
 
-// The start time of a process (clock ticks since boot) tells a live process from a later one
-// that reuses its id. 0 for a process that is gone or a zombie.
-uint64_t processStartTime(int32_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char buf[1024];
-    size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = 0;
-    // The command name may hold blanks and parentheses; fields resume after the last ')'.
-    char* p = std::strrchr(buf, ')');
-    if (!p) return 0;
-    ++p;
-    char state = 0;
-    unsigned long long start = 0;
-    // Fields after the name: state (3), then 4..21 skipped, starttime is field 22.
-    if (std::sscanf(p, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                    &state, &start) != 2)
-        return 0;
-    if (state == 'Z' || state == 'X') return 0;
-    return start;
-}
+// The start time of a process tells a live process from a later one that reuses its id.
+uint64_t processStartTime(int32_t pid) { return pid > 0 ? processes::startTime(uint32_t(pid)) : 0; }
 
 uint64_t selfStartTime() {
     static const uint64_t t = processStartTime(static_cast<int32_t>(::getpid()));

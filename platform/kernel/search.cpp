@@ -57,18 +57,7 @@ std::string currentFolder() {
 
 }  // namespace
 
-std::string foldName(std::string_view name) {
-    std::string out(name);
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (isLead(c) && i + 1 < out.size()) {
-            ++i;
-            continue;
-        }
-        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+std::string foldName(std::string_view name) { return cp932::foldLower(name); }
 
 bool hasPath(std::string_view name) {
     if (name.size() >= 2 && name[1] == ':') return true;

@@ -3,6 +3,8 @@
 // later SetEvent could trip over.
 #include "sync_core.h"
 
+#include <inkw/processes.h>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -44,7 +46,7 @@ void futexWakeAll(std::atomic<uint32_t>& word) {
     ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-bool processAlive(int32_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
+bool processAlive(int32_t pid) { return pid > 0 && inkw::processes::exists(uint32_t(pid)); }
 
 }  // namespace
 

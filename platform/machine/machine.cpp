@@ -19,18 +19,7 @@ namespace {
 // case folding and splitting must step over double-byte characters.
 bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
-std::string foldAscii(std::string_view s) {
-    std::string out(s);
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (isLead(c) && i + 1 < out.size()) {
-            ++i;
-            continue;
-        }
-        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
+std::string foldAscii(std::string_view s) { return cp932::foldLower(s); }
 
 std::string rawRoot() {
     if (const char* env = std::getenv("INKWARDEN_ROOT"); env && *env) return env;

@@ -10,7 +10,7 @@
 namespace inkw::registry {
 namespace {
 
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
 // What this process read while no write was under way, kept until the machine's write
 // generation moves (any write by any process) or the machine changes. Only found rows are kept.

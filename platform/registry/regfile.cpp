@@ -20,7 +20,7 @@ namespace {
 // A .reg file this large is not an export of this machine's registry.
 constexpr size_t kMaxFileBytes = 64u * 1024 * 1024;
 
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
 bool validUtf8(std::string_view s) {
     size_t i = 0;

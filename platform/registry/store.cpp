@@ -15,6 +15,7 @@
 
 #include <inkw/machine.h>
 #include <inkw/trace.h>
+#include <inkw/codepage.h>
 #include <winerror.h>
 
 namespace inkw::registry {
@@ -357,18 +358,7 @@ void onRollback(std::function<void()> hook) {
     g_rollbackHooks.push_back(std::move(hook));
 }
 
-std::string foldName(std::string_view name) {
-    std::string out(name);
-    for (size_t i = 0; i < out.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(out[i]);
-        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < out.size()) {
-            ++i;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
+std::string foldName(std::string_view name) { return cp932::foldUpper(name); }
 
 std::chrono::milliseconds lockWaitLimit() {
     static const std::chrono::milliseconds limit = [] {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <inkw/registry.h>
+#include <inkw/codepage.h>
 #include <machine/setting_keys.h>
 #include <registry/machine_values.h>
 #include <windows.h>
@@ -47,7 +48,7 @@ bool validName(std::string_view name, size_t limit) {
     if (name.empty() || name.size() > limit) return false;
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
-        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        if (cp932::isLeadByte(c)) {
             if (++i == name.size()) return false;
             continue;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <inkw/spooler.h>
+#include <inkw/codepage.h>
 
 #include "pack.h"
 #include "reg.h"
@@ -20,7 +21,7 @@ using namespace inkw::spooler;
 
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool sameText(const std::string& a, const std::string& b) { return cp932::equalsNoCase(a, b); }
 
 struct Resource {
     DWORD type = RESOURCETYPE_ANY, displayType = RESOURCEDISPLAYTYPE_GENERIC, usage = RESOURCEUSAGE_CONTAINER;

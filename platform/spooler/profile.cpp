@@ -3,6 +3,8 @@
 // machine); any other section is a key of its own under the platform's WIN.INI key.
 #include "profile.h"
 
+#include <inkw/codepage.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ constexpr Mapped kMapped[] = {
 
 Place placeOf(const char* section) {
     for (const auto& m : kMapped) {
-        if (strcasecmp(m.section, section) == 0)
+        if (cp932::equalsNoCase(m.section, section))
             return {m.user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, std::string(kNtVersionKey) + "\\" + m.subkey,
                     true};
     }

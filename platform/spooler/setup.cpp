@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <inkw/spooler.h>
+#include <inkw/codepage.h>
 
 #include "profile.h"
 #include "reg.h"
@@ -13,7 +14,7 @@ namespace inkw::spooler {
 
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool sameText(const std::string& a, const std::string& b) { return cp932::equalsNoCase(a, b); }
 
 Result<void> checkName(const std::string& name) {
     if (name.empty() || name.find('\\') != std::string::npos) return fail(ERROR_INVALID_NAME);

@@ -5,6 +5,7 @@
 
 #include <inkw/machine_settings.h>
 #include <inkw/spooler.h>
+#include <inkw/codepage.h>
 
 #include "profile.h"
 #include "reg.h"
@@ -14,7 +15,7 @@ namespace inkw::spooler::store {
 
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool sameText(const std::string& a, const std::string& b) { return cp932::equalsNoCase(a, b); }
 
 // "\\SERVER\printer" split into its two parts; nothing for any other shape.
 std::optional<std::pair<std::string, std::string>> splitUnc(const std::string& name) {

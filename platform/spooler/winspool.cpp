@@ -25,7 +25,7 @@ using namespace inkw::spooler;
 
 namespace {
 
-bool sameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool sameText(const std::string& a, const std::string& b) { return cp932::equalsNoCase(a, b); }
 std::string text(LPCSTR s) { return s ? s : ""; }
 
 BOOL failWith(DWORD code) {

@@ -337,6 +337,27 @@ bool encodeUtf8(std::u16string_view text, std::string& out) {
 
 bool isLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
+namespace {
+
+std::string folded(std::string_view text, char from, char to) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        char c = out[i];
+        if (isLeadByte(static_cast<unsigned char>(c)) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= from && c <= char(from + 25)) out[i] = char(c - from + to);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string foldUpper(std::string_view text) { return folded(text, 'a', 'A'); }
+std::string foldLower(std::string_view text) { return folded(text, 'A', 'a'); }
+bool equalsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && foldUpper(a) == foldUpper(b); }
+
 std::string fromUtf16(std::u16string_view text) {
     std::string out;
     detail::encode(text, out);

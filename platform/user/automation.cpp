@@ -280,7 +280,7 @@ bool typeText(const std::string& text) {
         } else {
             // Anything else comes as characters, the way an input method hands them over.
             postInput(target, WM_CHAR, c, 1);
-            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            bool lead = inkw::cp932::isLeadByte(c);
             if (lead && i + 1 < text.size()) postInput(target, WM_CHAR, BYTE(text[++i]), 1);
             pumpUntilIdle();
         }

@@ -6,6 +6,7 @@
 #include <user/wm.h>
 
 #include <inkw/machine.h>
+#include <inkw/processes.h>
 #include <inkw/trace.h>
 #include <user/hooks.h>
 
@@ -40,18 +41,8 @@ const std::string& desktopDir() {
     return *d;
 }
 
-// The process start time from /proc, so a reused process number is not taken for its predecessor.
-uint64_t startTimeOf(DWORD pid) {
-    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    auto close = s.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream in(s.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && in >> field; ++i)
-        if (i == 22) return std::strtoull(field.c_str(), nullptr, 10);
-    return 0;
-}
+// The process start time, so a reused process number is not taken for its predecessor.
+uint64_t startTimeOf(DWORD pid) { return inkw::processes::startTime(pid); }
 
 
 std::string hex(std::string_view s) {
@@ -369,7 +360,7 @@ bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
         fresh = true;
     }
     if (t.pid == currentProcessId()) return true;
-    bool running = ::kill(pid_t(t.pid), 0) == 0 || errno == EPERM;
+    bool running = inkw::processes::exists(t.pid);
     if (running && (fresh || now - t.checked > std::chrono::seconds(1))) {
         running = startTimeOf(t.pid) == t.start;
         t.checked = now;

@@ -3,6 +3,7 @@
 // (arrows, Enter, Esc, mnemonics) until an item is chosen or the menu is left. The steps go
 // through the same tracking as automation's choices, so the owner sees the same messages.
 #include <user/wm.h>
+#include <inkw/codepage.h>
 
 #include <user/hooks.h>
 
@@ -239,7 +240,7 @@ int mnemonicOf(const std::string& text) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         if ((c == '&' && text[i + 1] != '&') || c == 0x1E) return std::toupper(static_cast<unsigned char>(text[i + 1]));
         if (c == '&') ++i;
-        else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
+        else if (inkw::cp932::isLeadByte(c)) ++i;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <inkw/machine.h>
 #include <inkw/trace.h>
+#include <inkw/codepage.h>
 
 #include <cerrno>
 #include <cstring>
@@ -24,18 +25,7 @@ constexpr UINT kLast = 0xFFFF;
 
 // Names are compared without regard to the case of ASCII letters; double-byte characters are
 // compared as they are.
-std::string folded(std::string_view name) {
-    std::string out(name);
-    for (size_t i = 0; i < out.size(); ++i) {
-        auto c = static_cast<unsigned char>(out[i]);
-        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < out.size()) {
-            ++i;
-            continue;
-        }
-        if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
+std::string folded(std::string_view name) { return inkw::cp932::foldUpper(name); }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -3,6 +3,7 @@
 #include <user/wm.h>
 
 #include <inkw/trace.h>
+#include <inkw/codepage.h>
 
 #include <algorithm>
 #include <atomic>
@@ -45,16 +46,7 @@ DWORD currentProcessId() {
     return pid;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = x - 'A' + 'a';
-        if (y >= 'A' && y <= 'Z') y = y - 'A' + 'a';
-        if (x != y) return false;
-    }
-    return true;
-}
+bool equalsNoCase(std::string_view a, std::string_view b) { return cp932::equalsNoCase(a, b); }
 
 void threadEnding(Queue& q);
 
@@ -360,7 +352,7 @@ static int copyOut(const std::string& s, LPSTR buf, int max) {
     size_t i = 0;
     while (i < n) {
         unsigned char b = s[i];
-        bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        bool lead = inkw::cp932::isLeadByte(b);
         if (lead) {
             if (i + 1 >= n) break;
             i += 2;
@@ -1039,10 +1031,7 @@ LRESULT defGetTextLength(HWND hwnd) {
 
 static std::string propKey(LPCSTR name) {
     if (IS_INTRESOURCE(name)) return "#" + std::to_string(LOWORD(reinterpret_cast<uintptr_t>(name)));
-    std::string k = name;
-    for (char& c : k)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return k;
+    return inkw::cp932::foldLower(name);
 }
 
 extern "C" BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {

@@ -9,6 +9,12 @@ namespace inkw::cp932 {
 
 // True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
 bool isLeadByte(unsigned char byte);
+// Names compared without regard to case (classes, keys, files, printers, messages): the ASCII
+// letters of single-byte characters fold; a double-byte character stays as it is, since its trail
+// byte may look like a letter.
+std::string foldUpper(std::string_view text);
+std::string foldLower(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
 // UTF-16 to CP932 bytes, as Windows writes them (best-fit forms included); a character without a
 // CP932 form becomes '?' (each half of a surrogate pair counts as one character).
 std::string fromUtf16(std::u16string_view text);

@@ -127,6 +127,18 @@ TEST_F(Spooler, AddedPrinterStandsUnderItsRegistryKey) {
     RegCloseKey(k);
 }
 
+TEST_F(Spooler, PrinterNamesIgnoreTheCaseOfLettersButNotOfTrailBytes) {
+    // "\x83\x41" (ア) and "\x83\x61" (ャ): their trail bytes look like 'A' and 'a'.
+    ASSERT_EQ(add("Laser \x83\x41"), ERROR_SUCCESS);
+    HANDLE h = nullptr;
+    EXPECT_TRUE(OpenPrinterA(const_cast<LPSTR>("LASER \x83\x41"), &h, nullptr));
+    if (h) ClosePrinter(h);
+    h = nullptr;
+    EXPECT_FALSE(OpenPrinterA(const_cast<LPSTR>("Laser \x83\x61"), &h, nullptr));
+    EXPECT_EQ(add("Laser \x83\x61"), ERROR_SUCCESS);
+    EXPECT_EQ(add("laser \x83\x61"), DWORD(ERROR_PRINTER_ALREADY_EXISTS));
+}
+
 TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
     HKEY k = nullptr;
     std::string key = std::string(kPrinters) + "\\Hand Made";

@@ -67,6 +67,29 @@ TEST(Cp932, LeadBytes) {
     }
 }
 
+TEST(Cp932, NamesFoldOnlyTheLettersOfSingleByteCharacters) {
+    // "\x83\x41" (ア) and "\x83\x61" (ャ) differ only in a trail byte that looks like 'A' / 'a'.
+    struct Case {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    } cases[] = {
+        {"Printer", "PRINTER", "printer"},
+        {"\x83\x41\x83\x61", "\x83\x41\x83\x61", "\x83\x41\x83\x61"},
+        {"a\x83\x61" "b", "A\x83\x61" "B", "a\x83\x61" "b"},
+        {"\xb1z", "\xb1Z", "\xb1z"},  // a single-byte kana is no lead byte
+        {"x\x83", "X\x83", "x\x83"},  // a lone lead byte at the end stays
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(inkw::cp932::foldUpper(c.text), c.upper) << c.text;
+        EXPECT_EQ(inkw::cp932::foldLower(c.text), c.lower) << c.text;
+    }
+    EXPECT_TRUE(inkw::cp932::equalsNoCase("HP LaserJet", "hp laserjet"));
+    EXPECT_FALSE(inkw::cp932::equalsNoCase("\x83\x41", "\x83\x61"));
+    EXPECT_FALSE(inkw::cp932::equalsNoCase("ab", "abc"));
+}
+
 TEST(Cp932, ConvertsOnManyThreadsAtOnce) {
     std::vector<std::thread> threads;
     std::vector<int> failures(8, 0);

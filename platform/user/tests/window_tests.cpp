@@ -158,6 +158,33 @@ TEST_F(Windows, CreationRefusalsAndErrors) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+TEST_F(Windows, ClassNamesIgnoreTheCaseOfLettersButNotOfTrailBytes) {
+    // "\x83\x41" (ア) and "\x83\x61" (ャ): their trail bytes look like 'A' and 'a'.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "Kana\x83\x41";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    WNDCLASSA found{};
+    EXPECT_TRUE(GetClassInfoA(nullptr, "KANA\x83\x41", &found));
+    EXPECT_FALSE(GetClassInfoA(nullptr, "Kana\x83\x61", &found));
+    wc.lpszClassName = "Kana\x83\x61";
+    EXPECT_TRUE(RegisterClassA(&wc));
+    HWND h = CreateWindowExA(0, "kana\x83\x61", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    char name[32] = {};
+    GetClassNameA(h, name, sizeof(name));
+    EXPECT_STREQ(name, "Kana\x83\x61");
+    DestroyWindow(h);
+    // Window properties follow the same rule.
+    h = CreateWindowExA(0, "Kana\x83\x41", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(SetPropA(h, "Mark\x83\x41", reinterpret_cast<HANDLE>(1)));
+    EXPECT_EQ(GetPropA(h, "MARK\x83\x41"), reinterpret_cast<HANDLE>(1));
+    EXPECT_EQ(GetPropA(h, "Mark\x83\x61"), nullptr);
+    RemovePropA(h, "Mark\x83\x41");
+    DestroyWindow(h);
+}
+
 WNDPROC g_previous;
 std::vector<UINT> g_subclassSaw;
 LRESULT CALLBACK subclassProc(HWND h, UINT m, WPARAM w, LPARAM l) {
