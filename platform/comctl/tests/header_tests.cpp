@@ -5,8 +5,11 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +25,13 @@ struct Event {
 std::vector<Event> g_events;
 bool g_refuse = false;
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NMHEADERA*>(lp);
         g_events.push_back({nm->hdr.code, nm->iItem});
         return nm->hdr.code == HDN_ITEMCHANGINGA && g_refuse ? TRUE : FALSE;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 class HeaderTest : public inkw_test::FreshMachine {
@@ -37,19 +40,16 @@ protected:
         FreshMachine::SetUp();
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         ASSERT_TRUE(InitCommonControlsEx(&icc));
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "HeaderTestParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "HeaderTestParent", "columns", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            inkw_test::RecordingParent::Options{"columns", 400, 200, nullptr, parentProc});
+        parent_ = recorder_->hwnd();
         header_ = CreateWindowExA(0, WC_HEADERA, nullptr, WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0, 380, 24, parent_,
                                   reinterpret_cast<HMENU>(UINT_PTR(3)), nullptr, nullptr);
         g_events.clear();
         g_refuse = false;
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
     }
     int insert(int index, const char* text, int width, int fmt = HDF_LEFT | HDF_STRING) {
@@ -69,6 +69,7 @@ protected:
         SendMessageA(header_, HDM_GETITEMA, index, reinterpret_cast<LPARAM>(&item));
         return buf;
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr, header_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // the mask and as the mask, overlays, merging, icons, and the edges of every index argument.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <inkw_test/canvas.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
@@ -12,37 +13,11 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kMagenta = 0xFF00FF, kWhite = 0xFFFFFF;
 
-// A 32-bit top-down DIB section with a memory DC, whose pixels the test reads directly.
-class Canvas {
-public:
-    Canvas(int w, int h, uint32_t fill) : w_(w) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bm_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        for (int i = 0; i < w * h; ++i) bits_[i] = fill;
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bm_);
+// A canvas filled with one colour.
+struct Canvas : inkw_test::Canvas {
+    Canvas(int w, int h, uint32_t fill) : inkw_test::Canvas(w, h) {
+        inkw_test::Canvas::fill(RGB((fill >> 16) & 0xFF, (fill >> 8) & 0xFF, fill & 0xFF));
     }
-    ~Canvas() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bm_);
-    }
-    HDC dc() const { return dc_; }
-    uint32_t at(int x, int y) const { return bits_[y * w_ + x] & 0xFFFFFF; }
-
-private:
-    int w_;
-    HBITMAP bm_;
-    uint32_t* bits_;
-    HDC dc_;
-    HGDIOBJ old_;
 };
 
 // A bitmap of n pictures of size cx x cy side by side: picture k is filled with colours[k] and has
@@ -115,17 +90,17 @@ TEST_F(ImageListTest, DrawingStylesOfAMaskedPicture) {
         SCOPED_TRACE(c.what);
         ImageList_SetBkColor(il, c.listBk);
         Canvas canvas(8, 8, kWhite);
-        ASSERT_TRUE(ImageList_Draw(il, 1, canvas.dc(), 2, 2, c.style));
+        ASSERT_TRUE(ImageList_Draw(il, 1, canvas.dc, 2, 2, c.style));
         EXPECT_EQ(canvas.at(2, 2), c.keyPixel);
         EXPECT_EQ(canvas.at(3, 3), c.bodyPixel);
         EXPECT_EQ(canvas.at(6, 2), kWhite);  // nothing drawn beside the picture
     }
     Canvas canvas(8, 8, kWhite);
-    EXPECT_FALSE(ImageList_Draw(il, 2, canvas.dc(), 0, 0, ILD_NORMAL));
-    EXPECT_FALSE(ImageList_Draw(il, -1, canvas.dc(), 0, 0, ILD_NORMAL));
+    EXPECT_FALSE(ImageList_Draw(il, 2, canvas.dc, 0, 0, ILD_NORMAL));
+    EXPECT_FALSE(ImageList_Draw(il, -1, canvas.dc, 0, 0, ILD_NORMAL));
     EXPECT_FALSE(ImageList_Draw(il, 0, nullptr, 0, 0, ILD_NORMAL));
     // DrawEx draws only the part asked for.
-    ASSERT_TRUE(ImageList_DrawEx(il, 0, canvas.dc(), 0, 0, 2, 2, CLR_NONE, CLR_DEFAULT, ILD_NORMAL));
+    ASSERT_TRUE(ImageList_DrawEx(il, 0, canvas.dc, 0, 0, 2, 2, CLR_NONE, CLR_DEFAULT, ILD_NORMAL));
     EXPECT_EQ(canvas.at(1, 1), kRed);
     EXPECT_EQ(canvas.at(2, 1), kWhite);
     DeleteObject(bm);
@@ -137,7 +112,7 @@ TEST_F(ImageListTest, UnmaskedListsDrawEveryPixel) {
     HBITMAP bm = strip(4, 3, {kRed});
     ASSERT_EQ(ImageList_AddMasked(il, bm, RGB(255, 0, 255)), 0);
     Canvas canvas(4, 3, kWhite);
-    ASSERT_TRUE(ImageList_Draw(il, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT));
+    ASSERT_TRUE(ImageList_Draw(il, 0, canvas.dc, 0, 0, ILD_TRANSPARENT));
     EXPECT_EQ(canvas.at(0, 0), kMagenta);
     EXPECT_EQ(canvas.at(1, 1), kRed);
     DeleteObject(bm);
@@ -153,7 +128,7 @@ TEST_F(ImageListTest, ExplicitMaskAndReplace) {
     SetBitmapBits(mask, sizeof rows, rows);
     ASSERT_EQ(ImageList_Add(il, pic, mask), 0);
     Canvas canvas(2, 2, kWhite);
-    ImageList_Draw(il, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(il, 0, canvas.dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(canvas.at(0, 1), kRed);
     EXPECT_EQ(canvas.at(1, 1), kWhite);
 
@@ -162,7 +137,7 @@ TEST_F(ImageListTest, ExplicitMaskAndReplace) {
     EXPECT_FALSE(ImageList_Replace(il, -1, blue, nullptr));
     ASSERT_TRUE(ImageList_Replace(il, 0, blue, nullptr));
     Canvas after(2, 2, kWhite);
-    ImageList_Draw(il, 0, after.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(il, 0, after.dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(after.at(1, 1), kBlue);  // no mask given: the whole picture shows
     EXPECT_EQ(ImageList_GetImageCount(il), 1);
     DeleteObject(pic);
@@ -188,7 +163,7 @@ TEST_F(ImageListTest, IconsGoInAndComeOut) {
     EXPECT_EQ(ImageList_GetImageCount(il), 3);
     // The icon kept its mask on the way round.
     Canvas canvas(4, 3, kWhite);
-    ImageList_Draw(il, 2, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(il, 2, canvas.dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(canvas.at(0, 0), kWhite);
     EXPECT_EQ(canvas.at(2, 2), kGreen);
     DestroyIcon(icon);
@@ -214,7 +189,7 @@ TEST_F(ImageListTest, RemoveAndImageInfo) {
     ASSERT_TRUE(ImageList_Remove(il, 0));
     EXPECT_EQ(ImageList_GetImageCount(il), 2);
     Canvas canvas(4, 3, kWhite);
-    ImageList_Draw(il, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(il, 0, canvas.dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(canvas.at(1, 1), kGreen);  // the others moved down
     ASSERT_TRUE(ImageList_RemoveAll(il));
     EXPECT_EQ(ImageList_GetImageCount(il), 0);
@@ -240,7 +215,7 @@ TEST_F(ImageListTest, OverlaysAndMerge) {
     EXPECT_FALSE(ImageList_SetOverlayImage(il, 2, 1));
     ASSERT_TRUE(ImageList_SetOverlayImage(il, 1, 1));
     Canvas canvas(4, 4, kWhite);
-    ImageList_Draw(il, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(1));
+    ImageList_Draw(il, 0, canvas.dc, 0, 0, ILD_TRANSPARENT | INDEXTOOVERLAYMASK(1));
     EXPECT_EQ(canvas.at(0, 0), kRed);
     EXPECT_EQ(canvas.at(3, 3), kBlue);
 
@@ -254,7 +229,7 @@ TEST_F(ImageListTest, OverlaysAndMerge) {
     EXPECT_EQ(cx, 6);
     EXPECT_EQ(cy, 4);
     Canvas out(6, 4, kWhite);
-    ImageList_Draw(merged, 0, out.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(merged, 0, out.dc, 0, 0, ILD_TRANSPARENT);
     EXPECT_EQ(out.at(0, 0), kRed);
     EXPECT_EQ(out.at(5, 3), kBlue);
     EXPECT_EQ(out.at(5, 0), kWhite);  // neither picture covers it

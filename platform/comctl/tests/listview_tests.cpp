@@ -7,11 +7,14 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <inkw_test/text.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,8 @@ bool g_deleteAllQuietly = false;
 bool g_keepCallback = false;
 int g_dispInfoAsked = 0;
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg != WM_NOTIFY) return DefWindowProcA(hwnd, msg, wp, lp);
+std::optional<LRESULT> parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_NOTIFY) return std::nullopt;
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (std::strcmp(automation::className(h->hwndFrom).c_str(), WC_LISTVIEWA) != 0) return 0;
     switch (h->code) {
@@ -88,13 +91,9 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "ListViewTestParent";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "ListViewTestParent", "list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 420, 260,
-                                  nullptr, nullptr, nullptr, nullptr);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            inkw_test::RecordingParent::Options{"list", 420, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc});
+        parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuseChangingOf = -2;
         g_deleteAllQuietly = false;
@@ -102,7 +101,7 @@ protected:
         g_dispInfoAsked = 0;
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
     }
     HWND make(DWORD style = LVS_REPORT) {
@@ -158,6 +157,7 @@ protected:
                 if (e.code == c) out.push_back(e);
         return out;
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr;
 };
 

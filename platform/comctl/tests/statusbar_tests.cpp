@@ -5,10 +5,13 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <inkw_test/text.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +19,13 @@ namespace {
 
 using inkw::display::OpKind;
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SIZE) {
         // A frame passes its size on, as programs with a status bar do.
         if (HWND sb = GetDlgItem(hwnd, 9)) SendMessageA(sb, WM_SIZE, wp, lp);
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 class StatusBarTest : public inkw_test::FreshMachine {
@@ -30,16 +33,13 @@ protected:
     void SetUp() override {
         FreshMachine::SetUp();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "StatusTestParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "StatusTestParent", "status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            inkw_test::RecordingParent::Options{"status", 400, 200, nullptr, parentProc});
+        parent_ = recorder_->hwnd();
         bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "ready", parent_, 9);
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
     }
     std::string text(int part) {
@@ -47,6 +47,7 @@ protected:
         SendMessageA(bar_, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(buf));
         return buf;
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr, bar_ = nullptr;
 };
 

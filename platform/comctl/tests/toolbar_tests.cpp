@@ -6,9 +6,12 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,25 +26,18 @@ struct Event {
     HWND from;
     bool operator==(const Event&) const = default;
 };
-std::vector<Event> g_events;
 std::string g_tipText = "tip";
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_COMMAND) {
-        g_events.push_back({msg, HIWORD(wp), LOWORD(wp), reinterpret_cast<HWND>(lp)});
-        return 0;
+// The parent answers a tooltip's question for its text.
+std::optional<LRESULT> answerTips(HWND, UINT msg, WPARAM, LPARAM lp) {
+    if (msg != WM_NOTIFY) return std::nullopt;
+    auto* h = reinterpret_cast<NMHDR*>(lp);
+    if (h->code == TTN_NEEDTEXTA) {
+        auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(lp);
+        std::string text = g_tipText + std::to_string(h->idFrom);
+        lstrcpynA(tt->szText, text.c_str(), sizeof tt->szText);
     }
-    if (msg == WM_NOTIFY) {
-        auto* h = reinterpret_cast<NMHDR*>(lp);
-        g_events.push_back({msg, h->code, h->idFrom, h->hwndFrom});
-        if (h->code == TTN_NEEDTEXTA) {
-            auto* tt = reinterpret_cast<TOOLTIPTEXTA*>(lp);
-            std::string text = g_tipText + std::to_string(h->idFrom);
-            lstrcpynA(tt->szText, text.c_str(), sizeof tt->szText);
-        }
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return 0;
 }
 
 TBBUTTON button(int image, int command, BYTE style = TBSTYLE_BUTTON, BYTE state = TBSTATE_ENABLED) {
@@ -59,18 +55,20 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "ToolbarTestParent";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "ToolbarTestParent", "toolbar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
-        g_events.clear();
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(inkw_test::RecordingParent::Options{
+            "toolbar", 400, 200, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), answerTips});
+        parent_ = recorder_->hwnd();
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
+    }
+    // The commands and notifications the parent received.
+    std::vector<Event> events() const {
+        std::vector<Event> out;
+        for (const inkw_test::Notice& n : recorder_->notices())
+            if (n.message == WM_COMMAND || n.message == WM_NOTIFY) out.push_back({n.message, n.code, n.id, n.from});
+        return out;
     }
     HWND make(DWORD style = 0) {
         HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent_,
@@ -88,10 +86,11 @@ protected:
     }
     std::vector<Event> commands() const {
         std::vector<Event> out;
-        for (const Event& e : g_events)
+        for (const Event& e : events())
             if (e.message == WM_COMMAND) out.push_back(e);
         return out;
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr;
 };
 
@@ -152,7 +151,7 @@ TEST_F(ToolbarTest, ClicksSendCommandsAndToggleChecks) {
     EXPECT_EQ(commands(), (std::vector<Event>{{WM_COMMAND, BN_CLICKED, 100, tb}}));
     EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 100, 0), TBSTATE_ENABLED);  // not left pressed
 
-    g_events.clear();
+    recorder_->clearNotices();
     automation::click(tb, centre(tb, 1));
     EXPECT_TRUE(SendMessageA(tb, TB_ISBUTTONCHECKED, 101, 0));
     automation::click(tb, centre(tb, 1));
@@ -160,7 +159,7 @@ TEST_F(ToolbarTest, ClicksSendCommandsAndToggleChecks) {
     EXPECT_EQ(commands().size(), 2u);
 
     // A disabled button and a separator do nothing.
-    g_events.clear();
+    recorder_->clearNotices();
     automation::click(tb, centre(tb, 2));
     automation::click(tb, centre(tb, 3));
     EXPECT_TRUE(commands().empty());
@@ -326,8 +325,8 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent) {
     automation::advance(500);
     ASSERT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(automation::windowText(tip), "tip101");
-    ASSERT_GE(g_events.size(), 1u);
-    EXPECT_EQ(g_events.front(), (Event{WM_NOTIFY, TTN_NEEDTEXTA, 101, tip}));
+    ASSERT_GE(events().size(), 1u);
+    EXPECT_EQ(events().front(), (Event{WM_NOTIFY, TTN_NEEDTEXTA, 101, tip}));
 
     // A button going down takes the tip away.
     SendMessageA(tb, WM_LBUTTONDOWN, 0x0001 /* MK_LBUTTON */, MAKELPARAM(p.x, p.y));
@@ -355,10 +354,10 @@ TEST_F(ToolbarTest, ASubclassedToolNeedsNoRelay) {
     EXPECT_EQ(automation::windowText(tip), "hello");
     // The tool's own text: nothing is asked, the owner only hears that the tip shows and goes.
     const UINT_PTR id = reinterpret_cast<UINT_PTR>(tool);
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}}));
+    EXPECT_EQ(events(), (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}}));
     automation::advance(5000);
     EXPECT_FALSE(IsWindowVisible(tip));
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}, {WM_NOTIFY, TTN_POP, id, tip}}));
+    EXPECT_EQ(events(), (std::vector<Event>{{WM_NOTIFY, TTN_SHOW, id, tip}, {WM_NOTIFY, TTN_POP, id, tip}}));
     DestroyWindow(tool);
     DestroyWindow(tip);
 }

@@ -5,9 +5,11 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,6 @@ struct Event {
     int code, pos;
     bool operator==(const Event&) const = default;
 };
-std::vector<Event> g_events;
-
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
-        g_events.push_back({msg, LOWORD(wp), short(HIWORD(wp))});
-        return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wp, lp);
-}
 
 class TrackBarTest : public inkw_test::FreshMachine {
 protected:
@@ -36,23 +29,26 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "TrackTestParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "TrackTestParent", "slider", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
-        g_events.clear();
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(inkw_test::RecordingParent::Options{"slider", 300, 200});
+        parent_ = recorder_->hwnd();
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
+    }
+    // The scroll notices the parent received.
+    std::vector<Event> events() const {
+        std::vector<Event> out;
+        for (const inkw_test::Notice& n : recorder_->notices())
+            if (n.message == WM_HSCROLL || n.message == WM_VSCROLL) out.push_back({n.message, int(n.code), n.pos});
+        return out;
     }
     HWND make(DWORD style, int w = 216, int h = 40) {
         return CreateWindowExA(0, TRACKBAR_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, w, h,
                                parent_, reinterpret_cast<HMENU>(UINT_PTR(7)), nullptr, nullptr);
     }
     static int pos(HWND tb) { return int(SendMessageA(tb, TBM_GETPOS, 0, 0)); }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr;
 };
 
@@ -79,7 +75,7 @@ TEST_F(TrackBarTest, RangePositionAndSizes) {
     EXPECT_EQ(SendMessageA(tb, TBM_SETLINESIZE, 0, 3), 1);
     EXPECT_EQ(SendMessageA(tb, TBM_GETLINESIZE, 0, 0), 3);
     // Setting the position by message tells the parent nothing.
-    EXPECT_TRUE(g_events.empty());
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(TrackBarTest, TicksAndTheirFrequency) {
@@ -131,10 +127,10 @@ TEST_F(TrackBarTest, KeysMoveTheThumbAndReport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vk);
-        g_events.clear();
+        recorder_->clearNotices();
         ASSERT_TRUE(automation::pressKey(c.vk));
         EXPECT_EQ(pos(tb), c.after);
-        EXPECT_EQ(g_events, c.events);
+        EXPECT_EQ(events(), c.events);
     }
 }
 
@@ -146,7 +142,7 @@ TEST_F(TrackBarTest, AClickInTheChannelPagesTowardIt) {
     int y = (thumb.top + thumb.bottom) / 2;
     ASSERT_TRUE(automation::click(tb, POINT{channel.right - 5, y}));
     EXPECT_EQ(pos(tb), 20);
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_HSCROLL, TB_PAGEDOWN, 0}, {WM_HSCROLL, TB_ENDTRACK, 0}}));
+    EXPECT_EQ(events(), (std::vector<Event>{{WM_HSCROLL, TB_PAGEDOWN, 0}, {WM_HSCROLL, TB_ENDTRACK, 0}}));
     EXPECT_EQ(GetFocus(), tb);
 }
 
@@ -163,7 +159,7 @@ TEST_F(TrackBarTest, DraggingTheThumbTracksAndEndsWithItsPosition) {
     SendMessageA(tb, WM_MOUSEMOVE, 0x0001, MAKELPARAM(x + width / 2, y));
     SendMessageA(tb, WM_LBUTTONUP, 0, MAKELPARAM(x + width / 2, y));
     EXPECT_EQ(pos(tb), 50);
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_HSCROLL, TB_THUMBTRACK, 25},
+    EXPECT_EQ(events(), (std::vector<Event>{{WM_HSCROLL, TB_THUMBTRACK, 25},
                                             {WM_HSCROLL, TB_THUMBTRACK, 50},
                                             {WM_HSCROLL, TB_THUMBPOSITION, 50},
                                             {WM_HSCROLL, TB_ENDTRACK, 0}}));
@@ -177,7 +173,7 @@ TEST_F(TrackBarTest, VerticalBarsReportWithVScroll) {
     SetFocus(tb);
     automation::pressKey(VK_DOWN);
     EXPECT_EQ(pos(tb), 1);
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_VSCROLL, TB_LINEDOWN, 0}, {WM_VSCROLL, TB_ENDTRACK, 0}}));
+    EXPECT_EQ(events(), (std::vector<Event>{{WM_VSCROLL, TB_LINEDOWN, 0}, {WM_VSCROLL, TB_ENDTRACK, 0}}));
 }
 
 TEST_F(TrackBarTest, DrawsChannelThumbAndTicks) {

@@ -6,10 +6,13 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <windows.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +33,8 @@ HTREEITEM g_refuse = nullptr;          // item whose expanding or selecting is r
 HTREEITEM g_fillOnExpand = nullptr;    // item that gets its children when it expands
 int g_childrenAsked = 0;
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg != WM_NOTIFY) return DefWindowProcA(hwnd, msg, wp, lp);
+std::optional<LRESULT> parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != WM_NOTIFY) return std::nullopt;
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (automation::className(h->hwndFrom) != WC_TREEVIEWA) return 0;
     switch (h->code) {
@@ -75,19 +78,15 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "TreeViewTestParent";
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "TreeViewTestParent", "tree", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 260,
-                                  nullptr, nullptr, nullptr, nullptr);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            inkw_test::RecordingParent::Options{"tree", 300, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc});
+        parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuse = g_fillOnExpand = nullptr;
         g_childrenAsked = 0;
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
     }
     HWND make(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT) {
@@ -141,6 +140,7 @@ protected:
                 if (e.code == c) out.push_back(e);
         return out;
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr;
 };
 

@@ -6,9 +6,12 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +27,7 @@ struct Event {
 std::vector<Event> g_events;
 bool g_refuse = false;
 
-LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == UDN_DELTAPOS) {
         auto* nm = reinterpret_cast<NMUPDOWN*>(lp);
         g_events.push_back({msg, nm->iPos, nm->iDelta});
@@ -34,7 +37,7 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         g_events.push_back({msg, LOWORD(wp), short(HIWORD(wp))});
         return 0;
     }
-    return DefWindowProcA(hwnd, msg, wp, lp);
+    return std::nullopt;
 }
 
 class UpDownTest : public inkw_test::FreshMachine {
@@ -43,19 +46,16 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = parentProc;
-        wc.lpszClassName = "UpDownTestParent";
-        RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "UpDownTestParent", "spin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
-                                  nullptr, nullptr, nullptr, nullptr);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            inkw_test::RecordingParent::Options{"spin", 300, 200, nullptr, parentProc});
+        parent_ = recorder_->hwnd();
         edit_ = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 80, 24, parent_,
                                 reinterpret_cast<HMENU>(UINT_PTR(5)), nullptr, nullptr);
         g_events.clear();
         g_refuse = false;
     }
     void TearDown() override {
-        DestroyWindow(parent_);
+        recorder_.reset();
         FreshMachine::TearDown();
     }
     HWND make(DWORD style) {
@@ -71,6 +71,7 @@ protected:
         GetClientRect(ud, &r);
         automation::click(ud, POINT{r.right / 2, up ? 2 : r.bottom - 2});
     }
+    std::unique_ptr<inkw_test::RecordingParent> recorder_;
     HWND parent_ = nullptr, edit_ = nullptr;
 };
 

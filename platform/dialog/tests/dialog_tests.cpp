@@ -7,6 +7,7 @@
 #include <inkw/automation.h>
 #include <inkw/codepage.h>
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/windows.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,15 +17,7 @@
 
 namespace {
 
-// A query of the automation API, field by field.
-inkw::automation::Query query(const char* cls, const char* text, int id = -1, bool visibleOnly = false) {
-    inkw::automation::Query q;
-    if (cls) q.cls = cls;
-    if (text) q.text = text;
-    if (id != -1) q.id = id;
-    q.visibleOnly = visibleOnly;
-    return q;
-}
+using inkw_test::query;
 
 struct Seen {
     UINT msg;

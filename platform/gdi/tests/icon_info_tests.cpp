@@ -2,6 +2,7 @@
 // holding the AND mask above the XOR image), drawn through both halves, and taken by image lists.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <inkw_test/canvas.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
 
@@ -13,26 +14,9 @@ HCURSOR loadMonochrome() {
     return static_cast<HCURSOR>(LoadImageA(nullptr, INKW_GDI_TEST_RES "/mono.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
 }
 
-struct Canvas {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    explicit Canvas(COLORREF fill) {
-        BITMAPINFO bmi{};
-        bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        RECT all{0, 0, 32, 32};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+// A 32 x 32 canvas filled with one colour.
+struct Canvas : inkw_test::Canvas {
+    explicit Canvas(COLORREF fill) : inkw_test::Canvas(32, 32) { inkw_test::Canvas::fill(fill); }
 };
 
 COLORREF maskPixel(HBITMAP mask, int x, int y) {

@@ -2,6 +2,7 @@
 // between colour and monochrome, a transparent draw through a mask built from a key colour, and
 // DIB resources landing pixel for pixel.
 #include <gtest/gtest.h>
+#include <inkw_test/canvas.h>
 #include <windows.h>
 
 #include <cstring>
@@ -11,32 +12,7 @@
 
 namespace {
 
-// A memory DC with a 32-bit top-down DIB section selected, and direct access to its pixels.
-struct Canvas {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    DWORD* bits = nullptr;
-    int width, height;
-    Canvas(int w, int h, int bpp = 32) : width(w), height(h) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bmi{};
-        bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
-        void* p = nullptr;
-        bitmap = CreateDIBSection(dc, &bmi, DIB_RGB_COLORS, &p, nullptr, 0);
-        bits = static_cast<DWORD*>(p);
-        old = SelectObject(dc, bitmap);
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    void fill(COLORREF c) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) SetPixel(dc, x, y, c);
-    }
-};
+using inkw_test::Canvas;
 
 // A bitmap made by CreateBitmap in a memory DC.
 struct MemBitmap {
