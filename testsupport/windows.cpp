@@ -26,10 +26,10 @@ const char* classFor(HBRUSH background, WNDPROC proc) {
 
 }  // namespace
 
-RecordingParent::RecordingParent(Options options) : handler_(std::move(options.handler)) {
-    hwnd_ = CreateWindowExA(0, classFor(options.background, &RecordingParent::proc), options.title,
-                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, options.width, options.height, nullptr, nullptr,
-                            nullptr, this);
+RecordingParent::RecordingParent(const char* title, int width, int height, HBRUSH background, Handler handler)
+    : handler_(std::move(handler)) {
+    hwnd_ = CreateWindowExA(0, classFor(background, &RecordingParent::proc), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                            0, width, height, nullptr, nullptr, nullptr, this);
 }
 
 RecordingParent::~RecordingParent() {

@@ -25,7 +25,7 @@ struct Event {
 std::vector<Event> g_events;
 bool g_refuse = false;
 
-std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
     if (msg == WM_NOTIFY) {
         auto* nm = reinterpret_cast<NMHEADERA*>(lp);
         g_events.push_back({nm->hdr.code, nm->iItem});
@@ -40,8 +40,7 @@ protected:
         FreshMachine::SetUp();
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         ASSERT_TRUE(InitCommonControlsEx(&icc));
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(
-            inkw_test::RecordingParent::Options{"columns", 400, 200, nullptr, parentProc});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("columns", 400, 200, nullptr, parentProc);
         parent_ = recorder_->hwnd();
         header_ = CreateWindowExA(0, WC_HEADERA, nullptr, WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0, 380, 24, parent_,
                                   reinterpret_cast<HMENU>(UINT_PTR(3)), nullptr, nullptr);

@@ -42,7 +42,7 @@ bool g_deleteAllQuietly = false;
 bool g_keepCallback = false;
 int g_dispInfoAsked = 0;
 
-std::optional<LRESULT> parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
     if (msg != WM_NOTIFY) return std::nullopt;
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (std::strcmp(automation::className(h->hwndFrom).c_str(), WC_LISTVIEWA) != 0) return 0;
@@ -91,8 +91,7 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(
-            inkw_test::RecordingParent::Options{"list", 420, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("list", 420, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
         parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuseChangingOf = -2;

@@ -33,8 +33,7 @@ protected:
     void SetUp() override {
         FreshMachine::SetUp();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(
-            inkw_test::RecordingParent::Options{"status", 400, 200, nullptr, parentProc});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("status", 400, 200, nullptr, parentProc);
         parent_ = recorder_->hwnd();
         bar_ = CreateStatusWindowA(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "ready", parent_, 9);
     }

@@ -55,8 +55,8 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(inkw_test::RecordingParent::Options{
-            "toolbar", 400, 200, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), answerTips});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            "toolbar", 400, 200, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), answerTips);
         parent_ = recorder_->hwnd();
     }
     void TearDown() override {

@@ -29,7 +29,7 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(inkw_test::RecordingParent::Options{"slider", 300, 200});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("slider", 300, 200);
         parent_ = recorder_->hwnd();
     }
     void TearDown() override {

@@ -33,7 +33,7 @@ HTREEITEM g_refuse = nullptr;          // item whose expanding or selecting is r
 HTREEITEM g_fillOnExpand = nullptr;    // item that gets its children when it expands
 int g_childrenAsked = 0;
 
-std::optional<LRESULT> parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
     if (msg != WM_NOTIFY) return std::nullopt;
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (automation::className(h->hwndFrom) != WC_TREEVIEWA) return 0;
@@ -78,8 +78,7 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(
-            inkw_test::RecordingParent::Options{"tree", 300, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("tree", 300, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
         parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuse = g_fillOnExpand = nullptr;

@@ -46,8 +46,7 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>(
-            inkw_test::RecordingParent::Options{"spin", 300, 200, nullptr, parentProc});
+        recorder_ = std::make_unique<inkw_test::RecordingParent>("spin", 300, 200, nullptr, parentProc);
         parent_ = recorder_->hwnd();
         edit_ = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 80, 24, parent_,
                                 reinterpret_cast<HMENU>(UINT_PTR(5)), nullptr, nullptr);

@@ -29,14 +29,8 @@ struct Notice {
 class RecordingParent {
 public:
     using Handler = std::function<std::optional<LRESULT>(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
-    struct Options {
-        const char* title = "";
-        int width = 400;
-        int height = 200;
-        HBRUSH background = nullptr;  // the class background (a brush or a system colour + 1)
-        Handler handler;
-    };
-    explicit RecordingParent(Options options);
+    // background: the class background (a brush or a system colour + 1).
+    RecordingParent(const char* title, int width, int height, HBRUSH background = nullptr, Handler handler = {});
     ~RecordingParent();
     RecordingParent(const RecordingParent&) = delete;
     RecordingParent& operator=(const RecordingParent&) = delete;
