@@ -3,6 +3,7 @@
 
 #include "FLDLocalEnum.h"
 #include "FLDLocalIcon.h"
+#include "FLDLocalMenu.h"
 #include "guids.h"
 #include "shell_data.h"
 
@@ -118,8 +119,8 @@ STDMETHODIMP FLDLocalFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_
         if (cidl != 1 || !apidl || !apidl[0]) return E_INVALIDARG;
         return FLDLocalIcon::createInstance(riid, ppv, printers_, apidl[0]);
     }
-    // The merged printer context menu is not built yet.
-    if (IsEqualGUID(riid, IID_IContextMenu)) return E_NOTIMPL;
+    if (IsEqualGUID(riid, IID_IContextMenu))
+        return FLDLocalMenu::create(hwndOwner, cidl, apidl, printers_.get(), extensions_, riid, ppv);
     return printers_->GetUIObjectOf(hwndOwner, cidl, apidl, riid, rgfReserved, ppv);
 }
 

@@ -40,10 +40,15 @@ inline constexpr IID IID_IFLDMenu = folderGuid(0x3ABC00CC);
 inline constexpr IID IID_IFLDLocalFolder = folderGuid(0x3ABC00D8);
 inline constexpr IID IID_IFLDLocalEnum = folderGuid(0x3ABC00D9);
 inline constexpr IID IID_IFLDLocalIcon = folderGuid(0x3ABC00DA);
+inline constexpr IID IID_IFLDLocalView = folderGuid(0x3ABC00DB);
+inline constexpr IID IID_IFLDLocalMenu = folderGuid(0x3ABC00DC);
+inline constexpr IID IID_IFLDLocalBrowser = folderGuid(0x3ABC00DD);
 inline constexpr IID IID_IFLDNetworkFolder = folderGuid(0x3ABC00E8);
 inline constexpr IID IID_IFLDNetworkEnum = folderGuid(0x3ABC00E9);
 inline constexpr IID IID_IFLDNetworkIcon = folderGuid(0x3ABC00EA);
+inline constexpr IID IID_IFLDNetworkView = folderGuid(0x3ABC00EB);
 inline constexpr IID IID_IFLDNetworkMenu = folderGuid(0x3ABC00EC);
+inline constexpr IID IID_IFLDNetworkBrowser = folderGuid(0x3ABC00ED);
 // The icon composer's own interface (not a dummy: it has two methods).
 inline constexpr IID IID_IIconProvider = folderGuid(0x3ABC00F8);
 

@@ -29,6 +29,8 @@
 #define IDM_VIEW 5001
 #define IDM_ELEMENT 5003
 #define IDM_VIEW_POPUP 5004
+#define IDM_NEW 5006
+#define IDC_NEW_NORMAL_PRINTER 161
 #define IDC_ELEMENT_OPEN 100
 
 // Tooltips and status texts.

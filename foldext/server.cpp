@@ -7,6 +7,7 @@
 #include "FLDLocalEnum.h"
 #include "FLDLocalFolder.h"
 #include "FLDLocalIcon.h"
+#include "FLDLocalMenu.h"
 #include "FLDMenu.h"
 #include "FLDNetworkEnum.h"
 #include "FLDNetworkFolder.h"
@@ -42,7 +43,7 @@ const ClassEntry kClasses[] = {
     {&CLSID_FLDLocalEnum, createWithoutAggregation<FLDLocalEnum>},
     {&CLSID_FLDLocalIcon, createWithoutAggregation<FLDLocalIcon>},
     {&CLSID_FLDLocalView, notBuiltYet},     // the hosted printer view
-    {&CLSID_FLDLocalMenu, notBuiltYet},     // the merged printer context menu
+    {&CLSID_FLDLocalMenu, createWithoutAggregation<FLDLocalMenu>},
     {&CLSID_FLDLocalBrowser, notBuiltYet},  // the hosted view's browser wrapper
     {&CLSID_FLDNetworkFolder, createWithoutAggregation<FLDNetworkFolder>},
     {&CLSID_FLDNetworkEnum, createWithoutAggregation<FLDNetworkEnum>},
