@@ -186,6 +186,29 @@ TEST_F(GroupWindowPanes, HelpWithoutAHelpFileSaysSoAndWithOneCallsIt) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].target, path);
     EXPECT_EQ(calls[0].data, 65001u);
+
+    // A dialog hands help its table of controls and contexts.
+    inkw::effects::clear();
+    int dialogHandler = automation::onModal([&](automation::ModalKind, HWND dialog) {
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = 1222;
+        info.hItemHandle = GetDlgItem(dialog, 1222);
+        SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        SendMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 2)), 0);
+        EndDialog(dialog, IDCANCEL);
+        return true;
+    });
+    ASSERT_TRUE(automation::chooseMenuCommand(main, 113));
+    automation::removeModalHandler(dialogHandler);
+    calls = inkw::effects::read("WinHelpA");
+    ASSERT_EQ(calls.size(), 2u);
+    const char* table = "1211:61001,1221:60401,1222:60402,1231:60403,1232:60404,1241:60405,1242:60406,2:60407";
+    EXPECT_EQ(calls[0].flags, DWORD(HELP_WM_HELP));
+    EXPECT_EQ(calls[0].field("ids"), table);
+    EXPECT_EQ(calls[1].flags, DWORD(HELP_CONTEXTMENU));
+    EXPECT_EQ(calls[1].field("ids"), table);
 }
 
 TEST_F(GroupWindowPanes, AUserWithoutTheRightGetsTheAuthorityDialogAndASecondAskBeeps) {
