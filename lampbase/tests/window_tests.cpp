@@ -286,6 +286,7 @@ TEST_F(GroupWindowPanes, TheSentListFollowsTheGroupsQueue) {
 
 TEST_F(GroupWindowPanes, OnTheOldLookAMinimizedWindowDrawsItsStatusIcon) {
     ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::WindowsNT351).ok());
+    automation::useManualClock();  // the icon stays on its first picture
     start();
     ASSERT_EQ(stathub::sim::setCondition(kGroup, "all-members-error"), 0);
     openDisplayed();
