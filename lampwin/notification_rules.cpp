@@ -98,8 +98,6 @@ bool doneSoundPlays(const NotificationInput& in, bool ownJustEmptied, bool queue
     return (ownJustEmptied && (in.printerCount == 0 || !othersCount)) || (queueJustEmptied && othersCount);
 }
 
-bool printStartFlagAfterSettings(const NotificationInput& in) {
-    return in.ownInPrinterQueue() || (in.printerCount != 0 && hasAny(in.popUpEx, kPrintingBits));
-}
+bool printStartFlagAfterSettings(const NotificationInput& in) { return printingAnnounced(in); }
 
 }  // namespace lampwin
