@@ -383,5 +383,29 @@ TEST_F(Notifications, WithoutASoundFolderTheSoundChoicesAreOff) {
     EXPECT_EQ(destroy(main), 0);
 }
 
+// Sounds for all events chosen while the user's document already prints: the printing under way
+// does not sound as a new start when it goes on after a test print.
+TEST_F(Notifications, ChoosingAllSoundsDuringAPrintingDoesNotAnnounceItAsANewStart) {
+    start();
+    writeDword(kSettingsKey, "SoundCondition", 2);
+    open();
+    ASSERT_EQ(display(main, 1), 0);
+    settle();
+    print(kUser, 5);
+    run(1000);
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        CheckRadioButton(dialog, 507, 509, 507);
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+    ASSERT_TRUE(inkw::automation::chooseMenuCommand(main, 116));
+    inkw::automation::removeModalHandler(handler);
+    ASSERT_EQ(readDword(kSettingsKey, "SoundCondition"), 1u);
+    set("test-print");
+    clear("test-print");
+    EXPECT_EQ(joined(sounds()), "") << "printing goes on; nothing new starts";
+    EXPECT_EQ(destroy(main), 0);
+}
+
 }  // namespace
 }  // namespace lampwin_test
