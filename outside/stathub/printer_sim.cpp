@@ -524,7 +524,8 @@ int cmdFollow(std::span<char* const> args) {
         return kOk;
     });
     check(rc, "follow " + quoted(g_followedPrinter), g_followedPrinter);
-    std::printf("following %s; interrupt to end\n", u8(g_followedPrinter).c_str());
+    std::printf("following %s (the records as the printer has them, past any injected fault); interrupt to end\n",
+                u8(g_followedPrinter).c_str());
     std::fflush(stdout);
     tickerAcquire();
     MSG m;
