@@ -46,6 +46,7 @@ DisplayProc g_display = nullptr;
 PrintedProc g_printed = nullptr;
 lamphost::PrintedWatch* g_watch = nullptr;
 DestroyProc g_destroy = nullptr;  // DestroyStatusWindow, when the library has it
+bool g_closeWanted = false;       // a close request came before the window was made
 
 void report(const std::string& text) {
     std::fprintf(stderr, "LAMPHOST: %s\n", text.c_str());
@@ -76,7 +77,12 @@ std::string windowTitle(const std::string& printer) { return "LAMPHOST " + print
 // Closes the window as its library tears it down; the teardown posts the quit message that ends
 // the loop with exit code 0. A library without the entry point gets its window destroyed.
 void closeWindow() {
-    if (!g_main || !IsWindow(g_main)) {
+    if (!g_main) {
+        // Asked while the library is still making its window: done once it is there.
+        g_closeWanted = true;
+        return;
+    }
+    if (!IsWindow(g_main)) {
         PostQuitMessage(0);
         return;
     }
@@ -168,6 +174,8 @@ int run(const std::string& printer) {
     // The parent the plug-in asks for; it stays hidden and carries the hand-over requests.
     HWND host = CreateWindowExA(0, kHostClass, windowTitle(printer).c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
+    // From here on an ending signal is a close request, handled once the window is there.
+    if (host) watchEndSignals(host);
 
     lamphost::PluginChoice choice;
     std::string reason;
@@ -207,7 +215,7 @@ int run(const std::string& printer) {
         else report("the printing-finished notices of \"" + printer + "\" cannot be followed");
     }
     g_display(g_main, 1);
-    watchEndSignals(host);
+    if (g_closeWanted) closeWindow();
 
     // Dialog keys go to the job area, accelerators to the main window; the plug-in's teardown
     // posts the quit message that ends the loop.
