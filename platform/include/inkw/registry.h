@@ -1,5 +1,12 @@
 // The registry inside the platform layer, for tools and tests: several changes as one
 // transaction, and where the database is.
+//
+// Every Reg... function waits for a lock that another process holds (a write under way) for at
+// most INKWARDEN_REGISTRY_LOCK_WAIT_MS milliseconds (10,000 unless set; read once per process)
+// and then fails with ERROR_TIMEOUT, so a process that holds the lock and never lets go cannot
+// hang the others. Reads do not wait for a writer. Names are refused with
+// ERROR_INVALID_PARAMETER beyond 255 bytes (a key name, one component of a path) or 16,383
+// bytes (a value name), and when they hold a NUL, a line break or bytes that are not CP932 text.
 #pragma once
 #pragma GCC visibility push(default)
 #include <functional>
