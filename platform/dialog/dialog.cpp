@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <controls/controls.h>
+#include <base/barrier.h>
 
 namespace inkw::dialog {
 
@@ -447,7 +448,9 @@ static HWND createFromResource(HINSTANCE instance, LPCSTR name, HWND owner, DLGP
 }
 
 extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    return createFromResource(instance, name, parent, proc, param, Modality::Modeless);
+    return inkw::barrier::lastError("CreateDialogParamA", HWND(nullptr), [&]() -> HWND {
+        return createFromResource(instance, name, parent, proc, param, Modality::Modeless);
+    });
 }
 
 extern "C" HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent, DLGPROC proc,
@@ -463,14 +466,16 @@ static HWND modalOwner(HWND parent) {
 }
 
 extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-    if (parent && !IsWindow(parent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return -1;
-    }
-    HWND owner = modalOwner(parent);
-    HWND dlg = createFromResource(instance, name, owner, proc, param, Modality::Modal);
-    if (!dlg) return -1;
-    return runModal(dlg, owner, inkw::user::hooks::ModalKind::Dialog);
+    return inkw::barrier::lastError("DialogBoxParamA", INT_PTR(-1), [&]() -> INT_PTR {
+        if (parent && !IsWindow(parent)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return -1;
+        }
+        HWND owner = modalOwner(parent);
+        HWND dlg = createFromResource(instance, name, owner, proc, param, Modality::Modal);
+        if (!dlg) return -1;
+        return runModal(dlg, owner, inkw::user::hooks::ModalKind::Dialog);
+    });
 }
 
 extern "C" INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent, DLGPROC proc,

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "module_records.h"
+#include <base/barrier.h>
 
 namespace {
 
@@ -55,7 +56,9 @@ extern "C" HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpT
 }
 
 extern "C" HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) {
-    return findResource(hModule, lpType, lpName, wLanguage);
+    return inkw::barrier::lastError("FindResourceExA", HRSRC(nullptr), [&]() -> HRSRC {
+        return findResource(hModule, lpType, lpName, wLanguage);
+    });
 }
 
 extern "C" HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
@@ -119,31 +122,33 @@ extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer
 }
 
 extern "C" int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {
-    // A zero size has no pointer form in the A function: the system answers -1 and leaves the
-    // buffer alone.
-    if (cchBufferMax == 0) return -1;
-    if (!lpBuffer || cchBufferMax < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    auto text = inkw::res::loadString(hInstance, uID);
-    if (!text) {
-        SetLastError(text.error());
-        lpBuffer[0] = 0;
-        return 0;
-    }
-    std::string bytes = inkw::cp932::fromUtf16(*text);
-    // The buffer counts bytes with the terminator; a double-byte character that does not fit
-    // whole is left out rather than split.
-    size_t room = static_cast<size_t>(cchBufferMax - 1);
-    size_t n = 0;
-    while (n < bytes.size()) {
-        size_t width =
-            inkw::cp932::isLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
-        if (n + width > room) break;
-        n += width;
-    }
-    std::memcpy(lpBuffer, bytes.data(), n);
-    lpBuffer[n] = 0;
-    return static_cast<int>(n);
+    return inkw::barrier::lastError("LoadStringA", int(0), [&]() -> int {
+        // A zero size has no pointer form in the A function: the system answers -1 and leaves the
+        // buffer alone.
+        if (cchBufferMax == 0) return -1;
+        if (!lpBuffer || cchBufferMax < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        auto text = inkw::res::loadString(hInstance, uID);
+        if (!text) {
+            SetLastError(text.error());
+            lpBuffer[0] = 0;
+            return 0;
+        }
+        std::string bytes = inkw::cp932::fromUtf16(*text);
+        // The buffer counts bytes with the terminator; a double-byte character that does not fit
+        // whole is left out rather than split.
+        size_t room = static_cast<size_t>(cchBufferMax - 1);
+        size_t n = 0;
+        while (n < bytes.size()) {
+            size_t width =
+                inkw::cp932::isLeadByte(static_cast<unsigned char>(bytes[n])) && n + 1 < bytes.size() ? 2 : 1;
+            if (n + width > room) break;
+            n += width;
+        }
+        std::memcpy(lpBuffer, bytes.data(), n);
+        lpBuffer[n] = 0;
+        return static_cast<int>(n);
+    });
 }

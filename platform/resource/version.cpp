@@ -20,6 +20,7 @@
 
 #include "module_records.h"
 #include "reader.h"
+#include <base/barrier.h>
 
 namespace inkw::res {
 
@@ -305,108 +306,112 @@ extern "C" DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD l
 }
 
 extern "C" BOOL WINAPI GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD, DWORD dwLen, LPVOID lpData) {
-    if (!lpData) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    auto block = versionBlockOf(lptstrFilename);
-    if (!block) {
-        SetLastError(block.error());
-        return FALSE;
-    }
-    auto texts = ansiTexts(*block);
-    BYTE* out = static_cast<BYTE*>(lpData);
-    std::size_t blockRoom = align4(block->size());
-    if (dwLen < blockRoom + ansiAreaSize(texts)) {
-        // A short buffer gets what fits of the block, its root length cut to match, and an empty
-        // text area, so that VerQueryValueA never looks past the buffer.
-        if (dwLen < 16) {
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return inkw::barrier::lastError("GetFileVersionInfoA", BOOL(FALSE), [&]() -> BOOL {
+        if (!lpData) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        std::size_t keep = std::min<std::size_t>(block->size(), (dwLen - 8) / 4 * 4);
-        std::memcpy(out, block->data(), keep);
-        out[0] = static_cast<BYTE>(keep);
-        out[1] = static_cast<BYTE>(keep >> 8);
-        std::size_t at = align4(keep);
-        std::memset(out + keep, 0, at - keep);
+        auto block = versionBlockOf(lptstrFilename);
+        if (!block) {
+            SetLastError(block.error());
+            return FALSE;
+        }
+        auto texts = ansiTexts(*block);
+        BYTE* out = static_cast<BYTE*>(lpData);
+        std::size_t blockRoom = align4(block->size());
+        if (dwLen < blockRoom + ansiAreaSize(texts)) {
+            // A short buffer gets what fits of the block, its root length cut to match, and an empty
+            // text area, so that VerQueryValueA never looks past the buffer.
+            if (dwLen < 16) {
+                SetLastError(ERROR_INSUFFICIENT_BUFFER);
+                return FALSE;
+            }
+            std::size_t keep = std::min<std::size_t>(block->size(), (dwLen - 8) / 4 * 4);
+            std::memcpy(out, block->data(), keep);
+            out[0] = static_cast<BYTE>(keep);
+            out[1] = static_cast<BYTE>(keep >> 8);
+            std::size_t at = align4(keep);
+            std::memset(out + keep, 0, at - keep);
+            put32(out + at, kAnsiSignature);
+            put32(out + at + 4, 0);
+            return TRUE;
+        }
+        std::memcpy(out, block->data(), block->size());
+        std::memset(out + block->size(), 0, blockRoom - block->size());
+        std::size_t at = blockRoom;
         put32(out + at, kAnsiSignature);
-        put32(out + at + 4, 0);
+        put32(out + at + 4, static_cast<DWORD>(texts.size()));
+        std::size_t textAt = at + 8 + 12 * texts.size();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            BYTE* rec = out + at + 8 + 12 * i;
+            put32(rec, texts[i].nodeOffset);
+            put32(rec + 4, static_cast<DWORD>(textAt));
+            put32(rec + 8, static_cast<DWORD>(texts[i].bytes.size()));
+            std::memcpy(out + textAt, texts[i].bytes.data(), texts[i].bytes.size());
+            out[textAt + texts[i].bytes.size()] = 0;
+            textAt += texts[i].bytes.size() + 1;
+        }
         return TRUE;
-    }
-    std::memcpy(out, block->data(), block->size());
-    std::memset(out + block->size(), 0, blockRoom - block->size());
-    std::size_t at = blockRoom;
-    put32(out + at, kAnsiSignature);
-    put32(out + at + 4, static_cast<DWORD>(texts.size()));
-    std::size_t textAt = at + 8 + 12 * texts.size();
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        BYTE* rec = out + at + 8 + 12 * i;
-        put32(rec, texts[i].nodeOffset);
-        put32(rec + 4, static_cast<DWORD>(textAt));
-        put32(rec + 8, static_cast<DWORD>(texts[i].bytes.size()));
-        std::memcpy(out + textAt, texts[i].bytes.data(), texts[i].bytes.size());
-        out[textAt + texts[i].bytes.size()] = 0;
-        textAt += texts[i].bytes.size() + 1;
-    }
-    return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, PUINT puLen) {
-    if (!pBlock || !lpSubBlock || !lplpBuffer) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const BYTE* base = static_cast<const BYTE*>(pBlock);
-    std::size_t length = static_cast<std::size_t>(base[0] | (base[1] << 8));
-    Bytes block(base, length);
-    RawNode node;
-    if (!inkw::res::readRawNode(block, 0, length, node)) {
-        SetLastError(ERROR_INVALID_DATA);
-        return FALSE;
-    }
-    // Walk the path one key at a time; empty parts (leading, doubled or trailing '\') are skipped.
-    std::u16string path = inkw::cp932::toUtf16(lpSubBlock);
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t stop = path.find(u'\\', start);
-        if (stop == std::u16string::npos) stop = path.size();
-        std::u16string_view key(path.data() + start, stop - start);
-        start = stop + 1;
-        if (key.empty()) continue;
-        bool found = false;
-        inkw::res::forEachChild(block, node, [&](const RawNode& child) {
-            if (!inkw::res::sameKey(child.key, key)) return true;
-            node = child;
-            found = true;
-            return false;
-        });
-        if (!found) {
-            SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+    return inkw::barrier::lastError("VerQueryValueA", BOOL(FALSE), [&]() -> BOOL {
+        if (!pBlock || !lpSubBlock || !lplpBuffer) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-    }
-    if (node.type != 1) {
-        *lplpBuffer = const_cast<BYTE*>(base + node.valueOffset);
-        if (puLen) *puLen = static_cast<UINT>(node.valueSize);
-        return node.valueSize != 0 || node.offset != 0 ? TRUE : FALSE;
-    }
-    const BYTE* area = base + align4(length);
-    if (get32(area) != kAnsiSignature) {
-        SetLastError(ERROR_INVALID_DATA);
+        const BYTE* base = static_cast<const BYTE*>(pBlock);
+        std::size_t length = static_cast<std::size_t>(base[0] | (base[1] << 8));
+        Bytes block(base, length);
+        RawNode node;
+        if (!inkw::res::readRawNode(block, 0, length, node)) {
+            SetLastError(ERROR_INVALID_DATA);
+            return FALSE;
+        }
+        // Walk the path one key at a time; empty parts (leading, doubled or trailing '\') are skipped.
+        std::u16string path = inkw::cp932::toUtf16(lpSubBlock);
+        std::size_t start = 0;
+        while (start <= path.size()) {
+            std::size_t stop = path.find(u'\\', start);
+            if (stop == std::u16string::npos) stop = path.size();
+            std::u16string_view key(path.data() + start, stop - start);
+            start = stop + 1;
+            if (key.empty()) continue;
+            bool found = false;
+            inkw::res::forEachChild(block, node, [&](const RawNode& child) {
+                if (!inkw::res::sameKey(child.key, key)) return true;
+                node = child;
+                found = true;
+                return false;
+            });
+            if (!found) {
+                SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+                return FALSE;
+            }
+        }
+        if (node.type != 1) {
+            *lplpBuffer = const_cast<BYTE*>(base + node.valueOffset);
+            if (puLen) *puLen = static_cast<UINT>(node.valueSize);
+            return node.valueSize != 0 || node.offset != 0 ? TRUE : FALSE;
+        }
+        const BYTE* area = base + align4(length);
+        if (get32(area) != kAnsiSignature) {
+            SetLastError(ERROR_INVALID_DATA);
+            return FALSE;
+        }
+        DWORD count = get32(area + 4);
+        for (DWORD i = 0; i < count; ++i) {
+            const BYTE* rec = area + 8 + 12 * static_cast<std::size_t>(i);
+            if (get32(rec) != node.offset) continue;
+            *lplpBuffer = const_cast<BYTE*>(base + get32(rec + 4));
+            // The length counts characters with the terminator, as the block does.
+            if (puLen) *puLen = get32(rec + 8) + 1;
+            return TRUE;
+        }
+        SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
         return FALSE;
-    }
-    DWORD count = get32(area + 4);
-    for (DWORD i = 0; i < count; ++i) {
-        const BYTE* rec = area + 8 + 12 * static_cast<std::size_t>(i);
-        if (get32(rec) != node.offset) continue;
-        *lplpBuffer = const_cast<BYTE*>(base + get32(rec + 4));
-        // The length counts characters with the terminator, as the block does.
-        if (puLen) *puLen = get32(rec + 8) + 1;
-        return TRUE;
-    }
-    SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
-    return FALSE;
+    });
 }
 
 namespace inkw::res {

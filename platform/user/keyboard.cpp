@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <base/barrier.h>
 
 namespace inkw::user {
 
@@ -177,24 +178,26 @@ extern "C" HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count) {
 }
 
 extern "C" HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
-    auto id = inkw::res::idFromA(name);
-    if (!id) {
-        SetLastError(id.error());
-        return nullptr;
-    }
-    auto data = inkw::res::load(instance, inkw::res::Id::of(WORD(inkw::res::kAccelerator)), *id);
-    if (!data) {
-        SetLastError(data.error());
-        return nullptr;
-    }
-    auto parsed = inkw::res::parseAccelerators(*data);
-    if (!parsed) {
-        SetLastError(parsed.error());
-        return nullptr;
-    }
-    std::vector<ACCEL> v;
-    for (auto& a : *parsed) v.push_back(ACCEL{a.fVirt, a.key, a.cmd});
-    return makeTable(std::move(v));
+    return inkw::barrier::lastError("LoadAcceleratorsA", HACCEL(nullptr), [&]() -> HACCEL {
+        auto id = inkw::res::idFromA(name);
+        if (!id) {
+            SetLastError(id.error());
+            return nullptr;
+        }
+        auto data = inkw::res::load(instance, inkw::res::Id::of(WORD(inkw::res::kAccelerator)), *id);
+        if (!data) {
+            SetLastError(data.error());
+            return nullptr;
+        }
+        auto parsed = inkw::res::parseAccelerators(*data);
+        if (!parsed) {
+            SetLastError(parsed.error());
+            return nullptr;
+        }
+        std::vector<ACCEL> v;
+        for (auto& a : *parsed) v.push_back(ACCEL{a.fVirt, a.key, a.cmd});
+        return makeTable(std::move(v));
+    });
 }
 
 extern "C" BOOL WINAPI DestroyAcceleratorTable(HACCEL h) {

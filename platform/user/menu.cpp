@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <base/barrier.h>
 
 namespace inkw::user {
 
@@ -656,22 +657,24 @@ HMENU buildFrom(const std::vector<inkw::res::MenuItem>& items, bool popup, bool 
 }  // namespace
 
 extern "C" HMENU WINAPI LoadMenuA(HINSTANCE instance, LPCSTR name) {
-    auto id = inkw::res::idFromA(name);
-    if (!id) {
-        SetLastError(id.error());
-        return nullptr;
-    }
-    auto data = inkw::res::load(instance, inkw::res::Id::of(WORD(inkw::res::kMenu)), *id);
-    if (!data) {
-        SetLastError(data.error());
-        return nullptr;
-    }
-    auto tpl = inkw::res::parseMenu(*data);
-    if (!tpl) {
-        SetLastError(tpl.error());
-        return nullptr;
-    }
-    return buildFrom(tpl->items, false, tpl->extended);
+    return inkw::barrier::lastError("LoadMenuA", HMENU(nullptr), [&]() -> HMENU {
+        auto id = inkw::res::idFromA(name);
+        if (!id) {
+            SetLastError(id.error());
+            return nullptr;
+        }
+        auto data = inkw::res::load(instance, inkw::res::Id::of(WORD(inkw::res::kMenu)), *id);
+        if (!data) {
+            SetLastError(data.error());
+            return nullptr;
+        }
+        auto tpl = inkw::res::parseMenu(*data);
+        if (!tpl) {
+            SetLastError(tpl.error());
+            return nullptr;
+        }
+        return buildFrom(tpl->items, false, tpl->extended);
+    });
 }
 
 // ---- Tracking ----

@@ -11,6 +11,7 @@
 
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <base/barrier.h>
 
 namespace inkw::user {
 
@@ -1237,32 +1238,34 @@ bool classMatches(const std::string& cls, LPCSTR want) {
 }  // namespace
 
 extern "C" HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR cls, LPCSTR title) {
-    std::vector<Listed> list;
-    if (!parent || parent == GetDesktopWindow()) {
-        list = machineTopLevels();
-    } else {
-        Lock guard(wmLock());
-        Window* p = lookupLocked(parent);
-        if (!p) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
+    return inkw::barrier::lastError("FindWindowExA", HWND(nullptr), [&]() -> HWND {
+        std::vector<Listed> list;
+        if (!parent || parent == GetDesktopWindow()) {
+            list = machineTopLevels();
+        } else {
+            Lock guard(wmLock());
+            Window* p = lookupLocked(parent);
+            if (!p) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            for (Window* c : p->children) list.push_back({c->hwnd, c->cls->name, c->text});
         }
-        for (Window* c : p->children) list.push_back({c->hwnd, c->cls->name, c->text});
-    }
-    size_t start = 0;
-    if (after) {
-        auto it = std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.hwnd == after; });
-        if (it == list.end()) return nullptr;
-        start = size_t(it - list.begin()) + 1;
-    }
-    for (size_t i = start; i < list.size(); ++i) {
-        const Listed& l = list[i];
-        if (!classMatches(l.cls, cls)) continue;
-        if (title && l.title != title) continue;
-        return l.hwnd;
-    }
-    SetLastError(ERROR_FILE_NOT_FOUND);
-    return nullptr;
+        size_t start = 0;
+        if (after) {
+            auto it = std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.hwnd == after; });
+            if (it == list.end()) return nullptr;
+            start = size_t(it - list.begin()) + 1;
+        }
+        for (size_t i = start; i < list.size(); ++i) {
+            const Listed& l = list[i];
+            if (!classMatches(l.cls, cls)) continue;
+            if (title && l.title != title) continue;
+            return l.hwnd;
+        }
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    });
 }
 
 extern "C" HWND WINAPI FindWindowA(LPCSTR cls, LPCSTR title) { return FindWindowExA(nullptr, nullptr, cls, title); }
