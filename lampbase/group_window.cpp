@@ -3,32 +3,12 @@
 #include <new>
 
 #include "group_window.h"
+#include "hub/module_folder.h"
 
 namespace lampbase {
 namespace {
 
 DSWData* checkedData(HWND main) { return main && IsWindow(main) ? dswDataOf(main) : nullptr; }
-
-// Makes the folder of this library's file the current folder.
-void makeLibraryFolderCurrent() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(dswInstance(), path, sizeof path);
-    if (n == 0 || n >= sizeof path) return;
-    char* folderEnd = nullptr;
-    for (char* p = path; *p; p = CharNextA(p))
-        if (*p == '\\' || *p == '/') folderEnd = p;
-    if (!folderEnd) return;
-    *folderEnd = '\0';
-    if (folderEnd == path + 2 && path[1] == ':') lstrcatA(path, "\\");
-    if (folderEnd == path) lstrcpyA(path, "/");
-    SetCurrentDirectoryA(path);
-}
-
-void readPrinterNameItem(DSWData& data) {
-    if (data.items->read(DswItem::PrinterName) != 0) return;
-    std::optional<std::string> name = hub::decodePrinterName(data.items->record(DswItem::PrinterName));
-    if (name && !name->empty()) lstrcpynA(data.printerName, name->c_str(), sizeof data.printerName);
-}
 
 int connect(DSWData& data) {
     hub::HMANAGER manager = nullptr;
@@ -39,8 +19,7 @@ int connect(DSWData& data) {
     items.connect(&data.hub.entryPoints(), manager, data.main);
     items.registerGroup();
 
-    readPrinterNameItem(data);
-    retitle(data);
+    readPrinterName(data);
 
     items.registerSingle(DswItem::CurrentStatus);
     items.read(DswItem::CurrentStatus);
@@ -78,7 +57,7 @@ int initializeStatusWindow(LPSTR printerName, HWND parent, HWND* main) {
     data.items.reset(new (std::nothrow) DSWItemTable());
     data.modelTables.reset(new (std::nothrow) ModelTables(dswInstance()));
     if (!data.items || !data.modelTables) return 1;
-    makeLibraryFolderCurrent();
+    hub::makeModuleFolderCurrent(dswInstance());
 
     lstrcpynA(data.printerName, printerName, sizeof data.printerName);
     data.driverName = printerDriverName(data.printerName);

@@ -53,6 +53,8 @@ void rebuildMembers(DSWData& data);
 void countQueues(DSWData& data, bool spooler, bool group);
 LRESULT onItemMessage(DSWData& data, UINT number, WPARAM wParam, LPARAM lParam);
 void authorityRefusal(DSWData& data, WPARAM reason);
+// Reads "PrinterName": the name replaces the window's printer name, and the title follows.
+void readPrinterName(DSWData& data);
 bool authorityAllows(DSWData& data);
 std::string locationOf(const DSWData& data, const std::string& printer);
 

@@ -27,13 +27,6 @@ PopUpFacts factsOf(const DSWData& data) {
     return f;
 }
 
-void readPrinterName(DSWData& data) {
-    if (data.items->read(DswItem::PrinterName) != 0) return;
-    std::optional<std::string> name = hub::decodePrinterName(data.items->record(DswItem::PrinterName));
-    if (name && !name->empty()) lstrcpynA(data.printerName, name->c_str(), sizeof data.printerName);
-    retitle(data);
-}
-
 void rejudgeMembersInPlace(DSWData& data) {
     hub::EntryList<hub::CurrentStatusRecord> statuses =
         hub::decodeGroupCurrentStatus(data.items->record(DswItem::GrpCurrentStatus));
@@ -60,6 +53,15 @@ void afterStatusChange(DSWData& data) {
 }
 
 }  // namespace
+
+void readPrinterName(DSWData& data) {
+    // A failed read keeps the name the window has; the title shows it either way.
+    if (data.items->read(DswItem::PrinterName) == 0) {
+        std::optional<std::string> name = hub::decodePrinterName(data.items->record(DswItem::PrinterName));
+        if (name && !name->empty()) lstrcpynA(data.printerName, name->c_str(), sizeof data.printerName);
+    }
+    retitle(data);
+}
 
 void evaluateOwnStatus(DSWData& data) {
     Judgement j = judgeWithOwnTable(groupStatus(data));

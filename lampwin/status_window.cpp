@@ -8,6 +8,7 @@
 
 #include <winspool.h>
 
+#include "hub/module_folder.h"
 #include "hub/records.h"
 #include "job_control.h"
 #include "later_parts.h"
@@ -65,23 +66,6 @@ void retitleFromHub(PSWData& data) {
     if (data.items->read(Item::PrinterName) != 0) return;
     std::optional<std::string> name = hub::decodePrinterName(data.items->record(Item::PrinterName));
     if (name) SetWindowTextA(data.main, titleFor(name->c_str()).c_str());
-}
-
-// Makes the folder of this library's file the current folder.
-void makeLibraryFolderCurrent() {
-    char path[MAX_PATH];
-    DWORD n = GetModuleFileNameA(pswInstance(), path, sizeof path);
-    if (n == 0 || n >= sizeof path) return;
-    // The last separator that is a character of its own, not the trail byte of a double-byte one
-    // (a library outside the machine has a host path, with slashes).
-    char* folderEnd = nullptr;
-    for (char* p = path; *p; p = CharNextA(p))
-        if (*p == '\\' || *p == '/') folderEnd = p;
-    if (!folderEnd) return;
-    *folderEnd = '\0';
-    if (folderEnd == path + 2 && path[1] == ':') lstrcatA(path, "\\");  // "C:" alone is not the root
-    if (folderEnd == path) lstrcpyA(path, "/");                         // a host library at the root
-    SetCurrentDirectoryA(path);
 }
 
 int initializeHub(PSWData& data) {
@@ -307,7 +291,7 @@ int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND*
     if (acceleratorsOut) *acceleratorsOut = data.accelerators;
 
     // Sound and help names are relative to nothing but the library's own folder.
-    makeLibraryFolderCurrent();
+    hub::makeModuleFolderCurrent(pswInstance());
 
     int hubCode = initializeHub(data);
     if (hubCode != 0) {
