@@ -200,7 +200,8 @@ void handle(const Packet& p) {
         WindowPtr w = lookup(hwnd);
         if (!w) return;
         runOnThread(w->threadId, [hwnd] {
-            if (currentQueue().active == hwnd) activate(nullptr);
+            // A notice that comes after the window took the foreground back is stale.
+            if (currentQueue().active == hwnd && machineForeground() != hwnd) activate(nullptr);
             return LRESULT(0);
         }, Wait::No);
         return;

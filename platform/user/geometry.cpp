@@ -821,7 +821,11 @@ void activate(HWND hwnd) {
     Queue& q = currentQueue();
     HWND old = q.active;
     if (old == hwnd) {
-        if (hwnd) setMachineForeground(hwnd);
+        if (hwnd) {
+            setMachineForeground(hwnd);
+            // The machine's foreground may have been another process's: a display raises it.
+            hooks::displayWindowsChanged();
+        }
         return;
     }
     if (old && IsWindow(old)) {

@@ -409,10 +409,14 @@ void Connection::reconcile() {
     // The window manager's z-order among this process's windows, topmost first.
     if (order != stacking_ && order.size() > 1) XRestackWindows(dpy_, order.data(), int(order.size()));
     stacking_ = order;
-    // The foreground window takes the keyboard and comes to the top.
-    if (foreground != focused_) {
-        auto it = shown_.find(foreground);
-        if (it != shown_.end() && it->second.mapped && !it->second.popup) {
+    // The foreground window takes the keyboard and comes to the top. The server is asked where
+    // the keyboard is: another process's window may have taken it since this one last looked.
+    auto it = shown_.find(foreground);
+    ::Window focus = None;
+    int revert = 0;
+    if (it != shown_.end()) XGetInputFocus(dpy_, &focus, &revert);
+    if (it != shown_.end() && (foreground != focused_ || focus != it->second.xid)) {
+        if (it->second.mapped && !it->second.popup) {
             XRaiseWindow(dpy_, it->second.xid);
             if (managed_) {
                 XEvent e{};
@@ -426,9 +430,9 @@ void Connection::reconcile() {
             }
             XSetInputFocus(dpy_, it->second.xid, RevertToParent, CurrentTime);
             focused_ = foreground;
-        } else if (!foreground || shown_.find(foreground) == shown_.end()) {
-            focused_ = nullptr;
         }
+    } else if (it == shown_.end()) {
+        focused_ = nullptr;
     }
 }
 
@@ -860,6 +864,19 @@ void Connection::handle(XEvent& e) {
         break;
     case FocusOut:
         if (auto ic = ics_.find(hwnd); ic != ics_.end()) XUnsetICFocus(ic->second);
+        if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyInferior && e.xfocus.detail != NotifyPointer &&
+            !s->popup && focused_ == hwnd) {
+            // The person went to another program: the window is no longer the foreground, unless
+            // a window of the suite has taken it meanwhile (that one's own activation says so).
+            focused_ = nullptr;
+            user::runOnThread(
+                s->thread,
+                [hwnd] {
+                    if (GetForegroundWindow() == hwnd && GetActiveWindow() == hwnd) SetActiveWindow(nullptr);
+                    return LRESULT(0);
+                },
+                user::Wait::No);
+        }
         break;
     case EnterNotify:
         underPointer_ = hwnd;

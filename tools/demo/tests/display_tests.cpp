@@ -229,6 +229,13 @@ TEST_F(StatusWindowOnDisplay, WindowsOfEveryProcessShareTheDisplayAndTheForegrou
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450"));
     startHost(inkw::cp932::fromUtf8("Quillmark 450 両面"));
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450 両面"));
+    // The second host shows its window before it takes the foreground; both happen first.
+    HWND second = FindWindowA(nullptr, inkw::cp932::fromUtf8("Inkwarden PSW - Quillmark 450 両面").c_str());
+    ASSERT_TRUE(second);
+    auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (GetForegroundWindow() != second && std::chrono::steady_clock::now() < settled)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(GetForegroundWindow(), second);
     auto order = [&] {
         std::vector<std::string> titles;
         for (auto& t : inkw_test::topWindows(dpy))
