@@ -10,3 +10,26 @@ function(inkw_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 120
                        ENVIRONMENT INKWARDEN_DISPLAY=headless)
 endfunction()
+
+# inkw_add_oracle_test(NAME [POINTERS]): the black-box program tests/oracle/NAME.cpp of the
+# current folder, built against the platform and run on a fresh machine. What it prints must be
+# what the same program printed on Win32 (tests/oracle/NAME.expected, recorded once with
+# win32-oracle), but for the answers the platform gives otherwise on purpose, each with its reason
+# (tests/oracle/NAME.deviations). POINTERS: printed pointers are compared by identity, not value.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+function(inkw_add_oracle_test name)
+  cmake_parse_arguments(O "POINTERS" "" "" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/tests/oracle)
+  add_executable(oracle_${name} ${dir}/${name}.cpp)
+  target_link_libraries(oracle_${name} PRIVATE inkw_platform)
+  set(args)
+  if(O_POINTERS)
+    list(APPEND args --pointers)
+  endif()
+  if(EXISTS ${dir}/${name}.deviations)
+    list(APPEND args --deviations ${dir}/${name}.deviations)
+  endif()
+  add_test(NAME platform_oracle_${name}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/compare-with-oracle ${args} $<TARGET_FILE:oracle_${name}>
+            ${dir}/${name}.expected)
+endfunction()

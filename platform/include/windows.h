@@ -1,6 +1,8 @@
 /* The Win32 surface of the platform layer. Area headers join as the areas arrive. */
 #pragma once
 #pragma GCC visibility push(default)
+/* As on Windows, the C string functions come with windows.h (CopyMemory and friends use them). */
+#include <string.h>
 #include "windef.h"
 #include "winerror.h"
 #include "winbase.h"

@@ -1,5 +1,6 @@
 // Black-box program for win32-oracle: what Windows' dialog manager and controls answer, whose
-// recorded answers are the expected tables of the dialog and control tests. Not built here.
+// recorded answers (beside it, .expected) are the expected tables of the dialog and control tests.
+// Built here too: the test platform_oracle_<name> compares its output on this platform with them.
 #include <windows.h>
 #include <stdio.h>
 #include <initializer_list>
