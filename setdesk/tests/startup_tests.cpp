@@ -101,14 +101,19 @@ TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWit
     }
 }
 
-TEST_F(RemotePanelStart, BindingReadsTheVariableItemsOfThePrinter)
+TEST_F(RemotePanelStart, BindingReadsTheVariableItemsAndTheOpenPanelFollowsThePrinter)
 {
     addModelPrinter("Office 450 2F", [](stathub::sim::PrinterSpec& s) {
         s.options = {{1, 1}, {3, 0}};
         s.emulations = {0, 1, 2, 4};
     });
+    // The view follows the printer's items while the panel is open; its end ends that.
+    std::size_t followed = 0;
+    whileOpen = [&](HWND) { followed = stathub::sim::registrations("Office 450 2F"); };
     StartResult r = start("Office 450 2F");
     expectBoundAndShown(r, "Office 450 2F");
+    EXPECT_GT(followed, 0u);
+    EXPECT_EQ(stathub::sim::registrations("Office 450 2F"), 0u);
     EXPECT_EQ(r.bins, 2u);
     EXPECT_EQ(r.options, 2u);
     EXPECT_EQ(r.emulations, 4u);
