@@ -4,6 +4,7 @@
 #include "FLDLocalEnum.h"
 #include "FLDLocalIcon.h"
 #include "FLDLocalMenu.h"
+#include "FLDLocalView.h"
 #include "guids.h"
 #include "shell_data.h"
 
@@ -93,12 +94,11 @@ STDMETHODIMP FLDLocalFolder::CompareIDs(LPARAM lParam, PCUIDLIST_RELATIVE pidl1,
     return printers_->CompareIDs(lParam, pidl1, pidl2);
 }
 
-STDMETHODIMP FLDLocalFolder::CreateViewObject(HWND, REFIID riid, void** ppv) {
+STDMETHODIMP FLDLocalFolder::CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!printers_) return E_FAIL;
-    // The hosted printer view is not built yet.
-    if (IsEqualGUID(riid, IID_IShellView)) return E_NOTIMPL;
+    if (IsEqualGUID(riid, IID_IShellView)) return FLDLocalView::createInstance(riid, ppv, this, hwndOwner);
     return E_NOINTERFACE;
 }
 

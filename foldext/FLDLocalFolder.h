@@ -20,6 +20,8 @@ public:
 
     // The extension elements loaded at Initialize, in ORDER.
     const std::vector<ExtensionEntry>& extensions() const { return extensions_; }
+    // The system printer folder it wraps (null when Initialize failed).
+    IShellFolder* printers() const { return printers_.get(); }
 
     // IPersist
     STDMETHODIMP GetClassID(CLSID* pClassID) override;

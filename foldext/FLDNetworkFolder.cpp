@@ -4,6 +4,7 @@
 #include "FLDNetworkEnum.h"
 #include "FLDNetworkIcon.h"
 #include "FLDNetworkMenu.h"
+#include "FLDNetworkView.h"
 #include "guids.h"
 #include "shell_data.h"
 
@@ -125,12 +126,11 @@ STDMETHODIMP FLDNetworkFolder::CompareIDs(LPARAM lParam, PCUIDLIST_RELATIVE pidl
     return wrapped_->CompareIDs(lParam, pidl1, pidl2);
 }
 
-STDMETHODIMP FLDNetworkFolder::CreateViewObject(HWND, REFIID riid, void** ppv) {
+STDMETHODIMP FLDNetworkFolder::CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!wrapped_) return E_FAIL;
-    // The hosted network view is not built yet.
-    if (IsEqualGUID(riid, IID_IShellView)) return E_NOTIMPL;
+    if (IsEqualGUID(riid, IID_IShellView)) return FLDNetworkView::createInstance(riid, ppv, this, hwndOwner);
     return E_NOINTERFACE;
 }
 

@@ -31,6 +31,9 @@ public:
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, STRRET* pName) override;
     STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override;
 
+    // The system folder it wraps (null when Initialize failed).
+    IShellFolder* wrapped() const { return wrapped_.get(); }
+
     // The system folder at a place of the neighbourhood (its top for a null or empty list).
     static HRESULT bindWrapped(PCUIDLIST_RELATIVE relative, IShellFolder** out);
 

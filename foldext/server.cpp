@@ -7,7 +7,11 @@
 #include "FLDLocalEnum.h"
 #include "FLDLocalFolder.h"
 #include "FLDLocalIcon.h"
+#include "FLDLocalBrowser.h"
 #include "FLDLocalMenu.h"
+#include "FLDLocalView.h"
+#include "FLDNetworkBrowser.h"
+#include "FLDNetworkView.h"
 #include "FLDMenu.h"
 #include "FLDNetworkEnum.h"
 #include "FLDNetworkFolder.h"
@@ -25,13 +29,6 @@ using namespace inkw::com;
 namespace foldext {
 namespace {
 
-// Classes whose objects are not built yet: their class objects are served, and creating an
-// object fails as not implemented.
-HRESULT notBuiltYet(IUnknown*, REFIID, void** ppv) {
-    if (ppv) *ppv = nullptr;
-    return E_NOTIMPL;
-}
-
 // Every class of the root, local and network groups, by CLSID.
 const ClassEntry kClasses[] = {
     {&CLSID_FLDFolder, createWithoutAggregation<FLDFolder>},
@@ -42,15 +39,15 @@ const ClassEntry kClasses[] = {
     {&CLSID_FLDLocalFolder, createWithoutAggregation<FLDLocalFolder>},
     {&CLSID_FLDLocalEnum, createWithoutAggregation<FLDLocalEnum>},
     {&CLSID_FLDLocalIcon, createWithoutAggregation<FLDLocalIcon>},
-    {&CLSID_FLDLocalView, notBuiltYet},     // the hosted printer view
+    {&CLSID_FLDLocalView, createWithoutAggregation<FLDLocalView>},
     {&CLSID_FLDLocalMenu, createWithoutAggregation<FLDLocalMenu>},
-    {&CLSID_FLDLocalBrowser, notBuiltYet},  // the hosted view's browser wrapper
+    {&CLSID_FLDLocalBrowser, createWithoutAggregation<FLDLocalBrowser>},
     {&CLSID_FLDNetworkFolder, createWithoutAggregation<FLDNetworkFolder>},
     {&CLSID_FLDNetworkEnum, createWithoutAggregation<FLDNetworkEnum>},
     {&CLSID_FLDNetworkIcon, createWithoutAggregation<FLDNetworkIcon>},
-    {&CLSID_FLDNetworkView, notBuiltYet},     // the hosted network view
+    {&CLSID_FLDNetworkView, createWithoutAggregation<FLDNetworkView>},
     {&CLSID_FLDNetworkMenu, createWithoutAggregation<FLDNetworkMenu>},
-    {&CLSID_FLDNetworkBrowser, notBuiltYet},  // the hosted view's browser wrapper
+    {&CLSID_FLDNetworkBrowser, createWithoutAggregation<FLDNetworkBrowser>},
     {nullptr, nullptr},
 };
 

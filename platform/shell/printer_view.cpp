@@ -11,6 +11,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace inkw::shell {
@@ -239,6 +240,10 @@ private:
             case NM_DBLCLK:
             case NM_RETURN: openSelection(); return 0;
             case LVN_ITEMCHANGED: updateStatus(); return 0;
+            case LVN_DELETEITEM:
+                // Each item owns its identifier, however it leaves the list.
+                ILFree(reinterpret_cast<LPITEMIDLIST>(reinterpret_cast<NMLISTVIEW*>(nm)->lParam));
+                return 0;
             default: return 0;
         }
     }
@@ -300,7 +305,9 @@ private:
     }
 
     // Brings the list in step with the folder: items that have gone are deleted, new ones
-    // inserted at their place, and every printer's details read again.
+    // inserted at their place, and every printer's details read again. Items are matched by
+    // their identifiers' bytes, through one index of the list, so a pass costs the same per item
+    // however many there are.
     void sync() {
         std::vector<LPITEMIDLIST> fresh;
         IEnumIDList* e = nullptr;
@@ -311,44 +318,37 @@ private:
             while (e->Next(1, &item, &got) == S_OK) fresh.push_back(item);
             e->Release();
         }
-        auto same = [&](PCUITEMID_CHILD a, PCUITEMID_CHILD b) {
-            HRESULT hr = folder_->CompareIDs(0, a, b);
-            return SUCCEEDED(hr) && HRESULT_CODE(hr) == 0;
+        auto keyOf = [](PCUITEMID_CHILD id) {
+            return id ? std::string(reinterpret_cast<const char*>(id), ILGetSize(id)) : std::string();
         };
-        for (int i = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; --i) {
-            PCUITEMID_CHILD old = itemAt(i);
-            bool kept = false;
-            for (LPITEMIDLIST f : fresh) kept = kept || same(old, f);
-            if (kept) continue;
-            SendMessageA(list_, LVM_DELETEITEM, i, 0);
-            ILFree(const_cast<LPITEMIDLIST>(old));
-        }
+        std::unordered_set<std::string> wanted;
+        for (LPITEMIDLIST f : fresh) wanted.insert(keyOf(f));
+        for (int i = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; --i)
+            if (!wanted.count(keyOf(itemAt(i)))) SendMessageA(list_, LVM_DELETEITEM, i, 0);
+        std::unordered_set<std::string> shown;
+        for (int i = 0, n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i)
+            shown.insert(keyOf(itemAt(i)));
         for (size_t pos = 0; pos < fresh.size(); ++pos) {
             LPITEMIDLIST f = fresh[pos];
-            int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-            int at = -1;
-            for (int i = 0; i < count && at < 0; ++i)
-                if (same(itemAt(i), f)) at = i;
-            if (at < 0) {
-                STRRET s{};
-                char name[MAX_PATH] = {};
-                if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s))) StrRetToBufA(&s, f, name, sizeof name);
-                LVITEMA item{};
-                item.mask = LVIF_TEXT | LVIF_PARAM;
-                item.iItem = static_cast<int>(pos);
-                item.pszText = name;
-                item.lParam = reinterpret_cast<LPARAM>(f);
-                at = static_cast<int>(SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-                if (at < 0) {
-                    ILFree(f);
-                    continue;
-                }
-            } else {
+            if (shown.count(keyOf(f))) {
                 ILFree(f);
+                fresh[pos] = nullptr;
+                continue;
             }
+            STRRET s{};
+            char name[MAX_PATH] = {};
+            if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s))) StrRetToBufA(&s, f, name, sizeof name);
+            LVITEMA item{};
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = static_cast<int>(pos);
+            item.pszText = name;
+            item.lParam = reinterpret_cast<LPARAM>(f);
+            if (SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) < 0) ILFree(f);
+        }
+        for (int i = 0, n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
             std::vector<std::string> details =
-                kind_ == ViewKind::Printers ? printerDetails(itemAt(at)) : networkDetails(itemAt(at));
-            for (size_t sub = 0; sub < details.size(); ++sub) setSubItem(at, static_cast<int>(sub + 1), details[sub]);
+                kind_ == ViewKind::Printers ? printerDetails(itemAt(i)) : networkDetails(itemAt(i));
+            for (size_t sub = 0; sub < details.size(); ++sub) setSubItem(i, static_cast<int>(sub + 1), details[sub]);
         }
         updateStatus();
     }
@@ -383,8 +383,7 @@ private:
 
     void clearItems() {
         if (!list_) return;
-        int count = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) ILFree(const_cast<LPITEMIDLIST>(itemAt(i)));
+        // The identifiers go with their LVN_DELETEITEM notices.
         SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0);
     }
 

@@ -1,0 +1,289 @@
+// The local and network views over the system's own views, in a browser of the test's own with
+// the two test extension elements: the items shown, the hidden add-printer entry, the headers,
+// composite and ghosted icons, the default mark, the toolbar and its states, the File popup and
+// the view extensions.
+#include "extension_fixture.h"
+#include "view_browser.h"
+
+#include <inkw/automation.h>
+#include <inkw_test/text.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using folder_test::MenuItem;
+using folder_test::readMenu;
+using inkw_test::cp932;
+namespace automation = inkw::automation;
+
+std::string pointerText(const void* p) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%p", p);
+    return t;
+}
+
+class HostedViews : public folder_test::ExtensionMachine {
+protected:
+    void SetUp() override {
+        ExtensionMachine::SetUp();
+        automation::useManualClock();
+        registerExtensions();
+    }
+    void TearDown() override {
+        if (view_) {
+            if (window_ && IsWindow(window_)) view_->DestroyViewWindow();
+            view_->Release();
+        }
+        browser_.reset();
+        FolderMachine::TearDown();
+    }
+    void show(REFCLSID folderClass, UINT mode = FVM_DETAILS) {
+        IShellFolder* f = folder(folderClass);
+        ASSERT_NE(f, nullptr);
+        browser_ = std::make_unique<ViewBrowser>();
+        ASSERT_EQ(f->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+        FOLDERSETTINGS settings{mode, 0};
+        RECT rect{0, 0, 600, 380};
+        ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
+        ASSERT_NE(window_, nullptr);
+        list_ = FindWindowExA(window_, nullptr, "SysListView32", nullptr);
+        ASSERT_NE(list_, nullptr);
+        automation::pumpUntilIdle();
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        int n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char t[260] = {};
+            LVITEMA row{};
+            row.pszText = t;
+            row.cchTextMax = sizeof t;
+            SendMessageA(list_, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&row));
+            out.push_back(t);
+        }
+        return out;
+    }
+    int indexOf(const std::string& name) const {
+        std::vector<std::string> all = names();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i] == name) return static_cast<int>(i);
+        return -1;
+    }
+    std::vector<COLORREF> pictureOf(int item) const {
+        LVITEMA row{};
+        row.mask = LVIF_IMAGE;
+        row.iItem = item;
+        SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row));
+        auto images = reinterpret_cast<HIMAGELIST>(SendMessageA(list_, LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+        HICON icon = ImageList_GetIcon(images, row.iImage, ILD_NORMAL);
+        if (!icon) return {};
+        std::vector<COLORREF> p = folder_test::pixelsOf(icon, GetSystemMetrics(SM_CXICON));
+        DestroyIcon(icon);
+        return p;
+    }
+    // What foldext's icon object composes for a printer of the folder.
+    std::vector<COLORREF> compositeOf(const std::string& name) {
+        IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
+        LPCITEMIDLIST item = itemNamed(local, name);
+        IExtractIconA* icon = nullptr;
+        EXPECT_EQ(local->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+                  S_OK);
+        if (!icon) return {};
+        char file[MAX_PATH] = {};
+        int index = 0;
+        UINT flags = 0;
+        icon->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags);
+        HICON large = nullptr, small = nullptr;
+        icon->Extract(file, static_cast<UINT>(index), &large, &small, MAKELONG(32, 16));
+        icon->Release();
+        std::vector<COLORREF> p = folder_test::pixelsOf(large, GetSystemMetrics(SM_CXICON));
+        DestroyIcon(large);
+        DestroyIcon(small);
+        return p;
+    }
+    void select(int item) {
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    }
+    UINT toolbarState(UINT command) const {
+        return static_cast<UINT>(SendMessageA(browser_->toolbar, TB_GETSTATE, command, 0));
+    }
+
+    std::unique_ptr<ViewBrowser> browser_;
+    IShellView* view_ = nullptr;
+    HWND window_ = nullptr, list_ = nullptr;
+};
+
+TEST_F(HostedViews, TheLocalViewShowsThePrintersAndNeverTheAddPrinterEntry) {
+    ASSERT_EQ(addPrinter("QM450 2F", "ZOK Quillmark 450 ZPDL2", "LPT1:"), ERROR_SUCCESS);
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    char cls[64] = {};
+    GetClassNameA(window_, cls, sizeof cls);
+    EXPECT_STREQ(cls, "SHELLDLL_DefView") << "the system view's own window is the view's window";
+    EXPECT_EQ(names(), (std::vector<std::string>{"QM450 2F", "Sales"}));
+    // Every printer shows foldext's composite picture at its own position.
+    EXPECT_EQ(pictureOf(0), compositeOf("QM450 2F"));
+    EXPECT_EQ(pictureOf(1), compositeOf("Sales"));
+    EXPECT_NE(pictureOf(0), pictureOf(1));
+
+    EXPECT_EQ(view_->Refresh(), S_OK);
+    automation::pumpUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"QM450 2F", "Sales"})) << "after a refresh";
+
+    // The system view inserts again when the spooler tells it of a new printer.
+    ASSERT_EQ(addPrinter("Annex", "Quillmark 450", "LPT3:"), ERROR_SUCCESS);
+    automation::pumpUntilIdle();
+    std::vector<std::string> now = names();
+    EXPECT_EQ(now.size(), 3u);
+    EXPECT_EQ(indexOf(cp932("プリンタの追加")), -1) << "after the system view inserted its items again";
+    EXPECT_NE(indexOf("Annex"), -1);
+    for (const std::string& n : now) EXPECT_EQ(pictureOf(indexOf(n)), compositeOf(n)) << n;
+}
+
+TEST_F(HostedViews, ColumnHeadersOfTheLocalViewDoNotSort) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    HWND header = FindWindowExA(list_, nullptr, "SysHeader32", nullptr);
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrA(list_, GWL_STYLE) & LVS_NOSORTHEADER);
+    EXPECT_FALSE(GetWindowLongPtrA(header, GWL_STYLE) & HDS_BUTTONS);
+}
+
+TEST_F(HostedViews, OnWindows95APrinterWorkingOfflineIsGhosted) {
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::Windows95).ok());
+    ASSERT_TRUE(inkw::spooler::installBase().ok());
+    addDrivers();
+    ASSERT_EQ(addPrinter("Online", "Quillmark 450", "LPT1:"), ERROR_SUCCESS);
+    ASSERT_EQ(addPrinter("Offline", "Quillmark 450", "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_WORK_OFFLINE),
+              ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    EXPECT_EQ(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(indexOf("Offline")), LVIS_CUT), LVIS_CUT);
+    EXPECT_EQ(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(indexOf("Online")), LVIS_CUT), 0);
+}
+
+TEST_F(HostedViews, TheDefaultMarkMovesAfterTheProfileMessage) {
+    ASSERT_EQ(addPrinter("QM450 2F", "ZOK Quillmark 450 ZPDL2", "LPT1:"), ERROR_SUCCESS);
+    ASSERT_EQ(addPrinter("QM450 3F", "ZOK Quillmark 450 ZPDL2", "LPT2:"), ERROR_SUCCESS);
+    ASSERT_TRUE(inkw::spooler::setDefaultPrinter("QM450 2F").ok());
+    show(foldext::CLSID_FLDLocalFolder);
+    std::vector<COLORREF> marked = pictureOf(indexOf("QM450 2F")), plain = pictureOf(indexOf("QM450 3F"));
+    ASSERT_NE(marked, plain);
+    ASSERT_TRUE(inkw::spooler::setDefaultPrinter("QM450 3F").ok());
+    automation::pumpUntilIdle();
+    SendMessageA(window_, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("windows"));
+    automation::pumpUntilIdle();
+    EXPECT_EQ(pictureOf(indexOf("QM450 3F")), marked);
+    EXPECT_EQ(pictureOf(indexOf("QM450 2F")), plain);
+}
+
+TEST_F(HostedViews, TheToolbarHoldsFoldextsButtonsAndDeleteFollowsTheFocusedSelection) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    std::vector<int> commands;
+    for (const TBBUTTON& b : browser_->buttons) commands.push_back(b.idCommand);
+    EXPECT_EQ(commands, (std::vector<int>{5, 10, 0, 211, 214})) << "the system view's buttons stay with the wrapper";
+    EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE);
+    select(0);
+    EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE) << "a selection without focus";
+    EXPECT_EQ(view_->UIActivate(SVUIA_ACTIVATE_FOCUS), S_OK);
+    EXPECT_EQ(toolbarState(5), TBSTATE_ENABLED);
+    EXPECT_EQ(toolbarState(10), TBSTATE_ENABLED);
+}
+
+TEST_F(HostedViews, TheFilePopupPlacesTheNewPopupAfterTheDefaultItemOfTheSelection) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    ASSERT_EQ(view_->UIActivate(SVUIA_ACTIVATE_FOCUS), S_OK);
+    select(0);
+    HMENU file = GetSubMenu(browser_->installed, 0);
+    ASSERT_NE(file, nullptr);
+    for (int opening = 0; opening < 2; ++opening) {
+        SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+        std::vector<MenuItem> items = readMenu(file);
+        ASSERT_GE(items.size(), 4u);
+        EXPECT_EQ(items[0], (MenuItem{cp932("開く(&O)"), 4096, {}}));
+        EXPECT_EQ(items[1].text, "-");
+        EXPECT_EQ(items[2].id, 4256u);
+        EXPECT_EQ(items[2].text, cp932("新規作成(&W)"));
+        EXPECT_EQ(items.back(), (MenuItem{"Close", 0x7100, {}})) << "the browser's own item stays, once: " << opening;
+        int closes = 0;
+        for (const MenuItem& i : items) closes += i.id == 0x7100;
+        EXPECT_EQ(closes, 1);
+        int opens = 0;
+        for (const MenuItem& i : items) opens += i.id == 4096;
+        EXPECT_EQ(opens, 1) << "the items of an earlier opening are replaced";
+    }
+}
+
+TEST_F(HostedViews, ViewExtensionsGetTheListTheRealBrowserAndEveryRefresh) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder, FVM_ICON);
+    std::string expected = "tool view asked on SHELLDLL_DefView\ntool view create on SysListView32 mode 1 browser " +
+                           pointerText(static_cast<IShellBrowser*>(browser_.get())) + " previous " +
+                           pointerText(view_) + "\ntool view refresh\n";
+    EXPECT_EQ(toolLog(), expected);
+    clearLogs();
+    view_->Refresh();
+    EXPECT_EQ(toolLog(), "tool view refresh\n");
+    clearLogs();
+    EXPECT_EQ(view_->DestroyViewWindow(), S_OK);
+    window_ = nullptr;
+    EXPECT_EQ(toolLog(), "tool view destroy\ntool view released\n");
+    EXPECT_EQ(view_->DestroyViewWindow(), E_UNEXPECTED);
+}
+
+class HostedNetworkView : public HostedViews {
+protected:
+    void SetUp() override {
+        HostedViews::SetUp();
+        ASSERT_TRUE(inkw::spooler::enableNetwork("OFFICE").ok());
+        ASSERT_TRUE(inkw::spooler::addNetworkServer("OFFICE", "PRTSRV").ok());
+        inkw::spooler::SharedPrinter shared;
+        shared.driver = "ZOK Quillmark 450 ZPDL2";
+        ASSERT_TRUE(inkw::spooler::addNetworkShare("PRTSRV", "QM", "", &shared).ok());
+        ASSERT_TRUE(inkw::spooler::addNetworkShare("PRTSRV", "DOCS", "", nullptr).ok());
+    }
+};
+
+TEST_F(HostedNetworkView, DeleteStaysGrayedAndPropertiesNeedsFocusAndASelection) {
+    show(foldext::CLSID_FLDNetworkFolder);
+    ASSERT_GT(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE);
+    EXPECT_EQ(toolbarState(10), TBSTATE_INDETERMINATE);
+    select(0);
+    EXPECT_EQ(toolbarState(10), TBSTATE_INDETERMINATE) << "no focus yet";
+    EXPECT_EQ(view_->UIActivate(SVUIA_ACTIVATE_FOCUS), S_OK);
+    EXPECT_EQ(toolbarState(10), TBSTATE_ENABLED);
+    EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE);
+    LVITEMA none{};
+    none.stateMask = LVIS_SELECTED;
+    SendMessageA(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&none));
+    EXPECT_EQ(toolbarState(10), TBSTATE_INDETERMINATE);
+}
+
+TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {
+    IShellFolder* top = folder(foldext::CLSID_FLDNetworkFolder);
+    ASSERT_NE(top, nullptr);
+    IShellFolder* server = nullptr;
+    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&server)),
+              S_OK);
+    keep(server);
+    browser_ = std::make_unique<ViewBrowser>();
+    ASSERT_EQ(server->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+    FOLDERSETTINGS settings{FVM_DETAILS, 0};
+    RECT rect{0, 0, 600, 380};
+    ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
+    list_ = FindWindowExA(window_, nullptr, "SysListView32", nullptr);
+    automation::pumpUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"QM"}));
+    EXPECT_EQ(view_->Refresh(), S_OK);
+    automation::pumpUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"QM"})) << "after the system view listed its items again";
+}
+
+}  // namespace
