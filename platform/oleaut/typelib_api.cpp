@@ -259,11 +259,13 @@ HRESULT registeredPath(REFGUID guid, WORD major, WORD minor, LCID lcid, std::str
 extern "C" {
 
 HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptlib) {
-    return inkw::barrier::hresult("LoadTypeLibEx", [&]() -> HRESULT {
+    // The kind is taken by value as a number: a caller may pass any value, which a load of the
+    // enumeration from the closure would not be allowed to hold.
+    return inkw::barrier::hresult("LoadTypeLibEx", [&, kind = static_cast<int>(regkind)]() -> HRESULT {
         if (!pptlib) return E_INVALIDARG;
         *pptlib = nullptr;
         if (!szFile || !*szFile) return E_INVALIDARG;
-        if (regkind != REGKIND_DEFAULT && regkind != REGKIND_REGISTER && regkind != REGKIND_NONE) return E_INVALIDARG;
+        if (kind != REGKIND_DEFAULT && kind != REGKIND_REGISTER && kind != REGKIND_NONE) return E_INVALIDARG;
         const std::string path = narrow(szFile);
 
         HRESULT hr = TYPE_E_CANTLOADLIBRARY;
@@ -282,7 +284,7 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptli
         if (FAILED(hr)) return hr;
 
         // A bare file name registers what it found, for compatibility with the oldest callers.
-        bool registerIt = regkind == REGKIND_REGISTER || (regkind == REGKIND_DEFAULT && !hasFolder(path));
+        bool registerIt = kind == REGKIND_REGISTER || (kind == REGKIND_DEFAULT && !hasFolder(path));
         if (registerIt) {
             std::u16string full = inkw::cp932::toUtf16(loadedFrom);
             hr = RegisterTypeLib(lib, reinterpret_cast<LPCOLESTR>(full.c_str()), nullptr);
