@@ -3,7 +3,7 @@
 
 #include "namespace_keys.h"
 
-#include "../foldview/expshellbrowser.h"
+#include <expshellbrowser.h>
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 #pragma once
 #include <shlobj.h>
 
-#include "../../foldview/expshellbrowser.h"
+#include <expshellbrowser.h>
 
 #include <cstring>
 
