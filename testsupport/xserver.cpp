@@ -20,13 +20,17 @@ extern char** environ;
 
 namespace inkw_test {
 
-XServer::~XServer() {
+XServer::~XServer() { stop(); }
+
+void XServer::stop() {
     if (dpy_) XCloseDisplay(dpy_);
+    dpy_ = nullptr;
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         int status = 0;
         ::waitpid(pid_, &status, 0);
     }
+    pid_ = 0;
 }
 
 bool XServer::start(std::string* error) {

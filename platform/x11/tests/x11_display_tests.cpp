@@ -399,6 +399,25 @@ TEST_F(X11Display, AltAndAMnemonicOpenTheMenuBarAsAWindowAndTheKeysChooseFromIt)
     DestroyWindow(hwnd);
 }
 
+// A display that goes away leaves the windows working, off screen.
+TEST_F(X11Display, WhenTheServerGoesAwayTheWindowsGoOnHeadless) {
+    HWND hwnd = makeWindow("going", 100, 100, 200, 100);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    server_.stop();
+    SetWindowTextA(hwnd, "gone");
+    InvalidateRect(hwnd, nullptr, TRUE);
+    EXPECT_FALSE(inkw::automation::syncDisplay());
+    HWND later = makeWindow("later", 10, 10, 100, 60);
+    inkw::automation::pumpUntilIdle();
+    EXPECT_EQ(inkw::automation::windowText(hwnd), "gone");
+    EXPECT_TRUE(IsWindow(later));
+    auto picture = inkw::display::capture(later);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 100);
+    DestroyWindow(later);
+    DestroyWindow(hwnd);
+}
+
 // On a desktop a balloon goes to the session bus's notification service; here a stand-in for the
 // bus's command-line client writes down what it was asked.
 TEST_F(X11Display, ABalloonBecomesADesktopNotificationThroughTheSessionBus) {

@@ -23,6 +23,8 @@ public:
     const std::string& name() const { return name_; }  // ":N"
     // A client connection of the test (opened at start).
     Display* display() const { return dpy_; }
+    // Ends the server now, as when a person's display goes away.
+    void stop();
 
 private:
     int pid_ = 0;
