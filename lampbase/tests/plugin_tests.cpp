@@ -285,5 +285,79 @@ TEST_F(GroupWindow, ABadGroupRecordShowsItsSoundEntriesOnly) {
     EXPECT_EQ(cell(0, 1), "印刷可");
 }
 
+// The whole road: the host started as the tool launcher starts it chooses this library for the
+// group printer, and a document of the user that finishes at a member brings up the notice.
+TEST_F(GroupWindow, UnderTheHostAFinishedDocumentOfTheUserBringsUpTheNotice) {
+    std::string error;
+    ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, LAMPHOST_PROGRAM, &error)) << error;
+    ASSERT_TRUE(inkw::spooler::installBase().ok());
+    ASSERT_TRUE(inkw::spooler::addPrintProcessor("ZOKPDD", "ZOKPDD.DLL").ok());
+    inkw::spooler::DriverSpec d;
+    d.name = "ZOK Quillmark 450";
+    ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
+    ASSERT_TRUE(inkw_test::addPrinter(kGroup, "ZOK Quillmark 450", "LPT1:", "ZOKPDD"));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    std::string library = LAMPBASE_LIBRARY;
+    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegCloseKey(key);
+    addSimulatedGroup();
+    stathub::Delays quick;
+    quick.sendMs = 10;
+    quick.pageMs = 10;
+    ASSERT_EQ(stathub::sim::setDelays(kGroup, quick), 0);
+    ASSERT_EQ(stathub::sim::setDelays(kMembers[0], quick), 0);
+
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    std::string program = std::string(system) + "\\LAMPHOST.EXE";
+    std::string line = program + " /P:" + kGroup;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
+                               nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    const std::string title = "Inkwarden PSW - Group 3F";
+    auto waitFor = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 1000; ++i) {
+            if (condition()) return true;
+            stathub::sim::tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        HWND w = FindWindowA("DSWMainWndClass", title.c_str());
+        return w && IsWindowVisible(w);
+    })) << "the host shows the group window";
+    ASSERT_EQ(stathub::sim::printDocument(kGroup, "theirs.doc", "hanako", 1), 0);
+    ASSERT_EQ(stathub::sim::printDocument(kGroup, "mine.doc", "user", 1), 0);
+    EXPECT_TRUE(waitFor([&] { return FindWindowA("#32770", title.c_str()) != nullptr; })) << "the notice opens";
+    // Both documents have finished by now; only the user's brought a notice.
+    ASSERT_TRUE(waitFor([&] {
+        auto log = stathub::sim::readItem(kGroup, "GrpSpoolerLog");
+        return log && hub::decodeGroupSpoolerLog(hub::RecordView(log->data(), log->size())).entries.size() == 2;
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    struct Count {
+        const std::string* title;
+        int notices = 0;
+    } count{&title};
+    EnumWindows([](HWND w, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(p);
+        char text[256] = {};
+        GetWindowTextA(w, text, sizeof text);
+        if (automation::className(w) == "#32770" && *c->title == text) ++c->notices;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&count));
+    EXPECT_EQ(count.notices, 1) << "the other user's document is not told";
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hProcess);
+}
+
 }  // namespace
 }  // namespace lampbase_test
