@@ -17,10 +17,7 @@ class ClassFactory final : public IClassFactory, public RefCounted<ClassFactory>
 public:
     explicit ClassFactory(CreateFunction create) : create_(create) {}
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        return queryInterfaces<IClassFactory>(this, riid, ppv, {&IID_IClassFactory});
-    }
-    INKW_REFCOUNTED_IUNKNOWN
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(ClassFactory, IClassFactory))
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
         if (!ppv) return E_POINTER;
@@ -52,27 +49,6 @@ HMODULE thisModule() {
     GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCSTR>(&anchor), &module);
     return module;
-}
-
-HRESULT queryFromTable(void* object, const InterfaceEntry* table, REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!table || !table[0].iid) return E_NOINTERFACE;
-    const InterfaceEntry* hit = nullptr;
-    if (IsEqualGUID(riid, IID_IUnknown)) {
-        hit = &table[0];
-    } else {
-        for (const InterfaceEntry* e = table; e->iid; ++e)
-            if (IsEqualGUID(*e->iid, riid)) {
-                hit = e;
-                break;
-            }
-    }
-    if (!hit) return E_NOINTERFACE;
-    auto* unknown = static_cast<IUnknown*>(hit->cast(object));
-    unknown->AddRef();
-    *ppv = unknown;
-    return S_OK;
 }
 
 namespace {

@@ -27,10 +27,7 @@ public:
         : block_(std::move(block)), position_(position) {}
 
     // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        return inkw::com::queryInterfaces<IStream>(this, riid, ppv, {&IID_ISequentialStream, &IID_IStream});
-    }
-    INKW_REFCOUNTED_IUNKNOWN
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(HGlobalStream, IStream), inkw::com::interfaceEntry<HGlobalStream, IStream>(IID_ISequentialStream))
 
     // ISequentialStream
     STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override {

@@ -2,6 +2,8 @@
 // can answer GetSize as documented.
 #include <objbase.h>
 
+#include <inkw/com_table.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -38,13 +40,9 @@ void* taskRealloc(void* pv, SIZE_T cb) {
 class TaskMalloc final : public IMalloc {
 public:
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IMalloc)) {
-            *ppv = static_cast<IMalloc*>(this);
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        static const inkw::com::InterfaceEntry table[] = {inkw::com::interfaceEntry<TaskMalloc, IMalloc>(IID_IMalloc),
+                                                          {nullptr, nullptr}};
+        return inkw::com::queryFromTable(this, table, riid, ppv);
     }
     // The task allocator lives as long as the process.
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }

@@ -58,10 +58,7 @@ public:
     ~TypeInfo();
 
     // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        return inkw::com::queryInterfaces<ITypeInfo>(this, riid, ppv, {&IID_ITypeInfo});
-    }
-    INKW_REFCOUNTED_IUNKNOWN
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(TypeInfo, ITypeInfo))
 
     // ITypeInfo
     STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override;
@@ -134,10 +131,7 @@ public:
     }
 
     // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        return inkw::com::queryInterfaces<ITypeLib>(this, riid, ppv, {&IID_ITypeLib});
-    }
-    INKW_REFCOUNTED_IUNKNOWN
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(TypeLib, ITypeLib))
 
     // ITypeLib
     STDMETHODIMP_(UINT) GetTypeInfoCount() override { return static_cast<UINT>(image_.types.size()); }

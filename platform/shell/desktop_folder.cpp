@@ -36,15 +36,7 @@ const SpecialFolder* specialFolderOf(PCUIDLIST_RELATIVE pidl) {
 class DesktopEnum final : public IEnumIDList, public RefCounted<DesktopEnum> {
 public:
     explicit DesktopEnum(SHCONTF flags) : flags_(flags) {}
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
-        *ppv = static_cast<IEnumIDList*>(this);
-        addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(DesktopEnum, IEnumIDList))
 
     // IEnumIDList
     STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
@@ -86,8 +78,7 @@ private:
 
 class DesktopFolder final : public IShellFolder, public IPersistFolder, public RefCounted<DesktopFolder> {
 public:
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return queryFolderInterface(this, riid, ppv); }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(DesktopFolder, IShellFolder), INKW_COM_ENTRY(DesktopFolder, IPersistFolder), inkw::com::interfaceEntry<DesktopFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {

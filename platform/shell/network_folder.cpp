@@ -100,8 +100,7 @@ public:
     explicit NetworkFolder(const NetworkItem* at) {
         if (at) at_ = *at;
     }
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return queryFolderInterface(this, riid, ppv); }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(NetworkFolder, IShellFolder), INKW_COM_ENTRY(NetworkFolder, IPersistFolder), inkw::com::interfaceEntry<NetworkFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -202,15 +201,7 @@ private:
 class NetworkMenu final : public IContextMenu, public RefCounted<NetworkMenu> {
 public:
     NetworkMenu(HWND owner, std::vector<NetworkItem> items) : owner_(owner), items_(std::move(items)) {}
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IContextMenu)) return E_NOINTERFACE;
-        *ppv = static_cast<IContextMenu*>(this);
-        addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(NetworkMenu, IContextMenu))
 
     // IContextMenu
     STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override {

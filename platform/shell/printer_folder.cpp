@@ -50,8 +50,7 @@ using PrinterEnum = ItemListEnum<PrinterItem, makePrinterItem>;
 
 class PrinterFolder final : public IShellFolder, public IPersistFolder, public RefCounted<PrinterFolder> {
 public:
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return queryFolderInterface(this, riid, ppv); }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterFolder, IShellFolder), INKW_COM_ENTRY(PrinterFolder, IPersistFolder), inkw::com::interfaceEntry<PrinterFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -178,15 +177,7 @@ private:
 class StockIcon final : public IExtractIconA, public RefCounted<StockIcon> {
 public:
     explicit StockIcon(const char* location) : location_(location) {}
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IExtractIconA)) return E_NOINTERFACE;
-        *ppv = static_cast<IExtractIconA*>(this);
-        addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(StockIcon, IExtractIconA))
 
     // IExtractIconA
     STDMETHODIMP GetIconLocation(UINT, LPSTR pszIconFile, UINT cchMax, int* piIndex, UINT* pwFlags) override {

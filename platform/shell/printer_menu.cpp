@@ -46,15 +46,7 @@ class PrinterMenu final : public IContextMenu, public RefCounted<PrinterMenu> {
 public:
     PrinterMenu(HWND owner, MenuKind kind, std::vector<PrinterItem> items)
         : owner_(owner), kind_(kind), items_(std::move(items)) {}
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IContextMenu)) return E_NOINTERFACE;
-        *ppv = static_cast<IContextMenu*>(this);
-        addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterMenu, IContextMenu))
 
     // IContextMenu
     STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override {

@@ -67,16 +67,7 @@ public:
         if (hwnd_) DestroyViewWindow();
         folder_->Release();
     }
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellView) && !IsEqualGUID(riid, IID_IOleWindow))
-            return E_NOINTERFACE;
-        *ppv = static_cast<IShellView*>(this);
-        addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterView, IShellView), inkw::com::interfaceEntry<PrinterView, IShellView>(IID_IOleWindow))
 
     // IOleWindow
     STDMETHODIMP GetWindow(HWND* phwnd) override {

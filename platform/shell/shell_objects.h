@@ -47,21 +47,6 @@ HRESULT commonAttributes(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOu
     return S_OK;
 }
 
-// QueryInterface of a folder object: IShellFolder and IPersistFolder with their bases.
-template <typename Folder>
-HRESULT queryFolderInterface(Folder* folder, REFIID riid, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellFolder))
-        *ppv = static_cast<IShellFolder*>(folder);
-    else if (IsEqualGUID(riid, IID_IPersistFolder) || IsEqualGUID(riid, IID_IPersist))
-        *ppv = static_cast<IPersistFolder*>(folder);
-    else
-        return E_NOINTERFACE;
-    folder->addRef();
-    return S_OK;
-}
-
 // Binding through a folder made for the first item of pidl: the rest of the list binds inside it,
 // or, when there is no rest, the folder itself answers. Takes over the caller's reference.
 HRESULT bindRest(IShellFolder* folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv);
@@ -105,15 +90,7 @@ template <typename Item, LPITEMIDLIST (*Make)(const Item&)>
 class ItemListEnum final : public IEnumIDList, public RefCounted<ItemListEnum<Item, Make>> {
 public:
     explicit ItemListEnum(std::vector<Item> items, size_t next = 0) : items_(std::move(items)), next_(next) {}
-    INKW_SHELL_IUNKNOWN
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IEnumIDList)) return E_NOINTERFACE;
-        *ppv = static_cast<IEnumIDList*>(this);
-        this->addRef();
-        return S_OK;
-    }
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(ItemListEnum, IEnumIDList))
 
     // IEnumIDList
     STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {

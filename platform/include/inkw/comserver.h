@@ -1,6 +1,6 @@
-// Helpers for the in-process COM servers of the suite: a smart interface pointer, reference-counted
-// objects whose QueryInterface answers from a table, a class factory per class, the module's
-// object and lock counts behind DllCanUnloadNow, the class table behind DllGetClassObject, and the
+// Helpers for the in-process COM servers of the suite: reference-counted objects whose
+// QueryInterface answers from the interface table of inkw/com_table.h (with its ComPtr), a class
+// factory per class, the module's object and lock counts behind DllCanUnloadNow, the class table behind DllGetClassObject, and the
 // registrar that runs registry scripts (the .rgs form) carried as resources of the server.
 //
 // The helpers live in the static library inkw_comserver, linked into each server and built with
@@ -8,6 +8,8 @@
 #pragma once
 #include <objbase.h>
 #include <winreg.h>
+
+#include "com_table.h"
 
 #include <atomic>
 #include <cstddef>
@@ -17,66 +19,6 @@
 #include <utility>
 
 namespace inkw::com {
-
-// ---- Smart interface pointer -------------------------------------------------------------
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ComPtr(std::nullptr_t) {}
-    // Takes a new reference to p.
-    explicit ComPtr(T* p) : p_(p) {
-        if (p_) p_->AddRef();
-    }
-    ComPtr(const ComPtr& o) : p_(o.p_) {
-        if (p_) p_->AddRef();
-    }
-    ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~ComPtr() { reset(); }
-    ComPtr& operator=(const ComPtr& o) {
-        if (this != &o) {
-            if (o.p_) o.p_->AddRef();
-            reset();
-            p_ = o.p_;
-        }
-        return *this;
-    }
-    ComPtr& operator=(ComPtr&& o) noexcept {
-        if (this != &o) {
-            reset();
-            p_ = std::exchange(o.p_, nullptr);
-        }
-        return *this;
-    }
-    // Adopts a reference the caller already owns.
-    static ComPtr adopt(T* p) {
-        ComPtr c;
-        c.p_ = p;
-        return c;
-    }
-    void reset() {
-        if (T* p = std::exchange(p_, nullptr)) p->Release();
-    }
-    T* get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For out-parameters: releases what is held and hands out the slot.
-    T** put() {
-        reset();
-        return &p_;
-    }
-    void** putVoid() { return reinterpret_cast<void**>(put()); }
-    // Hands the reference to the caller.
-    T* detach() { return std::exchange(p_, nullptr); }
-    template <typename U>
-    HRESULT as(REFIID iid, ComPtr<U>& out) const {
-        if (!p_) return E_POINTER;
-        return p_->QueryInterface(iid, out.putVoid());
-    }
-
-private:
-    T* p_ = nullptr;
-};
 
 // ---- Module counts -----------------------------------------------------------------------
 // Live objects and server locks of this module; DllCanUnloadNow answers S_OK when both are zero.
@@ -88,19 +30,6 @@ HRESULT canUnloadNow();
 HMODULE thisModule();
 
 // ---- Objects -----------------------------------------------------------------------------
-// One row of an object's interface table: the interface and how to reach it from the object.
-struct InterfaceEntry {
-    const IID* iid;
-    void* (*cast)(void* object);
-};
-template <typename Class, typename Interface>
-constexpr InterfaceEntry interfaceEntry(const IID& iid) {
-    return {&iid, [](void* o) -> void* { return static_cast<Interface*>(static_cast<Class*>(o)); }};
-}
-// Answers QueryInterface from a table ending with {nullptr, nullptr}; IID_IUnknown gives the first
-// row's interface. Clears *ppv first; takes a reference on success.
-HRESULT queryFromTable(void* object, const InterfaceEntry* table, REFIID riid, void** ppv);
-
 // The reference count and module count of an object. A class derives from its interfaces and
 // from Object<Class>, defines `static const InterfaceEntry* interfaces()`, and uses
 // INKW_COM_IUNKNOWN in its body to implement IUnknown.

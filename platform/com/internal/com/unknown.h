@@ -1,11 +1,12 @@
 // IUnknown for the platform's own COM objects: a reference count that deletes the object with its
-// last reference, and a QueryInterface over the few interfaces an object answers.
+// last reference, and QueryInterface from the object's interface table (inkw/com_table.h).
 #pragma once
 #include <windows.h>
 #include <objbase.h>
 
+#include <inkw/com_table.h>
+
 #include <atomic>
-#include <initializer_list>
 
 namespace inkw::com {
 
@@ -24,22 +25,23 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-// Hands out `self` for IUnknown and each of `ids`, with a reference; E_NOINTERFACE otherwise.
-template <typename Interface>
-HRESULT queryInterfaces(Interface* self, REFIID riid, void** ppv, std::initializer_list<const IID*> ids) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    bool known = IsEqualGUID(riid, IID_IUnknown);
-    for (const IID* id : ids) known = known || IsEqualGUID(riid, *id);
-    if (!known) return E_NOINTERFACE;
-    *ppv = self;
-    self->AddRef();
-    return S_OK;
-}
-
 }  // namespace inkw::com
 
 // AddRef and Release of a class derived from RefCounted.
 #define INKW_REFCOUNTED_IUNKNOWN                                                              \
     STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); }                        \
     STDMETHODIMP_(ULONG) Release() override { return this->release(); }
+
+// IUnknown of a class derived from RefCounted, from the table of the interfaces it implements:
+//   INKW_COM_INTERFACES(INKW_COM_ENTRY(Folder, IShellFolder), INKW_COM_ENTRY(Folder, IPersistFolder))
+// The first row answers IID_IUnknown.
+#define INKW_COM_ENTRY(Class, Interface) inkw::com::interfaceEntry<Class, Interface>(IID_##Interface)
+#define INKW_COM_INTERFACES(...)                                                                       \
+    static const inkw::com::InterfaceEntry* interfaces() {                                             \
+        static const inkw::com::InterfaceEntry table[] = {__VA_ARGS__, {nullptr, nullptr}};          \
+        return table;                                                                                  \
+    }                                                                                                  \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {                                    \
+        return inkw::com::queryFromTable(this, interfaces(), riid, ppv);                               \
+    }                                                                                                  \
+    INKW_REFCOUNTED_IUNKNOWN
