@@ -8,7 +8,9 @@
 #include <inkw/automation.h>
 #include <inkw_test/text.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -111,6 +113,24 @@ protected:
     }
     UINT toolbarState(UINT command) const {
         return static_cast<UINT>(SendMessageA(browser_->toolbar, TB_GETSTATE, command, 0));
+    }
+
+    // Opens the view's context menu from the keyboard and hands the open menu to `inside`.
+    void contextMenu(const std::function<void(HMENU)>& inside) {
+        automation::MessageRecorder recorder({window_});
+        bool ran = false;
+        int handler = automation::onModal([&](automation::ModalKind kind, HWND) {
+            if (kind != automation::ModalKind::PopupMenu || ran) return false;
+            ran = true;
+            HMENU menu = nullptr;
+            for (const automation::Recorded& m : recorder.messages())
+                if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP) menu = reinterpret_cast<HMENU>(m.wParam);
+            inside(menu);
+            return true;
+        });
+        SendMessageA(window_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list_), -1);
+        automation::removeModalHandler(handler);
+        EXPECT_TRUE(ran) << "no menu was shown";
     }
 
     std::unique_ptr<ViewBrowser> browser_;
@@ -235,6 +255,42 @@ TEST_F(HostedViews, ViewExtensionsGetTheListTheRealBrowserAndEveryRefresh) {
     window_ = nullptr;
     EXPECT_EQ(toolLog(), "tool view destroy\ntool view released\n");
     EXPECT_EQ(view_->DestroyViewWindow(), E_UNEXPECTED);
+}
+
+TEST_F(HostedViews, TheBackgroundMenuOffersTheViewPopupTheSystemItemsAndTheNewPopupWithTheirTexts) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    contextMenu([&](HMENU menu) {
+        ASSERT_NE(menu, nullptr);
+        std::vector<MenuItem> items = readMenu(menu);
+        std::vector<MenuItem> expected = {
+            {cp932("表示(&V)"), 210, {{cp932("アイコン(&G)"), 211, {}}, {cp932("詳細(&D)"), 214, {}}}},
+            {cp932("プリンタの追加(&A)"), 4096 + 4, {}},
+            {"-", 0, {}},
+            {cp932("新規作成(&W)"), 4256,
+             {{cp932("通常のプリンタ(&N)"), 4096 + 6 + 161, {}}, {"Group printer", 4096 + 168, {}}}},
+            {"-", 0, {}},
+            {cp932("最新の情報に更新(&E)"), 4096 + 5, {}},
+        };
+        EXPECT_EQ(items, expected);
+        SendMessageA(window_, WM_MENUSELECT, MAKEWPARAM(3, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+        SendMessageA(window_, WM_MENUSELECT, MAKEWPARAM(4096 + 6 + 161, 0),
+                     reinterpret_cast<LPARAM>(GetSubMenu(menu, 3)));
+        SendMessageA(window_, WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP), reinterpret_cast<LPARAM>(menu));
+        // The system menu leaves refreshing to its view: the view gets it under its own number.
+        EXPECT_TRUE(automation::choosePopupCommand(4096 + 5));
+    });
+    std::vector<std::string> texts = browser_->statusTexts();
+    std::vector<std::string> wanted = {cp932("プリンタを追加し、利用できるようにします。"),
+                                       cp932("通常のプリンタを追加します。"), cp932("表示形式を変更するコマンドです。")};
+    EXPECT_NE(std::search(texts.begin(), texts.end(), wanted.begin(), wanted.end()), texts.end());
+    // Leaving the menu lets the system view write its own text again.
+    EXPECT_EQ(texts.back(), "1 " + cp932("個のオブジェクト"));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, window_, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+    EXPECT_EQ(msg.wParam, 0x7005u);
+    automation::pumpUntilIdle();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Sales"}));
 }
 
 class HostedNetworkView : public HostedViews {
