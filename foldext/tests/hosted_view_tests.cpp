@@ -343,3 +343,30 @@ TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {
 }
 
 }  // namespace
+
+namespace {
+
+class BrowserWrappers : public folder_test::FolderMachine {};
+
+TEST_F(BrowserWrappers, WithoutARealBrowserTheyFailAndKeepTheirButtonsAndMenuToThemselves) {
+    auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(foldext_, "DllGetClassObject"));
+    for (const CLSID* clsid : {&foldext::CLSID_FLDLocalBrowser, &foldext::CLSID_FLDNetworkBrowser}) {
+        IClassFactory* factory = nullptr;
+        ASSERT_EQ(get(*clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+        IShellBrowser* wrapper = nullptr;
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellBrowser, reinterpret_cast<void**>(&wrapper)), S_OK);
+        factory->Release();
+        HWND window = reinterpret_cast<HWND>(1);
+        EXPECT_EQ(wrapper->GetWindow(&window), E_FAIL);
+        EXPECT_EQ(wrapper->BrowseObject(nullptr, SBSP_RELATIVE), E_FAIL);
+        EXPECT_EQ(wrapper->RemoveMenusSB(nullptr), E_FAIL);
+        EXPECT_EQ(wrapper->SetMenuSB(reinterpret_cast<HMENU>(2), nullptr, nullptr), S_OK) << "only stored";
+        std::vector<TBBUTTON> buttons(256);
+        EXPECT_EQ(wrapper->SetToolbarItems(buttons.data(), 256, FCT_MERGE), E_INVALIDARG);
+        EXPECT_EQ(wrapper->SetToolbarItems(buttons.data(), 255, FCT_MERGE), S_OK);
+        EXPECT_EQ(wrapper->SetToolbarItems(nullptr, 1, FCT_MERGE), E_POINTER);
+        wrapper->Release();
+    }
+}
+
+}  // namespace
