@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
@@ -279,8 +280,9 @@ std::shared_ptr<Surface> compose(HWND top, const RECT& area) {
 
 Image crop(const Surface& picture, const RECT& area) {
     Image img;
-    img.width = std::max<LONG>(0, area.right - area.left);
-    img.height = std::max<LONG>(0, area.bottom - area.top);
+    // Never larger than the picture can be: a window beyond the largest picture is cut.
+    img.width = std::clamp<LONG>(area.right - area.left, 0, inkw::user::windowdc::kMaxPictureSide);
+    img.height = std::clamp<LONG>(area.bottom - area.top, 0, inkw::user::windowdc::kMaxPictureSide);
     img.pixels.assign(size_t(img.width) * size_t(img.height), 0);
     for (int y = 0; y < img.height; ++y) {
         int sy = area.top + y;

@@ -63,7 +63,11 @@ std::shared_ptr<Surface> existingSurface(HWND top) {
 
 std::shared_ptr<Surface> surface(HWND top) {
     RECT r = screenRect(top);
-    int w = std::max<LONG>(1, r.right - r.left), h = std::max<LONG>(1, r.bottom - r.top);
+    // A window's picture covers at most kMaxPictureSide pixels each way: a window made larger
+    // (from a damaged dialog template, say) would otherwise ask for terabytes. What lies beyond
+    // is not drawn; DCs are clipped to the picture.
+    int w = std::clamp<LONG>(r.right - r.left, 1, kMaxPictureSide);
+    int h = std::clamp<LONG>(r.bottom - r.top, 1, kMaxPictureSide);
     std::lock_guard<std::mutex> g(g_surfacesLock);
     // Forget the pixels of windows that are gone.
     for (auto it = g_surfaces.begin(); it != g_surfaces.end();)
@@ -135,6 +139,7 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
     dc->origin = POINT{devOrigin.x - topR.left, devOrigin.y - topR.top};
     dc->bounds = RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
     if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
+    dc->bounds = intersectRect(dc->bounds, RECT{0, 0, dc->surface->width, dc->surface->height});
     // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
     if ((GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS)) {
         for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {

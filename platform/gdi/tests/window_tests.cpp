@@ -531,3 +531,27 @@ TEST_F(WindowDrawing, AModulesCursorIsLoadedOnceAndShownAsTheClassCursor) {
 }
 
 }  // namespace
+
+// A window far larger than the screen (a damaged dialog template can ask for one) is drawn only
+// as far as the largest picture goes: painting, drawing and a snapshot take bounded memory.
+TEST_F(WindowDrawing, AHugeWindowIsDrawnAsFarAsTheLargestPictureGoes) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "InkwHuge";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "InkwHuge", "huge", WS_POPUP | WS_VISIBLE, 0, 0, 300000, 200000, nullptr, nullptr,
+                             nullptr, nullptr);
+    ASSERT_TRUE(w);
+    UpdateWindow(w);
+    HDC dc = GetDC(w);
+    RECT all{0, 0, 300000, 200000};
+    EXPECT_TRUE(FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    ReleaseDC(w, dc);
+    auto img = inkw::display::capture(w);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 4096);
+    EXPECT_EQ(img->height, 4096);
+    EXPECT_EQ(img->at(4095, 4095), 0x000000u);
+    DestroyWindow(w);
+}

@@ -21,6 +21,9 @@ void fill(HDC dc, const RECT* rect, HBRUSH brush);
 HWND topLevelOf(HWND hwnd);
 // A top-level window's pixels, made or resized to the window rectangle; or the existing ones.
 std::shared_ptr<gdi::Surface> surface(HWND topLevel);
+// The largest picture a top-level window gets, in pixels each way (four times the screen's
+// width); a larger window is drawn only that far.
+constexpr int kMaxPictureSide = 4096;
 std::shared_ptr<gdi::Surface> existingSurface(HWND topLevel);
 // After a paint: the snapshot of the window's top level when INKWARDEN_SNAPSHOT_DIR asks for one.
 void afterPaint(HWND hwnd);
