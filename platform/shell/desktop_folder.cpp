@@ -105,10 +105,9 @@ public:
         *ppv = nullptr;
         const SpecialFolder* f = specialFolderOf(pidl);
         if (!f) return E_INVALIDARG;
-        IShellFolder* folder = nullptr;
-        HRESULT hr = IsEqualGUID(*f->clsid, kClsidPrinters)
-                         ? createPrinterFolder(IID_IShellFolder, reinterpret_cast<void**>(&folder))
-                         : createNetworkFolder(nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        ComPtr<IShellFolder> folder;
+        HRESULT hr = IsEqualGUID(*f->clsid, kClsidPrinters) ? createPrinterFolder(IID_IShellFolder, folder.putVoid())
+                                                             : createNetworkFolder(nullptr, IID_IShellFolder, folder.putVoid());
         if (FAILED(hr)) return hr;
         return bindRest(folder, pidl, pbc, riid, ppv);
     }
@@ -125,14 +124,12 @@ public:
         PCUIDLIST_RELATIVE restA = ILGetNext(pidl1), restB = ILGetNext(pidl2);
         bool endA = !restA || restA->mkid.cb == 0, endB = !restB || restB->mkid.cb == 0;
         if (endA || endB) return compareResult(endA == endB ? 0 : endA ? -1 : 1);
-        IShellFolder* folder = nullptr;
+        ComPtr<IShellFolder> folder;
         PITEMID_CHILD first = ILCloneFirst(pidl1);
-        HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, folder.putVoid());
         ILFree(first);
         if (FAILED(hr)) return hr;
-        hr = folder->CompareIDs(0, restA, restB);
-        folder->Release();
-        return hr;
+        return folder->CompareIDs(0, restA, restB);
     }
     STDMETHODIMP CreateViewObject(HWND, REFIID, void** ppv) override {
         // The desktop shows no view of its own in this system.
@@ -169,24 +166,18 @@ public:
         PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
         if (rest && rest->mkid.cb != 0) {
             // A name of an item further down is the name its own folder gives it.
-            IShellFolder* folder = nullptr;
+            ComPtr<IShellFolder> folder;
             PITEMID_CHILD first = ILCloneFirst(pidl);
-            HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+            HRESULT hr = BindToObject(first, nullptr, IID_IShellFolder, folder.putVoid());
             ILFree(first);
             if (FAILED(hr)) return hr;
             PIDLIST_RELATIVE parent = ILClone(rest);
             PITEMID_CHILD last = ILClone(ILFindLastID(rest));
             ILRemoveLastID(parent);
-            IShellFolder* inner = folder;
-            inner->AddRef();
-            if (parent && parent->mkid.cb != 0) {
-                inner->Release();
-                inner = nullptr;
-                hr = folder->BindToObject(parent, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inner));
-            }
+            ComPtr<IShellFolder> inner = folder;
+            if (parent && parent->mkid.cb != 0)
+                hr = folder->BindToObject(parent, nullptr, IID_IShellFolder, inner.putVoid());
             if (SUCCEEDED(hr)) hr = inner->GetDisplayNameOf(last, uFlags, pName);
-            if (inner) inner->Release();
-            folder->Release();
             ILFree(parent);
             ILFree(last);
             return hr;

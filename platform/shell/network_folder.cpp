@@ -129,8 +129,8 @@ public:
         if (!item) return E_INVALIDARG;
         // The folders of a disk share are the file system's, which this system does not browse.
         if (!isContainer(*item)) return isPrinterShare(*item) ? E_INVALIDARG : E_NOTIMPL;
-        IShellFolder* folder = nullptr;
-        HRESULT hr = createNetworkFolder(&*item, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+        ComPtr<IShellFolder> folder;
+        HRESULT hr = createNetworkFolder(&*item, IID_IShellFolder, folder.putVoid());
         if (FAILED(hr)) return hr;
         return bindRest(folder, pidl, pbc, riid, ppv);
     }

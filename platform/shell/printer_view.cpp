@@ -60,12 +60,9 @@ enum class ViewKind { Printers, Network };
 
 class PrinterView final : public IShellView, public RefCounted<PrinterView> {
 public:
-    PrinterView(HWND owner, IShellFolder* folder, ViewKind kind) : owner_(owner), folder_(folder), kind_(kind) {
-        folder_->AddRef();
-    }
+    PrinterView(HWND owner, IShellFolder* folder, ViewKind kind) : owner_(owner), folder_(folder), kind_(kind) {}
     ~PrinterView() override {
         if (hwnd_) DestroyViewWindow();
-        folder_->Release();
     }
     INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterView, IShellView), inkw::com::interfaceEntry<PrinterView, IShellView>(IID_IOleWindow))
 
@@ -95,8 +92,7 @@ public:
         if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
         if (hwnd_) return E_UNEXPECTED;
         settings_ = *pfs;
-        browser_ = psb;
-        browser_->AddRef();
+        browser_ = ComPtr<IShellBrowser>(psb);
         readViewState();
         HWND parent = owner_;
         if (!parent) browser_->GetWindow(&parent);
@@ -107,8 +103,7 @@ public:
         if (!hwnd_ || !list_) {
             if (hwnd_) DestroyWindow(hwnd_);
             hwnd_ = nullptr;
-            browser_->Release();
-            browser_ = nullptr;
+            browser_.reset();
             return E_FAIL;
         }
         sync();
@@ -139,8 +134,7 @@ public:
         hwnd_ = nullptr;
         list_ = nullptr;
         DestroyWindow(w);
-        if (browser_) browser_->Release();
-        browser_ = nullptr;
+        browser_.reset();
         return S_OK;
     }
     STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) override {
@@ -151,11 +145,10 @@ public:
     STDMETHODIMP AddPropertySheetPages(DWORD, LPFNSVADDPROPSHEETPAGE, LPARAM) override { return E_NOTIMPL; }
     STDMETHODIMP SaveViewState() override {
         if (!browser_) return E_UNEXPECTED;
-        IStream* stream = nullptr;
-        if (FAILED(browser_->GetViewStateStream(STGM_WRITE, &stream)) || !stream) return E_FAIL;
+        ComPtr<IStream> stream;
+        if (FAILED(browser_->GetViewStateStream(STGM_WRITE, stream.put())) || !stream) return E_FAIL;
         ULONG written = 0;
         HRESULT hr = stream->Write(&settings_, sizeof settings_, &written);
-        stream->Release();
         return FAILED(hr) ? hr : S_OK;
     }
     STDMETHODIMP SelectItem(PCUITEMID_CHILD, SVSIF) override { return E_NOTIMPL; }  // not built
@@ -256,10 +249,9 @@ private:
         PCUITEMID_CHILD item = itemAt(first);
         if (kind_ == ViewKind::Network) {
             SFGAOF a = SFGAO_FOLDER;
-            IShellFolder* inside = nullptr;
+            ComPtr<IShellFolder> inside;
             if (SUCCEEDED(folder_->GetAttributesOf(1, &item, &a)) && (a & SFGAO_FOLDER) &&
-                SUCCEEDED(folder_->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside)))) {
-                inside->Release();
+                SUCCEEDED(folder_->BindToObject(item, nullptr, IID_IShellFolder, inside.putVoid()))) {
                 if (browser_) browser_->BrowseObject(item, SBSP_SAMEBROWSER | SBSP_RELATIVE);
                 return;
             }
@@ -272,11 +264,11 @@ private:
         std::vector<PCUITEMID_CHILD> selected;
         for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) != -1;)
             selected.push_back(itemAt(i));
-        IContextMenu* menu = nullptr;
+        ComPtr<IContextMenu> menu;
         HRESULT hr = selected.empty()
-                         ? folder_->CreateViewObject(hwnd_, IID_IContextMenu, reinterpret_cast<void**>(&menu))
+                         ? folder_->CreateViewObject(hwnd_, IID_IContextMenu, menu.putVoid())
                          : folder_->GetUIObjectOf(hwnd_, static_cast<UINT>(selected.size()), selected.data(),
-                                                  IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu));
+                                                  IID_IContextMenu, nullptr, menu.putVoid());
         if (FAILED(hr) || !menu) return;
         CMINVOKECOMMANDINFO ici{};
         ici.cbSize = sizeof ici;
@@ -284,7 +276,6 @@ private:
         ici.lpVerb = verb;
         ici.nShow = SW_SHOWNORMAL;
         menu->InvokeCommand(&ici);
-        menu->Release();
     }
 
     PCUITEMID_CHILD itemAt(int index) const {
@@ -301,13 +292,12 @@ private:
     // however many there are.
     void sync() {
         std::vector<LPITEMIDLIST> fresh;
-        IEnumIDList* e = nullptr;
+        ComPtr<IEnumIDList> e;
         SHCONTF flags = kind_ == ViewKind::Printers ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-        if (SUCCEEDED(folder_->EnumObjects(hwnd_, flags, &e)) && e) {
+        if (SUCCEEDED(folder_->EnumObjects(hwnd_, flags, e.put())) && e) {
             LPITEMIDLIST item = nullptr;
             ULONG got = 0;
             while (e->Next(1, &item, &got) == S_OK) fresh.push_back(item);
-            e->Release();
         }
         auto keyOf = [](PCUITEMID_CHILD id) {
             return id ? std::string(reinterpret_cast<const char*>(id), ILGetSize(id)) : std::string();
@@ -362,14 +352,13 @@ private:
     }
 
     void readViewState() {
-        IStream* stream = nullptr;
-        if (FAILED(browser_->GetViewStateStream(STGM_READ, &stream)) || !stream) return;
+        ComPtr<IStream> stream;
+        if (FAILED(browser_->GetViewStateStream(STGM_READ, stream.put())) || !stream) return;
         FOLDERSETTINGS saved{};
         ULONG read = 0;
         if (SUCCEEDED(stream->Read(&saved, sizeof saved, &read)) && read == sizeof saved && saved.ViewMode >= FVM_ICON &&
             saved.ViewMode <= FVM_DETAILS)
             settings_ = saved;
-        stream->Release();
     }
 
     void clearItems() {
@@ -379,9 +368,9 @@ private:
     }
 
     HWND owner_;
-    IShellFolder* folder_;
+    ComPtr<IShellFolder> folder_;
     ViewKind kind_;
-    IShellBrowser* browser_ = nullptr;
+    ComPtr<IShellBrowser> browser_;
     FOLDERSETTINGS settings_{FVM_ICON, 0};
     HWND hwnd_ = nullptr;
     HWND list_ = nullptr;

@@ -14,31 +14,24 @@ using namespace inkw::shell;
 namespace {
 
 // The folder that holds the last item of an absolute list, and that item.
-HRESULT parentOf(PCIDLIST_ABSOLUTE pidl, IShellFolder** folder, PCUITEMID_CHILD* last) {
-    *folder = nullptr;
+HRESULT parentOf(PCIDLIST_ABSOLUTE pidl, ComPtr<IShellFolder>* folder, PCUITEMID_CHILD* last) {
+    folder->reset();
     *last = nullptr;
-    IShellFolder* desktop = nullptr;
-    HRESULT hr = createDesktopFolder(IID_IShellFolder, reinterpret_cast<void**>(&desktop));
+    ComPtr<IShellFolder> desktop;
+    HRESULT hr = createDesktopFolder(IID_IShellFolder, desktop.putVoid());
     if (FAILED(hr)) return hr;
     PCUITEMID_CHILD item = ILFindLastID(pidl);
-    if (!item || item->mkid.cb == 0) {
-        desktop->Release();
-        return E_INVALIDARG;
-    }
+    if (!item || item->mkid.cb == 0) return E_INVALIDARG;
     if (item == pidl) {
-        *folder = desktop;
+        *folder = std::move(desktop);
         *last = item;
         return S_OK;
     }
     PIDLIST_RELATIVE parent = ILClone(pidl);
-    if (!parent) {
-        desktop->Release();
-        return E_OUTOFMEMORY;
-    }
+    if (!parent) return E_OUTOFMEMORY;
     ILRemoveLastID(parent);
-    hr = desktop->BindToObject(parent, nullptr, IID_IShellFolder, reinterpret_cast<void**>(folder));
+    hr = desktop->BindToObject(parent, nullptr, IID_IShellFolder, folder->putVoid());
     ILFree(parent);
-    desktop->Release();
     if (SUCCEEDED(hr)) *last = item;
     return hr;
 }
@@ -142,14 +135,14 @@ extern "C" BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo) {
         // namespace items only.
         return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     }
-    IShellFolder* folder = nullptr;
+    ComPtr<IShellFolder> folder;
     PCUITEMID_CHILD item = nullptr;
     HRESULT hr = parentOf(static_cast<PCIDLIST_ABSOLUTE>(info->lpIDList), &folder, &item);
     if (FAILED(hr)) return failExecute(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
-    IContextMenu* menu = nullptr;
+    ComPtr<IContextMenu> menu;
     PCUITEMID_CHILD items[] = {item};
-    hr = folder->GetUIObjectOf(info->hwnd, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu));
-    folder->Release();
+    hr = folder->GetUIObjectOf(info->hwnd, 1, items, IID_IContextMenu, nullptr, menu.putVoid());
+    folder.reset();
     if (FAILED(hr)) return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
 
     CMINVOKECOMMANDINFO ici{};
@@ -162,15 +155,12 @@ extern "C" BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo) {
     if (info->lpVerb && *info->lpVerb) {
         ici.lpVerb = info->lpVerb;
     } else {
-        std::optional<UINT> command = defaultCommand(menu);
-        if (!command) {
-            menu->Release();
-            return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
-        }
+        std::optional<UINT> command = defaultCommand(menu.get());
+        if (!command) return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
         ici.lpVerb = MAKEINTRESOURCEA(*command);
     }
     hr = menu->InvokeCommand(&ici);
-    menu->Release();
+    menu.reset();
     if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return failExecute(info, ERROR_CANCELLED, SE_ERR_ACCESSDENIED);
     if (FAILED(hr)) return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(42));
@@ -182,11 +172,9 @@ namespace {
 // The icon an item's icon object names: extracted by the object itself (GIL_NOTFILENAME) or
 // taken from the file it names. Fills the location when asked.
 bool itemIcon(IShellFolder* folder, PCUITEMID_CHILD item, UINT flags, SHFILEINFOA* out) {
-    IExtractIconA* extract = nullptr;
+    ComPtr<IExtractIconA> extract;
     PCUITEMID_CHILD items[] = {item};
-    if (FAILED(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr,
-                                     reinterpret_cast<void**>(&extract))) ||
-        !extract)
+    if (FAILED(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, extract.putVoid())) || !extract)
         return false;
     char file[MAX_PATH] = {};
     int index = 0;
@@ -210,7 +198,6 @@ bool itemIcon(IShellFolder* folder, PCUITEMID_CHILD item, UINT flags, SHFILEINFO
         if (HICON other = small ? large : smallIcon) DestroyIcon(other);
         ok = ok && out->hIcon;
     }
-    extract->Release();
     return ok;
 }
 
@@ -247,7 +234,7 @@ extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* p
         *psfi = info;
         return 1;
     }
-    IShellFolder* folder = nullptr;
+    ComPtr<IShellFolder> folder;
     PCUITEMID_CHILD item = nullptr;
     if (FAILED(parentOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(pszPath), &folder, &item))) return 0;
     bool ok = true;
@@ -262,8 +249,8 @@ extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* p
         ok = SUCCEEDED(folder->GetAttributesOf(1, items, &attributes));
         info.dwAttributes = attributes;
     }
-    if (ok && (uFlags & (SHGFI_ICON | SHGFI_ICONLOCATION))) ok = itemIcon(folder, item, uFlags, &info);
-    folder->Release();
+    if (ok && (uFlags & (SHGFI_ICON | SHGFI_ICONLOCATION))) ok = itemIcon(folder.get(), item, uFlags, &info);
+    folder.reset();
     if (!ok) {
         if (info.hIcon) DestroyIcon(info.hIcon);
         return 0;

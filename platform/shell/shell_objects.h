@@ -17,6 +17,7 @@
 namespace inkw::shell {
 
 // IUnknown over a table of interfaces; the derived class lists them in queryInterface.
+using inkw::com::ComPtr;
 using inkw::com::RefCounted;
 #define INKW_SHELL_IUNKNOWN INKW_REFCOUNTED_IUNKNOWN
 
@@ -24,9 +25,7 @@ using inkw::com::RefCounted;
 template <typename T>
 HRESULT handOut(T* object, REFIID riid, void** ppv) {
     if (!object) return E_OUTOFMEMORY;
-    HRESULT hr = object->QueryInterface(riid, ppv);
-    object->Release();
-    return hr;
+    return ComPtr<T>::adopt(object)->QueryInterface(riid, ppv);
 }
 
 // GetAttributesOf of a folder: the attributes every item has in common, or E_INVALIDARG when an
@@ -49,7 +48,7 @@ HRESULT commonAttributes(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOu
 
 // Binding through a folder made for the first item of pidl: the rest of the list binds inside it,
 // or, when there is no rest, the folder itself answers. Takes over the caller's reference.
-HRESULT bindRest(IShellFolder* folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv);
+HRESULT bindRest(const ComPtr<IShellFolder>& folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv);
 
 // ---- Item identifiers --------------------------------------------------------------------
 // Every identifier of these folders starts with its size and a kind byte; the rest is the
