@@ -41,10 +41,11 @@ protected:
         browser_.reset();
         FolderMachine::TearDown();
     }
-    void show(REFCLSID folderClass, UINT mode = FVM_DETAILS) {
+    void show(REFCLSID folderClass, UINT mode = FVM_DETAILS, bool administrator = false) {
         IShellFolder* f = folder(folderClass);
         ASSERT_NE(f, nullptr);
         browser_ = std::make_unique<ViewBrowser>();
+        browser_->administrator = administrator;
         ASSERT_EQ(f->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
         FOLDERSETTINGS settings{mode, 0};
         RECT rect{0, 0, 600, 380};
@@ -291,6 +292,47 @@ TEST_F(HostedViews, TheBackgroundMenuOffersTheViewPopupTheSystemItemsAndTheNewPo
     EXPECT_EQ(msg.wParam, 0x7005u);
     automation::pumpUntilIdle();
     EXPECT_EQ(names(), (std::vector<std::string>{"Sales"}));
+}
+
+TEST_F(HostedViews, TheToolsPopupTakesOnlyTheElementsThatAcceptItInFrontOfItsSeparator) {
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    show(foldext::CLSID_FLDLocalFolder);
+    ASSERT_EQ(view_->UIActivate(SVUIA_ACTIVATE_FOCUS), S_OK);
+    select(0);
+    HMENU tools = GetSubMenu(browser_->installed, 2);
+    ASSERT_NE(tools, nullptr);
+    std::vector<MenuItem> expected = {
+        {"Map", 0x7102, {}}, {"-", 0, {}}, {"Tool status", 4096, {}}, {"-", 0, {}}, {"Sync", 0x7103, {}}};
+    for (int opening = 0; opening < 2; ++opening) {
+        SendMessageA(window_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 0);
+        EXPECT_EQ(readMenu(tools), expected) << opening;
+    }
+    // Chosen from the menu bar, the command reaches the element through the view.
+    clearLogs();
+    SendMessageA(window_, WM_COMMAND, 4096, 0);
+    EXPECT_EQ(toolLog(), "tool invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
+}
+
+TEST_F(HostedViews, ElementsForAdministratorsTakePartWhileAnAdministratorBrowserHostsTheView) {
+    registerExtensions(1, 3);
+    ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
+    auto background = [&] {
+        IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
+        IContextMenu* menu = nullptr;
+        EXPECT_EQ(local->GetUIObjectOf(nullptr, 0, nullptr, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+                  S_OK);
+        HMENU popup = CreatePopupMenu();
+        if (menu) menu->QueryContextMenu(popup, 0, 4096, 8192, CMF_NORMAL);
+        std::vector<MenuItem> items = readMenu(popup);
+        DestroyMenu(popup);
+        if (menu) menu->Release();
+        return items.size() > 2 ? items[2].popup.size() : 0;
+    };
+    show(foldext::CLSID_FLDLocalFolder, FVM_DETAILS, true);
+    EXPECT_EQ(background(), 2u) << "the add-printer command and the group element's item";
+    EXPECT_EQ(view_->DestroyViewWindow(), S_OK);
+    window_ = nullptr;
+    EXPECT_EQ(background(), 1u) << "no browser hosts a local view any more";
 }
 
 class HostedNetworkView : public HostedViews {

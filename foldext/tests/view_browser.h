@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class ViewBrowser final : public IShellBrowser {
+#include "../../foldview/expshellbrowser.h"
+
+class ViewBrowser final : public IShellBrowser, public IExpShellBrowser {
 public:
     struct ControlMessage {
         UINT id, message;
@@ -41,6 +43,11 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = nullptr;
+        if (IsEqualGUID(riid, IID_IExpShellBrowser) && administrator) {
+            *ppv = static_cast<IExpShellBrowser*>(this);
+            ++refs;
+            return S_OK;
+        }
         if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
             return E_NOINTERFACE;
         *ppv = static_cast<IShellBrowser*>(this);
@@ -55,7 +62,14 @@ public:
         return S_OK;
     }
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-    // IShellBrowser: a File popup with one item, a View popup with its options separator.
+    // IExpShellBrowser, offered only when `administrator` is set.
+    STDMETHODIMP IsAdministratorMode() override { return S_OK; }
+    STDMETHODIMP GetAdministratorPassword(LPCLSID, LPSTR password) override {
+        password[0] = '\0';
+        return E_FAIL;
+    }
+    // IShellBrowser: a File popup with one item, a View popup with its options separator, a
+    // Tools popup with its separator 0x80C1.
     STDMETHODIMP InsertMenusSB(HMENU menu, LPOLEMENUGROUPWIDTHS) override {
         HMENU file = CreatePopupMenu();
         AppendMenuA(file, MF_STRING, 0x7100, "Close");
@@ -64,6 +78,16 @@ public:
         AppendMenuA(view, MF_STRING, 0x7101, "Options");
         insertPopup(menu, file, FCIDM_MENU_FILE, "File");
         insertPopup(menu, view, FCIDM_MENU_VIEW, "View");
+        HMENU tools = CreatePopupMenu();
+        AppendMenuA(tools, MF_STRING, 0x7102, "Map");
+        MENUITEMINFOA separator{};
+        separator.cbSize = sizeof separator;
+        separator.fMask = MIIM_TYPE | MIIM_ID;
+        separator.fType = MFT_SEPARATOR;
+        separator.wID = 0x80C1;
+        InsertMenuItemA(tools, 1, TRUE, &separator);
+        AppendMenuA(tools, MF_STRING, 0x7103, "Sync");
+        insertPopup(menu, tools, FCIDM_MENU_TOOLS, "Tools");
         return S_OK;
     }
     STDMETHODIMP SetMenuSB(HMENU menu, HOLEMENU, HWND activeObject) override {
@@ -124,6 +148,7 @@ public:
 
     HWND frame = nullptr, toolbar = nullptr, status = nullptr, tree = nullptr, pane = nullptr;
     ULONG refs = 1;
+    bool administrator = false;
     HMENU installed = nullptr;
     HWND active = nullptr;
     int removed = 0, activeCalls = 0;
