@@ -3,6 +3,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include <inkw/codepage.h>
 #include <winerror.h>
@@ -241,14 +242,102 @@ DWORD deleteValue(KeyId key, std::string_view name) {
     });
 }
 
+namespace {
+
+// What this connection may read at this moment: the stable generation outside a transaction, the
+// transaction inside one, with the rows this connection changed so far. Two equal states that are
+// usable see the same rows.
+struct ReadState {
+    uint64_t generation = 0;
+    uint64_t transaction = 0;
+    int64_t changes = 0;
+    bool usable() const { return generation || transaction; }
+    bool operator==(const ReadState&) const = default;
+};
+
+ReadState readState() {
+    sqlite3* db = connection();
+    if (!db) return {};
+    return ReadState{stableGeneration(), transactionSerial(), sqlite3_total_changes64(db)};
+}
+
+// A key's subkeys or values in their order, read in one pass, so that enumerating them by index
+// costs one query for the whole walk instead of one "skip to the i-th" per index. A listing
+// answers while the read state it was taken under holds.
+template <typename Row>
+struct Listing {
+    ReadState state;
+    std::vector<Row> rows;
+};
+template <typename Row>
+struct Listings {
+    std::unordered_map<KeyId, Listing<Row>> byKey;
+    bool hooked = false;
+};
+Listings<KeyRecord> g_childListings;
+Listings<ValueRecord> g_valueListings;
+constexpr size_t kListingLimit = 64;
+
+// The listing of `key` under the current read state, read afresh when it is stale; null when the
+// state cannot be relied on (another process is writing), and the caller reads the one row.
+template <typename Row, typename Read>
+const std::vector<Row>* listing(Listings<Row>& all, KeyId key, Read read, DWORD* error) {
+    if (!all.hooked) {
+        onRollback([&all] { all.byKey.clear(); });
+        all.hooked = true;
+    }
+    ReadState before = readState();
+    if (!before.usable()) return nullptr;
+    if (auto it = all.byKey.find(key); it != all.byKey.end() && it->second.state == before) return &it->second.rows;
+    std::vector<Row> rows;
+    if (DWORD e = read(&rows)) {
+        *error = e;
+        return nullptr;
+    }
+    if (readState() != before) return nullptr;
+    if (all.byKey.size() >= kListingLimit) all.byKey.clear();
+    Listing<Row>& l = all.byKey[key];
+    l.state = before;
+    l.rows = std::move(rows);
+    return &l.rows;
+}
+
+KeyRecord keyRow(const Stmt& s) { return KeyRecord{std::string(s.blob(0)), std::string(s.blob(1)), s.int64(2)}; }
+
+ValueRecord valueRow(const Stmt& s) {
+    return ValueRecord{std::string(s.blob(0)), static_cast<DWORD>(s.int64(1)), std::string(s.blob(2))};
+}
+
+template <typename Row, typename Make>
+DWORD readRows(Stmt& s, std::vector<Row>* out, Make make) {
+    for (;;) {
+        int rc = s.step();
+        if (rc == SQLITE_DONE) return ERROR_SUCCESS;
+        if (rc != SQLITE_ROW) return errorFromSqlite(rc);
+        out->push_back(make(s));
+    }
+}
+
+}  // namespace
+
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
+    DWORD error = ERROR_SUCCESS;
+    const auto* rows = listing(g_childListings, key, [key](std::vector<KeyRecord>* all) {
+        Stmt s("SELECT name, class, written FROM keys WHERE parent = ?1 ORDER BY fold");
+        s.bind(1, key);
+        return readRows(s, all, keyRow);
+    }, &error);
+    if (error) return error;
+    if (rows) {
+        if (index >= rows->size()) return missOn(key, ERROR_NO_MORE_ITEMS);
+        *out = (*rows)[index];
+        return ERROR_SUCCESS;
+    }
     Stmt s("SELECT name, class, written FROM keys WHERE parent = ?1 ORDER BY fold LIMIT 1 OFFSET ?2");
     s.bind(1, key).bind(2, index);
     int rc = s.step();
     if (rc == SQLITE_ROW) {
-        out->name = s.blob(0);
-        out->keyClass = s.blob(1);
-        out->written = s.int64(2);
+        *out = keyRow(s);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);
@@ -256,13 +345,23 @@ DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
 }
 
 DWORD valueAt(KeyId key, DWORD index, ValueRecord* out) {
+    DWORD error = ERROR_SUCCESS;
+    const auto* rows = listing(g_valueListings, key, [key](std::vector<ValueRecord>* all) {
+        Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id");
+        s.bind(1, key);
+        return readRows(s, all, valueRow);
+    }, &error);
+    if (error) return error;
+    if (rows) {
+        if (index >= rows->size()) return missOn(key, ERROR_NO_MORE_ITEMS);
+        *out = (*rows)[index];
+        return ERROR_SUCCESS;
+    }
     Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
     s.bind(1, key).bind(2, index);
     int rc = s.step();
     if (rc == SQLITE_ROW) {
-        out->name = s.blob(0);
-        out->type = static_cast<DWORD>(s.int64(1));
-        out->data = s.blob(2);
+        *out = valueRow(s);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);

@@ -313,6 +313,8 @@ DWORD errorFromSqlite(int rc) {
 
 namespace {
 
+uint64_t g_transactionSerial = 0;
+
 DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>& body) {
     std::lock_guard<std::recursive_mutex> guard(storeLock());
     sqlite3* db = connection();
@@ -322,6 +324,7 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
     // becomes ERROR_TIMEOUT.
     int rc = Stmt(begin).step();
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    ++g_transactionSerial;
     if (write) beginGeneration();
     DWORD result = body();
     if (result == ERROR_SUCCESS) {
@@ -347,6 +350,11 @@ uint64_t stableGeneration() {
     if (!db || !g_conn.generation || !sqlite3_get_autocommit(db)) return 0;
     uint64_t g = std::atomic_ref<uint64_t>(*g_conn.generation).load();
     return g & 1 ? 0 : g;
+}
+
+uint64_t transactionSerial() {
+    sqlite3* db = connection();
+    return db && !sqlite3_get_autocommit(db) ? g_transactionSerial : 0;
 }
 
 DWORD writeTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN IMMEDIATE", true, body); }

@@ -61,6 +61,9 @@ DWORD readTransaction(const std::function<DWORD()>& body);
 // The machine's write generation when no write is under way anywhere (and none in this
 // process's open transaction), else 0. What was read while it stayed the same is still current.
 uint64_t stableGeneration();
+// Inside a transaction of this process, a number no other transaction of the process had; outside
+// one, 0. While it stays the same and this connection changed no row, what was read is current.
+uint64_t transactionSerial();
 
 // Called when a write transaction was rolled back, so caches of key ids can be dropped.
 void onRollback(std::function<void()> hook);

@@ -80,6 +80,57 @@ TEST_F(Registry, SubkeysEnumerateInNtOrder) {
                                                        "\x83\x41"}));
 }
 
+TEST_F(Registry, EnumerationByIndexFollowsEveryChangeBetweenItsCalls) {
+    // A walk is read in one pass and kept; whatever changes the key's children afterwards, in this
+    // process, inside a batch, in a rolled-back batch or in another process, shows at the next call.
+    for (const char* n : {"b", "d"}) RegCloseKey(make(n));
+    char name[256];
+    ASSERT_EQ(RegEnumKeyA(key_, 0, name, sizeof(name)), ERROR_SUCCESS);
+    RegCloseKey(make("a"));
+    ASSERT_EQ(RegEnumKeyA(key_, 0, name, sizeof(name)), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "a");
+    ASSERT_EQ(inkw::registry::batch([&]() -> DWORD {
+                  RegCloseKey(make("c"));
+                  EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"a", "b", "c", "d"}));
+                  EXPECT_EQ(RegDeleteKeyA(key_, "a"), ERROR_SUCCESS);
+                  EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"b", "c", "d"}));
+                  return ERROR_SUCCESS;
+              }),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(inkw::registry::batch([&]() -> DWORD {
+                  RegCloseKey(make("e"));
+                  EXPECT_EQ(subkeys(key_).size(), 4u);
+                  return ERROR_CANCELLED;
+              }),
+              static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"b", "c", "d"}));
+
+    pid_t child = fork();
+    if (child == 0) {
+        HKEY k = nullptr;
+        bool ok = RegOpenKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", &k) == ERROR_SUCCESS &&
+                  RegDeleteKeyA(k, "c") == ERROR_SUCCESS && RegCreateKeyA(k, "f", &k) == ERROR_SUCCESS;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"b", "d", "f"}));
+
+    // Values alike.
+    ASSERT_EQ(RegSetValueExA(key_, "one", 0, REG_SZ, bytes("1"), 2), ERROR_SUCCESS);
+    DWORD cch = sizeof(name);
+    ASSERT_EQ(RegEnumValueA(key_, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key_, "two", 0, REG_SZ, bytes("2"), 2), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueA(key_, "one"), ERROR_SUCCESS);
+    cch = sizeof(name);
+    ASSERT_EQ(RegEnumValueA(key_, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "two");
+    cch = sizeof(name);
+    EXPECT_EQ(RegEnumValueA(key_, 1, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+}
+
 TEST_F(Registry, ValuesEnumerateInTheOrderTheyWereMade) {
     for (const char* n : {"zeta", "Alpha", "mid", ""}) ASSERT_EQ(RegSetValueExA(key_, n, 0, REG_SZ, bytes("x"), 2), 0);
     ASSERT_EQ(RegSetValueExA(key_, "ALPHA", 0, REG_SZ, bytes("again"), 6), ERROR_SUCCESS);  // keeps its place
