@@ -13,10 +13,11 @@ namespace {
 
 bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
-// What this process read while no write was under way, kept until the machine's write
-// generation moves (any write by any process) or the machine changes. Only found rows are kept.
+// What this process read, kept while its read state holds: outside a transaction until the
+// machine's write generation moves (any write by any process), inside one until the transaction
+// ends or this connection changes a row; and until the machine changes. Only found rows are kept.
 struct ReadCache {
-    uint64_t generation = 0;
+    ReadState state;
     bool hooked = false;
     std::unordered_map<std::string, ValueRecord> values;
     std::unordered_map<std::string, KeyId> children;
@@ -35,27 +36,27 @@ void clearCache() {
     g_cache.values.clear();
     g_cache.children.clear();
     g_cache.keys.clear();
-    g_cache.generation = 0;
+    g_cache.state = {};
 }
 
-// The generation under which a lookup may be answered from the cache, or 0.
-uint64_t cacheGeneration() {
+// The state under which a lookup may be answered from the cache (when it is usable).
+ReadState cacheState() {
     if (!g_cache.hooked) {
         onRollback(clearCache);
         g_cache.hooked = true;
     }
-    uint64_t g = stableGeneration();
-    if (g != g_cache.generation) {
+    ReadState g = readState();
+    if (!(g == g_cache.state)) {
         clearCache();
-        g_cache.generation = g;
+        g_cache.state = g;
     }
     return g;
 }
 
-// A row read under generation `g` may be kept when no write began while it was read.
-bool mayKeep(uint64_t g) {
-    if (!g || stableGeneration() != g || g != g_cache.generation) return false;
-    if (g_cache.values.size() + g_cache.children.size() + g_cache.keys.size() > kCacheLimit) clearCache(), g_cache.generation = g;
+// A row read under state `g` may be kept when the state still holds after the read.
+bool mayKeep(const ReadState& g) {
+    if (!g.usable() || !(readState() == g) || !(g == g_cache.state)) return false;
+    if (g_cache.values.size() + g_cache.children.size() + g_cache.keys.size() > kCacheLimit) clearCache(), g_cache.state = g;
     return true;
 }
 
@@ -66,9 +67,9 @@ DWORD stepDone(Stmt& s) {
 
 DWORD findChild(KeyId parent, std::string_view name, KeyId* out) {
     std::string fold = foldName(name);
-    uint64_t g = cacheGeneration();
+    ReadState g = cacheState();
     std::string ck;
-    if (g) {
+    if (g.usable()) {
         ck = cacheKey(parent, fold);
         if (auto it = g_cache.children.find(ck); it != g_cache.children.end()) {
             *out = it->second;
@@ -131,8 +132,8 @@ DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts) {
 }
 
 bool keyExists(KeyId id) {
-    uint64_t g = cacheGeneration();
-    if (g && g_cache.keys.count(id)) return true;
+    ReadState g = cacheState();
+    if (g.usable() && g_cache.keys.count(id)) return true;
     Stmt s("SELECT 1 FROM keys WHERE id = ?1");
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return false;
@@ -197,9 +198,9 @@ DWORD createPath(KeyId base, std::string_view path, std::string_view keyClass, b
 
 DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
     std::string fold = foldName(name);
-    uint64_t g = cacheGeneration();
+    ReadState g = cacheState();
     std::string ck;
-    if (g) {
+    if (g.usable()) {
         ck = cacheKey(key, fold);
         if (auto it = g_cache.values.find(ck); it != g_cache.values.end()) {
             *out = it->second;
@@ -243,23 +244,6 @@ DWORD deleteValue(KeyId key, std::string_view name) {
 }
 
 namespace {
-
-// What this connection may read at this moment: the stable generation outside a transaction, the
-// transaction inside one, with the rows this connection changed so far. Two equal states that are
-// usable see the same rows.
-struct ReadState {
-    uint64_t generation = 0;
-    uint64_t transaction = 0;
-    int64_t changes = 0;
-    bool usable() const { return generation || transaction; }
-    bool operator==(const ReadState&) const = default;
-};
-
-ReadState readState() {
-    sqlite3* db = connection();
-    if (!db) return {};
-    return ReadState{stableGeneration(), transactionSerial(), sqlite3_total_changes64(db)};
-}
 
 // A key's subkeys or values in their order, read in one pass, so that enumerating them by index
 // costs one query for the whole walk instead of one "skip to the i-th" per index. A listing
@@ -319,6 +303,12 @@ DWORD readRows(Stmt& s, std::vector<Row>* out, Make make) {
 }
 
 }  // namespace
+
+ReadState readState() {
+    sqlite3* db = connection();
+    if (!db) return {};
+    return ReadState{stableGeneration(), transactionSerial(), sqlite3_total_changes64(db)};
+}
 
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
     DWORD error = ERROR_SUCCESS;

@@ -531,26 +531,68 @@ DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) {
 
 namespace inkw::registry {
 
-std::optional<std::string> readMachineText(const char* path, const char* name) {
+namespace {
+
+// The machine's own values are read on nearly every call of some functions (the Windows version,
+// the screen's figures): each is kept with the read state it was read under and read again only
+// once the machine changed.
+struct MachineValue {
+    ReadState state;
+    DWORD type = REG_NONE;
+    std::string data;
+    bool found = false;
+};
+std::unordered_map<std::string, MachineValue> g_machineValues;
+constexpr size_t kMachineValueLimit = 256;
+
+MachineValue machineValue(const char* path, const char* name) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    static bool hooked = [] {
+        // A new connection (another machine, or the same one after a fork) starts afresh.
+        onRollback([] { g_machineValues.clear(); });
+        return true;
+    }();
+    (void)hooked;
+    std::string id = std::string(path) + '\0' + name;
+    ReadState before = readState();
+    if (auto it = g_machineValues.find(id); it != g_machineValues.end() && before.usable() && it->second.state == before)
+        return it->second;
+    MachineValue v;
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    char buf[512];
-    DWORD type = 0, size = sizeof(buf) - 1;
-    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(key);
-    if (r != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
-    buf[size] = 0;
-    return std::string(buf);
+    LONG r = RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key);
+    if (r == ERROR_SUCCESS) {
+        char buf[512];
+        DWORD size = sizeof(buf) - 1;
+        r = RegQueryValueExA(key, name, nullptr, &v.type, reinterpret_cast<BYTE*>(buf), &size);
+        RegCloseKey(key);
+        if (r == ERROR_SUCCESS) {
+            v.found = true;
+            v.data.assign(buf, size);
+        }
+    }
+    // A value that could not be read for a passing reason is not kept.
+    bool settled = r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND || r == ERROR_MORE_DATA;
+    if (settled && before.usable() && readState() == before) v.state = before;
+    if (g_machineValues.size() >= kMachineValueLimit) g_machineValues.clear();
+    return g_machineValues[id] = std::move(v);
+}
+
+}  // namespace
+
+std::optional<std::string> readMachineText(const char* path, const char* name) {
+    MachineValue v = machineValue(path, name);
+    if (!v.found || v.type != REG_SZ) return std::nullopt;
+    std::string s = v.data;
+    s.resize(std::strlen(s.c_str()));
+    return s;
 }
 
 std::optional<DWORD> readMachineDword(const char* path, const char* name) {
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return std::nullopt;
-    DWORD v = 0, type = 0, size = sizeof(v);
-    LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&v), &size);
-    RegCloseKey(key);
-    if (r != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(v)) return std::nullopt;
-    return v;
+    MachineValue v = machineValue(path, name);
+    if (!v.found || v.type != REG_DWORD || v.data.size() != sizeof(DWORD)) return std::nullopt;
+    DWORD d = 0;
+    std::memcpy(&d, v.data.data(), sizeof d);
+    return d;
 }
 
 }  // namespace inkw::registry
