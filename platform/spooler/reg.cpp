@@ -1,6 +1,8 @@
 // Helpers over the Reg... functions for the spooler's keys.
 #include "reg.h"
 
+#include <inkw/registry.h>
+
 namespace inkw::spooler::reg {
 
 Key& Key::operator=(Key&& o) noexcept {
@@ -80,6 +82,54 @@ std::optional<DWORD> readDword(HKEY key, const char* name) {
 DWORD readDword(HKEY key, const char* name, DWORD fallback) {
     auto v = readDword(key, name);
     return v ? *v : fallback;
+}
+
+KeyValues::KeyValues(HKEY key) {
+    std::vector<registry::Value> all;
+    if (registry::readValues(key, &all) != ERROR_SUCCESS) return;
+    values_.reserve(all.size());
+    for (auto& v : all) values_.push_back({std::move(v.name), {v.type, std::move(v.data)}});
+}
+
+namespace {
+
+// Value names match as the registry matches them: ASCII letters without regard to case, every
+// other byte as it is.
+bool sameValueName(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return i == a.size() && !b[i];
+}
+
+}  // namespace
+
+const std::string* KeyValues::raw(const char* name, DWORD* type) const {
+    for (const auto& [n, v] : values_) {
+        if (!sameValueName(n, name)) continue;
+        *type = v.first;
+        return &v.second;
+    }
+    return nullptr;
+}
+
+std::string KeyValues::string(const char* name, const std::string& fallback) const {
+    DWORD type = REG_NONE;
+    const std::string* r = raw(name, &type);
+    if (!r || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
+    return r->substr(0, r->find('\0'));
+}
+
+DWORD KeyValues::dword(const char* name, DWORD fallback) const {
+    DWORD type = REG_NONE;
+    const std::string* r = raw(name, &type);
+    if (!r || type != REG_DWORD || r->size() != sizeof(DWORD)) return fallback;
+    const auto* b = reinterpret_cast<const unsigned char*>(r->data());
+    return DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
 }
 
 std::vector<std::string> readMultiString(HKEY key, const char* name) {

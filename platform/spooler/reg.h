@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -35,6 +36,20 @@ std::optional<std::string> readString(HKEY key, const char* name);
 std::string readString(HKEY key, const char* name, const std::string& fallback);
 std::optional<DWORD> readDword(HKEY key, const char* name);
 DWORD readDword(HKEY key, const char* name, DWORD fallback);
+
+// Every value of a key, read in one pass, answering by name under the rules of readString and
+// readDword: for a record of many values, one read instead of one (or two) per value. A key that
+// cannot be read answers every name with its fallback, as the single reads would.
+class KeyValues {
+public:
+    explicit KeyValues(HKEY key);
+    std::string string(const char* name, const std::string& fallback) const;
+    DWORD dword(const char* name, DWORD fallback) const;
+
+private:
+    const std::string* raw(const char* name, DWORD* type) const;
+    std::vector<std::pair<std::string, std::pair<DWORD, std::string>>> values_;
+};
 std::vector<std::string> readMultiString(HKEY key, const char* name);
 
 Result<void> writeString(HKEY key, const char* name, const std::string& value);

@@ -152,24 +152,25 @@ PrinterRecord readPrinter(const PrinterRef& ref) {
         r.attributes = PRINTER_ATTRIBUTE_NETWORK;
         return r;
     }
-    HKEY h = k->get();
-    if (!ref.remote()) r.shareName = reg::readString(h, "Share Name", "");
-    r.port = reg::readString(h, "Port", "");
-    r.driver = reg::readString(h, "Printer Driver", "");
-    r.comment = reg::readString(h, "Description", "");
-    r.location = reg::readString(h, "Location", "");
-    r.sepFile = reg::readString(h, "Separator File", "");
-    r.processor = reg::readString(h, "Print Processor", "");
-    r.datatype = reg::readString(h, "Datatype", "");
-    r.parameters = reg::readString(h, "Parameters", "");
-    r.attributes = reg::readDword(h, "Attributes", 0);
-    r.priority = reg::readDword(h, "Priority", 1);
-    r.defaultPriority = reg::readDword(h, "Default Priority", 0);
-    r.startTime = reg::readDword(h, "StartTime", 0);
-    r.untilTime = reg::readDword(h, "UntilTime", 0);
-    r.status = reg::readDword(h, "Status", 0);
-    r.dnsTimeout = reg::readDword(h, "dnsTimeout", 15000);
-    r.txTimeout = reg::readDword(h, "txTimeout", 45000);
+    // The record's values in one read of the key.
+    reg::KeyValues v(k->get());
+    if (!ref.remote()) r.shareName = v.string("Share Name", "");
+    r.port = v.string("Port", "");
+    r.driver = v.string("Printer Driver", "");
+    r.comment = v.string("Description", "");
+    r.location = v.string("Location", "");
+    r.sepFile = v.string("Separator File", "");
+    r.processor = v.string("Print Processor", "");
+    r.datatype = v.string("Datatype", "");
+    r.parameters = v.string("Parameters", "");
+    r.attributes = v.dword("Attributes", 0);
+    r.priority = v.dword("Priority", 1);
+    r.defaultPriority = v.dword("Default Priority", 0);
+    r.startTime = v.dword("StartTime", 0);
+    r.untilTime = v.dword("UntilTime", 0);
+    r.status = v.dword("Status", 0);
+    r.dnsTimeout = v.dword("dnsTimeout", 15000);
+    r.txTimeout = v.dword("txTimeout", 45000);
     if (ref.remote()) {
         // Seen from here a printer of another computer is a network printer.
         r.attributes = (r.attributes & ~DWORD(PRINTER_ATTRIBUTE_LOCAL)) | PRINTER_ATTRIBUTE_NETWORK;
