@@ -1,0 +1,192 @@
+// The spooler's costs as the machine's printers grow: EnumPrintersA at level 2 beside the same rows
+// read straight from the registry's database (the reference), one AddPrinterA, and GetPrinterA
+// on an open printer, each at 100, 1,000 and 10,000 printers.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <inkw/registry.h>
+#include <inkw/spooler.h>
+#include <windows.h>
+#include <winspool.h>
+
+namespace {
+
+int g_printers = 0;
+int g_added = 0;  // printers the AddPrinterA benchmark added, named apart from the others
+
+PRINTER_INFO_2A fields(const std::string& name) {
+    PRINTER_INFO_2A p{};
+    p.pPrinterName = const_cast<LPSTR>(name.c_str());
+    p.pDriverName = const_cast<LPSTR>("Bench Driver");
+    p.pPortName = const_cast<LPSTR>("LPT1:");
+    p.pPrintProcessor = const_cast<LPSTR>("winprint");
+    p.pDatatype = const_cast<LPSTR>("RAW");
+    p.pLocation = const_cast<LPSTR>("2F");
+    p.pComment = const_cast<LPSTR>("comment");
+    p.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    p.Priority = 1;
+    return p;
+}
+
+std::string printerName(int i) { return "Printer " + std::to_string(100000 + i); }
+
+bool addPrinter(const std::string& name) {
+    PRINTER_INFO_2A p = fields(name);
+    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+    if (!h) return false;
+    ClosePrinter(h);
+    return true;
+}
+
+// Grows the machine to `n` printers (of its own naming), in one transaction.
+bool growTo(int n) {
+    if (g_printers >= n) return g_printers == n;
+    DWORD rc = inkw::registry::batch([&]() -> DWORD {
+        for (; g_printers < n; ++g_printers)
+            if (!addPrinter(printerName(g_printers))) return GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+        return ERROR_SUCCESS;
+    });
+    return rc == ERROR_SUCCESS;
+}
+
+bool setUp(benchmark::State& state) {
+    if (!growTo(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the machine could not be given its printers");
+        return false;
+    }
+    return true;
+}
+
+void BM_EnumPrintersLevel2(benchmark::State& state) {
+    if (!setUp(state)) return;
+    std::vector<BYTE> buf;
+    for (auto _ : state) {
+        DWORD needed = 0, returned = 0;
+        EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+        buf.resize(needed);
+        if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), needed, &needed, &returned) ||
+            returned < static_cast<DWORD>(state.range(0))) {
+            state.SkipWithError("EnumPrintersA failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+
+// The reference: every value of every printer key, read with one query on the same database.
+void BM_RawSqlitePrinterRows(benchmark::State& state) {
+    if (!setUp(state)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(inkw::registry::currentDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    // The printers key's id, found once by walking its path.
+    sqlite3_int64 id = 1;
+    std::string path = inkw::spooler::kPrintersKey;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE", -1, &s, nullptr);
+        sqlite3_bind_int64(s, 1, id);
+        sqlite3_bind_blob(s, 2, part.data(), static_cast<int>(part.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        start = end + 1;
+    }
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT k.name, v.name, v.type, v.data FROM keys k JOIN vals v ON v.key = k.id "
+                       "WHERE k.parent = ?1 ORDER BY k.fold, v.id",
+                       -1, &q, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_int64(q, 1, id);
+        size_t rows = 0, bytes = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            ++rows;
+            bytes += static_cast<size_t>(sqlite3_column_bytes(q, 0) + sqlite3_column_bytes(q, 1) + sqlite3_column_bytes(q, 3));
+        }
+        sqlite3_reset(q);
+        if (rows < static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the rows were not found");
+            break;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+}
+
+// One AddPrinterA (and its DeletePrinter, so that the machine keeps its size).
+void BM_AddPrinter(benchmark::State& state) {
+    if (!setUp(state)) return;
+    for (auto _ : state) {
+        std::string name = "Added " + std::to_string(g_added++);
+        PRINTER_INFO_2A p = fields(name);
+        HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
+        if (!h) {
+            state.SkipWithError("AddPrinterA failed");
+            break;
+        }
+        state.PauseTiming();
+        DeletePrinter(h);
+        ClosePrinter(h);
+        state.ResumeTiming();
+    }
+}
+
+// OpenPrinterA, GetPrinterA at level 2 and ClosePrinter on one printer in the middle of the list.
+void BM_OpenAndGetPrinter(benchmark::State& state) {
+    if (!setUp(state)) return;
+    std::string name = printerName(static_cast<int>(state.range(0)) / 2);
+    std::vector<BYTE> buf(8192);
+    for (auto _ : state) {
+        HANDLE h = nullptr;
+        DWORD needed = 0;
+        if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, nullptr) ||
+            !GetPrinterA(h, 2, buf.data(), static_cast<DWORD>(buf.size()), &needed)) {
+            state.SkipWithError("OpenPrinterA or GetPrinterA failed");
+            break;
+        }
+        ClosePrinter(h);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root = (std::filesystem::temp_directory_path() / "inkw-bench-XXXXXX").string();
+    if (!::mkdtemp(root.data())) return 1;
+    ::setenv("INKWARDEN_ROOT", root.c_str(), 1);
+    if (!inkw::spooler::installBase().ok()) return 1;
+    inkw::spooler::DriverSpec d;
+    d.name = "Bench Driver";
+    d.driverPath = "RASDD.DLL";
+    d.dataFile = "BENCH.DLL";
+    d.configFile = "RASDDUI.DLL";
+    if (!inkw::spooler::addDriver(d).ok()) return 1;
+    // The machine only grows, so every benchmark runs at one size before any runs at the next.
+    for (int n : {100, 1000, 10000}) {
+        for (auto [name, fn] : {std::pair{"BM_RawSqlitePrinterRows", &BM_RawSqlitePrinterRows},
+                                std::pair{"BM_EnumPrintersLevel2", &BM_EnumPrintersLevel2},
+                                std::pair{"BM_OpenAndGetPrinter", &BM_OpenAndGetPrinter},
+                                std::pair{"BM_AddPrinter", &BM_AddPrinter}})
+            benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    return 0;
+}
