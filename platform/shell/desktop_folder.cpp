@@ -1,6 +1,7 @@
 // The desktop folder: the root of the namespace, holding the system's special folders (the
 // printer folder and the network neighbourhood). Its items are the special folders' CLSIDs.
 #include "shell_objects.h"
+#include "stock_icon.h"
 
 #include <cstring>
 #include <string>

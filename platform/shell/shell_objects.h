@@ -143,15 +143,16 @@ extern const CLSID kClsidNetwork;
 HRESULT createDesktopFolder(REFIID riid, void** ppv);
 HRESULT createPrinterFolder(REFIID riid, void** ppv);
 // A network folder at the container `at` (the neighbourhood itself when null).
+// A share of a printer (opened as a printer rather than browsed).
+inline bool isPrinterShare(const NetworkItem& item) {
+    return item.displayType == RESOURCEDISPLAYTYPE_SHARE && item.type == RESOURCETYPE_PRINT;
+}
 HRESULT createNetworkFolder(const NetworkItem* at, REFIID riid, void** ppv);
 // The printer folder's own view over `folder`.
 HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
 // The network neighbourhood's view of the same make over `folder`.
 HRESULT createNetworkView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
 HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
-HRESULT createNetworkMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
-// An icon object that hands out one of the system's stock pictures.
-HRESULT createStockIcon(const char* location, REFIID riid, void** ppv);
 
 // ---- Actions -----------------------------------------------------------------------------
 // The add-printer action: asks for a printer name and a driver and adds the printer. Recorded in
