@@ -68,10 +68,13 @@ public:
     // Rebuilds the survey from the spooler.
     void build();
     size_t count() const { return records_.size(); }
-    const PrinterRecord& record(size_t index) const { return records_.at(index); }
+    // The record at the index; nullptr past the end (an index of a name that was not found).
+    const PrinterRecord* record(size_t index) const { return index < records_.size() ? &records_[index] : nullptr; }
     const std::vector<PrinterRecord>& records() const { return records_; }
     // First record whose name equals the text without regard to case; count() when none does.
     size_t indexOf(const std::string& name) const;
+    // The record of that name (case-insensitive); nullptr when there is none.
+    const PrinterRecord* find(const std::string& name) const { return record(indexOf(name)); }
     std::vector<Candidate> candidates() const;
 
 private:

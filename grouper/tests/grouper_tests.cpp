@@ -114,21 +114,29 @@ TEST_F(GrouperMachine, SurveyKeepsSwitchablePrintersWithTheirFlagsAndCategories)
     EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Group", "NoBidi", "UsbPort"}))
         << "a maker's driver without PDDLevel and a foreign driver are not surveyed";
 
-    auto flagsOf = [&](const char* name) { return survey.record(survey.indexOf(name)).flags; };
+    auto flagsOf = [&](const char* name) {
+        const PrinterRecord* r = survey.find(name);
+        return r ? r->flags : DWORD(0xDEAD);
+    };
     EXPECT_EQ(flagsOf("Alpha"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL | PF_PORTOK));
     EXPECT_EQ(flagsOf("group"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL | PF_PORTOK | PF_GROUP)) << "case-insensitive";
     EXPECT_EQ(flagsOf("NoBidi"), DWORD(PF_SWITCHABLE | PF_LOCAL | PF_PORTOK));
     EXPECT_EQ(flagsOf("UsbPort"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL)) << "LPTUSB is not a target on NT";
     EXPECT_EQ(survey.indexOf("Nobody"), survey.count());
+    EXPECT_EQ(survey.find("Nobody"), nullptr) << "a name not surveyed answers not found, it does not throw";
+    EXPECT_EQ(survey.record(survey.count()), nullptr);
 
-    EXPECT_EQ(survey.record(survey.indexOf("Alpha")).groupingCategory, 3);
-    EXPECT_EQ(survey.record(survey.indexOf("Beta")).groupingCategory, 0);
-    EXPECT_EQ(survey.record(survey.indexOf("Gamma")).groupingCategory, 0) << "no GroupingCategory: category 0 for both";
+    ASSERT_NE(survey.find("Alpha"), nullptr);
+    ASSERT_NE(survey.find("Beta"), nullptr);
+    ASSERT_NE(survey.find("Gamma"), nullptr);
+    EXPECT_EQ(survey.find("Alpha")->groupingCategory, 3);
+    EXPECT_EQ(survey.find("Beta")->groupingCategory, 0);
+    EXPECT_EQ(survey.find("Gamma")->groupingCategory, 0) << "no GroupingCategory: category 0 for both";
     EXPECT_EQ(categoryOfDriver("Generic Text"), -1);
     EXPECT_EQ(categoryOfDriver("ZOK Missing Model"), -1);
 
     std::vector<std::pair<std::string, int>> candidates;
-    for (const Candidate& c : survey.candidates()) candidates.emplace_back(survey.record(c.index).name, c.number);
+    for (const Candidate& c : survey.candidates()) candidates.emplace_back(survey.record(c.index)->name, c.number);
     EXPECT_EQ(candidates, (std::vector<std::pair<std::string, int>>{{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}}))
         << "the group printer itself is never a candidate";
 
@@ -260,11 +268,68 @@ TEST_F(GrouperMachine, ChangeNoticeReachesTheSwitcherOnWindowsNT) {
     EXPECT_EQ(noticeReachesListener("No Such Group"), 0u) << "sent also when nothing could be written";
 }
 
+// The switcher's window on a thread of this process: a process keeps the desktop of the machine it
+// first used, so a listener process of a later machine would not see this process's windows, nor
+// this process its. The window counts the notices it receives.
+struct InProcessSwitcher {
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    HWND hwnd = nullptr;
+    LONG notices = 0;
+
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<InProcessSwitcher*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (msg == WM_USER + 2 && wParam == 0 && lParam == 0 && self) {
+            InterlockedIncrement(&self->notices);
+            return 0;
+        }
+        if (msg == WM_CLOSE) {
+            DestroyWindow(hwnd);
+            PostQuitMessage(0);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    static DWORD WINAPI run(LPVOID param) {
+        auto* self = static_cast<InProcessSwitcher*>(param);
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = "WZD70WndClass";
+        RegisterClassA(&wc);
+        self->hwnd = CreateWindowExA(0, "WZD70WndClass", "ZOKWZD70", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+        if (self->hwnd) SetWindowLongPtrA(self->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetEvent(self->ready);
+        if (!self->hwnd) return 1;
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        return 0;
+    }
+    bool start() {
+        thread = CreateThread(nullptr, 0, run, this, 0, nullptr);
+        return thread && WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0 && hwnd;
+    }
+    // Closes the window after every message posted before, so the count is final.
+    LONG stop() {
+        if (hwnd) PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        if (thread) {
+            WaitForSingleObject(thread, 10000);
+            CloseHandle(thread);
+        }
+        CloseHandle(ready);
+        return notices;
+    }
+};
+
 TEST_F(GrouperMachine, ChangeNoticeReachesTheSwitcherOnWindows95) {
     useSystem(WindowsVersion::Windows95);
     addPrinter("Group", "ZOK Quillmark 450", "LPT1:", kLocalBidi, "ZOKPDD");
-    sendChangeNotice();
-    EXPECT_EQ(noticeReachesListener("Group"), 0u);
+    sendChangeNotice();  // nobody listens: nothing happens
+    InProcessSwitcher switcher;
+    ASSERT_TRUE(switcher.start());
+    writeGroupConfiguration("Group", {"A", "B"}, 50);
+    writeGroupConfiguration("No Such Group", {"A"}, 50);
+    EXPECT_EQ(switcher.stop(), 2) << "one notice per write, also when nothing could be written";
 }
 
 }  // namespace
