@@ -271,8 +271,11 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CFrameWnd::OnClose()
 {
-    if (CDocument* doc = GetActiveDocument())
+    if (CDocument* doc = GetActiveDocument()) {
+        if (!doc->SaveModified())
+            return;
         doc->OnCloseDocument();
+    }
     else
         DestroyWindow();
 }

@@ -34,6 +34,9 @@ public:
     // The document of a path (FileOpen); FALSE when it cannot be opened.
     virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
     virtual void OnCloseDocument();
+    // Asked before a frame of the document closes: FALSE keeps it open. The base has nothing to
+    // save and allows the close.
+    virtual BOOL SaveModified() { return TRUE; }
     virtual void DeleteContents() {}
 
     CDocTemplate* m_pDocTemplate = nullptr;
