@@ -128,11 +128,19 @@
 #define IDC_ABOUT_VERSION 1801
 #define IDD_PASSWORD 2700
 #define IDC_PASSWORD 1153
+#define ID_RP_READ 5001
+#define ID_RP_WRITE 5002
+#define ID_RP_DEFAULTS 5003
 #define ID_RP_EXIT 5005
 #define ID_APP_ABOUT 0xE140
 #define IDS_APP_TITLE 57344
 #define IDS_IDLE_MESSAGE 57345
 
+// Messages of reading and writing.
+#define IDS_SAVE_BEFORE_EXIT 61273
+#define IDS_WRITE_FAILED 61300
+#define IDS_DISCARD_AND_RELOAD 61355
+#define IDS_READ_FAILED 61362
 // Messages of the start.
 #define IDS_NOT_MODEL 61301
 #define IDS_DEFAULTS_SHOWN 61302

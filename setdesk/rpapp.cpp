@@ -38,6 +38,7 @@ void CRPApp::ReadHelpFile()
 
 BOOL CRPApp::InitInstance()
 {
+    CRPView::s_exitPosted = 0;
     if (::GetKeyState(VK_SHIFT) < 0)
         m_bShowPageCount = true;
     Enable3dControlsStatic();

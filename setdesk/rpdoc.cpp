@@ -3,6 +3,10 @@
 
 #include <new>
 
+#include "resource.h"
+#include "rptext.h"
+#include "rpview.h"
+
 
 IMPLEMENT_DYNCREATE(CRPDoc)
 
@@ -26,6 +30,14 @@ constexpr const char kPrinterBinConfig[] = "PrinterBinConfig";
 constexpr const char kEmulationInfo[] = "EmulationInfo";
 constexpr const char kPrinterFontInfo[] = "PrinterFontInfo";
 constexpr const char kPrinterOptConfig[] = "PrinterOptConfig";
+constexpr const char kRPVariables[] = "RPVariables";
+constexpr const char kRWResult[] = "RWResult";
+constexpr const char kReceivePort[] = "ReceivePort";
+constexpr const char kPageCount[] = "PageCount";
+
+constexpr UINT kReadDoneMessage = WM_USER + 1;
+constexpr UINT kWriteDoneMessage = WM_USER + 2;
+constexpr UINT kPageCountMessage = WM_USER + 10;
 
 bool sameText(LPCSTR a, LPCSTR b) { return a && b && lstrcmpA(a, b) == 0; }
 
@@ -170,7 +182,185 @@ void CRPDoc::RefreshState()
         Printer().ReadAuthority(word);
     if (m_hub.ReadFixed(kPrinterMemory, word, sizeof word))
         Printer().ReadMemory(word);
-    UpdateState(RPTransfer::None);
+    UpdateState(Transfer());
+    ShowStatusMessage(stateText);
+}
+
+RPTransfer CRPDoc::Transfer() const
+{
+    if (m_bReading)
+        return RPTransfer::Reading;
+    if (m_writeRequest != 0)
+        return RPTransfer::Writing;
+    return RPTransfer::None;
+}
+
+RPAccessState CRPDoc::AccessState() const { return RPComputeAccessState(Printer(), Transfer()); }
+
+void CRPDoc::ReadTransferState()
+{
+    BYTE status[kPrinterStatusSize] = {};
+    if (m_hub.ReadFixed(kPrinterStatus, status, kPrinterStatusSize))
+        Printer().ReadPrinterStatus(status);
+    BYTE word[4] = {};
+    if (m_hub.ReadFixed(kPrinterExtStatus, word, sizeof word))
+        Printer().ReadExtStatus(word);
+    if (m_hub.ReadFixed(kUserAuthority, word, sizeof word))
+        Printer().ReadAuthority(word);
+    BYTE port[kPortSize] = {};
+    if (m_hub.ReadFixed(kPort, port, kPortSize))
+        Printer().ReadPort(port);
+}
+
+void CRPDoc::ShowStatusMessage(const std::string& text)
+{
+    const std::string line = RPStatusBarForm(text);
+    for (CView* view : Views())
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frame->SetMessageText(line.c_str());
+}
+
+void CRPDoc::BeginWait()
+{
+    HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+    if (m_waiting++ == 0)
+        m_restoreCursor = previous;
+}
+
+void CRPDoc::EndWait()
+{
+    if (m_waiting == 0)
+        return;
+    if (--m_waiting == 0)
+        ::SetCursor(m_restoreCursor ? m_restoreCursor : ::LoadCursorA(nullptr, IDC_ARROW));
+}
+
+LONG CRPDoc::StartRead(HWND view)
+{
+    if (m_bReading)
+        return kReadNotStarted;
+    Settings().Clear();
+    ReadTransferState();
+    RPAccessState state = AccessState();
+    if (state == RPS_BUSY || state == RPS_TRANSFER)
+        return kReadNotStarted;
+    if (state == RPS_WRITEONLY) {
+        Settings().CreateRecords();
+        LoadDefaults();
+        Settings().CopyWorkingToSnapshot();
+        return kReadDefaultsLoaded;
+    }
+    BeginWait();
+    ShowStatusMessage(RPLoadString(IDS_STATE_READING));
+    m_bReading = true;
+    LONG result = m_hub.GetReqPrinterStatusMsg(kRPVariables, view, kReadDoneMessage);
+    if (result != 0) {
+        // The request was refused: no answer will come, so nothing is outstanding.
+        m_bReading = false;
+        EndWait();
+    }
+    return result;
+}
+
+CRPVariables* CRPDoc::FinishRead()
+{
+    ReadTransferState();
+    m_bReading = false;
+    RPAccessState state = AccessState();
+    if (state == RPS_BUSY || state == RPS_WRITEONLY || state == RPS_TRANSFER) {
+        EndWait();
+        return Working();
+    }
+    BYTE result[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    m_hub.ReadFixed(kRWResult, result, sizeof result);
+    if (!RPTransferSucceeded(result)) {
+        EndWait();
+        return nullptr;
+    }
+    if (Working()) {
+        EndWait();
+        return Working();
+    }
+    ReadVariableItems();
+    BYTE receive[4] = {};
+    if (m_hub.ReadFixed(kReceivePort, receive, sizeof receive))
+        Printer().ReadReceivePort(receive);
+    BYTE record[kRPVariablesSize] = {};
+    bool read = m_hub.ReadFixed(kRPVariables, record, sizeof record);
+    EndWait();
+    // A record that is refused leaves no copies behind, so that no page shows it.
+    if (!read) {
+        Settings().Clear();
+        return nullptr;
+    }
+    return AcceptRead(record) ? Working() : nullptr;
+}
+
+void CRPDoc::StartWrite(HWND view)
+{
+    if (m_bReading || m_writeRequest != 0 || !Working())
+        return;
+    BeginWait();
+    ShowStatusMessage(RPLoadString(IDS_STATE_WRITING));
+    hub::HREQUEST request = 0;
+    LONG result = m_hub.SetReqPrinterStatusMsg(kRPVariables, Working()->Data(), kRPVariablesSize, view,
+                                               kWriteDoneMessage, &request);
+    if (result == 0 && request != 0) {
+        m_writeRequest = request;
+        return;
+    }
+    // Refused at once: the write ends here with the hub's answer, as one that failed.
+    EndWait();
+    ::PostMessageA(view, kWriteDoneMessage, 0, static_cast<LPARAM>(result != 0 ? result : -1));
+}
+
+LONG CRPDoc::FinishWrite()
+{
+    LONG result = -1;
+    if (m_writeRequest != 0) {
+        LONG answer = 0;
+        LONG rc = m_hub.ResSetPrinterStatus(m_writeRequest, &answer);
+        result = rc != 0 ? rc : answer;
+    }
+    m_writeRequest = 0;
+    SetModifiedFlag(FALSE);
+    RefreshState();
+    if (result == 0)
+        Settings().AcceptWrite();
+    UpdateAllViews(nullptr, result == 0 ? 0 : -1);
+    EndWait();
+    return result;
+}
+
+LONG CRPDoc::RequestPageCount(HWND view) { return m_hub.GetReqPrinterStatusMsg(kPageCount, view, kPageCountMessage); }
+
+LONG CRPDoc::GetPageCount()
+{
+    BYTE record[4] = {};
+    if (!m_hub.ReadFixed(kPageCount, record, sizeof record))
+        return -1;
+    return RPDecodePageCount(record);
+}
+
+BOOL CRPDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    RPAccessState state = AccessState();
+    if (state == RPS_READONLY || state == RPS_TRANSFER || state == RPS_NOTMODEL)
+        return TRUE;
+    int answer = AfxMessageBox(IDS_SAVE_BEFORE_EXIT, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDNO)
+        return TRUE;
+    if (answer == IDYES) {
+        m_bSaveOnExit = true;
+        for (CView* view : Views())
+            if (dynamic_cast<CRPView*>(view)) {
+                view->PostMessage(WM_COMMAND, ID_RP_WRITE, 0);
+                break;
+            }
+    }
+    return FALSE;
 }
 
 LONG CRPDoc::RegisterNotification(HWND view)

@@ -35,8 +35,42 @@ public:
     bool IsGroupPrinter() const;
     // The panel-settings rights: read or write. True without a connection.
     bool CheckAuthority();
-    // Reads the status items the access state stands on.
+    // Reads the status items the access state stands on, takes the state text of the access state
+    // and shows its one-line form in the status bar.
     void RefreshState();
+    // The access state from the copies last read, with our own transfers.
+    RPAccessState AccessState() const;
+    RPTransfer Transfer() const;
+
+    // How a read started: nothing started, the defaults loaded (a printer that can only be
+    // written); any other answer is the hub's to the request, 0 when accepted.
+    static constexpr LONG kReadNotStarted = 1;
+    static constexpr LONG kReadDefaultsLoaded = 2;
+    // Starts the asynchronous read of the panel settings; its end comes to view as WM_USER+1.
+    LONG StartRead(HWND view);
+    // The end of a read: the working record, or NULL when there is none to show.
+    CRPVariables* FinishRead();
+    // Starts the asynchronous write of the working record; its end comes to view as WM_USER+2.
+    // Nothing happens while a read or a write is outstanding.
+    void StartWrite(HWND view);
+    // The end of a write: the printer's result, 0 on success. Every view is told (hint 0 on
+    // success, -1 on failure).
+    LONG FinishWrite();
+    bool IsReading() const { return m_bReading; }
+    bool IsWriting() const { return m_writeRequest != 0; }
+    // Asks for the total page count; its end comes to view as WM_USER+10.
+    LONG RequestPageCount(HWND view);
+    // "PageCount" read now, or -1.
+    LONG GetPageCount() override;
+
+    // The modified flag is the settings' modified test.
+    BOOL IsModified() override { return Settings().IsModified(); }
+    void SetModifiedFlag(BOOL bModified = TRUE) override { Settings().SetModified(bModified != FALSE); }
+    // Asked when the frame closes: unsaved settings are saved, discarded or keep the panel open.
+    BOOL SaveModified() override;
+
+    // The user chose to save before ending: the frame closes when the write has finished.
+    bool m_bSaveOnExit = false;
     // Registers the view for the five items the view follows; 0 on success.
     LONG RegisterNotification(HWND view);
     void KillNotification();
@@ -53,6 +87,16 @@ public:
 
 private:
     void ReadVariableItems();
+    // The items the access state stands on for a read: status, extended status, rights, port.
+    void ReadTransferState();
+    void ShowStatusMessage(const std::string& text);
+    void BeginWait();
+    void EndWait();
+
+    bool m_bReading = false;
+    hub::HREQUEST m_writeRequest = 0;
+    HCURSOR m_restoreCursor = nullptr;
+    int m_waiting = 0;
 
     CRPHub m_hub;
     hub::HNOTIFY m_notify = 0;

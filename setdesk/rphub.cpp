@@ -65,6 +65,22 @@ bool CRPHub::ReadVariable(LPCSTR item, std::vector<BYTE>& record)
     return true;
 }
 
+LONG CRPHub::GetReqPrinterStatusMsg(LPCSTR item, HWND window, UINT message)
+{
+    return m_library.getReqPrinterStatusMsg(m_connection, item, window, message);
+}
+
+LONG CRPHub::SetReqPrinterStatusMsg(LPCSTR item, LPCVOID data, DWORD size, HWND window, UINT message,
+                                    hub::HREQUEST* request)
+{
+    return m_library.setReqPrinterStatusMsg(m_connection, item, data, size, window, message, request);
+}
+
+LONG CRPHub::ResSetPrinterStatus(hub::HREQUEST request, LPLONG result)
+{
+    return m_library.resSetPrinterStatus(m_connection, request, result);
+}
+
 LONG CRPHub::SetNotificationMsgEx(DWORD count, LPCSTR names, HWND window, const UINT* messages, hub::HNOTIFY* notify)
 {
     return m_library.setNotificationMsgEx(m_connection, count, names, window, messages, notify);

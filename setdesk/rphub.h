@@ -25,6 +25,11 @@ public:
     bool ReadFixed(LPCSTR item, void* buffer, DWORD size);
     // A variable-size item: the size first, then the record.
     bool ReadVariable(LPCSTR item, std::vector<BYTE>& record);
+    // Asynchronous transfers: the read or write answers with message to window when done.
+    LONG GetReqPrinterStatusMsg(LPCSTR item, HWND window, UINT message);
+    LONG SetReqPrinterStatusMsg(LPCSTR item, LPCVOID data, DWORD size, HWND window, UINT message,
+                                hub::HREQUEST* request);
+    LONG ResSetPrinterStatus(hub::HREQUEST request, LPLONG result);
     LONG SetNotificationMsgEx(DWORD count, LPCSTR names, HWND window, const UINT* messages, hub::HNOTIFY* notify);
     LONG SetNotificationMsg(LPCSTR item, HWND window, UINT message, hub::HNOTIFY* notify);
     LONG KillNotificationMsg(hub::HNOTIFY notify);

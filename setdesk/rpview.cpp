@@ -11,6 +11,23 @@
 
 IMPLEMENT_DYNCREATE(CRPView)
 
+int CRPView::s_exitPosted = 0;
+
+namespace {
+
+constexpr UINT kReadDone = WM_USER + 1;
+constexpr UINT kWriteDone = WM_USER + 2;
+constexpr UINT kPortChanged = WM_USER + 3;
+constexpr UINT kStatusChanged = WM_USER + 4;
+constexpr UINT kBinConfigChanged = WM_USER + 5;
+constexpr UINT kOptConfigChanged = WM_USER + 6;
+constexpr UINT kPageCountReady = WM_USER + 10;
+// The read started half a second after a status change that made the printer readable.
+constexpr UINT_PTR kReadTimer = 1;
+constexpr UINT kReadDelayMs = 500;
+
+}  // namespace
+
 CRPDoc* CRPView::GetDocument() const { return dynamic_cast<CRPDoc*>(m_pDocument); }
 
 void CRPView::PostExit()
@@ -133,14 +150,204 @@ bool CRPView::StartupChecks()
 
 RPReadStart CRPView::StartFirstRead()
 {
-    // Reading the settings from the printer is not built yet: no read is started, so no
-    // settings are shown and nothing can be written.
+    LONG result = GetDocument()->StartRead(m_hWnd);
+    if (result == 0)
+        return RPReadStart::Started;
+    if (result == CRPDoc::kReadDefaultsLoaded)
+        return RPReadStart::DefaultsLoaded;
     return RPReadStart::NotStarted;
 }
 
 void CRPView::BuildSettingTree()
 {
     // The setting tree and its panes are not built yet; the tree stays empty.
+}
+
+void CRPView::ClearSettingTree()
+{
+    // The setting tree is not built yet, so there is nothing to clear.
+}
+
+void CRPView::RefreshSettings()
+{
+    // The setting tree is not built yet, so no setting shows a value to bring up to date.
+}
+
+void CRPView::EnableTree(bool enable)
+{
+    if (HWND tree = ::GetDlgItem(m_hWnd, IDC_SETTING_TREE))
+        ::EnableWindow(tree, enable ? TRUE : FALSE);
+}
+
+void CRPView::ReportFatal(UINT text, UINT icon)
+{
+    if (m_bReported)
+        return;
+    m_bReported = true;
+    AfxMessageBox(text, MB_OK | icon);
+    if (s_exitPosted == 0)
+        PostExit();
+    ++s_exitPosted;
+}
+
+void CRPView::OnReadDone()
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    for (;;) {
+        if (doc->FinishRead()) {
+            doc->RequestPageCount(m_hWnd);
+            BuildSettingTree();
+            return;
+        }
+        if (AfxMessageBox(IDS_READ_FAILED, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+            return;
+        if (doc->Working())
+            return;
+        LONG started = doc->StartRead(m_hWnd);
+        // A read that was accepted ends with its own message; the defaults are shown at once.
+        if (started != CRPDoc::kReadDefaultsLoaded)
+            return;
+    }
+}
+
+void CRPView::ReadSettings()
+{
+    CRPDoc* doc = GetDocument();
+    ClearSettingTree();
+    LONG started = doc->StartRead(m_hWnd);
+    if (started == CRPDoc::kReadDefaultsLoaded)
+        PostMessage(kReadDone, 1, 0);
+}
+
+void CRPView::OnRead(UINT)
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->RefreshState();
+    if (doc->AccessState() != RPS_READONLY && doc->IsModified() &&
+        AfxMessageBox(IDS_DISCARD_AND_RELOAD, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    ReadSettings();
+}
+
+void CRPView::OnWrite(UINT)
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc || doc->IsReading() || doc->IsWriting())
+        return;
+    EnableTree(false);
+    doc->StartWrite(m_hWnd);
+    RefreshSettings();
+}
+
+void CRPView::OnWriteDone()
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    LONG result = doc->FinishWrite();
+    if (result != 0 && AfxMessageBox(IDS_WRITE_FAILED, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY) {
+        doc->StartWrite(m_hWnd);
+        RefreshSettings();
+        return;
+    }
+    EnableTree(true);
+    RefreshSettings();
+    if (doc->m_bSaveOnExit) {
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->PostMessage(WM_CLOSE);
+        return;
+    }
+    if (m_bChangePending) {
+        m_bChangePending = false;
+        // The printer change itself is not built yet: the command reaches no handler.
+        if (CFrameWnd* frame = GetParentFrame())
+            frame->PostMessage(WM_COMMAND, 5004, 0);
+    }
+}
+
+void CRPView::OnDefaults(UINT)
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc || !doc->Working())
+        return;
+    doc->LoadDefaults();
+    RefreshSettings();
+}
+
+void CRPView::OnStatusChange()
+{
+    CRPDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    doc->RefreshState();
+    RPAccessState state = doc->AccessState();
+    if (state == RPS_NOLINK) {
+        ReportFatal(IDS_NO_LINK, MB_ICONSTOP);
+        return;
+    }
+    if (state == RPS_NOTMODEL) {
+        ReportFatal(IDS_NOT_MODEL, MB_ICONSTOP);
+        return;
+    }
+    if (!doc->CheckAuthority()) {
+        ReportFatal(IDS_NO_RIGHTS, MB_ICONEXCLAMATION);
+        return;
+    }
+    if ((state == RPS_READWRITE || state == RPS_READONLY) && !doc->Working())
+        ::SetTimer(m_hWnd, kReadTimer, kReadDelayMs, nullptr);
+    RefreshSettings();
+}
+
+void CRPView::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != kReadTimer)
+        return;
+    ::KillTimer(m_hWnd, kReadTimer);
+    CRPDoc* doc = GetDocument();
+    if (doc && doc->StartRead(m_hWnd) != 0)
+        PostMessage(WM_COMMAND, ID_RP_READ, 0);
+}
+
+void CRPView::OnPageCountReady() { RefreshSettings(); }
+
+void CRPView::OnUpdateRead(CCmdUI* pCmdUI)
+{
+    CRPDoc* doc = GetDocument();
+    RPAccessState state = doc ? doc->AccessState() : RPS_BUSY;
+    pCmdUI->Enable(state != RPS_BUSY && state != RPS_WRITEONLY && state != RPS_TRANSFER);
+    pCmdUI->SetCheck(doc && doc->IsReading() ? 1 : 0);
+}
+
+void CRPView::OnUpdateWrite(CCmdUI* pCmdUI)
+{
+    CRPDoc* doc = GetDocument();
+    RPAccessState state = doc ? doc->AccessState() : RPS_BUSY;
+    bool enable = state == RPS_WRITEONLY ||
+                  (doc && doc->IsModified() && state != RPS_BUSY && state != RPS_READONLY && state != RPS_TRANSFER);
+    pCmdUI->Enable(enable);
+    pCmdUI->SetCheck(doc && doc->IsWriting() ? 1 : 0);
+}
+
+void CRPView::OnUpdateDefaults(CCmdUI* pCmdUI)
+{
+    CRPDoc* doc = GetDocument();
+    pCmdUI->Enable(doc && doc->AccessState() != RPS_TRANSFER && doc->Working());
+}
+
+BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
+{
+    static const AFX_COMMAND_ENTRY<CRPView> table[] = {
+        {ID_RP_READ, ID_RP_READ, &CRPView::OnRead, &CRPView::OnUpdateRead},
+        {ID_RP_WRITE, ID_RP_WRITE, &CRPView::OnWrite, &CRPView::OnUpdateWrite},
+        {ID_RP_DEFAULTS, ID_RP_DEFAULTS, &CRPView::OnDefaults, &CRPView::OnUpdateDefaults},
+    };
+    if (AfxDispatchCommand(this, table, nID, nCode, pExtra))
+        return TRUE;
+    return CFormView::OnCmdMsg(nID, nCode, pExtra);
 }
 
 std::string CRPView::PanelTitle(const std::string& printerName)
@@ -176,16 +383,33 @@ bool CRPView::HandOverToRunningPanel()
 BOOL CRPView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message) {
-    case WM_USER + 1:
-    case WM_USER + 3:
-    case WM_USER + 4:
-    case WM_USER + 5:
-    case WM_USER + 6:
-        // The printer's changes and the tree from the factory defaults are handled by the
-        // reading of the settings, which is not built yet; +5 and +6 are never acted on.
-        *pResult = 0;
-        return TRUE;
+    case kReadDone:
+        OnReadDone();
+        break;
+    case kWriteDone:
+        OnWriteDone();
+        break;
+    case kStatusChanged:
+        OnStatusChange();
+        break;
+    case kPageCountReady:
+        OnPageCountReady();
+        break;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        break;
+    case kPortChanged:
+        // Following a change of the printer's port belongs to the printer change, which is not
+        // built yet.
+        break;
+    case kBinConfigChanged:
+    case kOptConfigChanged:
+        // The printer's bins and options are read again with each read; a change alone does
+        // nothing.
+        break;
     default:
         return CFormView::OnDialogMessage(message, wParam, lParam, pResult);
     }
+    *pResult = 0;
+    return TRUE;
 }

@@ -27,7 +27,21 @@ public:
     // The title a remote panel for a printer shows.
     static std::string PanelTitle(const std::string& printerName);
 
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+
+    // The messages of the printer and of our transfers.
+    void OnReadDone();
+    void OnWriteDone();
+    void OnStatusChange();
+    void OnPageCountReady();
+
     bool m_bSelecting = false;
+    // A printer change waits for the outstanding write.
+    bool m_bChangePending = false;
+    // A fatal status has been reported once; it is not reported again.
+    bool m_bReported = false;
+    // Exit posted by the status reactions, counted for the whole process: it is posted once.
+    static int s_exitPosted;
 
 protected:
     BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -40,5 +54,19 @@ private:
     std::string RunPrinterSelection();
     RPReadStart StartFirstRead();
     void BuildSettingTree();
+    void ClearSettingTree();
+    void RefreshSettings();
+    void EnableTree(bool enable);
     void PostExit();
+    // Reports a status that ends the program, once, and posts Exit once for the process.
+    void ReportFatal(UINT text, UINT icon);
+    void ReadSettings();
+
+    void OnRead(UINT nID);
+    void OnWrite(UINT nID);
+    void OnDefaults(UINT nID);
+    void OnUpdateRead(CCmdUI* pCmdUI);
+    void OnUpdateWrite(CCmdUI* pCmdUI);
+    void OnUpdateDefaults(CCmdUI* pCmdUI);
+    void OnTimer(UINT_PTR nIDEvent);
 };

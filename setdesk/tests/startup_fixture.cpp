@@ -74,14 +74,6 @@ automation::Query byId(int id)
     return q;
 }
 
-automation::Query button(const char* text)
-{
-    automation::Query q;
-    q.cls = "Button";
-    q.text = text;
-    return q;
-}
-
 std::string boxText(HWND box)
 {
     std::string text;
@@ -99,6 +91,8 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
     size_t answered = 0;
     HWND frame = nullptr;
     std::vector<ShownBox>* boxes = &result.boxes;
+    boxes_ = boxes;
+    size_t nextAnswer = 0;
     size_t beepsSeen = inkw::effects::read("MessageBeep").size();
     int handler = automation::onModal([&](ModalKind kind, HWND window) {
         if (kind == ModalKind::MessageBox) {
@@ -107,7 +101,14 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
             ShownBox shown{boxText(window), beeps.size() > beepsSeen ? beeps.back().flags : 0};
             beepsSeen = beeps.size();
             boxes->push_back(shown);
-            automation::click(automation::findDescendant(window, button("OK")));
+            HWND ok = automation::findDescendant(window, byId(IDOK));
+            if (!ok && nextAnswer < boxAnswers.size())
+                ok = automation::findDescendant(window, byId(boxAnswers[nextAnswer++]));
+            if (!ok)
+                ok = automation::findDescendant(window, byId(IDNO));
+            if (!ok)
+                ok = automation::findDescendant(window, byId(IDCANCEL));
+            automation::click(ok);
             return true;
         }
         if (kind != ModalKind::Dialog)
@@ -159,7 +160,9 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
         if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) {
             if (whileOpen)
                 whileOpen(app.m_pMainWnd->m_hWnd);
-            app.m_pMainWnd->SendMessage(WM_CLOSE);
+            // What the user did may have ended the panel already.
+            if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
+                app.m_pMainWnd->SendMessage(WM_CLOSE);
             automation::pumpUntilIdle();
             PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         }

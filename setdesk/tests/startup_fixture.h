@@ -18,7 +18,7 @@ namespace setdesk_test {
 
 struct ShownBox {
     std::string text;  // CP932
-    UINT icon = 0;     // MB_ICONSTOP, MB_ICONEXCLAMATION, MB_ICONINFORMATION or 0
+    UINT icon = 0;     // MB_ICONSTOP, MB_ICONEXCLAMATION, MB_ICONINFORMATION, MB_ICONQUESTION or 0
 };
 
 struct StartResult {
@@ -47,11 +47,16 @@ protected:
     void setStoredPassword(const char* value);
     // What the password dialog does each time it is shown: the text typed, or nullptr for Cancel.
     std::vector<const char*> dialogAnswers;
+    // The buttons (IDYES, IDRETRY...) clicked in message boxes without an OK button, in order;
+    // when none is left, such a box is answered No, or else Cancel.
+    std::vector<int> boxAnswers;
     // What the user does while the frame is open (before it is closed), when the start showed it.
     std::function<void(HWND frame)> whileOpen;
 
     // Starts the remote panel in this process with the command line after the program name.
     StartResult start(const std::string& commandLine);
+    // The boxes shown so far by the running start (valid inside whileOpen).
+    const std::vector<ShownBox>& shownBoxes() const { return *boxes_; }
 
     // Starts the program SETDESK.EXE; its process handle (closed at the end of the test).
     HANDLE startProgram(const std::string& commandLine, const std::string* environment = nullptr, DWORD* pid = nullptr);
@@ -61,6 +66,7 @@ protected:
 
 private:
     std::vector<HANDLE> processes_;
+    std::vector<ShownBox>* boxes_ = nullptr;
 };
 
 }  // namespace setdesk_test
