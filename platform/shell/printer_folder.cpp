@@ -30,11 +30,19 @@ std::vector<PrinterRow> spoolerPrinters() {
     return rows;
 }
 
-// The attributes of a printer as the spooler reports it now; nullopt when it has gone.
+// The attributes of a printer as the spooler reports it now; nullopt when it has gone. One lookup
+// of the printer by its name, so that asking for every item of a large folder stays flat.
 std::optional<DWORD> printerAttributes(const std::string& name) {
-    for (const PrinterRow& row : spoolerPrinters())
-        if (lstrcmpiA(row.name.c_str(), name.c_str()) == 0) return row.attributes;
-    return std::nullopt;
+    HANDLE h = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, nullptr)) return std::nullopt;
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed ? needed : 1);
+    std::optional<DWORD> attributes;
+    if (GetPrinterA(h, 2, buffer.data(), needed, &needed))
+        attributes = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())->Attributes;
+    ClosePrinter(h);
+    return attributes;
 }
 
 // What the printer folder lists: the add-printer entry first, then the spooler's printers.
