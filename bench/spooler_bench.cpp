@@ -1,6 +1,7 @@
-// The spooler's costs as the machine's printers grow: EnumPrintersA at level 2 beside the same rows
-// read straight from the registry's database (the reference), one AddPrinterA, and GetPrinterA
-// on an open printer, each at 100, 1,000 and 10,000 printers.
+// The costs that grow with the machine's printers, at 100, 1,000 and 10,000 of them: EnumPrintersA
+// at level 2 beside the same rows read straight from the registry's database (the reference), one
+// AddPrinterA, GetPrinterA on an open printer, and the system printer folder: its view opened in a
+// small browser of the benchmark's own, and every item's attributes and icon location.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <inkw/registry.h>
+#include <shlobj.h>
 #include <inkw/spooler.h>
 #include <windows.h>
 #include <winspool.h>
@@ -162,6 +164,162 @@ void BM_OpenAndGetPrinter(benchmark::State& state) {
     }
 }
 
+// The least of a browser that a view needs to open in.
+class Browser final : public IShellBrowser {
+public:
+    explicit Browser(HWND frame) : frame_(frame) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = nullptr;
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
+            return E_NOINTERFACE;
+        *ppv = static_cast<IShellBrowser*>(this);
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetWindow(HWND* phwnd) override {
+        *phwnd = frame_;
+        return S_OK;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP InsertMenusSB(HMENU, LPOLEMENUGROUPWIDTHS) override { return E_NOTIMPL; }
+    STDMETHODIMP SetMenuSB(HMENU, HOLEMENU, HWND) override { return E_NOTIMPL; }
+    STDMETHODIMP RemoveMenusSB(HMENU) override { return E_NOTIMPL; }
+    STDMETHODIMP SetStatusTextSB(LPCOLESTR) override { return E_NOTIMPL; }
+    STDMETHODIMP EnableModelessSB(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP TranslateAcceleratorSB(MSG*, WORD) override { return E_NOTIMPL; }
+    STDMETHODIMP BrowseObject(PCUIDLIST_RELATIVE, UINT) override { return E_NOTIMPL; }
+    STDMETHODIMP GetViewStateStream(DWORD, IStream** ppStrm) override {
+        *ppStrm = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP GetControlWindow(UINT, HWND* phwnd) override {
+        *phwnd = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP SendControlMsg(UINT, UINT, WPARAM, LPARAM, LRESULT* pret) override {
+        if (pret) *pret = 0;
+        return S_OK;
+    }
+    STDMETHODIMP QueryActiveShellView(IShellView**) override { return E_NOTIMPL; }
+    STDMETHODIMP OnViewWindowActive(IShellView*) override { return S_OK; }
+    STDMETHODIMP SetToolbarItems(LPTBBUTTONSB, UINT, UINT) override { return S_OK; }
+
+private:
+    HWND frame_;
+};
+
+IShellFolder* printerFolder() {
+    IShellFolder* desktop = nullptr;
+    LPITEMIDLIST pidl = nullptr;
+    IShellFolder* folder = nullptr;
+    if (SHGetDesktopFolder(&desktop) == S_OK && SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &pidl) == S_OK)
+        desktop->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
+    if (pidl) ILFree(pidl);
+    if (desktop) desktop->Release();
+    return folder;
+}
+
+std::vector<LPITEMIDLIST> itemsOf(IShellFolder* folder) {
+    std::vector<LPITEMIDLIST> items;
+    IEnumIDList* e = nullptr;
+    if (folder->EnumObjects(nullptr, SHCONTF_NONFOLDERS, &e) != S_OK || !e) return items;
+    LPITEMIDLIST item = nullptr;
+    ULONG got = 0;
+    while (e->Next(1, &item, &got) == S_OK) items.push_back(item);
+    e->Release();
+    return items;
+}
+
+// Creating the folder's view window, which lists every printer with its details, and closing it.
+void BM_OpenPrinterFolderView(benchmark::State& state) {
+    if (!setUp(state)) return;
+    IShellFolder* folder = printerFolder();
+    if (!folder) {
+        state.SkipWithError("no printer folder");
+        return;
+    }
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "BenchFrame";
+    RegisterClassA(&wc);
+    HWND frame = CreateWindowExA(0, "BenchFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
+                                 nullptr, nullptr);
+    Browser browser(frame);
+    for (auto _ : state) {
+        IShellView* view = nullptr;
+        HWND window = nullptr;
+        FOLDERSETTINGS fs{FVM_DETAILS, 0};
+        RECT rc{0, 0, 500, 300};
+        if (folder->CreateViewObject(frame, IID_IShellView, reinterpret_cast<void**>(&view)) != S_OK ||
+            view->CreateViewWindow(nullptr, &fs, &browser, &rc, &window) != S_OK) {
+            if (view) view->Release();
+            state.SkipWithError("the view did not open");
+            break;
+        }
+        view->DestroyViewWindow();
+        view->Release();
+    }
+    DestroyWindow(frame);
+    folder->Release();
+}
+
+// One enumeration of the folder with GetAttributesOf asked for each item.
+void BM_AttributesOfEveryItem(benchmark::State& state) {
+    if (!setUp(state)) return;
+    IShellFolder* folder = printerFolder();
+    if (!folder) {
+        state.SkipWithError("no printer folder");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<LPITEMIDLIST> items = itemsOf(folder);
+        SFGAOF all = 0;
+        for (LPITEMIDLIST item : items) {
+            SFGAOF a = SFGAO_SHARE | SFGAO_CANDELETE;
+            PCUITEMID_CHILD one[] = {item};
+            folder->GetAttributesOf(1, one, &a);
+            all |= a;
+            ILFree(item);
+        }
+        if (items.size() <= static_cast<size_t>(state.range(0))) {
+            state.SkipWithError("the folder misses printers");
+            break;
+        }
+        benchmark::DoNotOptimize(all);
+    }
+    folder->Release();
+}
+
+// One enumeration of the folder with every item's icon location read.
+void BM_IconLocationOfEveryItem(benchmark::State& state) {
+    if (!setUp(state)) return;
+    IShellFolder* folder = printerFolder();
+    if (!folder) {
+        state.SkipWithError("no printer folder");
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<LPITEMIDLIST> items = itemsOf(folder);
+        for (LPITEMIDLIST item : items) {
+            IExtractIconA* icon = nullptr;
+            PCUITEMID_CHILD one[] = {item};
+            if (folder->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)) ==
+                    S_OK &&
+                icon) {
+                char file[MAX_PATH];
+                int index = 0;
+                UINT flags = 0;
+                icon->GetIconLocation(0, file, sizeof file, &index, &flags);
+                benchmark::DoNotOptimize(file[0]);
+                icon->Release();
+            }
+            ILFree(item);
+        }
+    }
+    folder->Release();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,7 +338,10 @@ int main(int argc, char** argv) {
         for (auto [name, fn] : {std::pair{"BM_RawSqlitePrinterRows", &BM_RawSqlitePrinterRows},
                                 std::pair{"BM_EnumPrintersLevel2", &BM_EnumPrintersLevel2},
                                 std::pair{"BM_OpenAndGetPrinter", &BM_OpenAndGetPrinter},
-                                std::pair{"BM_AddPrinter", &BM_AddPrinter}})
+                                std::pair{"BM_AddPrinter", &BM_AddPrinter},
+                                std::pair{"BM_OpenPrinterFolderView", &BM_OpenPrinterFolderView},
+                                std::pair{"BM_AttributesOfEveryItem", &BM_AttributesOfEveryItem},
+                                std::pair{"BM_IconLocationOfEveryItem", &BM_IconLocationOfEveryItem}})
             benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
