@@ -118,8 +118,7 @@ void restartAnimations(PSWData& data) {
     } else {
         stopIconTimer(data);
     }
-    // Not built yet: the cable, paper and power-save pictures (timers 302 to 304) start with the
-    // visual pane's pictures.
+    refreshPictureAnimations(data);
     refreshStatusIcon(data);
     repaintInfoPane(data);
     // Showing the window comes here too, and a status that arrived while it was hidden placed no

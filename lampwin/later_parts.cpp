@@ -1,5 +1,5 @@
-// The steps of the window that the reprint, the dialogs and the pictures carry out. Until those
-// exist, each says what it will do and leaves the window as it is.
+// The steps of the window that the reprint and the dialogs carry out. Until those exist, each
+// says what it will do and leaves the window as it is.
 #include "later_parts.h"
 
 namespace lampwin {
@@ -30,9 +30,6 @@ void refreshConfigurationDialog(PSWData&) {
 void startWarmup(PSWData&) {
     // Not built yet: "OppPowerSaveMode" asks the printer to leave power save.
 }
-void setWarmupPossible(PSWData&, bool) {
-    // Not built yet: the power-save flag of the warm-up is kept with the warm-up.
-}
 void onWarmupAnswer(PSWData&, WPARAM, LPARAM) {
     // Not built yet: the answer to the warm-up request ends or reports it.
 }
@@ -42,23 +39,6 @@ void onUserAuthorityChanged(PSWData&, WPARAM) {
 }
 void openVersionDialog(PSWData&) {
     // Not built yet: the version dialog (650).
-}
-
-// Pictures.
-void recomputePictureSelection(PSWData&) {
-    // Not built yet: the view, tray and duplex flags come from the configuration items.
-}
-void stopPaperAnimation(PSWData&) {
-    // Not built yet: no paper animation runs before the pictures exist.
-}
-void redrawDuplexPicture(PSWData&) {
-    // Not built yet: the duplex unit's picture follows "PrintingStatus".
-}
-void updateCablePicture(PSWData&) {
-    // Not built yet: the cable animation follows the sending document and the network flag.
-}
-void updatePaperPicture(PSWData&) {
-    // Not built yet: the paper animation follows the printing document.
 }
 
 }  // namespace lampwin

@@ -41,12 +41,13 @@ void openConfigurationDialog(PSWData& data);
 // A configuration item changed: the open configuration dialog shows it.
 void refreshConfigurationDialog(PSWData& data);
 void startWarmup(PSWData& data);
-// Whether the printer sleeps and may be woken, as "PowerSaveEnd" told.
+// Whether the printer sleeps and may be woken, as "PowerSaveEnd" told (picture_animations.cpp).
 void setWarmupPossible(PSWData& data, bool possible);
 void onWarmupAnswer(PSWData& data, WPARAM wParam, LPARAM lParam);
 void onUserAuthorityChanged(PSWData& data, WPARAM wParam);
 void openVersionDialog(PSWData& data);
-// Pictures: the selection from the configuration items, the paper, duplex and cable pictures.
+// Pictures (picture_animations.cpp): the selection from the configuration items, the paper,
+// duplex and cable pictures.
 void recomputePictureSelection(PSWData& data);
 void stopPaperAnimation(PSWData& data);
 void redrawDuplexPicture(PSWData& data);

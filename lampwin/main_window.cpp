@@ -13,8 +13,7 @@
 namespace lampwin {
 
 void refreshAfterStatusChange(PSWData& data, bool repaintPanes) {
-    // The warm-up flag of the power-save wake-up and the timers of the cable, paper and sleep
-    // pictures are set here too once those exist; the icon's own timer restarts below.
+    // The timers of the icon and of the cable, paper and sleep pictures follow below.
     refreshStatusIcon(data);
     placeMessageFrame(data);
     if (repaintPanes) {

@@ -92,7 +92,7 @@ void onCreate(HWND frame, PSWData& data) {
 BOOL onDrawItem(const DRAWITEMSTRUCT* item) {
     if (!item || item->CtlID != static_cast<UINT>(kMessageFrameHelpId)) return FALSE;
     bool pressed = (item->itemState & ODS_SELECTED) != 0;
-    drawOpaqueBitmap(item->hDC, pressed ? kHelpButtonDown : kHelpButtonUp, item->rcItem.left, item->rcItem.top);
+    DrawBMP(item->hDC, pressed ? kHelpButtonDown : kHelpButtonUp, item->rcItem.left, item->rcItem.top);
     return TRUE;
 }
 

@@ -86,10 +86,21 @@ void repaintMessageFrame(PSWData& data);
 // A normal-weight Shift-JIS "ＭＳ Ｐゴシック" at a height (16 information pane, 14 job area and
 // status bar, 12 message frame).
 HFONT createPaneFont(int height);
-// The library's bitmaps drawn at (x, y) of dc: copied unchanged, or with every pixel of the key
-// colour RGB(255, 0, 255) left out. A picture the library does not have draws nothing (traced).
-bool drawOpaqueBitmap(HDC dc, UINT number, int x, int y);
+// The library's bitmaps drawn at (x, y) of dc: DrawBMP copies the resource's device-independent
+// bits unchanged; the keyed drawing leaves out every pixel of the key colour RGB(255, 0, 255). A
+// picture the library does not have draws nothing (traced).
+bool DrawBMP(HDC dc, UINT number, int x, int y);
 bool drawKeyedBitmap(HDC dc, UINT number, int x, int y);
+
+// ---- Visual pane pictures and animations (visual_pane.cpp, picture_animations.cpp) ----
+
+// Starts or stops the cable, paper and sleep animations as the status, the documents, the power
+// save and the "Animation" setting now ask; stopped ones lose their frames.
+void refreshPictureAnimations(PSWData& data);
+// Stops the three and forgets their frames (the window closes).
+void stopPictureAnimations(PSWData& data);
+// The power save as the status tells it, after each evaluation.
+void followPowerSave(PSWData& data, const hub::CurrentStatusRecord& record);
 
 // ---- Context help mode and help calls (help_mode.cpp, help_calls.cpp) ----
 

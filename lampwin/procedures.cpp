@@ -1,6 +1,6 @@
 // The procedures of the dialogs and timers whose windows come later: the reprint, configuration,
-// authority, warm-up and version dialogs and the pictures. Until a procedure has its own
-// handling, a dialog handles no message and a timer tick changes nothing.
+// authority, warm-up and version dialogs. Until a procedure has its own handling, a
+// dialog handles no message.
 #include "procedures.h"
 
 // Not built yet: each dialog answers FALSE (not handled) until its own procedure is written.
@@ -13,11 +13,3 @@ PSW_DIALOG_NOT_BUILT(ConfigDlgProc)
 PSW_DIALOG_NOT_BUILT(AuthorityDlgProc)
 PSW_DIALOG_NOT_BUILT(ErrWarmupDlgProc)
 PSW_DIALOG_NOT_BUILT(AboutDlgProc)
-
-// Not built yet: the cable, paper and power-save animations come with the pictures; no timer of
-// theirs is started before then.
-#define PSW_TIMER_NOT_BUILT(name) \
-    INKW_EXPORT VOID CALLBACK name(HWND, UINT, UINT_PTR, DWORD) {}
-PSW_TIMER_NOT_BUILT(CableTimerProc)
-PSW_TIMER_NOT_BUILT(PaperTimerProc)
-PSW_TIMER_NOT_BUILT(SleepTimerProc)

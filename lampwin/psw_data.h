@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "hub/hub_library.h"
+#include "animations.h"
 #include "hub/item_table.h"
 #include "status_change.h"
 #include "status_evaluation.h"
@@ -69,9 +70,14 @@ struct PSWData {
     // The animations of the icon, cable, paper and power-save pictures, by their timers.
     int iconPhase = 0;
     bool iconAnimating = false;
-    bool cableAnimating = false;
-    bool paperAnimating = false;
-    bool sleepAnimating = false;
+    CableAnimation cable;
+    PaperAnimation paper;
+    SleepAnimation sleep;
+    DWORD lastPrintedPages = 0;  // of the printing document as last read
+    // The printer sleeps in power save (and may be woken).
+    bool powerSave = false;
+    // What the visual pane draws of the printer, from its configuration.
+    PictureSelection pictures;
 
     // The window's own copy of the item table; it owns every record read.
     std::unique_ptr<hub::ItemTable> items;

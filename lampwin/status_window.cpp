@@ -13,6 +13,7 @@
 #include "job_control.h"
 #include "later_parts.h"
 #include "notifications.h"
+#include "panes.h"
 #include "module_strings.h"
 #include "procedures.h"
 #include "psw_trace.h"
@@ -150,7 +151,8 @@ void stopAnimationTimers(PSWData& data) {
     for (UINT_PTR timer : {PSW_TIMER_ICON, PSW_TIMER_CABLE, PSW_TIMER_PAPER, PSW_TIMER_SLEEP})
         KillTimer(data.main, timer);
     data.iconPhase = 0;
-    data.iconAnimating = data.cableAnimating = data.paperAnimating = data.sleepAnimating = false;
+    data.iconAnimating = false;
+    stopPictureAnimations(data);
 }
 
 }  // namespace
@@ -402,6 +404,7 @@ void onCurrentStatusChanged(PSWData& data) {
     data.items->read(Item::CurrentStatus);
     in.record = currentStatusOf(data);
     evaluate(data);
+    followPowerSave(data, in.record);
     in.newStatus = data.status.status;
     in.newDetail = data.status.detail;
     in.printerQueueCount = data.printerQueueCount;

@@ -1,18 +1,20 @@
-// The visual pane: the picture of the printer, on a direct cable or on the network; and the two
-// ways the panes put the library's bitmaps down.
+// The visual pane: the printer in its present configuration with the paper in each source, the
+// marks of its trouble and the moving pictures; and the two ways the panes put the library's
+// bitmaps down.
 #include <string>
 
 #include "guard.h"
+#include "hub/records.h"
 #include "panes.h"
 #include "procedures.h"
 #include "psw_trace.h"
+#include "status_table.h"
 #include "status_texts.h"
+#include "visual_pictures.h"
 
 namespace lampwin {
 namespace {
 
-constexpr UINT kLocalBackground = 15001;
-constexpr UINT kNetworkBackground = 15002;
 constexpr COLORREF kKeyColour = RGB(255, 0, 255);
 
 void traceBitmap(const char* what, UINT number) {
@@ -37,31 +39,75 @@ SIZE bitmapSize(HBITMAP bitmap) {
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
+// What the paint depends on, from the window's record. A selection that cannot be drawn is
+// replaced for good, until the configuration is read again.
+VisualScene sceneOf(PSWData& data) {
+    data.pictures = drawableSelection(data.pictures);
+    VisualScene scene;
+    scene.selection = data.pictures;
+    scene.network = data.networkFlag;
+    scene.status = data.status.status;
+    scene.detail = data.status.detail;
+    if (data.items) {
+        scene.bins = hub::decodePrinterBinConfig(data.items->record(hub::Item::PrinterBinConfig));
+        if (data.status.status == kStatusNoCassette || data.status.status == kStatusPaperJam) {
+            // Read when it is needed; a failed read leaves the source unknown.
+            if (data.items->read(hub::Item::CurrentFeeder) == 0) {
+                std::optional<DWORD> feeder = hub::decodeDword(data.items->record(hub::Item::CurrentFeeder));
+                if (feeder && *feeder != 0) scene.feeder = static_cast<WORD>(*feeder);
+            }
+        }
+        std::optional<hub::PrintingStatusRecord> printing =
+            hub::decodePrintingStatus(data.items->record(hub::Item::PrintingStatus));
+        if (printing) scene.printingPictureBits = printing->pictureBits;
+    }
+    scene.frames = framesOf(data.cable, data.paper, data.sleep);
+    return scene;
+}
+
 void onPaint(HWND pane, PSWData& data) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(pane, &ps);
     if (!dc) return;
-    drawOpaqueBitmap(dc, data.networkFlag ? kNetworkBackground : kLocalBackground, 0, 0);
-    // Not built yet: the printer, its paper sources, the status overlays and the animation frames
-    // are drawn over the background with the pictures.
+    for (const PictureDraw& draw : visualPaintList(sceneOf(data))) {
+        if (draw.transparent) drawKeyedBitmap(dc, draw.bitmap, draw.x, draw.y);
+        else DrawBMP(dc, draw.bitmap, draw.x, draw.y);
+    }
     EndPaint(pane, &ps);
 }
 
-
 }  // namespace
 
-bool drawOpaqueBitmap(HDC dc, UINT number, int x, int y) {
-    HBITMAP bitmap = loadBitmap(number);
-    if (!bitmap) return false;
-    SIZE size = bitmapSize(bitmap);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    BOOL drawn = BitBlt(dc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
-    if (!drawn) traceBitmap("BitBlt() is failed.", number);
-    SelectObject(source, old);
-    DeleteDC(source);
-    DeleteObject(bitmap);
-    return drawn != FALSE;
+bool DrawBMP(HDC dc, UINT number, int x, int y) {
+    HINSTANCE instance = pswInstance();
+    HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(number), RT_BITMAP);
+    if (!found) {
+        traceBitmap("FindResource() is failed.", number);
+        return false;
+    }
+    HGLOBAL loaded = LoadResource(instance, found);
+    if (!loaded) {
+        traceBitmap("LoadResource() is failed.", number);
+        return false;
+    }
+    const auto* info = static_cast<const BITMAPINFO*>(LockResource(loaded));
+    if (!info) {
+        traceBitmap("LockResource() is failed.", number);
+        return false;
+    }
+    // The bits follow the header and its colour table.
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    DWORD colours = header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount)) : 0;
+    if (header.biCompression == BI_BITFIELDS) colours = 3;
+    const BYTE* bits = reinterpret_cast<const BYTE*>(info) + header.biSize + colours * sizeof(RGBQUAD);
+    LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    int lines = SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(height), 0, 0, 0,
+                                  static_cast<UINT>(height), bits, info, DIB_RGB_COLORS);
+    if (lines == 0) {
+        traceBitmap("SetDIBitsToDevice() is failed.", number);
+        return false;
+    }
+    return true;
 }
 
 bool drawKeyedBitmap(HDC dc, UINT number, int x, int y) {

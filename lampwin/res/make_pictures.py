@@ -480,54 +480,18 @@ def help_button(pressed):
 SKY_TOP, SKY_LOW = (214, 228, 242), (246, 249, 252)
 DESK_TOP, DESK_LOW = (200, 190, 172), (168, 156, 136)
 DESK_Y = 128
+SKY = (232, 240, 248)
+STAND_Y = 121  # every view of the printer stands on this row
 
 
 def backdrop():
+    # One flat wall colour: the opaque pieces of the animations (cable, paper, sleep) are cut from
+    # it and fit at any height the printer's view puts them.
     cv = Canvas(450, 150)
-    cv.vgradient(0, 0, 450, DESK_Y, SKY_TOP, SKY_LOW)
+    cv.rect(0, 0, 450, DESK_Y, SKY)
     cv.rect(0, DESK_Y, 450, DESK_Y + 1, (150, 140, 120))
     cv.vgradient(0, DESK_Y + 1, 450, 150, DESK_TOP, DESK_LOW)
     return cv
-
-
-def page_printer(cv):
-    """A desktop page printer seen from the front, left part of the pane (about x 30-150)."""
-    body, light, dark, edge = (222, 222, 226), (242, 242, 246), (170, 170, 178), (96, 96, 104)
-    # shadow on the desk
-    for y in range(DESK_Y, DESK_Y + 5):
-        for x in range(34, 160):
-            cv.set(x, y, mix(cv.get(x, y), (90, 80, 70), 0.35 * (1 - (y - DESK_Y) / 5)))
-    # output sheet standing out of the top
-    cv.rect(62, 22, 118, 40, WHITE)
-    cv.frame(62, 22, 118, 40, (150, 150, 160))
-    for y in range(26, 38, 3):
-        cv.rect(67, y, 110 if y != 32 else 96, y + 1, (176, 184, 204))
-    # upper body with the output tray
-    cv.round_rect(40, 34, 150, 72, 6, edge)
-    cv.round_rect(41, 35, 149, 71, 5, body)
-    cv.rect(46, 36, 144, 38, light)
-    cv.rect(54, 38, 126, 41, (80, 80, 90))        # the output slot
-    # operator panel on the right
-    cv.rect(124, 46, 144, 64, (60, 70, 82))
-    cv.rect(126, 48, 142, 53, (150, 200, 160))    # small display
-    cv.ellipse(129.5, 59, 1.8, 1.8, (0, 200, 0))  # ready lamp
-    cv.ellipse(135.5, 59, 1.8, 1.8, (230, 160, 0))
-    cv.ellipse(141, 59, 1.8, 1.8, (110, 110, 120))
-    cv.rect(46, 48, 116, 49, dark)                # front cover seam
-    # the paper cassette below
-    cv.rect(42, 72, 148, 126, edge)
-    cv.rect(43, 72, 147, 125, body)
-    cv.rect(43, 72, 147, 74, dark)
-    for y0 in (80, 103):
-        cv.rect(48, y0, 142, y0 + 18, dark)
-        cv.rect(49, y0 + 1, 141, y0 + 17, light)
-        cv.rect(80, y0 + 7, 110, y0 + 10, edge)   # the handle of the cassette
-        cv.rect(80, y0 + 7, 110, y0 + 8, (60, 60, 66))
-    # feet
-    cv.rect(46, 126, 56, DESK_Y + 1, (60, 60, 66))
-    cv.rect(134, 126, 144, DESK_Y + 1, (60, 60, 66))
-    # the cable socket on the right side
-    cv.rect(150, 104, 156, 112, (80, 80, 90))
 
 
 def computer(cv, x, y):
@@ -563,9 +527,19 @@ def cable(cv, x0, x1, y):
     cv.rect(x0, y, x1, y + 1, CABLE_LIGHT)
 
 
+def printer_feet(cv):
+    """The printer's feet and shadow on the desk: every view of the printer ends at STAND_Y."""
+    for y in range(STAND_Y, DESK_Y + 5):
+        for x in range(62, 160):
+            if y >= DESK_Y:
+                cv.set(x, y, mix(cv.get(x, y), (90, 80, 70), 0.35 * (1 - (y - DESK_Y) / 5)))
+    for x0 in (68, 144):
+        cv.rect(x0, STAND_Y, x0 + 10, DESK_Y + 1, (60, 60, 66))
+
+
 def background(network):
     cv = backdrop()
-    page_printer(cv)
+    printer_feet(cv)
     if not network:
         # a direct cable from the printer to the computer; the data packets run along it
         cable(cv, 156, 352, 107)
@@ -574,27 +548,26 @@ def background(network):
         computer(cv, 360, 52)
         cv.rect(353, 118, 358, 124, CABLE)
     else:
-        # printer -> network hub -> computer: the packets run high on the right, low on the left
-        cable(cv, 156, 230, 107)
-        cable(cv, 254, 352, 99)
+        # printer -> network hub -> computer: the packets run high on the right, low on the left,
+        # and pass the hub between x 231 and 259
+        hx, hy = 232, 97
+        cable(cv, 156, hx, 107)
+        cable(cv, hx + 26, 352, 99)
         cv.rect(350, 99, 353, 122, CABLE)
         cv.rect(353, 118, 358, 124, CABLE)
         computer(cv, 360, 52)
-        # the hub: a small box with link lamps, low enough to stay clear of the message balloon,
-        # on a network line with further stations drawn as small nodes
-        hx, hy = 226, 97
         ny = 122
         blue, light = (40, 90, 170), (150, 190, 240)
-        cv.rect(hx + 15, hy + 20, hx + 17, ny, blue)
-        cv.rect(hx - 36, ny - 1, hx + 68, ny + 1, blue)
-        for nx in (hx - 36, hx - 18, hx + 50, hx + 68):
+        cv.rect(hx + 12, hy + 20, hx + 14, ny, blue)
+        cv.rect(hx - 40, ny - 1, hx + 64, ny + 1, blue)
+        for nx in (hx - 40, hx - 22, hx + 46, hx + 64):
             cv.rect(nx - 1, ny - 5, nx + 1, ny, blue)
             cv.ellipse(nx, ny - 6, 3, 3, blue)
             cv.ellipse(nx, ny - 6, 1.6, 1.6, light)
-        cv.rect(hx, hy, hx + 32, hy + 21, (60, 70, 82))
-        cv.rect(hx + 1, hy + 1, hx + 31, hy + 20, (110, 124, 140))
-        cv.rect(hx + 1, hy + 1, hx + 31, hy + 3, (150, 164, 180))
-        for i in range(4):
+        cv.rect(hx, hy, hx + 26, hy + 21, (60, 70, 82))
+        cv.rect(hx + 1, hy + 1, hx + 25, hy + 20, (110, 124, 140))
+        cv.rect(hx + 1, hy + 1, hx + 25, hy + 3, (150, 164, 180))
+        for i in range(3):
             cv.rect(hx + 4 + i * 7, hy + 14, hx + 8 + i * 7, hy + 17, (30, 30, 36))
             cv.rect(hx + 5 + i * 7, hy + 7, hx + 7 + i * 7, hy + 8, (0, 230, 0))
     return cv
@@ -707,6 +680,388 @@ def help_cursor():
     return cv
 
 
+# ---- the printer of the visual pane: body, added hoppers, levels, status marks, animations ----
+# Places are those of the pane when the printer is drawn in its tallest view (two added
+# hoppers); smaller views move every printer picture down so that the printer stands on the desk.
+
+P_BODY, P_LIGHT, P_DARK, P_EDGE = (222, 222, 226), (242, 242, 246), (170, 170, 178), (96, 96, 104)
+RED, ORANGE, YELLOW, BLUE = (220, 30, 30), (240, 140, 0), (255, 220, 0), (40, 90, 200)
+
+
+def keyed(w, h):
+    cv = Canvas(w, h, KEY)
+    for y in range(h):
+        for x in range(w):
+            cv.opaque[y][x] = False
+    return cv
+
+
+def cassette_front(cv, x0, y0, x1, y1):
+    """The front of a paper cassette: a frame, a light face and a handle in the middle."""
+    cv.rect(x0, y0, x1, y1, P_EDGE)
+    cv.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, P_BODY)
+    cv.rect(x0 + 3, y0 + 2, x1 - 3, y1 - 2, P_LIGHT)
+    mid = (x0 + x1) // 2
+    hy = (y0 + y1) // 2
+    cv.rect(mid - 14, hy - 1, mid + 14, hy + 2, P_EDGE)
+    cv.rect(mid - 14, hy - 1, mid + 14, hy, (60, 60, 66))
+
+
+def printer_body():
+    cv = keyed(160, 91)
+    # upper body with the top cover and the output tray
+    cv.round_rect(60, 26, 156, 78, 5, P_EDGE)
+    cv.round_rect(61, 27, 155, 77, 4, P_BODY)
+    cv.rect(66, 27, 150, 30, P_LIGHT)
+    cv.rect(78, 27, 134, 30, (80, 80, 90))      # the output slot on the top
+    cv.rect(70, 33, 146, 35, P_DARK)            # the top cover's edge
+    cv.rect(64, 48, 128, 49, P_DARK)            # the front cover's seam
+    # operator panel
+    cv.rect(132, 38, 152, 58, (60, 70, 82))
+    cv.rect(134, 40, 150, 45, (150, 200, 160))
+    cv.ellipse(137.5, 51, 1.8, 1.8, (0, 200, 0))
+    cv.ellipse(143.5, 51, 1.8, 1.8, (230, 160, 0))
+    cv.ellipse(149, 51, 1.8, 1.8, (110, 110, 120))
+    # the manual feed tray folded out on the left
+    cv.poly([(34, 64), (61, 60), (61, 66), (36, 68)], P_DARK)
+    cv.poly([(36, 64), (61, 61), (61, 64), (37, 66)], P_LIGHT)
+    # the standard cassette at the foot of the body
+    cassette_front(cv, 62, 77, 154, 91)
+    return cv
+
+
+def hopper_layer(h):
+    cv = keyed(92, h)
+    cv.rect(0, 0, 92, h, P_EDGE)
+    cv.rect(1, 0, 91, h - 1, P_BODY)
+    cassette_front(cv, 2, 0, 90, h)
+    return cv
+
+
+def paper_in_tray():
+    cv = keyed(36, 8)
+    cv.poly([(0, 5), (10, 1), (36, 1), (36, 4), (2, 7)], WHITE)
+    cv.line(0, 5, 10, 1, (150, 150, 160))
+    cv.line(2, 7, 36, 4, (150, 150, 160))
+    return cv
+
+
+def gauge(level):
+    """A level gauge on the wall, left of the printer: a stack of paper, with a leader."""
+    cv = keyed(46, 10)
+    cv.rect(0, 0, 30, 10, (80, 80, 90))
+    cv.rect(1, 1, 29, 9, WHITE)
+    fill = {100: 27, 50: 14, 25: 7, 0: 0}[level]
+    colour = (60, 170, 60) if level >= 50 else (ORANGE if level else RED)
+    cv.rect(2, 2, 2 + fill, 8, colour)
+    if level == 0:
+        cv.line(3, 2, 26, 7, RED)
+        cv.line(3, 7, 26, 2, RED)
+    cv.rect(30, 4, 46, 5, (80, 80, 90))
+    return cv
+
+
+def no_cassette(variant):
+    """The hopper's slot with no cassette: a dark opening with a red edge."""
+    cv = keyed(84, 12)
+    cv.rect(0, 0, 84, 12, RED)
+    cv.rect(2, 2, 82, 10, (30, 30, 36))
+    if variant == 'tray':   # source 1 with paper waiting in the tray
+        cv.rect(6, 4, 30, 6, WHITE)
+    if variant == 'other':
+        cv.rect(2, 2, 82, 10, (60, 30, 30))
+    return cv
+
+
+def mark_circle(n, colour, rows):
+    cv = keyed(n, n)
+    cv.ellipse(n / 2, n / 2, n / 2, n / 2, WHITE)
+    cv.ellipse(n / 2, n / 2, n / 2 - 1.2, n / 2 - 1.2, colour)
+    gw = len(rows[0])
+    cv.glyph((n - gw) // 2, (n - len(rows)) // 2, rows, WHITE)
+    return cv
+
+
+BANG = ['.##.', '.##.', '.##.', '.##.', '.##.', '....', '.##.']
+QUESTION = ['.###.', '#...#', '....#', '...#.', '..#..', '.....', '..#..']
+CROSS = ['#...#', '.#.#.', '..#..', '.#.#.', '#...#']
+
+
+def triangle_mark(w, h, colour):
+    cv = keyed(w, h)
+    cv.poly([(w / 2, 0), (w, h), (0, h)], (80, 20, 20))
+    cv.poly([(w / 2, 2), (w - 2, h - 1), (2, h - 1)], colour)
+    cv.glyph(w // 2 - 2, h // 2 - 3, BANG, WHITE)
+    return cv
+
+
+def highlight_frame(w, h, colour, sign):
+    """A coloured frame round a paper source, with its sign on the left."""
+    cv = keyed(w, h)
+    cv.frame(0, 0, w, h, colour)
+    cv.frame(1, 1, w - 1, h - 1, colour)
+    badge = mark_circle(min(h, 14) - (0 if h >= 14 else 0), colour, sign if h >= 12 else ['#'])
+    cv.paste(badge, 2, (h - badge.h) // 2)
+    return cv
+
+
+def path_band(w, h, colour):
+    """The way the paper takes through a hopper: a dashed band."""
+    cv = keyed(w, h)
+    y = h // 2 - 1
+    for x in range(0, w, 8):
+        cv.rect(x, y, x + 5, y + 3, colour)
+    return cv
+
+
+def jam_star():
+    cv = keyed(12, 12)
+    pts = []
+    for i in range(16):
+        r = 6 if i % 2 == 0 else 2.5
+        a = math.pi * 2 * i / 16
+        pts.append((6 + r * math.cos(a), 6 + r * math.sin(a)))
+    cv.poly(pts, YELLOW)
+    cv.ellipse(6, 6, 2, 2, RED)
+    return cv
+
+
+def cartridge(missing):
+    cv = keyed(40, 24)
+    if missing:
+        for x in range(2, 38, 4):
+            cv.rect(x, 4, x + 2, 5, RED)
+            cv.rect(x, 19, x + 2, 20, RED)
+        cv.rect(2, 4, 3, 20, RED)
+        cv.rect(37, 4, 38, 20, RED)
+        cv.line(10, 7, 30, 17, RED, 2)
+        cv.line(10, 17, 30, 7, RED, 2)
+    else:
+        cv.round_rect(2, 4, 38, 20, 3, (40, 40, 46))
+        cv.rect(6, 8, 34, 12, (90, 90, 100))
+        cv.paste(mark_circle(12, ORANGE, BANG), 26, 10)
+    return cv
+
+
+def open_lid():
+    cv = keyed(56, 8)
+    cv.poly([(0, 8), (56, 0), (56, 3), (0, 8)], P_EDGE)
+    cv.poly([(2, 7), (54, 1), (54, 3), (2, 8)], P_LIGHT)
+    return cv
+
+
+def interior(with_slot):
+    cv = keyed(80, 20)
+    cv.rect(2, 6, 66, 18, (40, 40, 46))
+    cv.rect(2, 6, 66, 7, (20, 20, 24))
+    if with_slot:
+        cv.frame(14, 8, 54, 16, RED)
+    else:
+        cv.rect(12, 10, 56, 13, (90, 90, 100))   # the drum
+    return cv
+
+
+def duplex_flap(h):
+    cv = keyed(24, h)
+    cv.poly([(2, 0), (10, 0), (4, h), (0, h)], P_DARK)
+    cv.rect(10, 2, 22, 4, RED)
+    return cv
+
+
+def jammed_sheet():
+    cv = keyed(40, 14)
+    cv.poly([(0, 8), (8, 2), (16, 9), (24, 1), (32, 8), (40, 3), (40, 12), (0, 13)], WHITE)
+    cv.line(0, 8, 8, 2, RED)
+    cv.line(8, 2, 16, 9, RED)
+    cv.line(16, 9, 24, 1, RED)
+    cv.line(24, 1, 32, 8, RED)
+    cv.line(32, 8, 40, 3, RED)
+    cv.frame(0, 0, 0, 0, RED)
+    return cv
+
+
+def plug_mark():
+    cv = mark_circle(22, (70, 70, 80), ['..#.#..', '..#.#..', '#######', '.#####.', '..###..', '...#...', '...#...'])
+    cv.line(3, 3, 18, 18, RED, 2)
+    return cv
+
+
+def heat_mark():
+    cv = keyed(24, 20)
+    for i in range(3):
+        x = 4 + i * 7
+        for y in range(2, 18):
+            dx = int(round(2 * math.sin((y + i) / 2.5)))
+            cv.set(x + dx, y, ORANGE)
+            cv.set(x + dx + 1, y, ORANGE)
+    return cv
+
+
+def sheet_mark(colour):
+    cv = mark_circle(24, colour, ['######', '#....#', '#.##.#', '#....#', '#.##.#', '#....#', '######'])
+    return cv
+
+
+def wrench_mark():
+    cv = mark_circle(24, ORANGE, ['....##', '...#..', '..##..', '.##...', '##....', '#.....'])
+    return cv
+
+
+def sleep_mark(cv, x, y, big):
+    rows = ['#####', '...#.', '..#..', '.#...', '#####'] if big else ['###', '.#.', '###']
+    cv.glyph(x, y, rows, BLUE, 2 if big else 1)
+
+
+def power_save_mark():
+    cv = keyed(40, 24)
+    cv.ellipse(30, 8, 6, 6, YELLOW)
+    cv.ellipse(33, 6, 5, 5, KEY)
+    for y in range(24):
+        for x in range(40):
+            if cv.px[y][x] == KEY:
+                cv.opaque[y][x] = False
+    sleep_mark(cv, 4, 8, True)
+    return cv
+
+
+def sleep_frame(i):
+    cv = keyed(40, 24)
+    # three letters rising in turn
+    for k in range(3):
+        t = (i + k * 3) % 8
+        sleep_mark(cv, 4 + k * 10, 16 - t * 2, k == 0)
+    return cv
+
+
+def crop(src, x, y, w, h):
+    cv = Canvas(w, h)
+    for j in range(h):
+        for i in range(w):
+            cv.px[j][i] = src.px[y + j][x + i]
+    return cv
+
+
+def compose(bottom, top, x, y):
+    out = crop(bottom, 0, 0, bottom.w, bottom.h)
+    out.paste(top, x, y)
+    return out
+
+
+def sheet_frame(n):
+    """Frame n (0 to 12) of one sheet coming out of the top slot and settling on the tray."""
+    cv = keyed(64, 30)
+    if n < 7:
+        top = 27 - n * 4
+        cv.rect(6, max(0, top), 58, 27, WHITE)
+        cv.frame(6, max(0, top), 58, 28, (150, 150, 160))
+        for y in range(top + 3, 26, 4):
+            cv.rect(10, y, 50, y + 1, (176, 184, 204))
+    else:
+        k = n - 7
+        y0 = 2 + k * 4
+        cv.poly([(6 + k * 2, y0), (58, y0 + 2), (58, min(27, y0 + 6)), (6 + k * 2, min(27, y0 + 4))], WHITE)
+        cv.line(6 + k * 2, y0, 58, y0 + 2, (150, 150, 160))
+    return cv
+
+
+def output_backdrop(body, wall, stacked):
+    scene = compose(wall, body, 0, 0)
+    cv = crop(scene, 74, 0, 64, 30)
+    if stacked:
+        for i in range(3):
+            cv.rect(4, 23 - i, 60, 24 - i, WHITE)
+            cv.rect(4, 24 - i, 60, 25 - i, (150, 150, 160))
+    return cv
+
+
+def unsupported_veil():
+    cv = keyed(200, 140)
+    for y in range(0, 140):
+        for x in range(30, 170):
+            if (x + y) % 6 == 0:
+                cv.set(x, y, (110, 110, 120))
+    cv.ellipse(100, 70, 26, 26, RED)
+    cv.ellipse(100, 70, 20, 20, KEY)
+    cv.line(84, 54, 116, 86, RED, 6)
+    for y in range(140):
+        for x in range(200):
+            if cv.px[y][x] == KEY:
+                cv.opaque[y][x] = False
+    return cv
+
+
+def duplex_unit(wall, working):
+    cv = crop(wall, 151, 119, 40, 24)
+    cv.rect(0, 0, 40, 9, P_EDGE)
+    cv.rect(1, 1, 39, 8, P_BODY)
+    cv.rect(4, 3, 36, 5, P_DARK)
+    if working:
+        cv.poly([(8, 2), (14, 4), (8, 6)], (0, 170, 0))
+        cv.poly([(20, 2), (26, 4), (20, 6)], (0, 170, 0))
+    return cv
+
+
+def cable_piece(wall_row):
+    return crop(wall_row, 0, 0, 8, 7)
+
+
+def packet(wall_row, phase):
+    cv = cable_piece(wall_row)
+    c = (0, 150, 60) if phase == 0 else (0, 110, 200)
+    cv.rect(1, 1, 7, 6, c)
+    cv.rect(2, 2, 6, 3, WHITE if phase == 0 else (150, 210, 255))
+    return cv
+
+
+def write_printer_pictures(local, network):
+    body = printer_body()
+    pictures = {
+        6001: body, 6002: hopper_layer(13), 6003: hopper_layer(15), 6004: paper_in_tray(),
+        6011: gauge(100), 6012: gauge(50), 6013: gauge(25), 6014: gauge(0),
+        6016: no_cassette('plain'), 6017: no_cassette('other'), 6018: no_cassette('tray'),
+        6021: triangle_mark(24, 22, RED), 6022: plug_mark(), 6023: mark_circle(24, BLUE, QUESTION),
+        6024: heat_mark(), 6026: sheet_mark(BLUE), 6028: wrench_mark(),
+        6101: highlight_frame(104, 21, RED, CROSS), 6102: highlight_frame(104, 23, RED, CROSS),
+        6106: highlight_frame(32, 12, RED, CROSS),
+        6111: highlight_frame(104, 21, ORANGE, QUESTION), 6112: highlight_frame(104, 23, ORANGE, QUESTION),
+        6117: highlight_frame(32, 12, ORANGE, QUESTION),
+        6121: path_band(96, 12, RED), 6122: path_band(96, 14, RED),
+        6123: mark_circle(12, RED, CROSS), 6124: jam_star(),
+        6151: cartridge(True), 6152: cartridge(False),
+        6161: mark_circle(14, RED, BANG), 6162: open_lid(), 6163: interior(False), 6164: interior(True),
+        6165: duplex_flap(24), 6166: duplex_flap(16), 6167: duplex_flap(16),
+        6169: mark_circle(16, RED, BANG), 6170: mark_circle(12, RED, ['#']),
+        6171: jam_star(), 6181: jammed_sheet(), 6725: power_save_mark(),
+        10001: plug_mark(), 10002: mark_circle(20, RED, CROSS), 10003: mark_circle(20, BLUE, ['#.#.#']),
+        10004: unsupported_veil(),
+    }
+    wall = backdrop()
+    body_on_wall = compose(wall, body, 0, 0)
+    pictures[6731] = crop(body_on_wall, 86, 59, 40, 24)
+    pictures[6732] = crop(compose(body_on_wall, paper_in_tray(), 55, 60), 86, 59, 40, 24)
+    for i in range(8):
+        pictures[6701 + i] = sleep_frame(i)
+    pictures[6581] = output_backdrop(body, wall, False)
+    pictures[6582] = output_backdrop(body, wall, True)
+    for n in range(13):
+        pictures[6502 + n] = sheet_frame(n)
+    last = keyed(64, 30)
+    for i in range(4):
+        last.rect(4, 23 - i, 60, 24 - i, WHITE)
+        last.rect(4, 24 - i, 60, 25 - i, (150, 150, 160))
+    pictures[6515] = last
+    pictures[15011] = duplex_unit(local, False)
+    pictures[15012] = duplex_unit(local, True)
+    row = crop(local, 200, 105, 8, 7)
+    pictures[15101] = row
+    pictures[15102] = packet(row, 0)
+    pictures[15103] = packet(row, 1)
+    for number, cv in pictures.items():
+        write_bmp('visual_%d.bmp' % number, cv)
+    return sorted(pictures)
+
+
+
 def main():
     write_bmp('toolbar.bmp', toolbar())
     for kind, name in ((1, 'balloon_advice.bmp'), (2, 'balloon_warning.bmp'), (3, 'balloon_error.bmp')):
@@ -715,6 +1070,7 @@ def main():
     write_bmp('help_button_down.bmp', help_button(True))
     write_bmp('visual_local.bmp', background(False))
     write_bmp('visual_network.bmp', background(True))
+    write_printer_pictures(background(False), background(True))
     write_icon('printer_ok.ico', printer_icon(32, GREEN_LAMP), printer_icon(16, GREEN_LAMP))
     for phase in range(4):
         write_icon('printer_error%d.ico' % (phase + 1),

@@ -332,17 +332,18 @@ TEST_F(PanesWindow, OnTheOldLookAMinimizedWindowPaintsAndDragsTheStatusIcon) {
     waitForLongText(cp932("ﾄﾅｰが減少しています"));
 }
 
-// The picture's background: the printer on its cable, or on the network once the printer says so.
+// The picture's background, drawn first: the printer on its cable, or on the network once the
+// printer says so.
 TEST_F(PanesWindow, TheVisualPaneDrawsTheBackgroundOfHowThePrinterIsReached) {
     openDisplayed();
     HWND visual = visualPane();
     ASSERT_TRUE(visual);
     auto background = [&](int resource) {
         return pumpUntil([&] {
-            std::vector<Op> list = inkw::display::displayList(visual);
+            std::optional<Op> first = findOp(visual, [](const Op& op) { return op.kind == OpKind::Bitmap; });
             RECT whole{0, 0, 450, 150};
-            return !list.empty() && list.back().kind == OpKind::Bitmap && list.back().resource == resource &&
-                   list.back().mode == BlendMode::Opaque && EqualRect(&list.back().rect, &whole);
+            return first && first->resource == resource && first->mode == BlendMode::Opaque &&
+                   EqualRect(&first->rect, &whole);
         });
     };
     EXPECT_TRUE(background(15001)) << inkw::display::displayListJson(visual);
@@ -487,6 +488,48 @@ TEST_F(PanesWindow, TheJobAreaButtonsAreTheMainWindowsListCommands) {
         for (const inkw::automation::Recorded& m : recorder.messages())
             if (m.message == WM_COMMAND && LOWORD(m.wParam) == id) forwarded = true;
         EXPECT_TRUE(forwarded);
+    }
+}
+
+}  // namespace
+}  // namespace lampwin_test
+
+namespace lampwin_test {
+namespace {
+
+std::string drawnText(HWND window) {
+    std::string s;
+    for (const Op& op : inkw::display::displayList(window)) {
+        if (op.kind != OpKind::Bitmap) continue;
+        s += std::to_string(op.resource) + "@" + std::to_string(op.rect.left) + "," + std::to_string(op.rect.top) +
+             (op.mode == BlendMode::Transparent ? "t " : op.mode == BlendMode::Opaque ? " " : "? ");
+    }
+    return s;
+}
+
+// The printer as the window draws it: the background copied from the library's bits, the printer
+// and its one hopper's gauge through the key colour, and the marks of a status over them.
+TEST_F(PanesWindow, TheVisualPaneDrawsThePrinterItsPaperAndItsTrouble) {
+    openDisplayed();
+    HWND visual = visualPane();
+    ASSERT_TRUE(visual);
+    // One standard hopper, full, and paper in the tray: view 1, thirty pixels down.
+    EXPECT_TRUE(pumpUntil([&] { return drawnText(visual) == "15001@0,0 6001@0,30t 6004@55,90t 6011@5,117t "; }))
+        << drawnText(visual);
+    remember("no-paper");
+    stathub::sim::ConditionDetail hopper1;
+    hopper1.source = 1;
+    showStatus("no-paper", cp932("用紙がありません"), hopper1);
+    EXPECT_TRUE(pumpUntil([&] { return drawnText(visual).find("6101@53,100t") != std::string::npos; }))
+        << drawnText(visual);
+    // A copy for a person to look at.
+    EXPECT_TRUE(inkw::display::writeSnapshot(main, ::testing::TempDir() + "lampwin_visual_no_paper.png"));
+    // Every picture drawn is one of the library's and as large as the pane expects.
+    for (const Op& op : inkw::display::displayList(visual)) {
+        if (op.kind != OpKind::Bitmap) continue;
+        EXPECT_GT(op.size.cx, 0) << op.resource;
+        EXPECT_LE(op.rect.right, 450) << op.resource;
+        EXPECT_LE(op.rect.bottom, 150) << op.resource;
     }
 }
 

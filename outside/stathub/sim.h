@@ -26,7 +26,7 @@ struct PrinterSpec {
     DWORD extStatus = 0x3;   // two-way communication, panel settings readable
     DWORD authority = 0x1F;  // every right
     DWORD memory = 4096;
-    std::vector<Bin> bins = {{1, 1, 9, 100}, {2001, 0, 9, 254}};
+    std::vector<Bin> bins = {{1, 1, 9, 100}, {2001, 2001, 9, 254}};
     std::vector<Option> options;
     std::vector<LONG> emulations = {0, 1, 2};
     std::vector<std::string> members;  // a group printer when not empty

@@ -172,13 +172,13 @@ std::string addSimulatedPrinters() {
         spec.port = p.port;
         spec.location = p.location;
         // Hopper 1 is the standard one; hopper 2 a 250-sheet one; all hold A4 (9).
-        spec.bins = {Bin{1, 1, 9, 100}, Bin{2, 2, 9, 100}, Bin{2001, 0, 9, 254}};
+        spec.bins = {Bin{1, 1, 9, 100}, Bin{2, 2, 9, 100}, Bin{2001, 2001, 9, 254}};
         if (p.kind == DemoKind::Network) {
             spec.computer = kDemoServer;
             spec.portBits = 0x8;  // reached over the network
         }
         if (p.kind == DemoKind::Duplex) {
-            spec.bins = {Bin{1, 1, 9, 100}, Bin{2, 2, 9, 100}, Bin{3, 3, 9, 100}, Bin{2001, 0, 9, 254}};
+            spec.bins = {Bin{1, 1, 9, 100}, Bin{2, 2, 9, 100}, Bin{3, 3, 9, 100}, Bin{2001, 2001, 9, 254}};
             spec.options = {stathub::Option{1, 1}};  // the duplex unit
             spec.memory = 8192;
         }

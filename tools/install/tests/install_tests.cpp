@@ -449,8 +449,8 @@ TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
         return out;
     };
     using Kinds = std::vector<std::pair<WORD, WORD>>;
-    EXPECT_EQ(kinds("Quillmark 450"), (Kinds{{1, 1}, {2, 2}, {2001, 0}}));
-    EXPECT_EQ(kinds(duplex), (Kinds{{1, 1}, {2, 2}, {3, 3}, {2001, 0}}));
+    EXPECT_EQ(kinds("Quillmark 450"), (Kinds{{1, 1}, {2, 2}, {2001, 2001}}));
+    EXPECT_EQ(kinds(duplex), (Kinds{{1, 1}, {2, 2}, {3, 3}, {2001, 2001}}));
     EXPECT_TRUE(hub::decodePrinterOptConfig(item("Quillmark 450", "PrinterOptConfig", keep)).entries.empty());
     auto options = hub::decodePrinterOptConfig(item(duplex, "PrinterOptConfig", keep)).entries;
     ASSERT_EQ(options.size(), 1u);
