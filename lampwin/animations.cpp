@@ -60,6 +60,12 @@ bool PaperAnimation::tick() {
     return running;
 }
 
+UINT PaperAnimation::finish() {
+    UINT last = backdrop ? kPaperLastFrame : 0;
+    clear();
+    return last;
+}
+
 void SleepAnimation::start(bool paperInTray) {
     running = true;
     backdrop = paperInTray ? 6732 : 6731;

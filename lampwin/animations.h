@@ -37,6 +37,9 @@ struct PaperAnimation {
     void start(bool hadPages);
     // False once the last frame is shown: the timer stops.
     bool tick();
+    // The document is done: the frame to draw once more (the last sheet out, or 0 when nothing
+    // was shown); the animation is cleared.
+    UINT finish();
     void clear() { *this = PaperAnimation{}; }
 };
 

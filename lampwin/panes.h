@@ -99,8 +99,9 @@ bool drawKeyedBitmap(HDC dc, UINT number, int x, int y);
 void refreshPictureAnimations(PSWData& data);
 // Stops the three and forgets their frames (the window closes).
 void stopPictureAnimations(PSWData& data);
-// The power save as the status tells it, after each evaluation.
-void followPowerSave(PSWData& data, const hub::CurrentStatusRecord& record);
+// After each evaluation: the power save as the status tells it, and the paper animation, which a
+// change to a status other than printing or ready ends.
+void followStatusForPictures(PSWData& data, const hub::CurrentStatusRecord& record, DWORD oldStatus);
 
 // ---- Context help mode and help calls (help_mode.cpp, help_calls.cpp) ----
 

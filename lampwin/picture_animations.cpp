@@ -114,7 +114,12 @@ void stopPaperAnimation(PSWData& data) {
     if (shown) repaintVisualPane(data);
 }
 
-void redrawDuplexPicture(PSWData& data) { repaintVisualPane(data); }
+void redrawDuplexPicture(PSWData& data) {
+    if (!data.items || unsupported(data) || drawableSelection(data.pictures).duplex != 1) return;
+    std::optional<hub::PrintingStatusRecord> printing = hub::decodePrintingStatus(data.items->record(Item::PrintingStatus));
+    bool working = printing && (printing->pictureBits & hub::kPrintingSecondDuplexPicture) != 0;
+    drawOnPane(data, [&](HDC dc, int) { DrawBMP(dc, working ? 15012 : 15011, 151, 119); });
+}
 
 void updateCablePicture(PSWData& data) {
     if (!data.items) return;
@@ -128,9 +133,11 @@ void updatePaperPicture(PSWData& data) {
     data.lastPrintedPages = job.document.jobId ? job.pagesPrinted : 0;
     if (job.document.jobId == 0) {
         // The document is done: its last sheet lies in the tray once, then the picture is still.
-        if (data.paper.backdrop) {
-            if (data.main) KillTimer(data.main, PSW_TIMER_PAPER);
-            drawPaper(data, kPaperLastFrame);
+        if (data.main) KillTimer(data.main, PSW_TIMER_PAPER);
+        UINT backdrop = data.paper.backdrop;
+        if (UINT last = data.paper.finish()) {
+            data.paper.backdrop = backdrop;
+            drawPaper(data, last);
             data.paper.clear();
         }
         return;
@@ -147,8 +154,10 @@ void setWarmupPossible(PSWData& data, bool possible) {
     followSleep(data);
 }
 
-void followPowerSave(PSWData& data, const hub::CurrentStatusRecord& record) {
+void followStatusForPictures(PSWData& data, const hub::CurrentStatusRecord& record, DWORD oldStatus) {
     DWORD status = data.status.status;
+    // Sheets come out while the printer prints or is ready; any other new status ends them.
+    if (status != oldStatus && status != kStatusPrinting && status != kStatusReady) stopPaperAnimation(data);
     bool sleeping = record.bit(2, 6);
     if (!sleeping || status == kStatusWarmingUp || status == kStatusPrinting) data.powerSave = false;
     else if (status != kStatusUnsupported) data.powerSave = true;
@@ -162,8 +171,6 @@ void refreshPictureAnimations(PSWData& data) {
         return;
     }
     followSending(data);
-    if (data.status.status != kStatusPrinting && data.status.status != kStatusReady && data.paper.backdrop)
-        stopPaperAnimation(data);
     followSleep(data);
 }
 

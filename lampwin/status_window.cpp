@@ -404,7 +404,7 @@ void onCurrentStatusChanged(PSWData& data) {
     data.items->read(Item::CurrentStatus);
     in.record = currentStatusOf(data);
     evaluate(data);
-    followPowerSave(data, in.record);
+    followStatusForPictures(data, in.record, in.oldStatus);
     in.newStatus = data.status.status;
     in.newDetail = data.status.detail;
     in.printerQueueCount = data.printerQueueCount;

@@ -161,7 +161,9 @@ TEST(VisualPaint, PaperLevelsAndMissingCassettes) {
         s.status = 38;
         std::vector<PictureDraw> list = lampwin::visualPaintList(s);
         EXPECT_TRUE(has(list, c.wanted)) << text(list);
-        if (c.paperInTray) EXPECT_TRUE(has(list, {6004, 55, 90, true})) << text(list);
+        if (c.paperInTray) {
+            EXPECT_TRUE(has(list, {6004, 55, 90, true})) << text(list);
+        }
     }
 }
 
@@ -210,8 +212,12 @@ TEST(VisualPaint, StatusPicturesOfEveryStatus) {
         for (std::size_t i = 3; i < list.size(); ++i) {
             EXPECT_TRUE(list[i].transparent);
             // Pictures below 10001 move with the view; the others stay where they are.
-            if (list[i].bitmap == 6101) EXPECT_EQ(list[i].y, 100);
-            if (list[i].bitmap == 10001) EXPECT_EQ(list[i].y, 106);
+            if (list[i].bitmap == 6101) {
+                EXPECT_EQ(list[i].y, 100);
+            }
+            if (list[i].bitmap == 10001) {
+                EXPECT_EQ(list[i].y, 106);
+            }
         }
     }
 }
@@ -356,6 +362,11 @@ TEST(Animations, PaperFramesRunOnceAndSleepFramesGoRound) {
     EXPECT_EQ(paper.frame, 6514u);
     paper.start(true);
     EXPECT_EQ(paper.backdrop, 6582u);
+    // The document ends: the last sheet once, then nothing; with nothing shown, nothing.
+    EXPECT_EQ(paper.finish(), 6515u);
+    EXPECT_EQ(paper.backdrop, 0u);
+    EXPECT_EQ(paper.finish(), 0u);
+    paper.start(true);
 
     lampwin::SleepAnimation sleep;
     sleep.start(true);
