@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "rpapp.h"
 #include "rpdoc.h"
+#include "rpitem.h"
 #include "rppassworddlg.h"
 
 IMPLEMENT_DYNCREATE(CRPView)
@@ -27,6 +28,10 @@ constexpr UINT_PTR kReadTimer = 1;
 constexpr UINT kReadDelayMs = 500;
 
 }  // namespace
+
+CRPView::CRPView() : CFormView(1000) {}
+
+CRPView::~CRPView() = default;
 
 CRPDoc* CRPView::GetDocument() const { return dynamic_cast<CRPDoc*>(m_pDocument); }
 
@@ -140,7 +145,8 @@ bool CRPView::StartupChecks()
 
     doc->RegisterNotification(m_hWnd);
     RPReadStart read = StartFirstRead();
-    BuildSettingTree();
+    if (!m_root)
+        BuildRoot();
     if (read == RPReadStart::DefaultsLoaded) {
         AfxMessageBox(IDS_DEFAULTS_SHOWN, MB_OK | MB_ICONINFORMATION);
         PostMessage(WM_USER + 1, 1, 0);
@@ -158,19 +164,94 @@ RPReadStart CRPView::StartFirstRead()
     return RPReadStart::NotStarted;
 }
 
-void CRPView::BuildSettingTree()
-{
-    // The setting tree and its panes are not built yet; the tree stays empty.
-}
+HWND CRPView::Tree() const { return m_hWnd ? ::GetDlgItem(m_hWnd, IDC_SETTING_TREE) : nullptr; }
 
 void CRPView::ClearSettingTree()
 {
-    // The setting tree is not built yet, so there is nothing to clear.
+    if (HWND tree = Tree())
+        ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    m_treeItems.clear();
+    m_rootTreeItem = nullptr;
+    m_root.reset();
+}
+
+void CRPView::BuildRoot()
+{
+    ClearSettingTree();
+    HWND tree = Tree();
+    CRPDoc* doc = GetDocument();
+    if (!tree || !doc)
+        return;
+    m_root = std::make_unique<CRPRootItem>();
+    m_root->Initialize(doc);
+    std::string text = m_root->GetText();
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = text.data();
+    insert.item.lParam = reinterpret_cast<LPARAM>(static_cast<CRPItem*>(m_root.get()));
+    m_rootTreeItem = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    m_treeItems.emplace_back(m_root.get(), m_rootTreeItem);
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_rootTreeItem));
+    // The root's pane (the state text and the printer's picture) is not built yet.
+}
+
+void CRPView::InsertItems(CRPItem* item, HTREEITEM parent)
+{
+    HWND tree = Tree();
+    for (; item; item = item->GetNext()) {
+        item->Initialize(GetDocument());
+        std::string text = item->GetText();
+        TVINSERTSTRUCTA insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+        insert.item.pszText = text.data();
+        insert.item.lParam = reinterpret_cast<LPARAM>(item);
+        auto handle = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+        m_treeItems.emplace_back(item, handle);
+        // The value icons and the overlay of an unavailable setting are not built yet.
+        InsertItems(item->GetChild(), handle);
+    }
+}
+
+void CRPView::BuildSettingTree()
+{
+    CRPDoc* doc = GetDocument();
+    HWND tree = Tree();
+    if (!doc || !tree)
+        return;
+    if (!m_root)
+        BuildRoot();
+    if (!m_root)
+        return;
+    // A tree built before is replaced, keeping the printer item.
+    for (size_t i = m_treeItems.size(); i-- > 1;)
+        ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(m_treeItems[i].second));
+    m_treeItems.resize(1);
+    auto* app = dynamic_cast<CRPApp*>(AfxGetApp());
+    m_root->SetChild(RPBuildSettingTree(*doc, app && app->m_bShowPageCount));
+    InsertItems(m_root->GetChild(), m_rootTreeItem);
+    ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_rootTreeItem));
+    if (m_treeItems.size() > 1)
+        ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_treeItems[1].second));
+    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(m_rootTreeItem));
+    ::SetFocus(tree);
 }
 
 void CRPView::RefreshSettings()
 {
-    // The setting tree is not built yet, so no setting shows a value to bring up to date.
+    HWND tree = Tree();
+    for (auto& [item, handle] : m_treeItems) {
+        item->Refresh();
+        std::string text = item->GetText();
+        TVITEMA change{};
+        change.mask = TVIF_TEXT | TVIF_HANDLE;
+        change.hItem = handle;
+        change.pszText = text.data();
+        ::SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+    }
 }
 
 void CRPView::EnableTree(bool enable)
@@ -217,6 +298,7 @@ void CRPView::ReadSettings()
     CRPDoc* doc = GetDocument();
     ClearSettingTree();
     LONG started = doc->StartRead(m_hWnd);
+    BuildRoot();
     if (started == CRPDoc::kReadDefaultsLoaded)
         PostMessage(kReadDone, 1, 0);
 }

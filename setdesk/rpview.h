@@ -2,9 +2,16 @@
 // first update passes the password gate, binds a printer, runs the startup checks and keeps one
 // remote panel per printer.
 #pragma once
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include <afxwin.h>
+#include <commctrl.h>
 
 class CRPDoc;
+class CRPItem;
+class CRPRootItem;
 
 // How the first read of the settings started.
 enum class RPReadStart { Started, DefaultsLoaded, NotStarted };
@@ -13,7 +20,8 @@ class CRPView : public CFormView {
     DECLARE_DYNCREATE(CRPView)
 
 public:
-    CRPView() : CFormView(1000) {}
+    CRPView();
+    ~CRPView() override;
     CRPDoc* GetDocument() const;
 
     void OnInitialUpdate() override;
@@ -38,6 +46,9 @@ public:
     bool m_bSelecting = false;
     // A printer change waits for the outstanding write.
     bool m_bChangePending = false;
+    // The printer item at the top of the tree, or NULL; its children are the settings.
+    CRPRootItem* RootItem() const { return m_root.get(); }
+    HTREEITEM RootTreeItem() const { return m_rootTreeItem; }
     // A fatal status has been reported once; it is not reported again.
     bool m_bReported = false;
     // Exit posted by the status reactions, counted for the whole process: it is posted once.
@@ -54,7 +65,12 @@ private:
     std::string RunPrinterSelection();
     RPReadStart StartFirstRead();
     void BuildSettingTree();
+    // Creates the printer item and shows it as the only item of the tree.
+    void BuildRoot();
     void ClearSettingTree();
+    // Inserts item, its children and its next siblings under parent.
+    void InsertItems(CRPItem* item, HTREEITEM parent);
+    HWND Tree() const;
     void RefreshSettings();
     void EnableTree(bool enable);
     void PostExit();
@@ -69,4 +85,9 @@ private:
     void OnUpdateWrite(CCmdUI* pCmdUI);
     void OnUpdateDefaults(CCmdUI* pCmdUI);
     void OnTimer(UINT_PTR nIDEvent);
+
+    std::unique_ptr<CRPRootItem> m_root;
+    HTREEITEM m_rootTreeItem = nullptr;
+    // Every setting in the tree with its tree item, in insertion order.
+    std::vector<std::pair<CRPItem*, HTREEITEM>> m_treeItems;
 };

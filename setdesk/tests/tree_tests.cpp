@@ -1,0 +1,160 @@
+// The setting tree of the remote panel on a simulated printer: the printer item alone until a
+// read brings the settings, then every setting in its place under it, and the texts brought up to
+// date with the record.
+#include <gtest/gtest.h>
+#include <inkw_test/text.h>
+
+#include <inkw/automation.h>
+
+#include <afxwin.h>
+#include <commctrl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resource.h"
+#include "rpdoc.h"
+#include "rpitem.h"
+#include "rpview.h"
+#include "startup_fixture.h"
+
+namespace {
+
+namespace automation = inkw::automation;
+using inkw_test::cp932;
+using setdesk_test::RemotePanelStart;
+using setdesk_test::StartResult;
+
+constexpr const char kPrinter[] = "Office 450 2F";
+constexpr uint64_t kAnswerMs = 300;
+
+using Lines = std::vector<std::pair<int, std::string>>;  // depth and text, depth first
+
+CRPView* viewOf(HWND frame)
+{
+    auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+    return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
+}
+
+void elapse(uint64_t ms)
+{
+    automation::advance(ms);
+    stathub::sim::tick();
+    automation::pumpUntilIdle();
+}
+
+HTREEITEM nextOf(HWND tree, HTREEITEM item, UINT code)
+{
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
+
+std::string textOf(HWND tree, HTREEITEM item)
+{
+    char buffer[256] = {};
+    TVITEMA get{};
+    get.mask = TVIF_TEXT | TVIF_HANDLE;
+    get.hItem = item;
+    get.pszText = buffer;
+    get.cchTextMax = sizeof buffer;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+    return buffer;
+}
+
+void walkTree(HWND tree, HTREEITEM item, int depth, Lines& out)
+{
+    for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
+        out.emplace_back(depth, textOf(tree, item));
+        walkTree(tree, nextOf(tree, item, TVGN_CHILD), depth + 1, out);
+    }
+}
+
+Lines shown(HWND tree)
+{
+    Lines out;
+    walkTree(tree, nextOf(tree, nullptr, TVGN_ROOT), 0, out);
+    return out;
+}
+
+void walkItems(CRPItem* item, CRPModel* model, int depth, Lines& out)
+{
+    for (; item; item = item->GetNext()) {
+        item->Initialize(model);
+        out.emplace_back(depth, item->GetText());
+        walkItems(item->GetChild(), model, depth + 1, out);
+    }
+}
+
+// What the tree must show for the document's record now: the printer item, then the settings.
+Lines expected(CRPDoc* doc)
+{
+    Lines out{{0, doc->printerName + " (on LPT1:)"}};
+    std::unique_ptr<CRPItem> settings = RPBuildSettingTree(*doc, false);
+    walkItems(settings.get(), doc, 1, out);
+    return out;
+}
+
+class RemotePanelTree : public RemotePanelStart {
+protected:
+    void SetUp() override
+    {
+        RemotePanelStart::SetUp();
+        automation::useManualClock();
+    }
+};
+
+TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingUnderIt)
+{
+    addModelPrinter(kPrinter);
+    whileOpen = [&](HWND frame) {
+        CRPView* view = viewOf(frame);
+        ASSERT_TRUE(view);
+        CRPDoc* doc = view->GetDocument();
+        HWND tree = GetDlgItem(view->m_hWnd, IDC_SETTING_TREE);
+        Lines before = shown(tree);
+        ASSERT_EQ(before.size(), 1u);
+        EXPECT_EQ(before[0].second, std::string(kPrinter) + " (on LPT1:)");
+        EXPECT_EQ(nextOf(tree, nullptr, TVGN_CARET), nextOf(tree, nullptr, TVGN_ROOT)) << "the printer item is selected";
+
+        elapse(kAnswerMs);
+        ASSERT_TRUE(doc->Working());
+        Lines after = shown(tree);
+        EXPECT_EQ(after, expected(doc));
+        std::vector<std::string> top;
+        for (const auto& [depth, text] : after)
+            if (depth == 1)
+                top.push_back(text);
+        EXPECT_EQ(top, (std::vector<std::string>{cp932("Windows/DOS AP用設定"), cp932("DOS AP用設定")}));
+        EXPECT_GT(after.size(), 20u);
+        EXPECT_EQ(GetFocus(), tree);
+
+        // A write brings the texts in line with the record.
+        doc->Working()->SetDword(RPField::Copies, 7);
+        doc->Settings().UpdateModified();
+        view->PostMessage(WM_COMMAND, ID_RP_WRITE, 0);
+        automation::pumpUntilIdle();
+        elapse(kAnswerMs);
+        EXPECT_FALSE(doc->IsWriting());
+        EXPECT_EQ(shown(tree), expected(doc));
+        bool sawSeven = false;
+        for (const auto& [depth, text] : shown(tree))
+            sawSeven = sawSeven || (text.find(cp932("印刷部数")) == 0 && text.find('7') != std::string::npos);
+        EXPECT_TRUE(sawSeven);
+
+        // A read after a failure leaves the printer item alone.
+        stathub::Faults faults;
+        faults.readFails["RPVariables"] = -7;
+        ASSERT_EQ(stathub::sim::setFaults(kPrinter, faults), 0);
+        view->PostMessage(WM_COMMAND, ID_RP_READ, 0);
+        automation::pumpUntilIdle();
+        EXPECT_EQ(shown(tree).size(), 1u) << "only the printer item while reading";
+        elapse(kAnswerMs);
+        EXPECT_EQ(shown(tree).size(), 1u);
+        EXPECT_FALSE(doc->Working());
+    };
+    StartResult r = start(kPrinter);
+    ASSERT_EQ(r.boxes.size(), 1u);
+    EXPECT_EQ(r.boxes[0].text, cp932("読み込みに失敗しました。"));
+}
+
+}  // namespace
