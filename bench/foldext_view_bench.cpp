@@ -163,7 +163,53 @@ void OpenTheLocalView(benchmark::State& state) {
                                                            benchmark::Counter::kInvert);
     local->Release();
 }
-BENCHMARK(OpenTheLocalView)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The system printer folder's own view alone, for comparison: what of the local view's cost is
+// the system view's filling of its list.
+void OpenTheSystemPrinterView(benchmark::State& state) {
+    Machine& m = machine();
+    int count = static_cast<int>(state.range(0));
+    IShellFolder* desktop = nullptr;
+    IShellFolder* printers = nullptr;
+    LPITEMIDLIST location = nullptr;
+    if (!m.ok || !m.growTo(count) || FAILED(SHGetDesktopFolder(&desktop)) ||
+        FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &location)) ||
+        FAILED(desktop->BindToObject(location, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&printers)))) {
+        state.SkipWithError("no system printer folder");
+        return;
+    }
+    BenchBrowser browser;
+    for (auto _ : state) {
+        IShellView* view = nullptr;
+        HWND window = nullptr;
+        FOLDERSETTINGS settings{FVM_DETAILS, 0};
+        RECT rect{0, 28, 640, 450};
+        if (FAILED(printers->CreateViewObject(browser.frame, IID_IShellView, reinterpret_cast<void**>(&view))) ||
+            FAILED(view->CreateViewWindow(nullptr, &settings, &browser, &rect, &window))) {
+            state.SkipWithError("the view did not open");
+            if (view) view->Release();
+            break;
+        }
+        view->DestroyViewWindow();
+        view->Release();
+    }
+    state.counters["printers"] = count;
+    printers->Release();
+    desktop->Release();
+    ILFree(location);
+}
+
+// Both views at each size in turn: the machine's printers only grow, so one family runs them in
+// the order 100, 1,000, 10,000, the system view first.
+void OpenAView(benchmark::State& state) {
+    if (state.range(1)) OpenTheLocalView(state);
+    else OpenTheSystemPrinterView(state);
+}
+BENCHMARK(OpenAView)
+    ->ArgNames({"printers", "local"})
+    ->Args({100, 0})->Args({100, 1})->Args({1000, 0})->Args({1000, 1})->Args({10000, 0})->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "view_browser.h"
 
 #include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw_test/text.h>
 
 #include <algorithm>
@@ -151,6 +152,7 @@ TEST_F(HostedViews, TheLocalViewShowsThePrintersAndNeverTheAddPrinterEntry) {
     EXPECT_EQ(pictureOf(0), compositeOf("QM450 2F"));
     EXPECT_EQ(pictureOf(1), compositeOf("Sales"));
     EXPECT_NE(pictureOf(0), pictureOf(1));
+    if (const char* path = getenv("FOLDEXT_HOSTED_VIEW_SNAPSHOT")) inkw::display::writeSnapshot(browser_->frame, path);
 
     EXPECT_EQ(view_->Refresh(), S_OK);
     automation::pumpUntilIdle();
