@@ -16,15 +16,26 @@ bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 // What this process read, kept while its read state holds: outside a transaction until the
 // machine's write generation moves (any write by any process), inside one until the transaction
 // ends or this connection changes a row; and until the machine changes. Only found rows are kept.
+// What was read outside transactions is kept apart from what a transaction read, so that a short
+// transaction between two lookups does not cost the lookups their cache.
 struct ReadCache {
     ReadState state;
-    bool hooked = false;
     std::unordered_map<std::string, ValueRecord> values;
     std::unordered_map<std::string, KeyId> children;
     std::unordered_set<KeyId> keys;
+
+    void clear() {
+        values.clear();
+        children.clear();
+        keys.clear();
+        state = {};
+    }
 };
-ReadCache g_cache;
+ReadCache g_outside, g_inside;
+bool g_cacheHooked = false;
 constexpr size_t kCacheLimit = 4096;
+
+ReadCache& cacheFor(const ReadState& g) { return g.transaction ? g_inside : g_outside; }
 
 std::string cacheKey(KeyId key, std::string_view fold) {
     std::string k(reinterpret_cast<const char*>(&key), sizeof(key));
@@ -33,30 +44,30 @@ std::string cacheKey(KeyId key, std::string_view fold) {
 }
 
 void clearCache() {
-    g_cache.values.clear();
-    g_cache.children.clear();
-    g_cache.keys.clear();
-    g_cache.state = {};
+    g_outside.clear();
+    g_inside.clear();
 }
 
 // The state under which a lookup may be answered from the cache (when it is usable).
 ReadState cacheState() {
-    if (!g_cache.hooked) {
+    if (!g_cacheHooked) {
         onRollback(clearCache);
-        g_cache.hooked = true;
+        g_cacheHooked = true;
     }
     ReadState g = readState();
-    if (!(g == g_cache.state)) {
-        clearCache();
-        g_cache.state = g;
+    ReadCache& c = cacheFor(g);
+    if (!(g == c.state)) {
+        c.clear();
+        c.state = g;
     }
     return g;
 }
 
 // A row read under state `g` may be kept when the state still holds after the read.
 bool mayKeep(const ReadState& g) {
-    if (!g.usable() || !(readState() == g) || !(g == g_cache.state)) return false;
-    if (g_cache.values.size() + g_cache.children.size() + g_cache.keys.size() > kCacheLimit) clearCache(), g_cache.state = g;
+    ReadCache& c = cacheFor(g);
+    if (!g.usable() || !(readState() == g) || !(g == c.state)) return false;
+    if (c.values.size() + c.children.size() + c.keys.size() > kCacheLimit) c.clear(), c.state = g;
     return true;
 }
 
@@ -71,7 +82,7 @@ DWORD findChild(KeyId parent, std::string_view name, KeyId* out) {
     std::string ck;
     if (g.usable()) {
         ck = cacheKey(parent, fold);
-        if (auto it = g_cache.children.find(ck); it != g_cache.children.end()) {
+        if (auto it = cacheFor(g).children.find(ck); it != cacheFor(g).children.end()) {
             *out = it->second;
             return ERROR_SUCCESS;
         }
@@ -81,7 +92,7 @@ DWORD findChild(KeyId parent, std::string_view name, KeyId* out) {
     int rc = s.step();
     if (rc == SQLITE_ROW) {
         *out = s.int64(0);
-        if (mayKeep(g)) g_cache.children.emplace(std::move(ck), *out);
+        if (mayKeep(g)) cacheFor(g).children.emplace(std::move(ck), *out);
         return ERROR_SUCCESS;
     }
     return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : errorFromSqlite(rc);
@@ -133,11 +144,11 @@ DWORD splitPath(std::string_view path, std::vector<std::string_view>* parts) {
 
 bool keyExists(KeyId id) {
     ReadState g = cacheState();
-    if (g.usable() && g_cache.keys.count(id)) return true;
+    if (g.usable() && cacheFor(g).keys.count(id)) return true;
     Stmt s("SELECT 1 FROM keys WHERE id = ?1");
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return false;
-    if (mayKeep(g)) g_cache.keys.insert(id);
+    if (mayKeep(g)) cacheFor(g).keys.insert(id);
     return true;
 }
 
@@ -202,7 +213,7 @@ DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
     std::string ck;
     if (g.usable()) {
         ck = cacheKey(key, fold);
-        if (auto it = g_cache.values.find(ck); it != g_cache.values.end()) {
+        if (auto it = cacheFor(g).values.find(ck); it != cacheFor(g).values.end()) {
             *out = it->second;
             return ERROR_SUCCESS;
         }
@@ -214,7 +225,7 @@ DWORD getValue(KeyId key, std::string_view name, ValueRecord* out) {
         out->name = s.blob(0);
         out->type = static_cast<DWORD>(s.int64(1));
         out->data = s.blob(2);
-        if (mayKeep(g)) g_cache.values.emplace(std::move(ck), *out);
+        if (mayKeep(g)) cacheFor(g).values.emplace(std::move(ck), *out);
         return ERROR_SUCCESS;
     }
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);

@@ -85,6 +85,22 @@ DWORD readDword(HKEY key, const char* name, DWORD fallback) {
 }
 
 KeyValues::KeyValues(HKEY key) {
+    // A record's values are short: buffers of a fixed size hold them without asking the key for
+    // its figures first, and a value larger than that has the key read by its figures instead.
+    std::vector<char> name(16384);
+    std::vector<BYTE> data(2048);
+    for (DWORD i = 0;; ++i) {
+        DWORD cch = static_cast<DWORD>(name.size()), cb = static_cast<DWORD>(data.size()), type = REG_NONE;
+        LONG r = RegEnumValueA(key, i, name.data(), &cch, nullptr, &type, data.data(), &cb);
+        if (r == ERROR_NO_MORE_ITEMS) return;
+        if (r == ERROR_SUCCESS) {
+            values_.push_back({std::string(name.data(), cch), {type, std::string(reinterpret_cast<char*>(data.data()), cb)}});
+            continue;
+        }
+        values_.clear();
+        if (r != ERROR_MORE_DATA) return;
+        break;
+    }
     std::vector<registry::Value> all;
     if (registry::readValues(key, &all) != ERROR_SUCCESS) return;
     values_.reserve(all.size());
