@@ -386,6 +386,41 @@ TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {
     EXPECT_EQ(names(), (std::vector<std::string>{"QM"})) << "after the system view listed its items again";
 }
 
+
+TEST_F(HostedNetworkView, EnterOnAServerBrowsesIntoItAndOnAPrinterShareLeavesItToTheSystemView) {
+    show(foldext::CLSID_FLDNetworkFolder);
+    auto enter = [&](int item) {
+        select(item);
+        NMHDR header{list_, 1, static_cast<UINT>(NM_RETURN)};
+        SendMessageA(window_, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&header));
+    };
+    int server = indexOf("PRTSRV");
+    ASSERT_GE(server, 0);
+    enter(server);
+    ASSERT_EQ(browser_->browsed.size(), 1u);
+    EXPECT_EQ(browser_->browseFlags[0], static_cast<UINT>(SBSP_SAMEBROWSER | SBSP_RELATIVE));
+    IShellFolder* top = folder(foldext::CLSID_FLDNetworkFolder);
+    EXPECT_EQ(nameOf(top, browser_->browsed[0]), "PRTSRV");
+
+    // Inside the server: the printer share is opened by the system view as a printer, not browsed.
+    view_->DestroyViewWindow();
+    view_->Release();
+    view_ = nullptr;
+    IShellFolder* inside = nullptr;
+    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside)),
+              S_OK);
+    keep(inside);
+    browser_ = std::make_unique<ViewBrowser>();
+    ASSERT_EQ(inside->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+    FOLDERSETTINGS settings{FVM_DETAILS, 0};
+    RECT rect{0, 0, 600, 380};
+    ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
+    list_ = FindWindowExA(window_, nullptr, "SysListView32", nullptr);
+    ASSERT_EQ(indexOf("QM"), 0);
+    enter(0);
+    EXPECT_TRUE(browser_->browsed.empty());
+}
+
 }  // namespace
 
 namespace {
