@@ -360,6 +360,32 @@ void CRPView::OnDefaults(UINT)
     RefreshSettings();
 }
 
+void CRPView::OnStep(UINT nID)
+{
+    CRPDoc* doc = GetDocument();
+    HWND tree = Tree();
+    if (!doc || !tree || !::IsWindowEnabled(tree))
+        return;
+    auto selected = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (auto& [item, handle] : m_treeItems) {
+        if (handle != selected)
+            continue;
+        item->Step(nID == ID_RP_STEP_BACKWARD ? RPStep::Backward : RPStep::Forward);
+        doc->Settings().UpdateModified();
+        if (item->RefreshesAll()) {
+            RefreshSettings();
+            return;
+        }
+        std::string text = item->GetText();
+        TVITEMA change{};
+        change.mask = TVIF_TEXT | TVIF_HANDLE;
+        change.hItem = handle;
+        change.pszText = text.data();
+        ::SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+        return;
+    }
+}
+
 void CRPView::OnStatusChange()
 {
     CRPDoc* doc = GetDocument();
@@ -426,6 +452,7 @@ BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
         {ID_RP_READ, ID_RP_READ, &CRPView::OnRead, &CRPView::OnUpdateRead},
         {ID_RP_WRITE, ID_RP_WRITE, &CRPView::OnWrite, &CRPView::OnUpdateWrite},
         {ID_RP_DEFAULTS, ID_RP_DEFAULTS, &CRPView::OnDefaults, &CRPView::OnUpdateDefaults},
+        {ID_RP_STEP_FORWARD, ID_RP_STEP_BACKWARD, &CRPView::OnStep, nullptr},
     };
     if (AfxDispatchCommand(this, table, nID, nCode, pExtra))
         return TRUE;

@@ -81,6 +81,8 @@ private:
     void OnRead(UINT nID);
     void OnWrite(UINT nID);
     void OnDefaults(UINT nID);
+    // Space and Shift+Space: the selected setting moves to its next or previous choice.
+    void OnStep(UINT nID);
     void OnUpdateRead(CCmdUI* pCmdUI);
     void OnUpdateWrite(CCmdUI* pCmdUI);
     void OnUpdateDefaults(CCmdUI* pCmdUI);

@@ -157,4 +157,49 @@ TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingU
     EXPECT_EQ(r.boxes[0].text, cp932("読み込みに失敗しました。"));
 }
 
+TEST_F(RemotePanelTree, SpaceAndShiftSpaceStepTheSelectedSettingRoundItsChoices)
+{
+    addModelPrinter(kPrinter);
+    whileOpen = [&](HWND frame) {
+        CRPView* view = viewOf(frame);
+        ASSERT_TRUE(view);
+        CRPDoc* doc = view->GetDocument();
+        HWND tree = GetDlgItem(view->m_hWnd, IDC_SETTING_TREE);
+        // The program's loop gives keys to the frame's accelerators first.
+        auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+        int filter = automation::addMessageFilter([&](MSG* m) { return main->PreTranslateMessage(m) != FALSE; });
+        elapse(kAnswerMs);
+        ASSERT_TRUE(doc->Working());
+        ASSERT_EQ(doc->Working()->GetDword(RPField::Copies), 1u);
+
+        // 印刷部数 lies under the paper group of the DOS settings.
+        HTREEITEM copies = nullptr;
+        std::vector<HTREEITEM> pending{nextOf(tree, nullptr, TVGN_ROOT)};
+        while (!pending.empty() && !copies) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
+                if (textOf(tree, item).find(cp932("印刷部数")) == 0)
+                    copies = item;
+                pending.push_back(nextOf(tree, item, TVGN_CHILD));
+            }
+        }
+        ASSERT_TRUE(copies);
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(copies));
+        SetFocus(tree);
+
+        automation::pressKey(VK_SPACE, automation::kShift);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 99u) << "back from 1 wraps to 99";
+        EXPECT_NE(textOf(tree, copies).find("99"), std::string::npos) << textOf(tree, copies);
+        EXPECT_TRUE(doc->IsModified());
+        automation::pressKey(VK_SPACE);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 1u) << "on from 99 wraps to 1";
+        EXPECT_EQ(shown(tree), expected(doc));
+        EXPECT_FALSE(doc->IsModified()) << "back to what the printer holds";
+        automation::removeMessageFilter(filter);
+    };
+    StartResult r = start(kPrinter);
+    EXPECT_TRUE(r.boxes.empty());
+}
+
 }  // namespace
