@@ -131,6 +131,28 @@ TEST_F(Registry, EnumerationByIndexFollowsEveryChangeBetweenItsCalls) {
     EXPECT_EQ(RegEnumValueA(key_, 1, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 }
 
+TEST_F(Registry, MachineSettingsFollowEveryChangeOfTheMachine) {
+    // The machine's own values are kept between calls; a change here, one rolled back, and one
+    // made by another process all show at the next call.
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(WindowsVersion::WindowsNT40).ok());
+    EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::WindowsNT40);
+    ASSERT_TRUE(inkw::machine::setWindowsVersion(WindowsVersion::Windows95).ok());
+    EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::Windows95);
+    EXPECT_EQ(inkw::registry::batch([&]() -> DWORD {
+                  EXPECT_TRUE(inkw::machine::setWindowsVersion(WindowsVersion::Windows98).ok());
+                  EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::Windows98);
+                  return ERROR_CANCELLED;
+              }),
+              static_cast<DWORD>(ERROR_CANCELLED));
+    EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::Windows95);
+    pid_t child = fork();
+    if (child == 0) _exit(inkw::machine::setWindowsVersion(WindowsVersion::WindowsNT351).ok() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::WindowsNT351);
+}
+
 TEST_F(Registry, ValuesEnumerateInTheOrderTheyWereMade) {
     for (const char* n : {"zeta", "Alpha", "mid", ""}) ASSERT_EQ(RegSetValueExA(key_, n, 0, REG_SZ, bytes("x"), 2), 0);
     ASSERT_EQ(RegSetValueExA(key_, "ALPHA", 0, REG_SZ, bytes("again"), 6), ERROR_SUCCESS);  // keeps its place
