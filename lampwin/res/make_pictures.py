@@ -844,20 +844,23 @@ def cartridge(missing):
 
 
 def open_lid():
-    cv = keyed(56, 8)
-    cv.poly([(0, 8), (56, 0), (56, 3), (0, 8)], P_EDGE)
-    cv.poly([(2, 7), (54, 1), (54, 3), (2, 8)], P_LIGHT)
+    """The top cover lifted: a light panel standing up at the back, outlined in red."""
+    cv = keyed(56, 16)
+    cv.poly([(0, 15), (50, 0), (56, 2), (8, 16)], RED)
+    cv.poly([(3, 14), (50, 2), (53, 3), (8, 14)], P_LIGHT)
     return cv
 
 
 def interior(with_slot):
+    """Inside the opened printer: the dark opening with the drum, or the empty cartridge place."""
     cv = keyed(80, 20)
+    cv.rect(0, 4, 68, 20, RED)
     cv.rect(2, 6, 66, 18, (40, 40, 46))
     cv.rect(2, 6, 66, 7, (20, 20, 24))
     if with_slot:
-        cv.frame(14, 8, 54, 16, RED)
+        cv.frame(14, 8, 54, 16, YELLOW)
     else:
-        cv.rect(12, 10, 56, 13, (90, 90, 100))   # the drum
+        cv.rect(12, 10, 56, 13, (90, 140, 90))   # the drum
     return cv
 
 

@@ -125,6 +125,21 @@ std::string drawnText(HWND window) {
     return flat;
 }
 
+// The bitmap numbers the visual pane drew at its last paint and since, in drawing order.
+std::string drawnPictures(HWND main) {
+    inkw::automation::Query q;
+    q.text = "Bitmap";
+    HWND pane = inkw::automation::findDescendant(main, q);
+    if (!pane || !IsWindowVisible(pane)) return "(pane not shown)";
+    std::string out;
+    for (const inkw::display::Op& op : inkw::display::displayList(pane)) {
+        if (op.kind != inkw::display::OpKind::Bitmap || op.resource < 0) continue;
+        if (!out.empty()) out += ' ';
+        out += std::to_string(op.resource);
+    }
+    return out.empty() ? "(none)" : out;
+}
+
 // What the window shows now.
 struct Shown {
     std::string title, information, advice;
@@ -448,6 +463,7 @@ int run(const std::string& folder, const std::string& printer) {
         std::printf("  title:        %s\n", u8(shown.title).c_str());
         std::printf("  information:  %s\n", shown.infoShown ? u8(shown.information).c_str() : "(pane not shown)");
         std::printf("  advice:       %s\n", shown.frameShown ? u8(shown.advice).c_str() : "(no message frame)");
+        std::printf("  pictures:     %s\n", drawnPictures(host.main).c_str());
         if (!shown.statusBarShown) std::printf("  status bar:   (not shown)\n");
         for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
             std::printf("  status bar %zu: %s\n", p + 1, u8(shown.statusBar[p]).c_str());

@@ -133,6 +133,11 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
         EXPECT_EQ(std::filesystem::path(s["snapshot"]).parent_path(), std::filesystem::path(folder));
     }
     EXPECT_EQ(shown[2]["advice"], "ﾎｯﾊﾟ2にA4用紙を補給してください。");
+    // The visual pane's pictures of each step: the printer with its added hopper over the
+    // background, then the emptied hopper 2 and the open cover.
+    for (auto& s : shown) EXPECT_EQ(s["pictures"].rfind("15001 6002 6001 ", 0), 0u) << s["pictures"];
+    EXPECT_NE(shown[2]["pictures"].find(" 6101"), std::string::npos) << shown[2]["pictures"];
+    EXPECT_NE(shown[3]["pictures"].find(" 6162 6163"), std::string::npos) << shown[3]["pictures"];
     // taro's document stays in the job area from its printing through both errors, and is gone
     // when it has been printed; each step's sound is asked for.
     for (std::size_t i : {1, 2, 3}) {
