@@ -264,6 +264,15 @@ LONG CRPDoc::StartRead(HWND view)
 
 CRPVariables* CRPDoc::FinishRead()
 {
+    CRPVariables* record = ReadAndTake();
+    // The status bar said that the read was running: it shows the state again.
+    UpdateState(Transfer());
+    ShowStatusMessage(stateText);
+    return record;
+}
+
+CRPVariables* CRPDoc::ReadAndTake()
+{
     ReadTransferState();
     m_bReading = false;
     RPAccessState state = AccessState();

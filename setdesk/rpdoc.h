@@ -89,6 +89,8 @@ private:
     void ReadVariableItems();
     // The items the access state stands on for a read: status, extended status, rights, port.
     void ReadTransferState();
+    // The end of a read without the state shown: the record taken, or NULL.
+    CRPVariables* ReadAndTake();
     void ShowStatusMessage(const std::string& text);
     void BeginWait();
     void EndWait();

@@ -8,6 +8,7 @@
 #include <inkw/automation.h>
 
 #include <afxwin.h>
+#include <commctrl.h>
 
 #include "resource.h"
 #include "rpdoc.h"
@@ -127,6 +128,13 @@ TEST_F(RemotePanelTransfer, AReadableWritablePrinterIsReadAtStartAndShowsItsReco
         EXPECT_EQ(stateOf(view, ID_RP_WRITE).enabled, 0) << "nothing edited";
         EXPECT_EQ(stateOf(view, ID_RP_DEFAULTS).enabled, 1);
         EXPECT_EQ(doc->stateText, cp932("設定の読み込み／書き込みができます。\n"));
+        automation::Query bar;
+        bar.cls = "msctls_statusbar32";
+        HWND status = automation::findDescendant(frame, bar);
+        ASSERT_TRUE(status);
+        char line[256] = {};
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(line));
+        EXPECT_EQ(std::string(line), cp932("設定の読み込み／書き込みができます。")) << "the state text's first sentence";
     };
     StartResult r = start(kPrinter);
     EXPECT_TRUE(r.boxes.empty());
@@ -396,6 +404,31 @@ TEST_F(RemotePanelTransfer, AFailedReadShowsTheBoxWithoutReadingTheRecordAndRetr
     };
     StartResult r = start(kPrinter);
     EXPECT_EQ(r.boxes.size(), 2u);
+}
+
+TEST_F(RemotePanelTransfer, TheDefaultsCommandLoadsTheFactoryValuesWithoutSendingThem)
+{
+    addModelPrinter(kPrinter);
+    whileOpen = [&](HWND frame) {
+        CRPView* view = viewOf(frame);
+        ASSERT_TRUE(view);
+        CRPDoc* doc = view->GetDocument();
+        elapse(kAnswerMs);
+        ASSERT_TRUE(doc->Working());
+        const std::vector<BYTE> before = stored();
+        doc->Working()->SetDword(RPField::Copies, 42);
+        CRPVariables wanted = *doc->Working();
+        RPLoadDefaults(wanted, doc->Printer().emulations, doc->Printer().options);
+        command(view, ID_RP_DEFAULTS);
+        EXPECT_TRUE(std::equal(wanted.Data(), wanted.Data() + kRPVariablesSize, doc->Working()->Data()));
+        EXPECT_NE(doc->Working()->GetDword(RPField::Copies), 42u);
+        EXPECT_EQ(doc->Working()->GetMark(RPFLAG_A), 0xFF) << "a write applies every flag bit";
+        EXPECT_FALSE(doc->IsWriting());
+        elapse(kAnswerMs);
+        EXPECT_EQ(stored(), before) << "nothing is sent until the user writes";
+    };
+    StartResult r = start(kPrinter);
+    EXPECT_TRUE(r.boxes.empty());
 }
 
 TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMarks)
