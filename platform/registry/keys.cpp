@@ -315,12 +315,6 @@ DWORD readRows(Stmt& s, std::vector<Row>* out, Make make) {
 
 }  // namespace
 
-ReadState readState() {
-    sqlite3* db = connection();
-    if (!db) return {};
-    return ReadState{stableGeneration(), transactionSerial(), sqlite3_total_changes64(db)};
-}
-
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
     DWORD error = ERROR_SUCCESS;
     const auto* rows = listing(g_childListings, key, [key](std::vector<KeyRecord>* all) {

@@ -47,18 +47,6 @@ DWORD getValue(KeyId key, std::string_view name, ValueRecord* out);
 DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view data);
 DWORD deleteValue(KeyId key, std::string_view name);
 
-// What this connection may read at this moment: the stable generation outside a transaction, the
-// transaction inside one, with the rows this connection changed so far. While two reads see equal
-// usable states, they see the same rows; an unusable state (another process is writing) promises
-// nothing.
-struct ReadState {
-    uint64_t generation = 0;
-    uint64_t transaction = 0;
-    int64_t changes = 0;
-    bool usable() const { return generation || transaction; }
-    bool operator==(const ReadState&) const = default;
-};
-ReadState readState();
 
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out);
 DWORD valueAt(KeyId key, DWORD index, ValueRecord* out);

@@ -352,6 +352,21 @@ uint64_t stableGeneration() {
     return g & 1 ? 0 : g;
 }
 
+ReadState readState() {
+    // One look at the connection for the three figures: this is asked on every cached read.
+    sqlite3* db = connection();
+    if (!db) return {};
+    ReadState state;
+    state.changes = sqlite3_total_changes64(db);
+    if (!sqlite3_get_autocommit(db)) {
+        state.transaction = g_transactionSerial;
+    } else if (g_conn.generation) {
+        uint64_t g = std::atomic_ref<uint64_t>(*g_conn.generation).load();
+        state.generation = g & 1 ? 0 : g;
+    }
+    return state;
+}
+
 uint64_t transactionSerial() {
     sqlite3* db = connection();
     return db && !sqlite3_get_autocommit(db) ? g_transactionSerial : 0;

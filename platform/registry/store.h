@@ -65,6 +65,19 @@ uint64_t stableGeneration();
 // one, 0. While it stays the same and this connection changed no row, what was read is current.
 uint64_t transactionSerial();
 
+// What this connection may read at this moment: the stable generation outside a transaction, the
+// transaction inside one, with the rows this connection changed so far. While two reads see equal
+// usable states, they see the same rows; an unusable state (another process is writing) promises
+// nothing.
+struct ReadState {
+    uint64_t generation = 0;
+    uint64_t transaction = 0;
+    int64_t changes = 0;
+    bool usable() const { return generation || transaction; }
+    bool operator==(const ReadState&) const = default;
+};
+ReadState readState();
+
 // Called when a write transaction was rolled back, so caches of key ids can be dropped.
 void onRollback(std::function<void()> hook);
 
