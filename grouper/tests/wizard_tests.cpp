@@ -9,11 +9,14 @@
 #include <winspool.h>
 
 #include <inkw/automation.h>
+#include <inkw/effects.h>
 #include <inkw/machine_settings.h>
 #include <inkw/spooler.h>
 
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -382,6 +385,127 @@ TEST_F(Wizard, EditingRenumbersAndLeavesOutAMemberDeletedMeanwhile) {
     EXPECT_EQ(stored.members, (Names{"Delta", "Gamma"}));
     EXPECT_EQ(stored.priorities, (std::vector<DWORD>{1, 2}));
     EXPECT_EQ(stored.defaultMember, "Delta");
+}
+
+// Changes a printer's port as the user might while the wizard is open.
+void movePrinterTo(const char* name, const char* port) {
+    HANDLE h = nullptr;
+    std::string printer = name;
+    PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    ASSERT_TRUE(OpenPrinterA(printer.data(), &h, &all));
+    DWORD size = 0;
+    GetPrinterA(h, 2, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    ASSERT_TRUE(GetPrinterA(h, 2, buffer.data(), size, &size));
+    std::string portName = port;
+    reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())->pPortName = portName.data();
+    ASSERT_TRUE(SetPrinterA(h, 2, buffer.data(), 0));
+    ClosePrinter(h);
+}
+
+TEST_F(Wizard, HelpAndAFinishWithNoMemberLeftCreateNothing) {
+    useSystem(WindowsVersion::WindowsNT40);
+    addPrinter("Beta", "ZOK Quillmark 300", "LPT1:");
+    addPrinter("Delta", "ZOK Quillmark 300", "LPT3:");
+    auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
+    ASSERT_NE(context, nullptr);
+    using Names = std::vector<std::string>;
+    run(*context, {
+        [&](HWND s) { press(s, PSBTN_HELP); },
+        [&](HWND s) {
+            HKEY key = nullptr;
+            ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP\\GRP", 0, nullptr, 0,
+                                      KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            RegSetValueExA(key, "path", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\HELP\\GRP.HLP"), 16);
+            RegCloseKey(key);
+            inkw::effects::clear();
+            press(s, PSBTN_HELP);
+        },
+        [&](HWND s) {
+            EXPECT_TRUE(inkw::effects::read("WinHelpA").empty()) << "the path is read once per wizard";
+            nameAndDriver(s, "New", "ZOK Quillmark 300");
+            press(s, PSBTN_NEXT);
+        },
+        [&](HWND s) {
+            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
+            // A header click sorts descending first, then ascending.
+            NMLISTVIEW click{};
+            click.hdr.hwndFrom = GetDlgItem(page(s), IDC_AVAILABLE_LIST);
+            click.hdr.idFrom = IDC_AVAILABLE_LIST;
+            click.hdr.code = LVN_COLUMNCLICK;
+            click.iItem = -1;
+            SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
+            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Delta", "Beta"}));
+            SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
+            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
+            select(s, IDC_AVAILABLE_LIST, {0, 1});
+            clickButton(s, IDC_ADD);
+        },
+        [&](HWND s) { press(s, PSBTN_NEXT); },
+        [&](HWND s) {
+            movePrinterTo("Beta", "COM1:");
+            HANDLE h = nullptr;
+            char delta[] = "Delta";
+            PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+            ASSERT_TRUE(OpenPrinterA(delta, &h, &all));
+            ASSERT_TRUE(DeletePrinter(h));
+            ClosePrinter(h);
+            press(s, PSBTN_FINISH);
+        },
+    });
+    auto with = [](UINT id, const char* name) {
+        std::string t = text(id);
+        t.replace(t.find("%s"), 2, name);
+        return t;
+    };
+    EXPECT_EQ(messages_, (Names{text(IDS_NO_HELP), text(IDS_NO_HELP), with(IDS_MEMBER_BAD_PORT, "Beta"),
+                                with(IDS_MEMBER_DELETED, "Delta"), text(IDS_ALL_MEMBERS_GONE)}))
+        << "the path read before it was set stays unknown for this wizard";
+    HANDLE h = nullptr;
+    char created[] = "New";
+    EXPECT_FALSE(OpenPrinterA(created, &h, nullptr)) << "nothing is created when no member remains";
+}
+
+// Waits, in real time, until the number of dialogs with the title is as asked.
+bool waitForSheets(const std::string& title, int wanted) {
+    for (int i = 0; i < 1000; ++i) {
+        struct Count {
+            const std::string* title;
+            int n;
+        } count{&title, 0};
+        EnumWindows(
+            [](HWND w, LPARAM p) -> BOOL {
+                auto* c = reinterpret_cast<Count*>(p);
+                char buffer[128] = {}, cls[32] = {};
+                GetWindowTextA(w, buffer, sizeof buffer);
+                GetClassNameA(w, cls, sizeof cls);
+                if (*c->title == buffer && std::string(cls) == "#32770") ++c->n;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        if (count.n == wanted) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // real time: the clock here is manual
+    }
+    return false;
+}
+
+TEST_F(Wizard, EachStartRunsOnAThreadOfItsOwnAndOneSheetPerTitle) {
+    useSystem(WindowsVersion::WindowsNT40);
+    addPrinter("Beta", "ZOK Quillmark 300", "LPT1:");
+    std::string title = text(IDS_EDIT_TITLE) + " - Group";
+    ASSERT_EQ(startGroupWizard(WIZ_EDIT, nullptr, "Group", self()), S_OK) << "returns while the sheet is open";
+    ASSERT_TRUE(waitForSheets(title, 1));
+    ASSERT_EQ(startGroupWizard(WIZ_EDIT, nullptr, "Group", self()), S_OK);
+    ASSERT_EQ(startGroupWizard(WIZ_CREATE, nullptr, "", self()), S_OK) << "another title opens beside it";
+    ASSERT_TRUE(waitForSheets(text(IDS_CREATE_TITLE), 1));
+    // The second start for the same group ends without a sheet (shown deterministically above); a
+    // late second sheet would keep the count from reaching 0 below.
+    EXPECT_TRUE(waitForSheets(title, 1));
+    for (const std::string& t : {title, text(IDS_CREATE_TITLE)})
+        PostMessageA(FindWindowA("#32770", t.c_str()), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    EXPECT_TRUE(waitForSheets(title, 0));
+    EXPECT_TRUE(waitForSheets(text(IDS_CREATE_TITLE), 0));
 }
 
 TEST_F(Wizard, WithoutCandidatesTheStartFailsWithItsMessage) {
