@@ -5,6 +5,7 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <new>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -56,24 +57,31 @@ void setTitle(WizardContext& c, HWND page) {
 }
 
 // The help file's path is read once per wizard.
+void readHelpPath(WizardContext& c) {
+    if (c.helpRead) return;
+    c.helpRead = true;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kHelpKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExA(key, "path", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size > 0) {
+        std::vector<char> path(size + 1, 0);
+        if (RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<BYTE*>(path.data()), &size) == ERROR_SUCCESS)
+            c.helpFile = path.data();
+    }
+    RegCloseKey(key);
+}
+
 void showHelp(WizardContext& c, HWND page) {
-    if (!c.helpRead) {
-        c.helpRead = true;
-        HKEY key = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kHelpKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            DWORD type = 0, size = 0;
-            if (RegQueryValueExA(key, "path", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
-                size > 0) {
-                std::vector<char> path(size + 1, 0);
-                if (RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<BYTE*>(path.data()), &size) ==
-                    ERROR_SUCCESS)
-                    c.helpFile = path.data();
-            }
-            RegCloseKey(key);
-        }
+    HWND owner = c.sheet ? c.sheet : page;
+    try {
+        readHelpPath(c);
+    } catch (const std::bad_alloc&) {
+        c.helpRead = false;  // asked again next time
+        tell(c, owner, loadText(c.module, IDS_NO_MEMORY), MB_ICONERROR);
+        return;
     }
     if (c.helpFile.empty() || !WinHelpA(page, c.helpFile.c_str(), HELP_FINDER, 0))
-        tell(c, c.sheet ? c.sheet : page, loadText(c.module, IDS_NO_HELP), MB_ICONINFORMATION);
+        tell(c, owner, loadText(c.module, IDS_NO_HELP), MB_ICONINFORMATION);
 }
 
 // ---- list views: every item carries its candidate's index ----
@@ -159,7 +167,7 @@ void supplyText(WizardContext& c, NMLVDISPINFOA* info, bool withPriority) {
 
 // ---- page 1100: name and driver ----
 
-INT_PTR CALLBACK driverPage(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR driverPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         auto* c = reinterpret_cast<WizardContext*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam);
         SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(c));
@@ -302,7 +310,7 @@ void sortByColumn(WizardContext& c, HWND list, int listId, int column) {
     SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order), reinterpret_cast<LPARAM>(compareItems));
 }
 
-INT_PTR CALLBACK membersPage(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR membersPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         auto* c = reinterpret_cast<WizardContext*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam);
         SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(c));
@@ -452,7 +460,7 @@ void finish(WizardContext& c, HWND page) {
     writeGroupConfiguration(c.groupName, members, c.documentLimit);
 }
 
-INT_PTR CALLBACK priorityPage(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
+INT_PTR priorityPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_INITDIALOG) {
         auto* c = reinterpret_cast<WizardContext*>(reinterpret_cast<PROPSHEETPAGEA*>(lp)->lParam);
         SetWindowLongPtrA(page, DWLP_USER, reinterpret_cast<LONG_PTR>(c));
@@ -515,6 +523,16 @@ INT_PTR CALLBACK priorityPage(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// The pages' dialog procedures: nothing thrown inside a page leaves it for the dialog manager.
+template <INT_PTR (*Messages)(HWND, UINT, WPARAM, LPARAM)>
+INT_PTR CALLBACK guarded(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
+    try {
+        return Messages(page, msg, wp, lp);
+    } catch (...) {
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<WizardContext> makeWizardContext(WizardMode mode, HWND owner, const std::string& groupName,
@@ -563,7 +581,9 @@ void runWizard(WizardContext& c) {
     const struct {
         UINT id;
         DLGPROC proc;
-    } all[] = {{IDD_SELECT_DRIVER, driverPage}, {IDD_EDIT_PRINTERS, membersPage}, {IDD_SET_PRIORITY, priorityPage}};
+    } all[] = {{IDD_SELECT_DRIVER, guarded<driverPageMessages>},
+                 {IDD_EDIT_PRINTERS, guarded<membersPageMessages>},
+                 {IDD_SET_PRIORITY, guarded<priorityPageMessages>}};
     UINT count = 0;
     for (const auto& p : all) {
         if (c.mode == WIZ_EDIT && p.id == IDD_SELECT_DRIVER) continue;

@@ -508,6 +508,25 @@ TEST_F(Wizard, EachStartRunsOnAThreadOfItsOwnAndOneSheetPerTitle) {
     EXPECT_TRUE(waitForSheets(text(IDS_CREATE_TITLE), 0));
 }
 
+TEST_F(Wizard, AFailedCreationWritesNothing) {
+    useSystem(WindowsVersion::WindowsNT40);
+    addPrinter("Beta", "ZOK Quillmark 300", "LPT1:");
+    auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
+    ASSERT_NE(context, nullptr);
+    run(*context, {
+        [&](HWND s) { nameAndDriver(s, "New", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
+        [&](HWND s) { clickButton(s, IDC_ADD); },
+        [&](HWND s) { press(s, PSBTN_NEXT); },
+        [&](HWND s) {
+            addPrinter("New", "ZOK Quillmark 300", "LPT2:");  // the name is taken meanwhile
+            press(s, PSBTN_FINISH);
+        },
+    });
+    EXPECT_EQ(messages_, std::vector<std::string>{text(IDS_CREATE_FAILED)});
+    GroupConfiguration stored;
+    EXPECT_FALSE(readGroupConfiguration("New", stored)) << "no configuration on the printer that took the name";
+}
+
 TEST_F(Wizard, WithoutCandidatesTheStartFailsWithItsMessage) {
     useSystem(WindowsVersion::WindowsNT40);
     addPrinter("Group", "ZOK Quillmark 300", "LPT1:", "ZOKPDD");
