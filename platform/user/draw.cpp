@@ -181,11 +181,17 @@ extern "C" BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc) {
             for (int xx = x0; xx < x1; ++xx) s.set(xx, yy, ~s.get(xx, yy) & s.mask());
         });
     };
-    for (int x = d.left; x < d.right; ++x) {
+    // Only the pixels inside the clip can change: the loops keep to it, so a rectangle of any
+    // size costs what its visible part costs. The dots keep their phase from the corner.
+    RECT clip = dc->clipRect();
+    RECT visible{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x, clip.bottom - dc->origin.y};
+    int x0 = std::max(d.left, visible.left), x1 = std::min(d.right, visible.right);
+    int y0 = std::max(d.top + 1, visible.top), y1 = std::min(d.bottom - 1, visible.bottom);
+    for (int x = x0; x < x1; ++x) {
         if (((x - d.left) & 1) == 0) invert(x, d.top);
         if (((x - d.left + d.bottom - 1 - d.top) & 1) == 0 && d.bottom - 1 > d.top) invert(x, d.bottom - 1);
     }
-    for (int y = d.top + 1; y < d.bottom - 1; ++y) {
+    for (int y = y0; y < y1; ++y) {
         if (((y - d.top) & 1) == 0) invert(d.left, y);
         if (((y - d.top + d.right - 1 - d.left) & 1) == 0 && d.right - 1 > d.left) invert(d.right - 1, y);
     }
