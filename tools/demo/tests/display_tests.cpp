@@ -229,12 +229,14 @@ TEST_F(StatusWindowOnDisplay, WindowsOfEveryProcessShareTheDisplayAndTheForegrou
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450"));
     startHost(inkw::cp932::fromUtf8("Quillmark 450 両面"));
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450 両面"));
-    // The second host shows its window before it takes the foreground; both happen first.
+    // The second host shows its window (which activates it) and then takes the foreground once
+    // more before it returns to its message loop. A request from here that came between the two
+    // would be undone by the second, so the test waits for the host's loop: its thread answers a
+    // sent message only there.
     HWND second = FindWindowA(nullptr, inkw::cp932::fromUtf8("Inkwarden PSW - Quillmark 450 両面").c_str());
     ASSERT_TRUE(second);
-    auto settled = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (GetForegroundWindow() != second && std::chrono::steady_clock::now() < settled)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(second, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer)) << GetLastError();
     ASSERT_EQ(GetForegroundWindow(), second);
     auto order = [&] {
         std::vector<std::string> titles;
