@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
     }
     ::setenv("DISPLAY", server.name().c_str(), 1);
     ::setenv("INKWARDEN_DISPLAY", "x11", 1);
-    g_window = CreateWindowExA(0, "#32770", "bench", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20, 20, 460,
-                               420, nullptr, nullptr, nullptr, nullptr);
+    g_window = CreateWindowExA(0, "#32770", "bench", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 20,
+                               20, 460, 420, nullptr, nullptr, nullptr, nullptr);
     for (int i = 0; i < 8; ++i)
-        CreateWindowExA(0, "Button", "Button", WS_CHILD | WS_VISIBLE, 10 + (i % 4) * 110, 10 + (i / 4) * 40, 100, 30,
-                        g_window, nullptr, nullptr, nullptr);
-    g_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "LPT1:", WS_CHILD | WS_VISIBLE, 10, 100, 300, 24, g_window, nullptr,
-                             nullptr, nullptr);
+        CreateWindowExA(0, "Button", "Button", WS_CHILD | WS_VISIBLE, 10 + (i % 4) * 110, 10 + (i / 4) * 40,
+                        100, 30, g_window, nullptr, nullptr, nullptr);
+    g_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "LPT1:", WS_CHILD | WS_VISIBLE, 10, 100, 300, 24,
+                             g_window, nullptr, nullptr, nullptr);
     inkw::automation::syncDisplay();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

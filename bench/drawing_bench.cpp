@@ -83,7 +83,9 @@ void BitBltRop(benchmark::State& state) {
     Picture picture(IDB_SCENE24);
     Canvas dest(480, 180);
     auto rop = DWORD(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(BitBlt(dest.dc, 10, 10, picture.size.cx, picture.size.cy, picture.dc, 0, 0, rop));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            BitBlt(dest.dc, 10, 10, picture.size.cx, picture.size.cy, picture.dc, 0, 0, rop));
     pixelsPerSecond(state, picture.size);
 }
 BENCHMARK(BitBltRop)->Arg(SRCCOPY)->Arg(SRCAND)->Arg(SRCPAINT)->Arg(SRCINVERT)->Arg(MERGECOPY);
@@ -92,7 +94,9 @@ BENCHMARK(BitBltRop)->Arg(SRCCOPY)->Arg(SRCAND)->Arg(SRCPAINT)->Arg(SRCINVERT)->
 void BitBltClipped(benchmark::State& state) {
     Picture picture(IDB_SCENE24);
     Canvas dest(300, 100);
-    for (auto _ : state) benchmark::DoNotOptimize(BitBlt(dest.dc, -37, -21, picture.size.cx, picture.size.cy, picture.dc, 0, 0, SRCCOPY));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            BitBlt(dest.dc, -37, -21, picture.size.cx, picture.size.cy, picture.dc, 0, 0, SRCCOPY));
     pixelsPerSecond(state, SIZE{300, 100});
 }
 BENCHMARK(BitBltClipped);
@@ -147,7 +151,8 @@ void StretchDIBitsFromResource(benchmark::State& state) {
     int w = info->bmiHeader.biWidth, h = info->bmiHeader.biHeight;
     Canvas dest(480, 180);
     for (auto _ : state)
-        benchmark::DoNotOptimize(StretchDIBits(dest.dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY));
+        benchmark::DoNotOptimize(
+            StretchDIBits(dest.dc, 0, 0, w, h, 0, 0, w, h, bits, info, DIB_RGB_COLORS, SRCCOPY));
     pixelsPerSecond(state, SIZE{w, h});
 }
 BENCHMARK(StretchDIBitsFromResource)->Arg(IDB_SCENE24)->Arg(IDB_SCENE8);
@@ -162,8 +167,8 @@ void SetDIBitsToDeviceFromResource(benchmark::State& state) {
     int w = info->bmiHeader.biWidth, h = info->bmiHeader.biHeight;
     Canvas dest(480, 180);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            SetDIBitsToDevice(dest.dc, 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), bits, info, DIB_RGB_COLORS));
+        benchmark::DoNotOptimize(SetDIBitsToDevice(dest.dc, 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), bits,
+                                                   info, DIB_RGB_COLORS));
     pixelsPerSecond(state, SIZE{w, h});
 }
 BENCHMARK(SetDIBitsToDeviceFromResource)->Arg(IDB_SCENE24)->Arg(IDB_SCENE8);
@@ -183,13 +188,15 @@ void DrawTextShortJapanese(benchmark::State& state) {
     Canvas dest(300, 40);
     // "用紙がありません" in CP932.
     const std::string text = "\x97\x70\x8E\x86\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
-    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
-                             "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");  // the panes' proportional face
+    HFONT font = CreateFontA(
+        -12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+        "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E");  // the panes' proportional face
     HGDIOBJ old = SelectObject(dest.dc, font);
     SetBkMode(dest.dc, TRANSPARENT);
     for (auto _ : state) {
         RECT box{4, 4, 296, 36};
-        benchmark::DoNotOptimize(DrawTextA(dest.dc, text.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX));
+        benchmark::DoNotOptimize(
+            DrawTextA(dest.dc, text.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX));
     }
     SelectObject(dest.dc, old);
     DeleteObject(font);
@@ -200,8 +207,8 @@ void TransparentBltKeyed(benchmark::State& state) {
     Picture picture(IDB_KEYED24);
     Canvas dest(100, 100);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            TransparentBlt(dest.dc, 5, 5, picture.size.cx, picture.size.cy, picture.dc, 0, 0, picture.size.cx, picture.size.cy, RGB(255, 0, 255)));
+        benchmark::DoNotOptimize(TransparentBlt(dest.dc, 5, 5, picture.size.cx, picture.size.cy, picture.dc,
+                                                0, 0, picture.size.cx, picture.size.cy, RGB(255, 0, 255)));
     pixelsPerSecond(state, picture.size);
 }
 BENCHMARK(TransparentBltKeyed);
@@ -213,7 +220,8 @@ void DrawIconExStatus(benchmark::State& state) {
         return;
     }
     Canvas dest(40, 40);
-    for (auto _ : state) benchmark::DoNotOptimize(DrawIconEx(dest.dc, 4, 4, icon, 32, 32, 0, nullptr, DI_NORMAL));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DrawIconEx(dest.dc, 4, 4, icon, 32, 32, 0, nullptr, DI_NORMAL));
     pixelsPerSecond(state, SIZE{32, 32});
 }
 BENCHMARK(DrawIconExStatus);

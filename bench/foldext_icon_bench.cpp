@@ -104,13 +104,16 @@ void IconLocationOfOnePrinter(benchmark::State& state) {
     local->EnumObjects(nullptr, SHCONTF_NONFOLDERS, &e);
     LPITEMIDLIST item = nullptr, wanted = nullptr;
     for (int i = 0; e && e->Next(1, &item, nullptr) == S_OK; ++i) {
-        if (i == count / 2) wanted = item;
-        else ILFree(item);
+        if (i == count / 2)
+            wanted = item;
+        else
+            ILFree(item);
     }
     if (e) e->Release();
     IExtractIconA* icon = nullptr;
-    if (!wanted || FAILED(local->GetUIObjectOf(nullptr, 1, const_cast<PCUITEMID_CHILD_ARRAY>(&wanted),
-                                               IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)))) {
+    if (!wanted ||
+        FAILED(local->GetUIObjectOf(nullptr, 1, const_cast<PCUITEMID_CHILD_ARRAY>(&wanted), IID_IExtractIconA,
+                                    nullptr, reinterpret_cast<void**>(&icon)))) {
         state.SkipWithError("no icon object");
         return;
     }

@@ -29,15 +29,17 @@ public:
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "FoldextViewBenchFrame";
         RegisterClassA(&wc);
-        frame = CreateWindowExA(0, wc.lpszClassName, "bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr,
-                                nullptr, nullptr);
-        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD, 0, 0, 640, 28, frame, nullptr, nullptr, nullptr);
+        frame = CreateWindowExA(0, wc.lpszClassName, "bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
+        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD, 0, 0, 640, 28, frame, nullptr, nullptr,
+                                  nullptr);
         SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         status = CreateStatusWindowA(WS_CHILD, "", frame, 2);
     }
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
+            !IsEqualGUID(riid, IID_IOleWindow))
             return E_NOINTERFACE;
         *ppv = static_cast<IShellBrowser*>(this);
         return S_OK;
@@ -159,8 +161,8 @@ void OpenTheLocalView(benchmark::State& state) {
     state.counters["printers"] = count;
     state.counters["shown"] = shown;
     state.counters["us_per_printer"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     local->Release();
 }
 
@@ -174,7 +176,8 @@ void OpenTheSystemPrinterView(benchmark::State& state) {
     LPITEMIDLIST location = nullptr;
     if (!m.ok || !m.growTo(count) || FAILED(SHGetDesktopFolder(&desktop)) ||
         FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &location)) ||
-        FAILED(desktop->BindToObject(location, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&printers)))) {
+        FAILED(desktop->BindToObject(location, nullptr, IID_IShellFolder,
+                                     reinterpret_cast<void**>(&printers)))) {
         state.SkipWithError("no system printer folder");
         return;
     }
@@ -184,7 +187,8 @@ void OpenTheSystemPrinterView(benchmark::State& state) {
         HWND window = nullptr;
         FOLDERSETTINGS settings{FVM_DETAILS, 0};
         RECT rect{0, 28, 640, 450};
-        if (FAILED(printers->CreateViewObject(browser.frame, IID_IShellView, reinterpret_cast<void**>(&view))) ||
+        if (FAILED(
+                printers->CreateViewObject(browser.frame, IID_IShellView, reinterpret_cast<void**>(&view))) ||
             FAILED(view->CreateViewWindow(nullptr, &settings, &browser, &rect, &window))) {
             state.SkipWithError("the view did not open");
             if (view) view->Release();
@@ -202,12 +206,19 @@ void OpenTheSystemPrinterView(benchmark::State& state) {
 // Both views at each size in turn: the machine's printers only grow, so one family runs them in
 // the order 100, 1,000, 10,000, the system view first.
 void OpenAView(benchmark::State& state) {
-    if (state.range(1)) OpenTheLocalView(state);
-    else OpenTheSystemPrinterView(state);
+    if (state.range(1))
+        OpenTheLocalView(state);
+    else
+        OpenTheSystemPrinterView(state);
 }
 BENCHMARK(OpenAView)
     ->ArgNames({"printers", "local"})
-    ->Args({100, 0})->Args({100, 1})->Args({1000, 0})->Args({1000, 1})->Args({10000, 0})->Args({10000, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -75,14 +75,19 @@ void ChangeToShownStatus(benchmark::State& state) {
     HWND main = nullptr, pane = nullptr;
     if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter())
         library = LoadLibraryA(LAMPWIN_LIBRARY);
-    auto initialize = library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow")) : nullptr;
-    auto display = library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    auto destroy = library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
+    auto initialize =
+        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
+                : nullptr;
+    auto display =
+        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
+    auto destroy =
+        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "LampwinBenchHost";
     RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                nullptr, nullptr);
     std::string name = kPrinter;
     HWND jobArea = nullptr;
     HACCEL keys = nullptr;
@@ -112,8 +117,10 @@ void ChangeToShownStatus(benchmark::State& state) {
         const std::string expected = set ? noPaper : ready;
         double cpuStart = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
         double start = clockSeconds(CLOCK_MONOTONIC);
-        if (set) stathub::sim::setCondition(kPrinter, "no-paper", detail);
-        else stathub::sim::clearCondition(kPrinter, "no-paper");
+        if (set)
+            stathub::sim::setCondition(kPrinter, "no-paper", detail);
+        else
+            stathub::sim::clearCondition(kPrinter, "no-paper");
         bool shown = false;
         double end = start + 5;
         while (!shown && clockSeconds(CLOCK_MONOTONIC) < end) {

@@ -20,8 +20,8 @@ LRESULT CALLBACK parentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == LVN_GETDISPINFOA) {
         auto* di = reinterpret_cast<NMLVDISPINFOA*>(lp);
         if (di->item.mask & LVIF_TEXT)
-            std::snprintf(di->item.pszText, size_t(di->item.cchTextMax), "Printer %05ld col %d", long(di->item.lParam),
-                          di->item.iSubItem);
+            std::snprintf(di->item.pszText, size_t(di->item.cchTextMax), "Printer %05ld col %d",
+                          long(di->item.lParam), di->item.iSubItem);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
@@ -32,8 +32,8 @@ int CALLBACK byParam(LPARAM a, LPARAM b, LPARAM) { return a < b ? -1 : a > b ? 1
 HWND g_parent = nullptr;
 
 HWND makeList() {
-    HWND lv = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 600, 400, g_parent,
-                              nullptr, nullptr, nullptr);
+    HWND lv = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 0, 0, 600, 400,
+                              g_parent, nullptr, nullptr, nullptr);
     const char* titles[] = {"Name", "Status", "Jobs"};
     for (int c = 0; c < 3; ++c) {
         LVCOLUMNA col{};
@@ -81,8 +81,9 @@ void BM_SortCallbackItems(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Back to the unsorted order: reverse by a comparison that inverts the data's order.
-        SendMessageA(lv, LVM_SORTITEMS, 0,
-                     reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int { return (a * 31 % 97) - (b * 31 % 97); }));
+        SendMessageA(lv, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
+                         return (a * 31 % 97) - (b * 31 % 97);
+                     }));
         state.ResumeTiming();
         SendMessageA(lv, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&byParam));
     }
@@ -113,8 +114,8 @@ int main(int argc, char** argv) {
     wc.lpfnWndProc = parentProc;
     wc.lpszClassName = "ListViewBenchParent";
     RegisterClassA(&wc);
-    g_parent = CreateWindowExA(0, "ListViewBenchParent", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                               nullptr, nullptr, nullptr, nullptr);
+    g_parent = CreateWindowExA(0, "ListViewBenchParent", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                               480, nullptr, nullptr, nullptr, nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -92,10 +92,13 @@ void BM_SetValueEightProcesses(benchmark::State& state) {
             if (pids[p] == 0) {
                 HKEY keys[4];
                 for (int k = 0; k < 4; ++k)
-                    RegCreateKeyA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\Bench\\Shared" + std::to_string(k)).c_str(), &keys[k]);
+                    RegCreateKeyA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\Bench\\Shared" + std::to_string(k)).c_str(),
+                                  &keys[k]);
                 std::string name = "W" + std::to_string(p);
                 for (DWORD i = 0; i < kWrites; ++i)
-                    if (RegSetValueExA(keys[i % 4], name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4)) ::_exit(1);
+                    if (RegSetValueExA(keys[i % 4], name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i),
+                                       4))
+                        ::_exit(1);
                 ::_exit(0);
             }
         }

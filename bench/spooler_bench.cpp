@@ -53,7 +53,8 @@ bool growTo(int n) {
     if (g_printers >= n) return g_printers == n;
     DWORD rc = inkw::registry::batch([&]() -> DWORD {
         for (; g_printers < n; ++g_printers)
-            if (!addPrinter(printerName(g_printers))) return GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
+            if (!addPrinter(printerName(g_printers)))
+                return GetLastError() ? GetLastError() : ERROR_GEN_FAILURE;
         return ERROR_SUCCESS;
     });
     return rc == ERROR_SUCCESS;
@@ -87,7 +88,8 @@ void BM_EnumPrintersLevel2(benchmark::State& state) {
 void BM_RawSqlitePrinterRows(benchmark::State& state) {
     if (!setUp(state)) return;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(inkw::registry::currentDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(inkw::registry::currentDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         state.SkipWithError("the database did not open");
         return;
     }
@@ -99,7 +101,8 @@ void BM_RawSqlitePrinterRows(benchmark::State& state) {
         if (end == std::string::npos) end = path.size();
         std::string part = path.substr(start, end - start);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE", -1, &s, nullptr);
+        sqlite3_prepare_v2(db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2 COLLATE NOCASE", -1, &s,
+                           nullptr);
         sqlite3_bind_int64(s, 1, id);
         sqlite3_bind_blob(s, 2, part.data(), static_cast<int>(part.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(s) == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
@@ -116,7 +119,8 @@ void BM_RawSqlitePrinterRows(benchmark::State& state) {
         size_t rows = 0, bytes = 0;
         while (sqlite3_step(q) == SQLITE_ROW) {
             ++rows;
-            bytes += static_cast<size_t>(sqlite3_column_bytes(q, 0) + sqlite3_column_bytes(q, 1) + sqlite3_column_bytes(q, 3));
+            bytes += static_cast<size_t>(sqlite3_column_bytes(q, 0) + sqlite3_column_bytes(q, 1) +
+                                         sqlite3_column_bytes(q, 3));
         }
         sqlite3_reset(q);
         if (rows < static_cast<size_t>(state.range(0))) {
@@ -170,7 +174,8 @@ public:
     explicit Browser(HWND frame) : frame_(frame) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
+            !IsEqualGUID(riid, IID_IOleWindow))
             return E_NOINTERFACE;
         *ppv = static_cast<IShellBrowser*>(this);
         return S_OK;
@@ -213,7 +218,8 @@ IShellFolder* printerFolder() {
     IShellFolder* desktop = nullptr;
     LPITEMIDLIST pidl = nullptr;
     IShellFolder* folder = nullptr;
-    if (SHGetDesktopFolder(&desktop) == S_OK && SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &pidl) == S_OK)
+    if (SHGetDesktopFolder(&desktop) == S_OK &&
+        SHGetSpecialFolderLocation(nullptr, CSIDL_PRINTERS, &pidl) == S_OK)
         desktop->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder));
     if (pidl) ILFree(pidl);
     if (desktop) desktop->Release();
@@ -243,8 +249,8 @@ void BM_OpenPrinterFolderView(benchmark::State& state) {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "BenchFrame";
     RegisterClassA(&wc);
-    HWND frame = CreateWindowExA(0, "BenchFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND frame = CreateWindowExA(0, "BenchFrame", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr,
+                                 nullptr, nullptr, nullptr);
     Browser browser(frame);
     for (auto _ : state) {
         IShellView* view = nullptr;
@@ -304,8 +310,8 @@ void BM_IconLocationOfEveryItem(benchmark::State& state) {
         for (LPITEMIDLIST item : items) {
             IExtractIconA* icon = nullptr;
             PCUITEMID_CHILD one[] = {item};
-            if (folder->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)) ==
-                    S_OK &&
+            if (folder->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, nullptr,
+                                      reinterpret_cast<void**>(&icon)) == S_OK &&
                 icon) {
                 char file[MAX_PATH];
                 int index = 0;

@@ -62,10 +62,12 @@ void ChangeToMessageAcrossProcesses(benchmark::State& state) {
     wc.lpfnWndProc = benchProc;
     wc.lpszClassName = "StathubBench";
     RegisterClassA(&wc);
-    HWND me = CreateWindowExA(0, wc.lpszClassName, "bench", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    HWND me =
+        CreateWindowExA(0, wc.lpszClassName, "bench", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     const char* argv[] = {STATHUB_BENCH_PEER, STATHUB_LIBRARY, "Bench 450", nullptr};
     pid_t pid = 0;
-    if (!me || posix_spawn(&pid, STATHUB_BENCH_PEER, nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
+    if (!me ||
+        posix_spawn(&pid, STATHUB_BENCH_PEER, nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
         !pumpUntil(g_ready, 10000000)) {
         state.SkipWithError("the peer did not start");
         if (pid) kill(pid, SIGKILL);
@@ -78,8 +80,10 @@ void ChangeToMessageAcrossProcesses(benchmark::State& state) {
         g_heardAt = 0;
         int64_t start = monotonicUs();
         set = !set;
-        if (set) stathub::sim::setCondition("Bench 450", "offline");
-        else stathub::sim::clearCondition("Bench 450", "offline");
+        if (set)
+            stathub::sim::setCondition("Bench 450", "offline");
+        else
+            stathub::sim::clearCondition("Bench 450", "offline");
         bool heard = false;
         int64_t end = start + 2000000;
         while (!heard && monotonicUs() < end) {

@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     }
     hub::HMANAGER m = nullptr;
     hub::HNOTIFY n = 0;
-    if (!g_bench || !me || open(argv[2], 0, 3, &m) != 0 || notify(m, "CurrentStatus", me, WM_USER + 24, &n) != 0) return 4;
+    if (!g_bench || !me || open(argv[2], 0, 3, &m) != 0 ||
+        notify(m, "CurrentStatus", me, WM_USER + 24, &n) != 0)
+        return 4;
     PostMessageA(g_bench, WM_USER + 2, 0, 0);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);

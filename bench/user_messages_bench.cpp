@@ -30,7 +30,8 @@ HWND benchWindow() {
         wc.lpfnWndProc = benchProc;
         wc.lpszClassName = "InkwHost";
         RegisterClassA(&wc);
-        return CreateWindowExA(0, "InkwHost", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "InkwHost", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
     }();
     return h;
 }
@@ -94,7 +95,8 @@ BENCHMARK(BM_PostToOtherProcessAndBack)->UseRealTime();
 
 int main(int argc, char** argv) {
     // A machine of its own, so the benchmark neither sees nor disturbs another one's desktop.
-    std::string root = (std::filesystem::temp_directory_path() / ("inkw-bench-" + std::to_string(::getpid()))).string();
+    std::string root =
+        (std::filesystem::temp_directory_path() / ("inkw-bench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(root);
     ::setenv("INKWARDEN_ROOT", root.c_str(), 1);
     benchmark::Initialize(&argc, argv);

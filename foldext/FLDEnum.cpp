@@ -34,17 +34,19 @@ STDMETHODIMP FLDEnum::Next(ULONG, PITEMID_CHILD* rgelt, ULONG* pceltFetched) {
 
     for (;;) {
         HKEY names = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNameSpaceKey, 0, KEY_READ, &names) != ERROR_SUCCESS) return S_FALSE;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNameSpaceKey, 0, KEY_READ, &names) != ERROR_SUCCESS)
+            return S_FALSE;
         DWORD count = 0, longest = 0;
-        if (RegQueryInfoKeyA(names, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr) != ERROR_SUCCESS ||
+        if (RegQueryInfoKeyA(names, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
             index_ >= count) {
             RegCloseKey(names);
             return S_FALSE;
         }
         std::vector<char> subkey(longest + 1);
         DWORD length = static_cast<DWORD>(subkey.size());
-        if (RegEnumKeyExA(names, index_, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+        if (RegEnumKeyExA(names, index_, subkey.data(), &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
             RegCloseKey(names);
             return S_FALSE;
         }
@@ -72,7 +74,8 @@ STDMETHODIMP FLDEnum::Next(ULONG, PITEMID_CHILD* rgelt, ULONG* pceltFetched) {
         name[sizeof name - 1] = '\0';
         if (!hasId) id = 1000 + index_;
 
-        LPITEMIDLIST item = makeElementId(clsid, static_cast<USHORT>(id & 0xFFFF), std::string(name, strnlen(name, size)));
+        LPITEMIDLIST item =
+            makeElementId(clsid, static_cast<USHORT>(id & 0xFFFF), std::string(name, strnlen(name, size)));
         if (!item) return E_OUTOFMEMORY;
         ++index_;
 

@@ -80,7 +80,8 @@ STDMETHODIMP FLDFolder::ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_R
 STDMETHODIMP FLDFolder::EnumObjects(HWND hwndOwner, SHCONTF grfFlags, IEnumIDList** ppenum) {
     if (!ppenum) return E_POINTER;
     *ppenum = nullptr;
-    return FLDEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenum), this, hwndOwner, grfFlags);
+    return FLDEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenum), this, hwndOwner,
+                                   grfFlags);
 }
 
 STDMETHODIMP FLDFolder::BindToObject(PCUIDLIST_RELATIVE pidl, LPBC, REFIID, void** ppv) {
@@ -93,7 +94,8 @@ STDMETHODIMP FLDFolder::BindToObject(PCUIDLIST_RELATIVE pidl, LPBC, REFIID, void
     if (!readType(pidl, type) || type != kElementType || !readElement(pidl, clsid, id)) return E_INVALIDARG;
     CoInitialize(nullptr);  // the element may live on a thread that never initialised COM
     ComPtr<IShellFolder> folder;
-    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder, folder.putVoid())) || !folder)
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder, folder.putVoid())) ||
+        !folder)
         return S_FALSE;
     HRESULT hr = S_OK;
     ComPtr<IPersistFolder> persist;
@@ -124,7 +126,8 @@ STDMETHODIMP FLDFolder::CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_R
 STDMETHODIMP FLDFolder::CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    if (IsEqualGUID(riid, IID_IShellView)) return FLDView::createInstance(riid, ppv, static_cast<IShellFolder*>(this), hwndOwner);
+    if (IsEqualGUID(riid, IID_IShellView))
+        return FLDView::createInstance(riid, ppv, static_cast<IShellFolder*>(this), hwndOwner);
     return E_NOINTERFACE;
 }
 
@@ -169,8 +172,8 @@ STDMETHODIMP FLDFolder::GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, 
     return S_OK;
 }
 
-STDMETHODIMP FLDFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
-                                      void** ppv) {
+STDMETHODIMP FLDFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid,
+                                      UINT*, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (IsEqualGUID(riid, IID_IExtractIconA)) {

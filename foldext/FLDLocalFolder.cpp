@@ -110,8 +110,8 @@ STDMETHODIMP FLDLocalFolder::GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY ap
     return hr;
 }
 
-STDMETHODIMP FLDLocalFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid,
-                                           UINT* rgfReserved, void** ppv) {
+STDMETHODIMP FLDLocalFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl,
+                                           REFIID riid, UINT* rgfReserved, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!printers_) return E_FAIL;

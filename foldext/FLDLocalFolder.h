@@ -11,7 +11,9 @@
 
 namespace foldext {
 
-class FLDLocalFolder final : public IShellFolder, public IPersistFolder, public inkw::com::Object<FLDLocalFolder> {
+class FLDLocalFolder final : public IShellFolder,
+                             public IPersistFolder,
+                             public inkw::com::Object<FLDLocalFolder> {
 public:
     FLDLocalFolder() = default;
     ~FLDLocalFolder() override;

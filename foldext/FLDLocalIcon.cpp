@@ -30,7 +30,8 @@ const InterfaceEntry* FLDLocalIcon::interfaces() {
     return table;
 }
 
-STDMETHODIMP FLDLocalIcon::GetIconLocation(UINT, LPSTR pszIconFile, UINT cchMax, int* piIndex, UINT* pwFlags) {
+STDMETHODIMP FLDLocalIcon::GetIconLocation(UINT, LPSTR pszIconFile, UINT cchMax, int* piIndex,
+                                           UINT* pwFlags) {
     if (!pszIconFile || !piIndex || !pwFlags) return E_POINTER;
     if (!printers_ || !item_) return E_FAIL;
     STRRET parse{};

@@ -67,14 +67,16 @@ HRESULT FLDLocalMenu::create(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl,
     if (!menu) return E_OUTOFMEMORY;
     menu->owner_ = owner;
     menu->count_ = cidl;
-    HRESULT hr = cidl ? printers->GetUIObjectOf(owner, cidl, apidl, IID_IContextMenu, nullptr, menu->inner_.putVoid())
-                      : printers->CreateViewObject(owner, IID_IContextMenu, menu->inner_.putVoid());
+    HRESULT hr =
+        cidl ? printers->GetUIObjectOf(owner, cidl, apidl, IID_IContextMenu, nullptr, menu->inner_.putVoid())
+             : printers->CreateViewObject(owner, IID_IContextMenu, menu->inner_.putVoid());
     if (FAILED(hr) || !menu->inner_) return E_FAIL;
     IShellBrowser* browser = lastViewBrowser();
     for (const ExtensionEntry& entry : extensions) {
         if (!entry.folder || !extensionTakesPart(entry, browser)) continue;
         Element element;
-        hr = cidl ? entry.folder->GetUIObjectOf(owner, cidl, apidl, IID_IContextMenu, nullptr, element.menu.putVoid())
+        hr = cidl ? entry.folder->GetUIObjectOf(owner, cidl, apidl, IID_IContextMenu, nullptr,
+                                                element.menu.putVoid())
                   : entry.folder->CreateViewObject(owner, IID_IContextMenu, element.menu.putVoid());
         // An element with nothing to offer here is left out.
         if (FAILED(hr) || !element.menu) continue;
@@ -95,7 +97,8 @@ UINT FLDLocalMenu::mergeNewPopup(HMENU hmenu, UINT uFlags, UINT idCmdFirst, UINT
     SetMenuItemInfoA(source, 0, TRUE, &info);
     UINT src = uFlags & kMenuSourceMask;
     UINT position = 2;
-    if (src != 0 && count_ != 0) position = static_cast<UINT>(static_cast<int>(GetMenuDefaultItem(hmenu, TRUE, 0)) + 1);
+    if (src != 0 && count_ != 0)
+        position = static_cast<UINT>(static_cast<int>(GetMenuDefaultItem(hmenu, TRUE, 0)) + 1);
     UINT popupId = idCmdFirst + innerCount_;
     UINT next = MergeMenus(hmenu, source, position, popupId, idCmdLast, TRUE, TRUE);
     DestroyMenu(source);
@@ -112,7 +115,8 @@ STDMETHODIMP FLDLocalMenu::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT id
     UINT src = uFlags & kMenuSourceMask;
     bool fileMenu = (uFlags & (kMenuSourceMask | kMenuFromTools)) == kMenuFromFile;
     if (src == 0 || fileMenu) {
-        HRESULT hr = inner_->QueryContextMenu(hmenu, indexMenu, idCmdFirst, idCmdLast, uFlags & ~kMenuSourceMask);
+        HRESULT hr =
+            inner_->QueryContextMenu(hmenu, indexMenu, idCmdFirst, idCmdLast, uFlags & ~kMenuSourceMask);
         if (SUCCEEDED(hr)) innerCount_ = HRESULT_CODE(hr);
     }
     UINT running = innerCount_;
@@ -127,12 +131,13 @@ STDMETHODIMP FLDLocalMenu::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT id
         int position = elementPosition(hmenu);
         if (first) {
             int items = GetMenuItemCount(hmenu);
-            if (position > 0 && position < items && !isSeparatorAt(hmenu, position) && !isSeparatorAt(hmenu, position - 1))
+            if (position > 0 && position < items && !isSeparatorAt(hmenu, position) &&
+                !isSeparatorAt(hmenu, position - 1))
                 InsertMenuA(hmenu, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
             first = false;
         }
-        HRESULT hr = element.menu->QueryContextMenu(hmenu, static_cast<UINT>(position), idCmdFirst + running, idCmdLast,
-                                                    uFlags);
+        HRESULT hr = element.menu->QueryContextMenu(hmenu, static_cast<UINT>(position), idCmdFirst + running,
+                                                    idCmdLast, uFlags);
         if (SUCCEEDED(hr)) running += HRESULT_CODE(hr) & 0xFFFF;
     }
     end_ = running;
@@ -179,7 +184,8 @@ STDMETHODIMP FLDLocalMenu::GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pR
     if (idCmd < firstElementBase() || idCmd == kNewPopupCommand) {
         if (idCmd == kNewPopupCommand || idCmd == innerCount_ + kAddPrinterCommand - 1)
             return copyText(IDS_HELP_NEW_POPUP, uType, pszName, cchMax);
-        if (idCmd == innerCount_ + kAddPrinterCommand) return copyText(IDS_HELP_ADD_PRINTER, uType, pszName, cchMax);
+        if (idCmd == innerCount_ + kAddPrinterCommand)
+            return copyText(IDS_HELP_ADD_PRINTER, uType, pszName, cchMax);
         return S_OK;
     }
     const Element* element = ownerOf(static_cast<UINT>(idCmd));

@@ -24,9 +24,11 @@ public:
                           const std::vector<ExtensionEntry>& extensions, REFIID riid, void** ppv);
 
     // IContextMenu
-    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override;
+    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
+                                  UINT uFlags) override;
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override;
-    STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pReserved, LPSTR pszName, UINT cchMax) override;
+    STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pReserved, LPSTR pszName,
+                                  UINT cchMax) override;
 
 private:
     struct Element {

@@ -77,7 +77,8 @@ std::string nameOf(IShellFolder* folder, LPCITEMIDLIST item) {
 FLDLocalView::FLDLocalView() : HostedView(Kind::Local, nullptr, nullptr, nullptr) {}
 
 FLDLocalView::FLDLocalView(FLDLocalFolder* folder, HWND owner)
-    : HostedView(Kind::Local, static_cast<IShellFolder*>(folder), folder ? folder->printers() : nullptr, owner),
+    : HostedView(Kind::Local, static_cast<IShellFolder*>(folder), folder ? folder->printers() : nullptr,
+                 owner),
       local_(folder) {}
 
 FLDLocalView::~FLDLocalView() {
@@ -99,8 +100,8 @@ const InterfaceEntry* FLDLocalView::interfaces() {
 
 // ---- IShellView ----
 
-STDMETHODIMP FLDLocalView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb,
-                                            RECT* prcView, HWND* phWnd) {
+STDMETHODIMP FLDLocalView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs,
+                                            IShellBrowser* psb, RECT* prcView, HWND* phWnd) {
     if (phWnd) *phWnd = nullptr;
     if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
     if (!local_) return E_FAIL;
@@ -128,7 +129,8 @@ STDMETHODIMP FLDLocalView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSE
     window_ = hwnd;
     if (!subclassWindow()) return fail(E_UNEXPECTED);
     if (!findList()) return fail(E_UNEXPECTED);
-    if (FAILED(psb->GetControlWindow(FCW_TOOLBAR, &toolbar_)) || FAILED(psb->GetControlWindow(FCW_STATUS, &status_)))
+    if (FAILED(psb->GetControlWindow(FCW_TOOLBAR, &toolbar_)) ||
+        FAILED(psb->GetControlWindow(FCW_STATUS, &status_)))
         return fail(E_UNEXPECTED);
     adjustStyles();
     hideAddPrinterEntry();
@@ -209,7 +211,8 @@ LRESULT FLDLocalView::onListNotify(NMHDR* header) {
         case NM_RETURN:
         case NM_DBLCLK:
             return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
-        default: return HostedView::onListNotify(header);
+        default:
+            return HostedView::onListNotify(header);
     }
 }
 
@@ -227,13 +230,15 @@ bool FLDLocalView::onOwnCommand(UINT command, WPARAM wParam, LPARAM lParam) {
 
 void FLDLocalView::onItemChanged(NMLISTVIEW* change) {
     if (painting_) return;
-    if (large_ && reinterpret_cast<HIMAGELIST>(SendMessageA(list_, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)) != large_)
+    if (large_ &&
+        reinterpret_cast<HIMAGELIST>(SendMessageA(list_, LVM_GETIMAGELIST, LVSIL_NORMAL, 0)) != large_)
         paintIcons();
     if (change->uChanged & LVIF_IMAGE) {
         LVITEMA row{};
         row.mask = LVIF_IMAGE;
         row.iItem = change->iItem;
-        if (SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row)) && row.iImage != change->iItem)
+        if (SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row)) &&
+            row.iImage != change->iItem)
             repaintItem(change->iItem);
         return;
     }
@@ -246,7 +251,8 @@ void FLDLocalView::adjustStyles() {
     if (!list_ || !header_) return;
     // Column headers cannot be clicked: the printers keep the system view's order.
     SetWindowLongPtrA(list_, GWL_STYLE, GetWindowLongPtrA(list_, GWL_STYLE) | LVS_NOSORTHEADER);
-    SetWindowLongPtrA(header_, GWL_STYLE, GetWindowLongPtrA(header_, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS));
+    SetWindowLongPtrA(header_, GWL_STYLE,
+                      GetWindowLongPtrA(header_, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS));
     InvalidateRect(header_, nullptr, TRUE);
 }
 
@@ -264,7 +270,8 @@ void FLDLocalView::hideAddPrinterEntry() {
     int count = itemCount(list_);
     for (int i = 0; i < count; ++i) {
         std::string text = itemText(list_, i);
-        if (lstrcmpiA(text.c_str(), addPrinterName(0).c_str()) != 0 && lstrcmpiA(text.c_str(), addPrinterName(1).c_str()) != 0)
+        if (lstrcmpiA(text.c_str(), addPrinterName(0).c_str()) != 0 &&
+            lstrcmpiA(text.c_str(), addPrinterName(1).c_str()) != 0)
             continue;
         SendMessageA(list_, LVM_DELETEITEM, static_cast<WPARAM>(i), 0);
         SendMessageA(list_, LVM_ARRANGE, LVA_DEFAULT, 0);
@@ -304,7 +311,8 @@ bool FLDLocalView::iconsOf(LPCITEMIDLIST item, HICON& large, HICON& small, int& 
     large = small = nullptr;
     index = 0;
     ComPtr<IExtractIconA> icon;
-    if (FAILED(folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, icon.putVoid())) || !icon)
+    if (FAILED(folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, icon.putVoid())) ||
+        !icon)
         return false;
     char file[MAX_PATH] = {};
     UINT flags = 0;
@@ -330,7 +338,8 @@ void FLDLocalView::setItemImage(int item, int image, int iconIndex) {
     SendMessageA(list_, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&row));
     // A printer that cannot print now (working offline) is drawn ghosted.
     UINT wanted = iconIndex != 0 ? LVIS_CUT : 0;
-    if ((static_cast<UINT>(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_CUT)) & LVIS_CUT) != wanted) {
+    if ((static_cast<UINT>(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(item), LVIS_CUT)) &
+         LVIS_CUT) != wanted) {
         LVITEMA state{};
         state.stateMask = LVIS_CUT;
         state.state = wanted;
@@ -346,7 +355,8 @@ void FLDLocalView::paintIcons() {
         saved_[2] = reinterpret_cast<HIMAGELIST>(SendMessageA(list_, LVM_GETIMAGELIST, LVSIL_STATE, 0));
         savedLists_ = true;
     }
-    SetWindowLongPtrA(list_, GWL_STYLE, GetWindowLongPtrA(list_, GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_SHAREIMAGELISTS));
+    SetWindowLongPtrA(list_, GWL_STYLE,
+                      GetWindowLongPtrA(list_, GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_SHAREIMAGELISTS));
     int count = itemCount(list_);
     int cx = GetSystemMetrics(SM_CXICON), cxSmall = GetSystemMetrics(SM_CXSMICON);
     HIMAGELIST large = ImageList_Create(cx, cx, ILC_MASK | ILC_COLOR24, count > 0 ? count : 1, 16);
@@ -359,7 +369,8 @@ void FLDLocalView::paintIcons() {
     // One enumeration of the folder for the whole pass: every printer by its name.
     std::unordered_map<std::string, LPITEMIDLIST> byName;
     ComPtr<IEnumIDList> items;
-    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) && items) {
+    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) &&
+        items) {
         LPITEMIDLIST item = nullptr;
         while (items->Next(1, &item, nullptr) == S_OK && item) {
             if (!byName.emplace(keyOf(nameOf(system_.get(), item)), item).second) ILFree(item);
@@ -397,11 +408,14 @@ void FLDLocalView::repaintItem(int item) {
     std::string key = keyOf(itemText(list_, item));
     LPITEMIDLIST match = nullptr;
     ComPtr<IEnumIDList> items;
-    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) && items) {
+    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) &&
+        items) {
         LPITEMIDLIST next = nullptr;
         while (!match && items->Next(1, &next, nullptr) == S_OK && next) {
-            if (keyOf(nameOf(system_.get(), next)) == key) match = next;
-            else ILFree(next);
+            if (keyOf(nameOf(system_.get(), next)) == key)
+                match = next;
+            else
+                ILFree(next);
             next = nullptr;
         }
     }
@@ -457,7 +471,8 @@ void FLDLocalView::createExtensions(LPCFOLDERSETTINGS pfs, IShellBrowser* psb, R
     for (const ExtensionEntry& entry : local_->extensions()) {
         if (!entry.folder || !extensionTakesPart(entry, psb)) continue;
         ComPtr<IShellView> extension;
-        if (FAILED(entry.folder->GetUIObjectOf(window_, 0, nullptr, IID_IShellView, nullptr, extension.putVoid())) ||
+        if (FAILED(entry.folder->GetUIObjectOf(window_, 0, nullptr, IID_IShellView, nullptr,
+                                               extension.putVoid())) ||
             !extension)
             continue;
         HWND list = list_;

@@ -21,8 +21,8 @@ public:
 
     // IShellView
     STDMETHODIMP Refresh() override;
-    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
-                                  HWND* phWnd) override;
+    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb,
+                                  RECT* prcView, HWND* phWnd) override;
     STDMETHODIMP DestroyViewWindow() override;
     STDMETHODIMP SaveViewState() override;
 
@@ -46,7 +46,7 @@ private:
     void destroyExtensions();
 
     FLDLocalFolder* local_ = nullptr;  // held through folder_
-    HIMAGELIST saved_[3] = {};        // the system view's normal, small and state lists
+    HIMAGELIST saved_[3] = {};         // the system view's normal, small and state lists
     bool savedLists_ = false;
     HIMAGELIST large_ = nullptr, small_ = nullptr;
     bool painting_ = false;

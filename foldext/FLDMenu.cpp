@@ -52,7 +52,8 @@ STDMETHODIMP FLDMenu::GetCommandString(UINT_PTR idCmd, UINT uType, UINT*, LPSTR 
     HINSTANCE module = inkw::com::thisModule();
     // A caller asking for the wide form hands a wide buffer.
     if (uType & GCS_UNICODE)
-        LoadStringW(module, IDS_ELEMENT_OPEN_HELP, reinterpret_cast<LPWSTR>(pszName), static_cast<int>(cchMax));
+        LoadStringW(module, IDS_ELEMENT_OPEN_HELP, reinterpret_cast<LPWSTR>(pszName),
+                    static_cast<int>(cchMax));
     else
         LoadStringA(module, IDS_ELEMENT_OPEN_HELP, pszName, static_cast<int>(cchMax));
     return S_OK;

@@ -18,9 +18,11 @@ public:
     INKW_COM_IUNKNOWN
 
     // IContextMenu
-    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override;
+    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
+                                  UINT uFlags) override;
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override;
-    STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pReserved, LPSTR pszName, UINT cchMax) override;
+    STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT* pReserved, LPSTR pszName,
+                                  UINT cchMax) override;
 
 private:
     inkw::com::ComPtr<IShellFolder> folder_;

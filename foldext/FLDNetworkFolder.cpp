@@ -81,7 +81,8 @@ STDMETHODIMP FLDNetworkFolder::Initialize(PCIDLIST_ABSOLUTE pidl) {
 
 // ---- IShellFolder ----
 
-STDMETHODIMP FLDNetworkFolder::ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE* ppidl, ULONG*) {
+STDMETHODIMP FLDNetworkFolder::ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE* ppidl,
+                                                ULONG*) {
     if (ppidl) *ppidl = nullptr;
     return E_NOTIMPL;
 }
@@ -90,8 +91,8 @@ STDMETHODIMP FLDNetworkFolder::EnumObjects(HWND hwndOwner, SHCONTF grfFlags, IEn
     if (!ppenum) return E_POINTER;
     *ppenum = nullptr;
     if (!wrapped_) return E_FAIL;
-    return FLDNetworkEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenum), relative_, hwndOwner,
-                                          grfFlags);
+    return FLDNetworkEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(ppenum), relative_,
+                                          hwndOwner, grfFlags);
 }
 
 STDMETHODIMP FLDNetworkFolder::BindToObject(PCUIDLIST_RELATIVE pidl, LPBC, REFIID riid, void** ppv) {
@@ -151,23 +152,25 @@ STDMETHODIMP FLDNetworkFolder::GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY 
     return hr;
 }
 
-STDMETHODIMP FLDNetworkFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid,
-                                             UINT* rgfReserved, void** ppv) {
+STDMETHODIMP FLDNetworkFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl,
+                                             REFIID riid, UINT* rgfReserved, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (!wrapped_) return E_FAIL;
     if (IsEqualGUID(riid, IID_IExtractIconA)) {
         if (cidl != 1 || !apidl || !apidl[0]) return E_INVALIDARG;
         ComPtr<IExtractIconA> inner;
-        HRESULT hr = wrapped_->GetUIObjectOf(hwndOwner, 1, apidl, IID_IExtractIconA, nullptr, inner.putVoid());
+        HRESULT hr =
+            wrapped_->GetUIObjectOf(hwndOwner, 1, apidl, IID_IExtractIconA, nullptr, inner.putVoid());
         if (FAILED(hr)) return hr;
         return FLDNetworkIcon::createInstance(riid, ppv, inner);
     }
     if (IsEqualGUID(riid, IID_IContextMenu)) {
         if (cidl && !apidl) return E_INVALIDARG;
         ComPtr<IContextMenu> inner;
-        HRESULT hr = cidl ? wrapped_->GetUIObjectOf(hwndOwner, cidl, apidl, IID_IContextMenu, nullptr, inner.putVoid())
-                          : wrapped_->CreateViewObject(hwndOwner, IID_IContextMenu, inner.putVoid());
+        HRESULT hr =
+            cidl ? wrapped_->GetUIObjectOf(hwndOwner, cidl, apidl, IID_IContextMenu, nullptr, inner.putVoid())
+                 : wrapped_->CreateViewObject(hwndOwner, IID_IContextMenu, inner.putVoid());
         if (FAILED(hr)) return hr;
         return FLDNetworkMenu::createInstance(riid, ppv, inner);
     }

@@ -6,7 +6,9 @@
 
 namespace foldext {
 
-class FLDNetworkFolder final : public IShellFolder, public IPersistFolder, public inkw::com::Object<FLDNetworkFolder> {
+class FLDNetworkFolder final : public IShellFolder,
+                               public IPersistFolder,
+                               public inkw::com::Object<FLDNetworkFolder> {
 public:
     FLDNetworkFolder() = default;
     ~FLDNetworkFolder() override;

@@ -20,7 +20,8 @@ const InterfaceEntry* FLDNetworkIcon::interfaces() {
 STDMETHODIMP FLDNetworkIcon::GetIconLocation(UINT uFlags, LPSTR pszIconFile, UINT cchMax, int* piIndex,
                                              UINT* pwFlags) {
     if (!inner_) return E_FAIL;
-    return inner_->GetIconLocation(uFlags & ~static_cast<UINT>(GIL_OPENICON), pszIconFile, cchMax, piIndex, pwFlags);
+    return inner_->GetIconLocation(uFlags & ~static_cast<UINT>(GIL_OPENICON), pszIconFile, cchMax, piIndex,
+                                   pwFlags);
 }
 
 STDMETHODIMP FLDNetworkIcon::Extract(LPCSTR pszFile, UINT nIconIndex, HICON* phiconLarge, HICON* phiconSmall,

@@ -27,7 +27,8 @@ UINT insertedMessage() {
 FLDNetworkView::FLDNetworkView() : HostedView(Kind::Network, nullptr, nullptr, nullptr) {}
 
 FLDNetworkView::FLDNetworkView(FLDNetworkFolder* folder, HWND owner)
-    : HostedView(Kind::Network, static_cast<IShellFolder*>(folder), folder ? folder->wrapped() : nullptr, owner) {}
+    : HostedView(Kind::Network, static_cast<IShellFolder*>(folder), folder ? folder->wrapped() : nullptr,
+                 owner) {}
 
 const InterfaceEntry* FLDNetworkView::interfaces() {
     static const InterfaceEntry table[] = {
@@ -39,11 +40,12 @@ const InterfaceEntry* FLDNetworkView::interfaces() {
     return table;
 }
 
-STDMETHODIMP FLDNetworkView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb,
-                                              RECT* prcView, HWND* phWnd) {
+STDMETHODIMP FLDNetworkView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs,
+                                              IShellBrowser* psb, RECT* prcView, HWND* phWnd) {
     if (phWnd) *phWnd = nullptr;
     if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
-    ComPtr<FLDNetworkBrowser> wrapper = ComPtr<FLDNetworkBrowser>::adopt(new (std::nothrow) FLDNetworkBrowser);
+    ComPtr<FLDNetworkBrowser> wrapper =
+        ComPtr<FLDNetworkBrowser>::adopt(new (std::nothrow) FLDNetworkBrowser);
     if (!wrapper) return E_OUTOFMEMORY;
     HRESULT hr = createInner(psvPrevious, pfs, psb, prcView, wrapper.get());
     if (FAILED(hr)) {
@@ -67,7 +69,8 @@ STDMETHODIMP FLDNetworkView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDER
     if (!subclassWindow() || !findList() || !subclassList()) return fail();
     psb->GetControlWindow(FCW_TOOLBAR, &toolbar_);
     psb->GetControlWindow(FCW_STATUS, &status_);
-    SetWindowLongPtrA(header_, GWL_STYLE, GetWindowLongPtrA(header_, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS));
+    SetWindowLongPtrA(header_, GWL_STYLE,
+                      GetWindowLongPtrA(header_, GWL_STYLE) & ~static_cast<LONG_PTR>(HDS_BUTTONS));
     InvalidateRect(header_, nullptr, TRUE);
     // What the system view listed before its window was ours goes through the same filter.
     filterItems();
@@ -129,17 +132,20 @@ LRESULT FLDNetworkView::onListNotify(NMHDR* header) {
             if (!filterPosted_ && PostMessageA(window_, insertedMessage(), 0, 0)) filterPosted_ = true;
             return 0;
         case NM_RETURN:
-            return open(header, static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+            return open(header, static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                              LVNI_SELECTED)));
         case NM_DBLCLK: {
             if (GetKeyState(VK_MENU) < 0)
-                return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
+                return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom),
+                              reinterpret_cast<LPARAM>(header));
             LVHITTESTINFO hit{};
             hit.pt = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
             int item = static_cast<int>(SendMessageA(list_, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
             if (item < 0) return 0;
             return open(header, item);
         }
-        default: return HostedView::onListNotify(header);
+        default:
+            return HostedView::onListNotify(header);
     }
 }
 
@@ -147,7 +153,9 @@ LRESULT FLDNetworkView::onListNotify(NMHDR* header) {
 // a container without further folders is browsed inside foldext's network folder.
 LRESULT FLDNetworkView::open(NMHDR* header, int index) {
     LPCITEMIDLIST item = index >= 0 ? itemAt(index) : nullptr;
-    auto passed = [&] { return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header)); };
+    auto passed = [&] {
+        return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
+    };
     if (!item) return passed();
     SFGAOF attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER | SFGAO_FILESYSANCESTOR;
     if (SUCCEEDED(system_->GetAttributesOf(1, &item, &attributes))) {

@@ -17,8 +17,8 @@ public:
 
     // IShellView
     STDMETHODIMP Refresh() override;
-    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
-                                  HWND* phWnd) override;
+    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb,
+                                  RECT* prcView, HWND* phWnd) override;
     STDMETHODIMP DestroyViewWindow() override;
     STDMETHODIMP SaveViewState() override;
 

@@ -105,11 +105,12 @@ STDMETHODIMP FLDView::UIActivate(UINT uState) {
     removeCompositeMenu(browser_.get(), composite_);
     if (uState != SVUIA_DEACTIVATE) {
         if (!browser_) return E_FAIL;
-        composite_ = installCompositeMenu(browser_.get(), kRootMerges, sizeof kRootMerges / sizeof kRootMerges[0],
-                                          &settings_, list_);
+        composite_ = installCompositeMenu(browser_.get(), kRootMerges,
+                                          sizeof kRootMerges / sizeof kRootMerges[0], &settings_, list_);
         if (!composite_) return E_FAIL;
         // "Open" waits for a selection.
-        EnableMenuItem(composite_, kCommandOpen, MF_BYCOMMAND | (firstSelected() >= 0 ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(composite_, kCommandOpen,
+                       MF_BYCOMMAND | (firstSelected() >= 0 ? MF_ENABLED : MF_GRAYED));
     }
     uiState_ = uState;
     return S_OK;
@@ -137,9 +138,10 @@ STDMETHODIMP FLDView::CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTING
         browser_.reset();
         return E_FAIL;
     }
-    HWND hwnd = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                prcView->left, prcView->top, prcView->right - prcView->left,
-                                prcView->bottom - prcView->top, owner_, nullptr, inkw::com::thisModule(), this);
+    HWND hwnd =
+        CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                        prcView->left, prcView->top, prcView->right - prcView->left,
+                        prcView->bottom - prcView->top, owner_, nullptr, inkw::com::thisModule(), this);
     if (!hwnd) {
         window_ = nullptr;
         browser_.reset();
@@ -193,23 +195,31 @@ LRESULT CALLBACK FLDView::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     if (msg == WM_CREATE) return view->onCreate(hwnd) ? 0 : -1;
     if (view->window_ != hwnd) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-        case WM_SIZE: view->onSize(LOWORD(lParam), HIWORD(lParam)); return 0;
-        case WM_CONTEXTMENU: view->onContextMenu(lParam); return 0;
+        case WM_SIZE:
+            view->onSize(LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_CONTEXTMENU:
+            view->onContextMenu(lParam);
+            return 0;
         case WM_MENUSELECT:
             view->onMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
             return 0;
         case WM_COMMAND:
             if (view->onCommand(LOWORD(wParam))) return 0;
             break;
-        case WM_NOTIFY: return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
+        case WM_NOTIFY:
+            return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
         case WM_DESTROY:
             // Destroyed with its owner before DestroyViewWindow: the identifiers go with it.
             view->freeItems();
             view->list_ = nullptr;
             view->window_ = nullptr;
             break;
-        case WM_NCDESTROY: SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0); break;
-        default: break;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            break;
+        default:
+            break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -226,8 +236,9 @@ bool FLDView::createContents() {
     RECT client{};
     GetClientRect(hwnd, &client);
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | LVS_SINGLESEL | listTypeOf(settings_.ViewMode);
-    list_ = CreateWindowExA(WS_EX_CLIENTEDGE, "SysListView32", "", style, 0, 0, client.right, client.bottom, hwnd,
-                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), inkw::com::thisModule(), nullptr);
+    list_ = CreateWindowExA(WS_EX_CLIENTEDGE, "SysListView32", "", style, 0, 0, client.right, client.bottom,
+                            hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)),
+                            inkw::com::thisModule(), nullptr);
     if (!list_) return false;
 
     int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
@@ -313,13 +324,15 @@ void FLDView::loadIcons() {
     for (int i = 0; i < count; ++i) {
         LPCITEMIDLIST item = itemAt(i);
         ComPtr<IExtractIconA> extract;
-        if (FAILED(folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, extract.putVoid())) ||
+        if (FAILED(
+                folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, extract.putVoid())) ||
             !extract)
             continue;
         char file[MAX_PATH] = {};
         int index = 0;
         UINT flags = 0;
-        if (FAILED(extract->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags)) || !file[0]) continue;
+        if (FAILED(extract->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags)) || !file[0])
+            continue;
         HICON large = nullptr, small = nullptr;
         if (ExtractIconExA(file, index, &large, &small, 1) > 0 && large && small) {
             int image = ImageList_ReplaceIcon(large_, -1, large);
@@ -402,14 +415,17 @@ void FLDView::onContextMenu(LPARAM lParam) {
         UpdateViewMenu(menu, &settings_);
     } else {
         LPCITEMIDLIST item = itemAt(selected);
-        if (SUCCEEDED(folder_->GetUIObjectOf(list_, 1, &item, IID_IContextMenu, nullptr, contextMenu_.putVoid())) &&
+        if (SUCCEEDED(
+                folder_->GetUIObjectOf(list_, 1, &item, IID_IContextMenu, nullptr, contextMenu_.putVoid())) &&
             contextMenu_)
             contextMenu_->QueryContextMenu(menu, 0, kFirstContextCommand, kLastContextCommand,
                                            browserHasTree(browser_.get()) ? CMF_EXPLORE : CMF_NORMAL);
     }
-    UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
-    if (command && !onCommand(command) && contextMenu_) invokeContextCommand(contextMenu_.get(), window_, command);
+    if (command && !onCommand(command) && contextMenu_)
+        invokeContextCommand(contextMenu_.get(), window_, command);
     contextMenu_.reset();
 }
 
@@ -424,11 +440,12 @@ void FLDView::onMenuSelect(UINT item, UINT flags, HMENU menu) {
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID;
         // The view popup of the context menu has no command of its own.
-        if (GetMenuItemInfoA(menu, item, TRUE, &info) && info.wID == 0) text = moduleText(IDS_HELP_VIEW_POPUP);
+        if (GetMenuItemInfoA(menu, item, TRUE, &info) && info.wID == 0)
+            text = moduleText(IDS_HELP_VIEW_POPUP);
     } else if (item >= kFirstContextCommand) {
         char help[260] = {};
-        if (!contextMenu_ || FAILED(contextMenu_->GetCommandString(item - kFirstContextCommand, GCS_HELPTEXTA, nullptr,
-                                                                   help, sizeof help)))
+        if (!contextMenu_ || FAILED(contextMenu_->GetCommandString(item - kFirstContextCommand, GCS_HELPTEXTA,
+                                                                   nullptr, help, sizeof help)))
             return;
         text = help;
     } else if (item == kViewLargeIcons) {
@@ -448,14 +465,21 @@ LRESULT FLDView::onNotify(NMHDR* header) {
     if (header->hwndFrom != list_) return 0;
     switch (header->code) {
         case NM_RETURN:
-        case NM_DBLCLK: open(); return 0;
-        case LVN_GETDISPINFOA: onDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(header)); return 0;
-        case LVN_ITEMCHANGED: onItemChanged(reinterpret_cast<NMLISTVIEW*>(header)); return 0;
+        case NM_DBLCLK:
+            open();
+            return 0;
+        case LVN_GETDISPINFOA:
+            onDisplayInfo(reinterpret_cast<NMLVDISPINFOA*>(header));
+            return 0;
+        case LVN_ITEMCHANGED:
+            onItemChanged(reinterpret_cast<NMLISTVIEW*>(header));
+            return 0;
         case NM_SETFOCUS:
             UIActivate(SVUIA_ACTIVATE_FOCUS);
             if (browser_) browser_->OnViewWindowActive(this);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -24,8 +24,8 @@ public:
     STDMETHODIMP EnableModeless(BOOL fEnable) override;
     STDMETHODIMP UIActivate(UINT uState) override;
     STDMETHODIMP Refresh() override;
-    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
-                                  HWND* phWnd) override;
+    STDMETHODIMP CreateViewWindow(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb,
+                                  RECT* prcView, HWND* phWnd) override;
     STDMETHODIMP DestroyViewWindow() override;
     STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) override;
     STDMETHODIMP AddPropertySheetPages(DWORD, LPFNSVADDPROPSHEETPAGE, LPARAM) override;

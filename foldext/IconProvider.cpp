@@ -77,7 +77,8 @@ int IconProvider::append(ListPair& lists, HICON large, HICON small) {
     return index;
 }
 
-void IconProvider::addResourcePicture(ListPair& lists, std::map<std::string, int>& map, UINT textId, UINT iconId) {
+void IconProvider::addResourcePicture(ListPair& lists, std::map<std::string, int>& map, UINT textId,
+                                      UINT iconId) {
     std::string tag = moduleString(textId);
     HICON large = moduleIcon(iconId, SM_CXICON), small = moduleIcon(iconId, SM_CXSMICON);
     int index = append(lists, large, small);
@@ -93,7 +94,8 @@ void IconProvider::addRegistryPictures() {
     for (DWORD i = 0;; ++i) {
         char name[260];
         DWORD length = sizeof name;
-        if (RegEnumKeyExA(printers, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegEnumKeyExA(printers, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
         HKEY model = nullptr;
         if (RegOpenKeyExA(printers, name, 0, KEY_READ, &model) != ERROR_SUCCESS) break;
         char value[MAX_PATH + 16] = {};
@@ -130,7 +132,8 @@ HRESULT IconProvider::build() {
     for (UINT id = IDS_KIND_FIRST; id <= IDS_KIND_LAST; ++id) addResourcePicture(kinds_, kindIndex_, id, id);
     for (const ModelPicture& m : kModelPictures) addResourcePicture(kinds_, kindIndex_, m.nameId, m.iconId);
     addRegistryPictures();
-    for (UINT id = IDS_STATE_FIRST; id <= IDS_STATE_LAST; ++id) addResourcePicture(states_, stateIndex_, id, id);
+    for (UINT id = IDS_STATE_FIRST; id <= IDS_STATE_LAST; ++id)
+        addResourcePicture(states_, stateIndex_, id, id);
     return S_OK;
 }
 

@@ -15,7 +15,8 @@ interface IIconProvider : public IUnknown {
     // non-null to be used; the caller keeps them); on success they hold new icons.
     STDMETHOD(ComposeIcon)(const char* kind, const char* state, HICON* large, HICON* small) PURE;
     // Two new one-image lists holding the state drawn over the kind.
-    STDMETHOD(ComposeImageLists)(const char* kind, const char* state, HIMAGELIST* large, HIMAGELIST* small) PURE;
+    STDMETHOD(ComposeImageLists)
+    (const char* kind, const char* state, HIMAGELIST* large, HIMAGELIST* small) PURE;
 };
 
 class IconProvider final : public IIconProvider, public inkw::com::Object<IconProvider> {
@@ -30,7 +31,8 @@ public:
 
     // IIconProvider
     STDMETHODIMP ComposeIcon(const char* kind, const char* state, HICON* large, HICON* small) override;
-    STDMETHODIMP ComposeImageLists(const char* kind, const char* state, HIMAGELIST* large, HIMAGELIST* small) override;
+    STDMETHODIMP ComposeImageLists(const char* kind, const char* state, HIMAGELIST* large,
+                                   HIMAGELIST* small) override;
 
 private:
     struct ListPair {

@@ -15,7 +15,8 @@ std::atomic<IShellBrowser*> g_lastViewBrowser{nullptr};
 
 DWORD readDwordOr(HKEY key, const char* name, DWORD fallback) {
     DWORD type = 0, value = 0, size = sizeof value;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
         type != REG_DWORD || size != sizeof value)
         return fallback;
     return value;
@@ -26,14 +27,16 @@ DWORD readDwordOr(HKEY key, const char* name, DWORD fallback) {
 HRESULT loadLocalExtensions(std::vector<ExtensionEntry>& out) {
     out.clear();
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalExtensionsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return S_FALSE;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kLocalExtensionsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return S_FALSE;
     DWORD count = 0;
-    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                     nullptr);
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
     for (DWORD i = 0; i < count; ++i) {
         char name[260];
         DWORD length = sizeof name;
-        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
+        if (RegEnumKeyExA(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            continue;
         DWORD order = 0xFFFFFFFF, attributes = 0xFFFFFFFF;
         HKEY element = nullptr;
         if (RegOpenKeyExA(key, name, 0, KEY_READ, &element) == ERROR_SUCCESS) {
@@ -44,7 +47,8 @@ HRESULT loadLocalExtensions(std::vector<ExtensionEntry>& out) {
         CLSID clsid;
         if (!clsidFromKeyName(name, clsid)) continue;
         ExtensionEntry entry{{}, clsid, order, attributes};
-        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder, entry.folder.putVoid())) ||
+        if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
+                                    entry.folder.putVoid())) ||
             !entry.folder)
             continue;
         out.push_back(std::move(entry));
@@ -59,7 +63,8 @@ bool extensionTakesPart(const ExtensionEntry& entry, IUnknown* browser) {
     if (entry.attributes & kExtensionInEveryMode) return true;
     if (!browser) return false;
     IExpShellBrowser* exp = nullptr;
-    if (FAILED(browser->QueryInterface(IID_IExpShellBrowser, reinterpret_cast<void**>(&exp))) || !exp) return false;
+    if (FAILED(browser->QueryInterface(IID_IExpShellBrowser, reinterpret_cast<void**>(&exp))) || !exp)
+        return false;
     bool admin = exp->IsAdministratorMode() == S_OK;
     exp->Release();
     return admin;

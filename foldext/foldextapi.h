@@ -19,8 +19,8 @@ FOLDEXT_API int WINAPI FindPosition(HMENU menu, UINT command);
 // Copies the items of source into destination at one position, command IDs shifted by idOffset;
 // items whose shifted ID exceeds idLimit are left out. Returns one more than the highest command
 // ID placed, or idOffset when nothing was placed.
-FOLDEXT_API UINT WINAPI MergeMenus(HMENU destination, HMENU source, UINT insertPosition, UINT idOffset, UINT idLimit,
-                                   BOOL addSeparator, BOOL submenusHaveIds);
+FOLDEXT_API UINT WINAPI MergeMenus(HMENU destination, HMENU source, UINT insertPosition, UINT idOffset,
+                                   UINT idLimit, BOOL addSeparator, BOOL submenusHaveIds);
 FOLDEXT_API HRESULT WINAPI SetCompositeMenu(HMENU menu, IShellBrowser* browser, HWND activeObject);
 // Composes a printer icon: the picture of a kind tag ("<GENERIC>", a model name, "<NULL_SHARE>", ...)
 // with the overlay of a state tag ("<STATE_NULL>", "<STATE_DEFAULT4>", ...) drawn over it; an

@@ -89,8 +89,9 @@ STDMETHODIMP HostedView::UIActivate(UINT uState) {
     if (uState != SVUIA_DEACTIVATE) {
         removeCompositeMenu(browser_.get(), composite_);
         if (!browser_) return E_FAIL;
-        composite_ = installCompositeMenu(browser_.get(), kHostedMerges, sizeof kHostedMerges / sizeof kHostedMerges[0],
-                                          &settings_, window_);
+        composite_ =
+            installCompositeMenu(browser_.get(), kHostedMerges,
+                                 sizeof kHostedMerges / sizeof kHostedMerges[0], &settings_, window_);
         if (!composite_) return E_FAIL;
     }
     uiState_ = uState;
@@ -218,7 +219,9 @@ LRESULT HostedView::passOn(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT HostedView::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_COMMAND: onCommand(wParam, lParam); return 0;
+        case WM_COMMAND:
+            onCommand(wParam, lParam);
+            return 0;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);
             if (header && header->code == TTN_NEEDTEXTA) {
@@ -228,7 +231,9 @@ LRESULT HostedView::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (header && header->hwndFrom == list_) return onListNotify(header);
             return passOn(msg, wParam, lParam);
         }
-        case WM_CONTEXTMENU: onContextMenu(lParam); return 0;
+        case WM_CONTEXTMENU:
+            onContextMenu(lParam);
+            return 0;
         case WM_MENUSELECT:
             onMenuSelect(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HMENU>(lParam));
             return 0;
@@ -237,15 +242,21 @@ LRESULT HostedView::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             onInitMenuPopup(reinterpret_cast<HMENU>(wParam));
             return r;
         }
-        default: return passOn(msg, wParam, lParam);
+        default:
+            return passOn(msg, wParam, lParam);
     }
 }
 
 LRESULT HostedView::onListNotify(NMHDR* header) {
     switch (header->code) {
-        case LVN_ITEMCHANGED: onItemChanged(reinterpret_cast<NMLISTVIEW*>(header)); return 0;
-        case NM_SETFOCUS: onSetFocus(); return 0;
-        default: return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
+        case LVN_ITEMCHANGED:
+            onItemChanged(reinterpret_cast<NMLISTVIEW*>(header));
+            return 0;
+        case NM_SETFOCUS:
+            onSetFocus();
+            return 0;
+        default:
+            return passOn(WM_NOTIFY, static_cast<WPARAM>(header->idFrom), reinterpret_cast<LPARAM>(header));
     }
 }
 
@@ -299,7 +310,8 @@ LPCITEMIDLIST HostedView::itemAt(int index) const {
 std::vector<LPCITEMIDLIST> HostedView::selectedItems() const {
     std::vector<LPCITEMIDLIST> items;
     if (!list_) return items;
-    for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) != -1;)
+    for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i),
+                                                        LVNI_SELECTED))) != -1;)
         if (LPCITEMIDLIST item = itemAt(i)) items.push_back(item);
     return items;
 }
@@ -380,15 +392,16 @@ void HostedView::onContextMenu(LPARAM lParam) {
         UpdateViewMenu(menu, &settings_);
     }
     selectionMenu_.reset();
-    if (SUCCEEDED(folder_->GetUIObjectOf(list_, static_cast<UINT>(items.size()), items.empty() ? nullptr : items.data(),
-                                         IID_IContextMenu, nullptr, selectionMenu_.putVoid())) &&
+    if (SUCCEEDED(folder_->GetUIObjectOf(list_, static_cast<UINT>(items.size()),
+                                         items.empty() ? nullptr : items.data(), IID_IContextMenu, nullptr,
+                                         selectionMenu_.putVoid())) &&
         selectionMenu_) {
         UINT flags = CMF_CANRENAME | (browserHasTree(browser_.get()) ? CMF_EXPLORE : 0);
-        selectionMenu_->QueryContextMenu(menu, items.empty() ? static_cast<UINT>(-1) : 0, kFirstContextCommand,
-                                         kLastContextCommand, flags);
+        selectionMenu_->QueryContextMenu(menu, items.empty() ? static_cast<UINT>(-1) : 0,
+                                         kFirstContextCommand, kLastContextCommand, flags);
     }
-    UINT command =
-        static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+    UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
     DestroyMenu(menu);
     if (!command || onOwnCommand(command, command, 0)) return;
     if (selectionMenu_) invokeContextCommand(selectionMenu_.get(), window_, command);
@@ -405,13 +418,16 @@ void HostedView::onMenuSelect(UINT item, UINT flags, HMENU menu) {
         info.cbSize = sizeof info;
         info.fMask = MIIM_ID;
         if (!GetMenuItemInfoA(menu, item, TRUE, &info)) return;
-        if (info.wID == kViewPopupId) text = moduleText(IDS_HELP_VIEW_POPUP);
-        else if (info.wID == kNewPopupCommand) text = moduleText(IDS_HELP_NEW_POPUP);
-        else return;
+        if (info.wID == kViewPopupId)
+            text = moduleText(IDS_HELP_VIEW_POPUP);
+        else if (info.wID == kNewPopupCommand)
+            text = moduleText(IDS_HELP_NEW_POPUP);
+        else
+            return;
     } else if (item >= kFirstContextCommand) {
         char help[260] = {};
-        if (!selectionMenu_ || FAILED(selectionMenu_->GetCommandString(item - kFirstContextCommand, GCS_HELPTEXTA,
-                                                                       nullptr, help, sizeof help)))
+        if (!selectionMenu_ || FAILED(selectionMenu_->GetCommandString(
+                                   item - kFirstContextCommand, GCS_HELPTEXTA, nullptr, help, sizeof help)))
             return;
         text = help;
     } else if (item == kViewLargeIcons) {
@@ -447,8 +463,9 @@ void HostedView::fillFilePopup(HMENU file) {
     if (!menu) return;
     HMENU fresh = CreatePopupMenu();
     if (!fresh) return;
-    UINT flags = kind_ == Kind::Network ? (CMF_CANRENAME | CMF_EXPLORE)
-                                        : (kMenuFromFile | CMF_CANRENAME | (browserHasTree(browser_.get()) ? CMF_EXPLORE : 0));
+    UINT flags = kind_ == Kind::Network
+                     ? (CMF_CANRENAME | CMF_EXPLORE)
+                     : (kMenuFromFile | CMF_CANRENAME | (browserHasTree(browser_.get()) ? CMF_EXPLORE : 0));
     menu->QueryContextMenu(fresh, 0, kFirstContextCommand, kLastContextCommand, flags);
     MergeMenus(file, fresh, 0, 0, kFilePopupLimit, TRUE, TRUE);
     DestroyMenu(fresh);

@@ -55,8 +55,8 @@ extern "C" int WINAPI FindPosition(HMENU menu, UINT command) {
     return -1;
 }
 
-extern "C" UINT WINAPI MergeMenus(HMENU dst, HMENU src, UINT insert, UINT idOffset, UINT idLimit, BOOL addSeparator,
-                                  BOOL submenusHaveIds) {
+extern "C" UINT WINAPI MergeMenus(HMENU dst, HMENU src, UINT insert, UINT idOffset, UINT idLimit,
+                                  BOOL addSeparator, BOOL submenusHaveIds) {
     UINT result = idOffset;
     if (!dst || !src) return result;
     int n = GetMenuItemCount(src);
@@ -133,10 +133,18 @@ extern "C" HRESULT WINAPI UpdateViewMenu(HMENU menu, FOLDERSETTINGS* settings) {
     if (!menu || !settings) return E_INVALIDARG;
     UINT mode;
     switch (settings->ViewMode) {
-        case FVM_ICON: mode = kViewLargeIcons; break;
-        case FVM_SMALLICON: mode = kViewSmallIcons; break;
-        case FVM_LIST: mode = kViewList; break;
-        default: mode = kViewDetails; break;
+        case FVM_ICON:
+            mode = kViewLargeIcons;
+            break;
+        case FVM_SMALLICON:
+            mode = kViewSmallIcons;
+            break;
+        case FVM_LIST:
+            mode = kViewList;
+            break;
+        default:
+            mode = kViewDetails;
+            break;
     }
     CheckMenuRadioItem(menu, kViewLargeIcons, kViewDetails, mode, MF_BYCOMMAND);
     bool iconModes = settings->ViewMode == FVM_ICON || settings->ViewMode == FVM_SMALLICON;

@@ -6,10 +6,10 @@
 namespace foldext {
 
 struct PrinterTags {
-    std::string model;       // the model name, or "<GENERIC>"
-    std::string defaultMark; // "<STATE_DEFAULT4>" or "<STATE_NULL>"
-    std::string connection;  // "<NULL_FILE>", "<NULL_NETWORK>", "<NULL_SHARE>" or "<NULL>"
-    std::string state;       // "<STATE_NULL>" or "<STATE_UNKNOWN>"
+    std::string model;        // the model name, or "<GENERIC>"
+    std::string defaultMark;  // "<STATE_DEFAULT4>" or "<STATE_NULL>"
+    std::string connection;   // "<NULL_FILE>", "<NULL_NETWORK>", "<NULL_SHARE>" or "<NULL>"
+    std::string state;        // "<STATE_NULL>" or "<STATE_UNKNOWN>"
 };
 
 // The tags of the printer with that spooler name.

@@ -15,7 +15,8 @@ GetDataFromIDList g_getDataFromIDList = nullptr;
 
 void resolveShellData() {
     if (HMODULE shell = GetModuleHandleA("shell32.dll"))
-        g_getDataFromIDList = reinterpret_cast<GetDataFromIDList>(GetProcAddress(shell, "SHGetDataFromIDListA"));
+        g_getDataFromIDList =
+            reinterpret_cast<GetDataFromIDList>(GetProcAddress(shell, "SHGetDataFromIDListA"));
 }
 
 bool networkResourceOf(IShellFolder* folder, PCUIDLIST_RELATIVE item, NETRESOURCEA& out) {
@@ -23,7 +24,8 @@ bool networkResourceOf(IShellFolder* folder, PCUIDLIST_RELATIVE item, NETRESOURC
     if (!g_getDataFromIDList || !folder || !item || item->mkid.cb == 0) return false;
     // The record alone: its texts do not fit and are left out.
     NETRESOURCEA data{};
-    if (FAILED(g_getDataFromIDList(folder, ILFindLastID(item), SHGDFIL_NETRESOURCE, &data, sizeof data))) return false;
+    if (FAILED(g_getDataFromIDList(folder, ILFindLastID(item), SHGDFIL_NETRESOURCE, &data, sizeof data)))
+        return false;
     out.dwScope = data.dwScope;
     out.dwType = data.dwType;
     out.dwDisplayType = data.dwDisplayType;

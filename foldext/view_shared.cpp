@@ -18,8 +18,10 @@ constexpr int kStandardImage = 0x4000, kViewImage = 0x8000;
 void setToolbarButtons(IShellBrowser* browser) {
     if (!browser) return;
     TBBUTTON buttons[5] = {};
-    buttons[0] = {kStandardImage | STD_DELETE, kCommandDelete, TBSTATE_INDETERMINATE, TBSTYLE_BUTTON, {}, 0, 0};
-    buttons[1] = {kStandardImage | STD_PROPERTIES, kCommandProperties, TBSTATE_INDETERMINATE, TBSTYLE_BUTTON, {}, 0, 0};
+    buttons[0] = {
+        kStandardImage | STD_DELETE, kCommandDelete, TBSTATE_INDETERMINATE, TBSTYLE_BUTTON, {}, 0, 0};
+    buttons[1] = {
+        kStandardImage | STD_PROPERTIES, kCommandProperties, TBSTATE_INDETERMINATE, TBSTYLE_BUTTON, {}, 0, 0};
     buttons[2] = {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {}, 0, 0};
     buttons[3] = {kViewImage | VIEW_LARGEICONS, kViewLargeIcons, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0};
     buttons[4] = {kViewImage | VIEW_DETAILS, kViewDetails, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0};
@@ -30,8 +32,10 @@ void setToolbarButtons(IShellBrowser* browser) {
     browser->SendControlMsg(FCW_TOOLBAR, TB_ADDBITMAP, 8, reinterpret_cast<LPARAM>(&view), &viewBase);
     for (TBBUTTON& b : buttons) {
         if (b.fsStyle & TBSTYLE_SEP) continue;
-        if (b.iBitmap & kStandardImage) b.iBitmap = (b.iBitmap & ~kStandardImage) + static_cast<int>(standardBase);
-        else if (b.iBitmap & kViewImage) b.iBitmap = (b.iBitmap & ~kViewImage) + static_cast<int>(viewBase);
+        if (b.iBitmap & kStandardImage)
+            b.iBitmap = (b.iBitmap & ~kStandardImage) + static_cast<int>(standardBase);
+        else if (b.iBitmap & kViewImage)
+            b.iBitmap = (b.iBitmap & ~kViewImage) + static_cast<int>(viewBase);
     }
     browser->SetToolbarItems(buttons, 5, FCT_MERGE);
 }
@@ -47,25 +51,34 @@ void checkModeOnToolbar(IShellBrowser* browser, UINT viewMode) {
 
 DWORD listTypeOf(UINT viewMode) {
     switch (viewMode) {
-        case FVM_SMALLICON: return LVS_SMALLICON;
-        case FVM_LIST: return LVS_LIST;
-        case FVM_DETAILS: return LVS_REPORT;
-        default: return LVS_ICON;
+        case FVM_SMALLICON:
+            return LVS_SMALLICON;
+        case FVM_LIST:
+            return LVS_LIST;
+        case FVM_DETAILS:
+            return LVS_REPORT;
+        default:
+            return LVS_ICON;
     }
 }
 
 UINT modeOfCommand(UINT command) {
     switch (command) {
-        case kViewLargeIcons: return FVM_ICON;
-        case kViewSmallIcons: return FVM_SMALLICON;
-        case kViewList: return FVM_LIST;
-        default: return FVM_DETAILS;
+        case kViewLargeIcons:
+            return FVM_ICON;
+        case kViewSmallIcons:
+            return FVM_SMALLICON;
+        case kViewList:
+            return FVM_LIST;
+        default:
+            return FVM_DETAILS;
     }
 }
 
 bool isViewCommand(UINT command) { return command >= kViewLargeIcons && command <= kViewDetails; }
 
-void applyViewCommand(HWND list, UINT command, FOLDERSETTINGS& settings, HMENU composite, IShellBrowser* browser) {
+void applyViewCommand(HWND list, UINT command, FOLDERSETTINGS& settings, HMENU composite,
+                      IShellBrowser* browser) {
     UINT mode = modeOfCommand(command);
     if (list) {
         LONG_PTR style = GetWindowLongPtrA(list, GWL_STYLE);
@@ -78,8 +91,8 @@ void applyViewCommand(HWND list, UINT command, FOLDERSETTINGS& settings, HMENU c
     checkModeOnToolbar(browser, mode);
 }
 
-HMENU installCompositeMenu(IShellBrowser* browser, const MenuMerge* rows, size_t count, FOLDERSETTINGS* settings,
-                           HWND activeObject) {
+HMENU installCompositeMenu(IShellBrowser* browser, const MenuMerge* rows, size_t count,
+                           FOLDERSETTINGS* settings, HWND activeObject) {
     HMENU menu = CreateCompositeMenu(browser);
     if (!menu) return nullptr;
     for (size_t i = 0; i < count; ++i) {
@@ -113,8 +126,10 @@ POINT contextMenuPlace(HWND list, LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     if (lParam != -1) return at;
     at = {0, 0};
-    int item = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED));
-    if (item < 0) item = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    int item = static_cast<int>(
+        SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED | LVNI_SELECTED));
+    if (item < 0)
+        item = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
     if (item >= 0) {
         RECT icon{};
         icon.left = LVIR_ICON;
@@ -154,11 +169,16 @@ void setStatusText(IShellBrowser* browser, const char* text) {
 
 std::string tooltipOf(UINT command) {
     switch (command) {
-        case kCommandDelete: return moduleText(IDS_TIP_DELETE);
-        case kCommandProperties: return moduleText(IDS_TIP_PROPERTIES);
-        case kViewLargeIcons: return moduleText(IDS_TIP_LARGE_ICONS);
-        case kViewDetails: return moduleText(IDS_TIP_DETAILS);
-        default: return {};
+        case kCommandDelete:
+            return moduleText(IDS_TIP_DELETE);
+        case kCommandProperties:
+            return moduleText(IDS_TIP_PROPERTIES);
+        case kViewLargeIcons:
+            return moduleText(IDS_TIP_LARGE_ICONS);
+        case kViewDetails:
+            return moduleText(IDS_TIP_DETAILS);
+        default:
+            return {};
     }
 }
 

@@ -30,7 +30,8 @@ UINT modeOfCommand(UINT command);
 bool isViewCommand(UINT command);
 // Switches the list to the command's mode and shows it in the settings, the composite menu's
 // View popup and the toolbar.
-void applyViewCommand(HWND list, UINT command, FOLDERSETTINGS& settings, HMENU composite, IShellBrowser* browser);
+void applyViewCommand(HWND list, UINT command, FOLDERSETTINGS& settings, HMENU composite,
+                      IShellBrowser* browser);
 
 // One merge of a view's menu resource into a popup of the browser's menu.
 struct MenuMerge {
@@ -40,8 +41,8 @@ struct MenuMerge {
 };
 // Builds the composite menu from the rows and installs it for activeObject; null when the browser
 // gives no menu (the caller answers E_FAIL).
-HMENU installCompositeMenu(IShellBrowser* browser, const MenuMerge* rows, size_t count, FOLDERSETTINGS* settings,
-                           HWND activeObject);
+HMENU installCompositeMenu(IShellBrowser* browser, const MenuMerge* rows, size_t count,
+                           FOLDERSETTINGS* settings, HWND activeObject);
 // Takes an installed composite menu down again and forgets it.
 void removeCompositeMenu(IShellBrowser* browser, HMENU& menu);
 

@@ -4,7 +4,8 @@
 #include <objbase.h>
 
 // {FAD81913-CAA4-11D1-A781-00600842099F}
-inline constexpr IID IID_IExpShellBrowser = {0xFAD81913, 0xCAA4, 0x11D1, {0xA7, 0x81, 0x00, 0x60, 0x08, 0x42, 0x09, 0x9F}};
+inline constexpr IID IID_IExpShellBrowser = {
+    0xFAD81913, 0xCAA4, 0x11D1, {0xA7, 0x81, 0x00, 0x60, 0x08, 0x42, 0x09, 0x9F}};
 
 interface IExpShellBrowser : public IUnknown {
     // S_OK in administrator mode, S_FALSE otherwise.

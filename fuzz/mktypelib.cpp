@@ -6,7 +6,8 @@
 #include "typelib_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    mktypelib::CompileResult r = mktypelib::compile(std::string_view(reinterpret_cast<const char*>(data), size));
+    mktypelib::CompileResult r =
+        mktypelib::compile(std::string_view(reinterpret_cast<const char*>(data), size));
     if (r.error) {
         if (!r.image.empty()) fuzz::broken("an image written despite an error");
         return 0;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (HICON icon = LoadIconA(self, name)) DestroyIcon(icon);
         if (HWND dialog = CreateDialogParamA(self, name, nullptr, quietDialog, 0)) DestroyWindow(dialog);
         if (HRSRC found = FindResourceA(self, name, MAKEINTRESOURCEA(16)))  // RT_VERSION
-            if (HGLOBAL loaded = LoadResource(self, found)) (void)LockResource(loaded), (void)SizeofResource(self, found);
+            if (HGLOBAL loaded = LoadResource(self, found))
+                (void)LockResource(loaded), (void)SizeofResource(self, found);
     }
     InkwUnregisterModuleResources(anchor);
     return 0;

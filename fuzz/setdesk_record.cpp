@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)RPTransferSucceeded(bytes);
     (void)RPDecodePageCount(bytes);
-    if (size >= 4) (void)RPReceivePortOf(DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24);
+    if (size >= 4)
+        (void)RPReceivePortOf(DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 |
+                              DWORD(data[3]) << 24);
     return 0;
 }

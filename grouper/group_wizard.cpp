@@ -41,7 +41,9 @@ int tell(const WizardContext& c, HWND owner, const std::string& text, UINT icon)
     return MessageBoxA(owner, text.c_str(), captionOf(c).c_str(), MB_OK | icon);
 }
 
-WizardContext* contextOf(HWND page) { return reinterpret_cast<WizardContext*>(GetWindowLongPtrA(page, DWLP_USER)); }
+WizardContext* contextOf(HWND page) {
+    return reinterpret_cast<WizardContext*>(GetWindowLongPtrA(page, DWLP_USER));
+}
 
 INT_PTR answer(HWND page, LRESULT value) {
     SetWindowLongPtrA(page, DWLP_MSGRESULT, value);
@@ -63,9 +65,11 @@ void readHelpPath(WizardContext& c) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kHelpKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
     DWORD type = 0, size = 0;
-    if (RegQueryValueExA(key, "path", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ && size > 0) {
+    if (RegQueryValueExA(key, "path", nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_SZ &&
+        size > 0) {
         std::vector<char> path(size + 1, 0);
-        if (RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<BYTE*>(path.data()), &size) == ERROR_SUCCESS)
+        if (RegQueryValueExA(key, "path", nullptr, &type, reinterpret_cast<BYTE*>(path.data()), &size) ==
+            ERROR_SUCCESS)
             c.helpFile = path.data();
     }
     RegCloseKey(key);
@@ -139,12 +143,14 @@ void setState(HWND list, int item, UINT state, UINT mask) {
 
 void selectOnly(HWND list, int item) {
     setState(list, -1, 0, LVIS_SELECTED);
-    if (item >= 0 && item < itemCount(list)) setState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (item >= 0 && item < itemCount(list))
+        setState(list, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 std::vector<int> selectedItems(HWND list) {
     std::vector<int> out;
-    for (int i = -1; (i = int(SendMessageA(list, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED))) >= 0;) out.push_back(i);
+    for (int i = -1; (i = int(SendMessageA(list, LVM_GETNEXTITEM, WPARAM(i), LVNI_SELECTED))) >= 0;)
+        out.push_back(i);
     return out;
 }
 
@@ -177,7 +183,8 @@ INT_PTR driverPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
         std::set<std::string> seen;
         for (const MemberCandidate& m : c->candidates)
             if (seen.insert(m.driver).second)
-                SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m.driver.c_str()));
+                SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_ADDSTRING, 0,
+                                    reinterpret_cast<LPARAM>(m.driver.c_str()));
         SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_SETCURSEL, 0, 0);
         return TRUE;
     }
@@ -189,35 +196,41 @@ INT_PTR driverPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg != WM_NOTIFY) return FALSE;
     switch (reinterpret_cast<NMHDR*>(lp)->code) {
-    case PSN_SETACTIVE: setButtons(page, PSWIZB_NEXT); return answer(page, 0);
-    case PSN_WIZNEXT: {
-        char name[64] = {};
-        GetDlgItemTextA(page, IDC_GROUP_NAME_EDIT, name, sizeof name);
-        std::string typed = name;
-        UINT refusal = 0;
-        if (typed.empty())
-            refusal = IDS_NO_NAME;
-        else if (hasForbiddenCharacter(typed, c->system))
-            refusal = c->system == SystemKind::Windows9x ? IDS_BAD_CHARS_9X : IDS_BAD_CHARS_NT;
-        else if (nameClashes(typed))
-            refusal = IDS_NAME_IN_USE;
-        LRESULT sel = SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETCURSEL, 0, 0);
-        if (!refusal && sel < 0) refusal = IDS_NO_DRIVER;
-        if (refusal) {
-            tell(*c, page, loadText(c->module, refusal), MB_ICONERROR);
-            return answer(page, -1);
+        case PSN_SETACTIVE:
+            setButtons(page, PSWIZB_NEXT);
+            return answer(page, 0);
+        case PSN_WIZNEXT: {
+            char name[64] = {};
+            GetDlgItemTextA(page, IDC_GROUP_NAME_EDIT, name, sizeof name);
+            std::string typed = name;
+            UINT refusal = 0;
+            if (typed.empty())
+                refusal = IDS_NO_NAME;
+            else if (hasForbiddenCharacter(typed, c->system))
+                refusal = c->system == SystemKind::Windows9x ? IDS_BAD_CHARS_9X : IDS_BAD_CHARS_NT;
+            else if (nameClashes(typed))
+                refusal = IDS_NAME_IN_USE;
+            LRESULT sel = SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETCURSEL, 0, 0);
+            if (!refusal && sel < 0) refusal = IDS_NO_DRIVER;
+            if (refusal) {
+                tell(*c, page, loadText(c->module, refusal), MB_ICONERROR);
+                return answer(page, -1);
+            }
+            char driver[kNameBytes] = {};
+            LRESULT len = SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETTEXTLEN, WPARAM(sel), 0);
+            if (len >= 0 && len < LRESULT(sizeof driver))
+                SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETTEXT, WPARAM(sel),
+                                    reinterpret_cast<LPARAM>(driver));
+            c->groupName = typed;
+            c->driver = driver;
+            c->category = categoryOfDriver(c->driver);
+            return answer(page, 0);
         }
-        char driver[kNameBytes] = {};
-        LRESULT len = SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETTEXTLEN, WPARAM(sel), 0);
-        if (len >= 0 && len < LRESULT(sizeof driver))
-            SendDlgItemMessageA(page, IDC_DRIVER_LIST, LB_GETTEXT, WPARAM(sel), reinterpret_cast<LPARAM>(driver));
-        c->groupName = typed;
-        c->driver = driver;
-        c->category = categoryOfDriver(c->driver);
-        return answer(page, 0);
-    }
-    case PSN_HELP: showHelp(*c, page); return answer(page, 0);
-    default: return FALSE;
+        case PSN_HELP:
+            showHelp(*c, page);
+            return answer(page, 0);
+        default:
+            return FALSE;
     }
     (void)wp;
 }
@@ -259,7 +272,8 @@ void fillMemberLists(WizardContext& c, HWND page) {
                 }
     }
     for (size_t i = 0; i < c.candidates.size(); ++i)
-        if (c.candidates[i].category == category && c.candidates[i].memberOrder == 0) appendItem(available, i);
+        if (c.candidates[i].category == category && c.candidates[i].memberOrder == 0)
+            appendItem(available, i);
     selectOnly(members, 0);
     selectOnly(available, 0);
     updateMoveButtons(page);
@@ -277,7 +291,8 @@ void moveItems(WizardContext& c, HWND page, int fromId, int toId) {
         }
     }
     for (int item : chosen) appendItem(to, candidateAt(from, item));
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) SendMessageA(from, LVM_DELETEITEM, WPARAM(*it), 0);
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+        SendMessageA(from, LVM_DELETEITEM, WPARAM(*it), 0);
     SetFocus(to);
     selectOnly(to, 0);
     updateMoveButtons(page);
@@ -307,7 +322,8 @@ void sortByColumn(WizardContext& c, HWND list, int listId, int column) {
     int& state = c.sort[(listId == IDC_MEMBER_LIST ? SORT_MEMBERS_NAME : SORT_AVAILABLE_NAME) + column];
     state = state == -1 ? 1 : -1;  // the first click sorts descending, each further one reverses
     SortOrder order{&c, column, state};
-    SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order), reinterpret_cast<LPARAM>(compareItems));
+    SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order),
+                 reinterpret_cast<LPARAM>(compareItems));
 }
 
 INT_PTR membersPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
@@ -317,7 +333,8 @@ INT_PTR membersPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
         c->pages[1] = page;
         setTitle(*c, page);
         bool create = c->mode == WIZ_CREATE;
-        SetDlgItemTextA(page, IDC_MEMBERS_HEADING, loadText(c->module, create ? IDS_CREATE_HEADING : IDS_EDIT_HEADING).c_str());
+        SetDlgItemTextA(page, IDC_MEMBERS_HEADING,
+                        loadText(c->module, create ? IDS_CREATE_HEADING : IDS_EDIT_HEADING).c_str());
         SetDlgItemTextA(page, IDC_MEMBERS_INSTRUCTION,
                         loadText(c->module, create ? IDS_CREATE_INSTRUCTION : IDS_EDIT_INSTRUCTION).c_str());
         for (int id : {IDC_MEMBER_LIST, IDC_AVAILABLE_LIST})
@@ -327,15 +344,22 @@ INT_PTR membersPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     WizardContext* c = contextOf(page);
     if (!c) return FALSE;
     switch (msg) {
-    case WM_DESTROY: c->pages[1] = nullptr; return FALSE;
-    case WM_COMMAND:
-        if (HIWORD(wp) != BN_CLICKED) return FALSE;
-        if (LOWORD(wp) == IDC_ADD) moveItems(*c, page, IDC_AVAILABLE_LIST, IDC_MEMBER_LIST);
-        else if (LOWORD(wp) == IDC_REMOVE) moveItems(*c, page, IDC_MEMBER_LIST, IDC_AVAILABLE_LIST);
-        else return FALSE;
-        return TRUE;
-    case WM_NOTIFY: break;
-    default: return FALSE;
+        case WM_DESTROY:
+            c->pages[1] = nullptr;
+            return FALSE;
+        case WM_COMMAND:
+            if (HIWORD(wp) != BN_CLICKED) return FALSE;
+            if (LOWORD(wp) == IDC_ADD)
+                moveItems(*c, page, IDC_AVAILABLE_LIST, IDC_MEMBER_LIST);
+            else if (LOWORD(wp) == IDC_REMOVE)
+                moveItems(*c, page, IDC_MEMBER_LIST, IDC_AVAILABLE_LIST);
+            else
+                return FALSE;
+            return TRUE;
+        case WM_NOTIFY:
+            break;
+        default:
+            return FALSE;
     }
     auto* hdr = reinterpret_cast<NMHDR*>(lp);
     if (hdr->idFrom == IDC_MEMBER_LIST || hdr->idFrom == IDC_AVAILABLE_LIST) {
@@ -345,24 +369,28 @@ INT_PTR membersPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
         return answer(page, 0);
     }
     switch (hdr->code) {
-    case PSN_SETACTIVE: {
-        setButtons(page, c->mode == WIZ_CREATE ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_NEXT);
-        SetDlgItemTextA(page, IDC_GROUP_NAME, c->groupName.c_str());
-        bool any = false;
-        LONG listed = categoryOfLists(*c, page, any);
-        bool fill = c->mode == WIZ_EDIT ? !c->membersFilled : (!c->membersFilled || !any || listed != c->category);
-        if (fill) fillMemberLists(*c, page);
-        c->membersFilled = true;
-        return answer(page, 0);
-    }
-    case PSN_WIZNEXT:
-        if (itemCount(GetDlgItem(page, IDC_MEMBER_LIST)) == 0) {
-            tell(*c, page, loadText(c->module, IDS_NO_MEMBER), MB_ICONERROR);
-            return answer(page, -1);
+        case PSN_SETACTIVE: {
+            setButtons(page, c->mode == WIZ_CREATE ? PSWIZB_BACK | PSWIZB_NEXT : PSWIZB_NEXT);
+            SetDlgItemTextA(page, IDC_GROUP_NAME, c->groupName.c_str());
+            bool any = false;
+            LONG listed = categoryOfLists(*c, page, any);
+            bool fill = c->mode == WIZ_EDIT ? !c->membersFilled
+                                            : (!c->membersFilled || !any || listed != c->category);
+            if (fill) fillMemberLists(*c, page);
+            c->membersFilled = true;
+            return answer(page, 0);
         }
-        return answer(page, 0);
-    case PSN_HELP: showHelp(*c, page); return answer(page, 0);
-    default: return FALSE;
+        case PSN_WIZNEXT:
+            if (itemCount(GetDlgItem(page, IDC_MEMBER_LIST)) == 0) {
+                tell(*c, page, loadText(c->module, IDS_NO_MEMBER), MB_ICONERROR);
+                return answer(page, -1);
+            }
+            return answer(page, 0);
+        case PSN_HELP:
+            showHelp(*c, page);
+            return answer(page, 0);
+        default:
+            return FALSE;
     }
 }
 
@@ -437,8 +465,10 @@ void finish(WizardContext& c, HWND page) {
             if (size && GetPrinterA(printer, 2, buffer.data(), size, &size))
                 flags = printerFlags(*reinterpret_cast<PRINTER_INFO_2A*>(buffer.data()), c.system);
             ClosePrinter(printer);
-            if (flags == 0) refusal = IDS_MEMBER_UNSWITCHABLE;
-            else if ((flags & needed) != needed) refusal = IDS_MEMBER_BAD_PORT;
+            if (flags == 0)
+                refusal = IDS_MEMBER_UNSWITCHABLE;
+            else if ((flags & needed) != needed)
+                refusal = IDS_MEMBER_BAD_PORT;
         }
         m.excluded = refusal != 0;
         if (refusal)
@@ -477,49 +507,61 @@ INT_PTR priorityPageMessages(HWND page, UINT msg, WPARAM wp, LPARAM lp) {
     WizardContext* c = contextOf(page);
     if (!c) return FALSE;
     switch (msg) {
-    case WM_DESTROY: c->pages[2] = nullptr; return FALSE;
-    case WM_COMMAND:
-        if (HIWORD(wp) != EN_CHANGE || c->updatingEdit) return FALSE;
-        if (LOWORD(wp) == IDC_PRIORITY_EDIT) {
-            priorityEdited(*c, page);
-        } else if (LOWORD(wp) == IDC_LOG_MAX_EDIT) {
-            std::string text = editText(page, IDC_LOG_MAX_EDIT);
-            std::string clamped = clampedNumberText(text, 1, 100);
-            if (clamped != text) rewriteEdit(*c, page, IDC_LOG_MAX_EDIT, clamped);
-        } else {
+        case WM_DESTROY:
+            c->pages[2] = nullptr;
             return FALSE;
-        }
-        return TRUE;
-    case WM_NOTIFY: break;
-    default: return FALSE;
+        case WM_COMMAND:
+            if (HIWORD(wp) != EN_CHANGE || c->updatingEdit) return FALSE;
+            if (LOWORD(wp) == IDC_PRIORITY_EDIT) {
+                priorityEdited(*c, page);
+            } else if (LOWORD(wp) == IDC_LOG_MAX_EDIT) {
+                std::string text = editText(page, IDC_LOG_MAX_EDIT);
+                std::string clamped = clampedNumberText(text, 1, 100);
+                if (clamped != text) rewriteEdit(*c, page, IDC_LOG_MAX_EDIT, clamped);
+            } else {
+                return FALSE;
+            }
+            return TRUE;
+        case WM_NOTIFY:
+            break;
+        default:
+            return FALSE;
     }
     auto* hdr = reinterpret_cast<NMHDR*>(lp);
     if (hdr->idFrom == IDC_PRIORITY_LIST) {
         if (hdr->code == LVN_GETDISPINFOA) supplyText(*c, reinterpret_cast<NMLVDISPINFOA*>(lp), true);
         if (hdr->code == LVN_ITEMCHANGED && !c->updatingEdit) {
             auto* change = reinterpret_cast<NMLISTVIEW*>(lp);
-            if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED) && change->iItem >= 0) {
+            if ((change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED) &&
+                change->iItem >= 0) {
                 size_t index = candidateAt(hdr->hwndFrom, change->iItem);
-                if (index < c->candidates.size()) rewriteEdit(*c, page, IDC_PRIORITY_EDIT, c->candidates[index].priorityText);
+                if (index < c->candidates.size())
+                    rewriteEdit(*c, page, IDC_PRIORITY_EDIT, c->candidates[index].priorityText);
             }
         }
         return answer(page, 0);
     }
     switch (hdr->code) {
-    case PSN_SETACTIVE: {
-        setButtons(page, PSWIZB_BACK | PSWIZB_FINISH);
-        SetDlgItemTextA(page, IDC_GROUP_NAME, c->groupName.c_str());
-        std::vector<size_t> order = itemsOf(GetDlgItem(c->pages[1], IDC_MEMBER_LIST));
-        for (size_t i = 0; i < order.size(); ++i) c->candidates[order[i]].priorityText = std::to_string(i + 1);
-        showPriorities(*c, page, order, order.empty() ? 0 : order.front());
-        SendDlgItemMessageA(page, IDC_PRIORITY_SPIN, UDM_SETRANGE, 0, MAKELONG(1, int(order.size())));
-        rewriteEdit(*c, page, IDC_PRIORITY_EDIT, "1");
-        SetFocus(GetDlgItem(page, IDC_PRIORITY_LIST));
-        return answer(page, 0);
-    }
-    case PSN_WIZFINISH: finish(*c, page); return answer(page, 0);
-    case PSN_HELP: showHelp(*c, page); return answer(page, 0);
-    default: return FALSE;
+        case PSN_SETACTIVE: {
+            setButtons(page, PSWIZB_BACK | PSWIZB_FINISH);
+            SetDlgItemTextA(page, IDC_GROUP_NAME, c->groupName.c_str());
+            std::vector<size_t> order = itemsOf(GetDlgItem(c->pages[1], IDC_MEMBER_LIST));
+            for (size_t i = 0; i < order.size(); ++i)
+                c->candidates[order[i]].priorityText = std::to_string(i + 1);
+            showPriorities(*c, page, order, order.empty() ? 0 : order.front());
+            SendDlgItemMessageA(page, IDC_PRIORITY_SPIN, UDM_SETRANGE, 0, MAKELONG(1, int(order.size())));
+            rewriteEdit(*c, page, IDC_PRIORITY_EDIT, "1");
+            SetFocus(GetDlgItem(page, IDC_PRIORITY_LIST));
+            return answer(page, 0);
+        }
+        case PSN_WIZFINISH:
+            finish(*c, page);
+            return answer(page, 0);
+        case PSN_HELP:
+            showHelp(*c, page);
+            return answer(page, 0);
+        default:
+            return FALSE;
     }
 }
 
@@ -559,7 +601,8 @@ std::unique_ptr<WizardContext> makeWizardContext(WizardMode mode, HWND owner, co
     }
     if (c->candidates.empty()) {
         std::string caption = loadText(module, mode == WIZ_EDIT ? IDS_EDIT_TITLE : IDS_CREATE_TITLE);
-        MessageBoxA(owner, loadText(module, IDS_NO_CANDIDATES).c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+        MessageBoxA(owner, loadText(module, IDS_NO_CANDIDATES).c_str(), caption.c_str(),
+                    MB_OK | MB_ICONERROR);
         return nullptr;
     }
     if (mode == WIZ_EDIT) c->storedRead = readGroupConfiguration(groupName, c->stored);
@@ -582,8 +625,8 @@ void runWizard(WizardContext& c) {
         UINT id;
         DLGPROC proc;
     } all[] = {{IDD_SELECT_DRIVER, guarded<driverPageMessages>},
-                 {IDD_EDIT_PRINTERS, guarded<membersPageMessages>},
-                 {IDD_SET_PRIORITY, guarded<priorityPageMessages>}};
+               {IDD_EDIT_PRINTERS, guarded<membersPageMessages>},
+               {IDD_SET_PRIORITY, guarded<priorityPageMessages>}};
     UINT count = 0;
     for (const auto& p : all) {
         if (c.mode == WIZ_EDIT && p.id == IDD_SELECT_DRIVER) continue;

@@ -56,8 +56,8 @@ std::string driverDataKeyOf(const std::string& printer, SystemKind system) {
 bool readGroupConfiguration(const std::string& printer, GroupConfiguration& out) {
     out = GroupConfiguration{};
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf(printer, runningSystem()).c_str(), 0, KEY_READ, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf(printer, runningSystem()).c_str(), 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
         return false;
     DWORD type = 0;
     std::vector<BYTE> names, priorities, defaultMember;
@@ -66,8 +66,9 @@ bool readGroupConfiguration(const std::string& printer, GroupConfiguration& out)
                     queryValue(key, "PDD_Priority", type, priorities) && type == REG_BINARY &&
                     queryValue(key, "PDD_DefaultPrinter", type, defaultMember) && type == REG_SZ;
     DWORD logMax = 0, size = sizeof logMax;
-    bool hasLogMax = complete && RegQueryValueExA(key, "PDD_SpoolerLogMax", nullptr, &type,
-                                                  reinterpret_cast<BYTE*>(&logMax), &size) == ERROR_SUCCESS &&
+    bool hasLogMax = complete &&
+                     RegQueryValueExA(key, "PDD_SpoolerLogMax", nullptr, &type,
+                                      reinterpret_cast<BYTE*>(&logMax), &size) == ERROR_SUCCESS &&
                      type == REG_DWORD && size == sizeof logMax;
     RegCloseKey(key);
     if (!complete) return false;
@@ -89,8 +90,8 @@ bool writeGroupConfiguration(const std::string& printer, const std::vector<std::
                              DWORD spoolerLogMax) {
     SystemKind system = runningSystem();
     HKEY key = nullptr;
-    bool opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf(printer, system).c_str(), 0, KEY_SET_VALUE,
-                                &key) == ERROR_SUCCESS;
+    bool opened = RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf(printer, system).c_str(), 0,
+                                KEY_SET_VALUE, &key) == ERROR_SUCCESS;
     if (opened) {
         std::string names;
         for (const std::string& m : members) {
@@ -125,10 +126,11 @@ bool writeGroupConfiguration(const std::string& printer, const std::vector<std::
 DWORD memberLimit() {
     if (runningSystem() != SystemKind::Windows9x) return 0;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGroupKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return kDefaultMemberMax;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kGroupKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return kDefaultMemberMax;
     DWORD type = 0, value = 0, size = sizeof value;
-    bool has = RegQueryValueExA(key, "GroupMemberMax", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                   ERROR_SUCCESS &&
+    bool has = RegQueryValueExA(key, "GroupMemberMax", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                &size) == ERROR_SUCCESS &&
                type == REG_DWORD && size == sizeof value;
     RegCloseKey(key);
     return has ? value : kDefaultMemberMax;
@@ -136,14 +138,17 @@ DWORD memberLimit() {
 
 bool createGroupPrinter(const std::string& name, const std::string& driver) {
     SystemKind system = runningSystem();
-    const char* port = system == SystemKind::Windows9x ? "VPT1" : system == SystemKind::Other ? "LPT1:" : "VPT1:";
+    const char* port = system == SystemKind::Windows9x ? "VPT1"
+                       : system == SystemKind::Other   ? "LPT1:"
+                                                       : "VPT1:";
     // The spooler learns the virtual port from the profile's port list.
     if (system != SystemKind::Other) WriteProfileStringA("Ports", port, "");
 
     DWORD needed = 0, returned = 0;
     EnumPortsA(nullptr, 1, nullptr, 0, &needed, &returned);
     std::vector<BYTE> ports(needed ? needed : 1);
-    if (!EnumPortsA(nullptr, 1, ports.data(), static_cast<DWORD>(ports.size()), &needed, &returned)) return false;
+    if (!EnumPortsA(nullptr, 1, ports.data(), static_cast<DWORD>(ports.size()), &needed, &returned))
+        return false;
 
     std::string printerName = name, driverName = driver, portName = port;
     char processor[] = "ZOKPDD";

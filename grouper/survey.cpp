@@ -104,10 +104,17 @@ DWORD portClass(const std::string& port, SystemKind system) {
 bool portAccepted(const std::string& port, SystemKind system) {
     DWORD accepted = 0;
     switch (system) {
-        case SystemKind::Windows9x: accepted = PORT_LPT | PORT_MONITOR | PORT_LPTUSB; break;
-        case SystemKind::WindowsNT4: accepted = PORT_LPT | PORT_MONITOR; break;
-        case SystemKind::WindowsNT3: accepted = PORT_LPTN | PORT_MONITOR; break;
-        case SystemKind::Other: return false;
+        case SystemKind::Windows9x:
+            accepted = PORT_LPT | PORT_MONITOR | PORT_LPTUSB;
+            break;
+        case SystemKind::WindowsNT4:
+            accepted = PORT_LPT | PORT_MONITOR;
+            break;
+        case SystemKind::WindowsNT3:
+            accepted = PORT_LPTN | PORT_MONITOR;
+            break;
+        case SystemKind::Other:
+            return false;
     }
     return (portClass(port, system) & accepted) != 0;
 }
@@ -136,13 +143,15 @@ bool canBeMember(DWORD flags) {
 }
 
 PrinterList enumeratePrinters(SystemKind system) {
-    DWORD flags = system == SystemKind::Windows9x ? PRINTER_ENUM_LOCAL : PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD flags =
+        system == SystemKind::Windows9x ? PRINTER_ENUM_LOCAL : PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     PrinterList list;
     DWORD needed = 0, returned = 0;
     // The list can grow between the size query and the read; ask again when it did.
     for (int attempt = 0; attempt < 3; ++attempt) {
         BYTE* data = list.buffer.empty() ? nullptr : list.buffer.data();
-        if (EnumPrintersA(flags, nullptr, 2, data, static_cast<DWORD>(list.buffer.size()), &needed, &returned)) {
+        if (EnumPrintersA(flags, nullptr, 2, data, static_cast<DWORD>(list.buffer.size()), &needed,
+                          &returned)) {
             list.entries = returned ? reinterpret_cast<const PRINTER_INFO_2A*>(list.buffer.data()) : nullptr;
             list.count = returned;
             return list;

@@ -69,7 +69,9 @@ public:
     void build();
     size_t count() const { return records_.size(); }
     // The record at the index; nullptr past the end (an index of a name that was not found).
-    const PrinterRecord* record(size_t index) const { return index < records_.size() ? &records_[index] : nullptr; }
+    const PrinterRecord* record(size_t index) const {
+        return index < records_.size() ? &records_[index] : nullptr;
+    }
     const std::vector<PrinterRecord>& records() const { return records_; }
     // First record whose name equals the text without regard to case; count() when none does.
     size_t indexOf(const std::string& name) const;

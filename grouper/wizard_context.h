@@ -14,8 +14,14 @@ namespace grouper {
 enum WizardMode { WIZ_CREATE = 1, WIZ_EDIT = 2 };
 
 // A sortable list column: 0 unsorted, 1 ascending, -1 descending.
-enum SortColumn { SORT_MEMBERS_NAME, SORT_MEMBERS_LOCATION, SORT_AVAILABLE_NAME, SORT_AVAILABLE_LOCATION,
-                  SORT_PRIORITY_PRIORITY, SORT_COLUMNS };
+enum SortColumn {
+    SORT_MEMBERS_NAME,
+    SORT_MEMBERS_LOCATION,
+    SORT_AVAILABLE_NAME,
+    SORT_AVAILABLE_LOCATION,
+    SORT_PRIORITY_PRIORITY,
+    SORT_COLUMNS
+};
 
 struct WizardContext {
     WizardMode mode = WIZ_CREATE;

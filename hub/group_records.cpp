@@ -17,7 +17,8 @@ EntryList<Entry> decodeEntries(RecordView record, DWORD entrySize, DecodeEntry d
     list.declaredCount = record.u32(layout::ListHead::count);
     DWORD n = entriesThatFit(record, entrySize);
     for (DWORD i = 0; i < n; ++i)
-        list.entries.push_back(decodeEntry(record.sub(layout::ListHead::kFirstEntry + i * entrySize, entrySize)));
+        list.entries.push_back(
+            decodeEntry(record.sub(layout::ListHead::kFirstEntry + i * entrySize, entrySize)));
     return list;
 }
 
@@ -106,7 +107,8 @@ std::vector<BYTE> encodeGroupCurrentStatus(const std::vector<CurrentStatusRecord
     std::vector<BYTE> out = listWithCount(static_cast<DWORD>(members.size()), layout::CurrentStatus::kSize);
     for (std::size_t i = 0; i < members.size(); ++i)
         for (DWORD w = 0; w < layout::CurrentStatus::kWords; ++w)
-            putU32(out, static_cast<DWORD>(4 + i * layout::CurrentStatus::kSize + 4 * w), members[i].words[w]);
+            putU32(out, static_cast<DWORD>(4 + i * layout::CurrentStatus::kSize + 4 * w),
+                   members[i].words[w]);
     return out;
 }
 

@@ -46,7 +46,8 @@ struct GroupQueueEntry {
 static_assert(follows(GroupQueueEntry::unused, GroupQueueEntry::printerName) &&
               follows(GroupQueueEntry::printerName, GroupQueueEntry::documentName) &&
               follows(GroupQueueEntry::documentName, GroupQueueEntry::owner) &&
-              follows(GroupQueueEntry::owner, GroupQueueEntry::tail) && GroupQueueEntry::tail.end() == GroupQueueEntry::kSize);
+              follows(GroupQueueEntry::owner, GroupQueueEntry::tail) &&
+              GroupQueueEntry::tail.end() == GroupQueueEntry::kSize);
 
 // One document the group has printed ("GrpSpoolerLog").
 struct GroupLogEntry {
@@ -60,7 +61,8 @@ struct GroupLogEntry {
 static_assert(follows(GroupLogEntry::unused, GroupLogEntry::printerName) &&
               follows(GroupLogEntry::printerName, GroupLogEntry::documentName) &&
               follows(GroupLogEntry::documentName, GroupLogEntry::owner) &&
-              follows(GroupLogEntry::owner, GroupLogEntry::endTime) && GroupLogEntry::endTime.end() == GroupLogEntry::kSize);
+              follows(GroupLogEntry::owner, GroupLogEntry::endTime) &&
+              GroupLogEntry::endTime.end() == GroupLogEntry::kSize);
 
 }  // namespace layout
 

@@ -33,13 +33,16 @@ LONG HubLibrary::openManagerEx(LPCSTR printer, DWORD mode, HMANAGER* manager) co
 LONG HubLibrary::closeManager(HMANAGER manager) const {
     return entry_.CloseManager ? entry_.CloseManager(manager) : kHubMissingExport;
 }
-LONG HubLibrary::getPrinterStatus(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed) const {
-    return entry_.GetPrinterStatusA ? entry_.GetPrinterStatusA(manager, item, buffer, size, needed) : kHubMissingExport;
+LONG HubLibrary::getPrinterStatus(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                  LPDWORD needed) const {
+    return entry_.GetPrinterStatusA ? entry_.GetPrinterStatusA(manager, item, buffer, size, needed)
+                                    : kHubMissingExport;
 }
 LONG HubLibrary::getPrinterStatusDirect(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
                                         LPDWORD needed) const {
-    return entry_.GetPrinterStatusDirectA ? entry_.GetPrinterStatusDirectA(manager, item, buffer, size, needed)
-                                          : kHubMissingExport;
+    return entry_.GetPrinterStatusDirectA
+               ? entry_.GetPrinterStatusDirectA(manager, item, buffer, size, needed)
+               : kHubMissingExport;
 }
 LONG HubLibrary::getReqPrinterStatusMsg(HMANAGER manager, LPCSTR item, HWND window, UINT message) const {
     return entry_.GetReqPrinterStatusMsgA ? entry_.GetReqPrinterStatusMsgA(manager, item, window, message)
@@ -56,20 +59,23 @@ LONG HubLibrary::setReqPrinterStatusMsg(HMANAGER manager, LPCSTR item, LPCVOID d
                : kHubMissingExport;
 }
 LONG HubLibrary::resSetPrinterStatus(HMANAGER manager, HREQUEST request, LPLONG result) const {
-    return entry_.ResSetPrinterStatus ? entry_.ResSetPrinterStatus(manager, request, result) : kHubMissingExport;
+    return entry_.ResSetPrinterStatus ? entry_.ResSetPrinterStatus(manager, request, result)
+                                      : kHubMissingExport;
 }
 LONG HubLibrary::updatePrinterStatus(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size) const {
-    return entry_.UpdatePrinterStatusA ? entry_.UpdatePrinterStatusA(manager, item, data, size) : kHubMissingExport;
+    return entry_.UpdatePrinterStatusA ? entry_.UpdatePrinterStatusA(manager, item, data, size)
+                                       : kHubMissingExport;
 }
 LONG HubLibrary::setNotificationMsg(HMANAGER manager, LPCSTR item, HWND window, UINT message,
                                     HNOTIFY* notify) const {
     return entry_.SetNotificationMsgA ? entry_.SetNotificationMsgA(manager, item, window, message, notify)
                                       : kHubMissingExport;
 }
-LONG HubLibrary::setNotificationMsgEx(HMANAGER manager, DWORD count, LPCSTR names, HWND window, const UINT* messages,
-                                      HNOTIFY* notify) const {
-    return entry_.SetNotificationMsgExA ? entry_.SetNotificationMsgExA(manager, count, names, window, messages, notify)
-                                        : kHubMissingExport;
+LONG HubLibrary::setNotificationMsgEx(HMANAGER manager, DWORD count, LPCSTR names, HWND window,
+                                      const UINT* messages, HNOTIFY* notify) const {
+    return entry_.SetNotificationMsgExA
+               ? entry_.SetNotificationMsgExA(manager, count, names, window, messages, notify)
+               : kHubMissingExport;
 }
 LONG HubLibrary::killNotificationMsg(HMANAGER manager, HNOTIFY notify) const {
     return entry_.KillNotificationMsg ? entry_.KillNotificationMsg(manager, notify) : kHubMissingExport;
@@ -83,10 +89,11 @@ int statusWindowHubCode(const HubLoadOutcome& outcome) {
 
 std::string statusWindowHubFailure(const HubLoadOutcome& outcome) {
     if (!outcome.loaded) return std::string("LoadLibrary() {") + kHubLibraryName + "} is failed.";
-    if (outcome.firstMissing < 0 || static_cast<std::size_t>(outcome.firstMissing) >= kStatusWindowExports.size())
+    if (outcome.firstMissing < 0 ||
+        static_cast<std::size_t>(outcome.firstMissing) >= kStatusWindowExports.size())
         return {};
-    return std::string("GetProcAddress() {") + hubExportShortName(kStatusWindowExports[outcome.firstMissing]) +
-           "} is failed.";
+    return std::string("GetProcAddress() {") +
+           hubExportShortName(kStatusWindowExports[outcome.firstMissing]) + "} is failed.";
 }
 
 int groupWindowHubCode(const HubLoadOutcome& outcome) {

@@ -32,7 +32,8 @@ public:
 
     // Loads the library (by default the hub's own name) and resolves the exports of order. A
     // library already loaded is freed first.
-    HubLoadOutcome load(std::span<const HubExport> order, ResolveMode mode, LPCSTR libraryName = kHubLibraryName);
+    HubLoadOutcome load(std::span<const HubExport> order, ResolveMode mode,
+                        LPCSTR libraryName = kHubLibraryName);
     // Frees the library and forgets every entry point.
     void unload();
 
@@ -43,11 +44,12 @@ public:
     LONG openManagerEx(LPCSTR printer, DWORD mode, HMANAGER* manager) const;
     LONG closeManager(HMANAGER manager) const;
     LONG getPrinterStatus(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed) const;
-    LONG getPrinterStatusDirect(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed) const;
+    LONG getPrinterStatusDirect(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                LPDWORD needed) const;
     LONG getReqPrinterStatusMsg(HMANAGER manager, LPCSTR item, HWND window, UINT message) const;
     LONG setPrinterStatusDirect(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size) const;
-    LONG setReqPrinterStatusMsg(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size, HWND window, UINT message,
-                                HREQUEST* request) const;
+    LONG setReqPrinterStatusMsg(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size, HWND window,
+                                UINT message, HREQUEST* request) const;
     LONG resSetPrinterStatus(HMANAGER manager, HREQUEST request, LPLONG result) const;
     LONG updatePrinterStatus(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size) const;
     LONG setNotificationMsg(HMANAGER manager, LPCSTR item, HWND window, UINT message, HNOTIFY* notify) const;

@@ -9,7 +9,8 @@ namespace {
 constexpr std::size_t largestFixedRow() {
     std::size_t largest = 0;
     for (const ItemDefinition& d : kItems)
-        if (d.size > 0 && static_cast<std::size_t>(d.size) > largest) largest = static_cast<std::size_t>(d.size);
+        if (d.size > 0 && static_cast<std::size_t>(d.size) > largest)
+            largest = static_cast<std::size_t>(d.size);
     return largest;
 }
 constexpr std::size_t kLargestFixedRow = largestFixedRow();
@@ -102,8 +103,9 @@ LONG ItemTable::registerItem(Item item) {
     HNOTIFY notify = 0;
     LONG result = hub_->SetNotificationMsgA(manager_, def.name, window_, itemMessage(item), &notify);
     if (result != 0) {
-        traceLine(std::string("[CallSetNotificationMsg] HUB/SetNotificationMsg() {") + def.name + "} is failed.",
-                  static_cast<DWORD>(result));
+        traceLine(
+            std::string("[CallSetNotificationMsg] HUB/SetNotificationMsg() {") + def.name + "} is failed.",
+            static_cast<DWORD>(result));
         return result;
     }
     Row& r = row(item);
@@ -144,8 +146,8 @@ LONG ItemTable::registerGroup(RegistrationKind kind) {
     std::string names = groupNames(kind);
     std::vector<UINT> messages = groupMessages(kind);
     HNOTIFY notify = 0;
-    LONG result = hub_->SetNotificationMsgExA(manager_, static_cast<DWORD>(messages.size()), names.c_str(), window_,
-                                              messages.data(), &notify);
+    LONG result = hub_->SetNotificationMsgExA(manager_, static_cast<DWORD>(messages.size()), names.c_str(),
+                                              window_, messages.data(), &notify);
     if (result != 0) return result;
     groups_[groupSlot(kind)] = {true, notify};
     return 0;

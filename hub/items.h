@@ -128,10 +128,10 @@ inline std::optional<Item> itemForMessage(UINT number) {
 }
 
 // Items the windows write; they are no rows of the table.
-inline constexpr const char* kSetJob = "SetJob";                    // 4 bytes, SetPrinterStatusDirectA
-inline constexpr const char* kDeleteJobId = "DeleteJobId";          // 4 bytes, SetPrinterStatusDirectA
+inline constexpr const char* kSetJob = "SetJob";                      // 4 bytes, SetPrinterStatusDirectA
+inline constexpr const char* kDeleteJobId = "DeleteJobId";            // 4 bytes, SetPrinterStatusDirectA
 inline constexpr const char* kOppPowerSaveMode = "OppPowerSaveMode";  // 4 bytes, SetReqPrinterStatusMsgA
-inline constexpr const char* kPssRequest = "PSSRequest";            // 64 bytes, UpdatePrinterStatusA
+inline constexpr const char* kPssRequest = "PSSRequest";              // 64 bytes, UpdatePrinterStatusA
 // Read by the remote panel: the first three words of "CurrentStatus".
 inline constexpr const char* kPrinterStatus = "PrinterStatus";
 

@@ -44,7 +44,8 @@ public:
     DWORD u32(DWORD offset) const {
         if (!contains(offset, 4)) return 0;
         return static_cast<DWORD>(bytes_[offset]) | (static_cast<DWORD>(bytes_[offset + 1]) << 8) |
-               (static_cast<DWORD>(bytes_[offset + 2]) << 16) | (static_cast<DWORD>(bytes_[offset + 3]) << 24);
+               (static_cast<DWORD>(bytes_[offset + 2]) << 16) |
+               (static_cast<DWORD>(bytes_[offset + 3]) << 24);
     }
     LONG i32(DWORD offset) const { return static_cast<LONG>(u32(offset)); }
 

@@ -13,7 +13,8 @@ EntryList<Entry> decodeList(RecordView record, DWORD entrySize, DecodeEntry deco
     DWORD n = entriesThatFit(record, entrySize);
     list.entries.reserve(n);
     for (DWORD i = 0; i < n; ++i)
-        list.entries.push_back(decodeEntry(record.sub(layout::ListHead::kFirstEntry + i * entrySize, entrySize)));
+        list.entries.push_back(
+            decodeEntry(record.sub(layout::ListHead::kFirstEntry + i * entrySize, entrySize)));
     return list;
 }
 
@@ -87,7 +88,8 @@ std::optional<DocumentEntryRecord> decodeSendingJobInfo(RecordView record) {
 std::optional<PrintingJobRecord> decodePrintingJobInfo(RecordView record) {
     using L = layout::PrintingJobInfo;
     if (record.size() < L::kSize) return std::nullopt;
-    return PrintingJobRecord{documentEntry(record.sub(L::document.offset, L::document.size)), record.u32(L::pagesPrinted)};
+    return PrintingJobRecord{documentEntry(record.sub(L::document.offset, L::document.size)),
+                             record.u32(L::pagesPrinted)};
 }
 
 std::optional<ServerOsRecord> decodeServerOs(RecordView record) {

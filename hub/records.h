@@ -70,7 +70,8 @@ struct ErrNoPaper {
     static constexpr Field source{0, 2};
     static constexpr Field paperSize{2, 2};
 };
-static_assert(follows(ErrNoPaper::source, ErrNoPaper::paperSize) && ErrNoPaper::paperSize.end() == ErrNoPaper::kSize);
+static_assert(follows(ErrNoPaper::source, ErrNoPaper::paperSize) &&
+              ErrNoPaper::paperSize.end() == ErrNoPaper::kSize);
 
 struct PrinterModel {
     static constexpr DWORD kSize = 64;
@@ -90,7 +91,8 @@ struct DocumentEntry {
     static constexpr Field jobId{288, 4};
 };
 static_assert(follows(DocumentEntry::documentName, DocumentEntry::owner) &&
-              follows(DocumentEntry::owner, DocumentEntry::jobId) && DocumentEntry::jobId.end() == DocumentEntry::kSize);
+              follows(DocumentEntry::owner, DocumentEntry::jobId) &&
+              DocumentEntry::jobId.end() == DocumentEntry::kSize);
 
 struct SendingJobInfo {
     static constexpr DWORD kSize = DocumentEntry::kSize;
@@ -141,11 +143,15 @@ struct PssRequest {
     static constexpr Field options{56, 4};
     static constexpr Field reserved{60, 4};
 };
-static_assert(follows(PssRequest::fileId, PssRequest::stamp) && follows(PssRequest::stamp, PssRequest::computerName) &&
+static_assert(follows(PssRequest::fileId, PssRequest::stamp) &&
+              follows(PssRequest::stamp, PssRequest::computerName) &&
               follows(PssRequest::computerName, PssRequest::request) &&
-              follows(PssRequest::request, PssRequest::firstPage) && follows(PssRequest::firstPage, PssRequest::lastPage) &&
-              follows(PssRequest::lastPage, PssRequest::copies) && follows(PssRequest::copies, PssRequest::options) &&
-              follows(PssRequest::options, PssRequest::reserved) && PssRequest::reserved.end() == PssRequest::kSize);
+              follows(PssRequest::request, PssRequest::firstPage) &&
+              follows(PssRequest::firstPage, PssRequest::lastPage) &&
+              follows(PssRequest::lastPage, PssRequest::copies) &&
+              follows(PssRequest::copies, PssRequest::options) &&
+              follows(PssRequest::options, PssRequest::reserved) &&
+              PssRequest::reserved.end() == PssRequest::kSize);
 
 struct BinEntry {
     static constexpr DWORD kSize = 12;
@@ -165,7 +171,8 @@ struct OptionEntry {
     static constexpr Field value{2, 2};
     static constexpr Field unused{4, 4};
 };
-static_assert(follows(OptionEntry::option, OptionEntry::value) && follows(OptionEntry::value, OptionEntry::unused) &&
+static_assert(follows(OptionEntry::option, OptionEntry::value) &&
+              follows(OptionEntry::value, OptionEntry::unused) &&
               OptionEntry::unused.end() == OptionEntry::kSize);
 
 struct ServerOs {
@@ -174,8 +181,8 @@ struct ServerOs {
     static constexpr Field majorVersion{4, 4};
     static constexpr Field unused{8, 4};
 };
-static_assert(follows(ServerOs::platform, ServerOs::majorVersion) && follows(ServerOs::majorVersion, ServerOs::unused) &&
-              ServerOs::unused.end() == ServerOs::kSize);
+static_assert(follows(ServerOs::platform, ServerOs::majorVersion) &&
+              follows(ServerOs::majorVersion, ServerOs::unused) && ServerOs::unused.end() == ServerOs::kSize);
 
 struct PrintingStatus {
     static constexpr DWORD kSize = 8;
@@ -273,7 +280,9 @@ struct PortRecord {
 struct CurrentStatusRecord {
     std::array<DWORD, layout::CurrentStatus::kWords> words{};
     DWORD word(unsigned index) const { return index < words.size() ? words[index] : 0; }
-    bool bit(unsigned wordIndex, unsigned bit) const { return bit < 32 && ((word(wordIndex) >> bit) & 1u) != 0; }
+    bool bit(unsigned wordIndex, unsigned bit) const {
+        return bit < 32 && ((word(wordIndex) >> bit) & 1u) != 0;
+    }
 };
 
 // "CurrentStatus" bits the window reads outside the status table.

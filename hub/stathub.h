@@ -25,35 +25,36 @@ inline constexpr DWORD kModeStatusWindow = 3;
 inline constexpr DWORD kModeRemotePanel = 11;
 
 extern "C" {
-typedef LONG (WINAPI* PFN_OpenManagerExA)(LPCSTR printerName, DWORD reserved, DWORD mode, HMANAGER* manager);
-typedef LONG (WINAPI* PFN_OpenManagerA)(LPCSTR printerName, HMANAGER* manager);
-typedef LONG (WINAPI* PFN_CloseManager)(HMANAGER manager);
+typedef LONG(WINAPI* PFN_OpenManagerExA)(LPCSTR printerName, DWORD reserved, DWORD mode, HMANAGER* manager);
+typedef LONG(WINAPI* PFN_OpenManagerA)(LPCSTR printerName, HMANAGER* manager);
+typedef LONG(WINAPI* PFN_CloseManager)(HMANAGER manager);
 // With buffer NULL and size 0 only the needed size is reported.
-typedef LONG (WINAPI* PFN_GetPrinterStatusA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed);
-typedef LONG (WINAPI* PFN_GetPrinterStatusDirectA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
-                                                   LPDWORD needed);
-typedef LONG (WINAPI* PFN_GetPrinterStatusInfoA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
-                                                 LPDWORD needed);
-typedef LONG (WINAPI* PFN_GetReqPrinterStatusMsgA)(HMANAGER manager, LPCSTR item, HWND window, UINT message);
-typedef LONG (WINAPI* PFN_GetReqPrinterStatusEventA)(HMANAGER manager, LPCSTR item, HANDLE event);
-typedef LONG (WINAPI* PFN_SetPrinterStatusDirectA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size);
-typedef LONG (WINAPI* PFN_SetReqPrinterStatusMsgA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size, HWND window,
-                                                   UINT message, HREQUEST* request);
-typedef LONG (WINAPI* PFN_SetReqPrinterStatusEventA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size,
-                                                     HANDLE event, HREQUEST* request);
-typedef LONG (WINAPI* PFN_ResSetPrinterStatus)(HMANAGER manager, HREQUEST request, LPLONG result);
-typedef LONG (WINAPI* PFN_UpdatePrinterStatusA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size);
-typedef LONG (WINAPI* PFN_SetNotificationMsgA)(HMANAGER manager, LPCSTR item, HWND window, UINT message,
-                                               HNOTIFY* notify);
-typedef LONG (WINAPI* PFN_SetNotificationEventA)(HMANAGER manager, LPCSTR item, HANDLE event, HNOTIFY* notify);
+typedef LONG(WINAPI* PFN_GetPrinterStatusA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                            LPDWORD needed);
+typedef LONG(WINAPI* PFN_GetPrinterStatusDirectA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                                  LPDWORD needed);
+typedef LONG(WINAPI* PFN_GetPrinterStatusInfoA)(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                                LPDWORD needed);
+typedef LONG(WINAPI* PFN_GetReqPrinterStatusMsgA)(HMANAGER manager, LPCSTR item, HWND window, UINT message);
+typedef LONG(WINAPI* PFN_GetReqPrinterStatusEventA)(HMANAGER manager, LPCSTR item, HANDLE event);
+typedef LONG(WINAPI* PFN_SetPrinterStatusDirectA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size);
+typedef LONG(WINAPI* PFN_SetReqPrinterStatusMsgA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size,
+                                                  HWND window, UINT message, HREQUEST* request);
+typedef LONG(WINAPI* PFN_SetReqPrinterStatusEventA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size,
+                                                    HANDLE event, HREQUEST* request);
+typedef LONG(WINAPI* PFN_ResSetPrinterStatus)(HMANAGER manager, HREQUEST request, LPLONG result);
+typedef LONG(WINAPI* PFN_UpdatePrinterStatusA)(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size);
+typedef LONG(WINAPI* PFN_SetNotificationMsgA)(HMANAGER manager, LPCSTR item, HWND window, UINT message,
+                                              HNOTIFY* notify);
+typedef LONG(WINAPI* PFN_SetNotificationEventA)(HMANAGER manager, LPCSTR item, HANDLE event, HNOTIFY* notify);
 // names: the item names joined by ";" without a trailing separator; messages: count numbers in
 // the same order.
-typedef LONG (WINAPI* PFN_SetNotificationMsgExA)(HMANAGER manager, DWORD count, LPCSTR names, HWND window,
-                                                 const UINT* messages, HNOTIFY* notify);
-typedef LONG (WINAPI* PFN_SetNotificationEventExA)(HMANAGER manager, DWORD count, LPCSTR names, const HANDLE* events,
-                                                   HNOTIFY* notify);
-typedef LONG (WINAPI* PFN_KillNotificationMsg)(HMANAGER manager, HNOTIFY notify);
-typedef LONG (WINAPI* PFN_KillNotificationEvent)(HMANAGER manager, HNOTIFY notify);
+typedef LONG(WINAPI* PFN_SetNotificationMsgExA)(HMANAGER manager, DWORD count, LPCSTR names, HWND window,
+                                                const UINT* messages, HNOTIFY* notify);
+typedef LONG(WINAPI* PFN_SetNotificationEventExA)(HMANAGER manager, DWORD count, LPCSTR names,
+                                                  const HANDLE* events, HNOTIFY* notify);
+typedef LONG(WINAPI* PFN_KillNotificationMsg)(HMANAGER manager, HNOTIFY notify);
+typedef LONG(WINAPI* PFN_KillNotificationEvent)(HMANAGER manager, HNOTIFY notify);
 }
 
 enum class HubExport : WORD {
@@ -86,23 +87,36 @@ const char* hubExportShortName(HubExport e);
 
 // The order in which each caller resolves the exports it needs.
 inline constexpr std::array<HubExport, 10> kStatusWindowExports = {
-    HubExport::OpenManagerExA,      HubExport::CloseManager,          HubExport::GetPrinterStatusA,
-    HubExport::SetPrinterStatusDirectA, HubExport::SetReqPrinterStatusMsgA, HubExport::ResSetPrinterStatus,
-    HubExport::UpdatePrinterStatusA, HubExport::SetNotificationMsgA,  HubExport::SetNotificationMsgExA,
-    HubExport::KillNotificationMsg,
+    HubExport::OpenManagerExA,          HubExport::CloseManager,
+    HubExport::GetPrinterStatusA,       HubExport::SetPrinterStatusDirectA,
+    HubExport::SetReqPrinterStatusMsgA, HubExport::ResSetPrinterStatus,
+    HubExport::UpdatePrinterStatusA,    HubExport::SetNotificationMsgA,
+    HubExport::SetNotificationMsgExA,   HubExport::KillNotificationMsg,
 };
 inline constexpr std::array<HubExport, 7> kGroupWindowExports = {
-    HubExport::OpenManagerExA,        HubExport::CloseManager,          HubExport::GetPrinterStatusA,
+    HubExport::OpenManagerExA,          HubExport::CloseManager,        HubExport::GetPrinterStatusA,
     HubExport::GetPrinterStatusDirectA, HubExport::SetNotificationMsgA, HubExport::SetNotificationMsgExA,
     HubExport::KillNotificationMsg,
 };
 inline constexpr std::array<HubExport, 19> kRemotePanelExports = {
-    HubExport::OpenManagerExA,          HubExport::OpenManagerA,          HubExport::CloseManager,
-    HubExport::GetPrinterStatusDirectA, HubExport::GetReqPrinterStatusMsgA, HubExport::GetReqPrinterStatusEventA,
-    HubExport::GetPrinterStatusA,       HubExport::GetPrinterStatusInfoA, HubExport::SetPrinterStatusDirectA,
-    HubExport::SetReqPrinterStatusMsgA, HubExport::SetReqPrinterStatusEventA, HubExport::ResSetPrinterStatus,
-    HubExport::UpdatePrinterStatusA,    HubExport::SetNotificationMsgA,   HubExport::SetNotificationEventA,
-    HubExport::SetNotificationMsgExA,   HubExport::SetNotificationEventExA, HubExport::KillNotificationMsg,
+    HubExport::OpenManagerExA,
+    HubExport::OpenManagerA,
+    HubExport::CloseManager,
+    HubExport::GetPrinterStatusDirectA,
+    HubExport::GetReqPrinterStatusMsgA,
+    HubExport::GetReqPrinterStatusEventA,
+    HubExport::GetPrinterStatusA,
+    HubExport::GetPrinterStatusInfoA,
+    HubExport::SetPrinterStatusDirectA,
+    HubExport::SetReqPrinterStatusMsgA,
+    HubExport::SetReqPrinterStatusEventA,
+    HubExport::ResSetPrinterStatus,
+    HubExport::UpdatePrinterStatusA,
+    HubExport::SetNotificationMsgA,
+    HubExport::SetNotificationEventA,
+    HubExport::SetNotificationMsgExA,
+    HubExport::SetNotificationEventExA,
+    HubExport::KillNotificationMsg,
     HubExport::KillNotificationEvent,
 };
 

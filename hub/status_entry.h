@@ -14,17 +14,17 @@
 struct PictureOverlay;
 
 struct PSWStatusEntry {
-    DWORD status;          // equals the row index
-    DWORD mask;            // bits tested in the chosen word; 0 never matches
-    WORD word;             // 1 = W0 ... 6 = W5; 0 never matches
-    WORD longText;         // string numbers
+    DWORD status;   // equals the row index
+    DWORD mask;     // bits tested in the chosen word; 0 never matches
+    WORD word;      // 1 = W0 ... 6 = W5; 0 never matches
+    WORD longText;  // string numbers
     WORD advice;
     WORD shortText;
-    WORD alarmClass;       // 0 error, 1 warning or activity, 2 normal
-    WORD sound;            // string number of the sound file name
+    WORD alarmClass;  // 0 error, 1 warning or activity, 2 normal
+    WORD sound;       // string number of the sound file name
     WORD helpContext;
     WORD reserved1;
-    WORD frameKind;        // message frame kind 0 to 3
+    WORD frameKind;  // message frame kind 0 to 3
     WORD overlayCount;
     const PictureOverlay* overlays;
     DWORD reserved2;
@@ -56,7 +56,8 @@ inline bool statusRowMatches(const PSWStatusEntry& row, const CurrentStatusRecor
 
 // The first row within count whose condition holds decides; when none does, the last row within
 // count. The answer is that row's status number (0 for an empty table).
-inline DWORD walkStatusTable(const PSWStatusEntry* table, std::size_t count, const CurrentStatusRecord& record) {
+inline DWORD walkStatusTable(const PSWStatusEntry* table, std::size_t count,
+                             const CurrentStatusRecord& record) {
     if (!table || count == 0) return 0;
     for (std::size_t i = 0; i < count; ++i)
         if (statusRowMatches(table[i], record)) return table[i].status;

@@ -11,7 +11,7 @@ struct PaperName {
     DWORD code;
     UINT text;
 };
-constexpr PaperName kPaperNames[] = {{8, 4055}, {9, 4056}, {77, 4057}, {11, 4058}, {12, 4059},
+constexpr PaperName kPaperNames[] = {{8, 4055},  {9, 4056}, {77, 4057}, {11, 4058}, {12, 4059},
                                      {13, 4060}, {1, 4061}, {43, 4062}, {69, 4063}, {91, 4064}};
 
 }  // namespace
@@ -38,7 +38,8 @@ std::string paperSizeLine(HINSTANCE module, const hub::EntryList<DWORD>& sizes) 
 }
 
 std::string optionLine(HINSTANCE module, bool anyOption) {
-    return "  " + loadText(module, IDS_DUPLEX_UNIT) + " : " + loadText(module, anyOption ? IDS_PRESENT : IDS_NONE);
+    return "  " + loadText(module, IDS_DUPLEX_UNIT) + " : " +
+           loadText(module, anyOption ? IDS_PRESENT : IDS_NONE);
 }
 
 std::string memoryLine(HINSTANCE module, DWORD kilobytes) {

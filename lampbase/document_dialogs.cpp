@@ -11,8 +11,11 @@ struct Column {
     int width;
 };
 constexpr Column kSentColumns[] = {{IDS_COL_DOCUMENT, 242}, {IDS_COL_OWNER, 104}};
-constexpr Column kPrintedColumns[] = {
-    {IDS_COL_DOCUMENT, 97}, {IDS_COL_OWNER, 48}, {IDS_COL_PRINTER, 136}, {IDS_COL_LOCATION, 97}, {IDS_COL_END_TIME, 108}};
+constexpr Column kPrintedColumns[] = {{IDS_COL_DOCUMENT, 97},
+                                      {IDS_COL_OWNER, 48},
+                                      {IDS_COL_PRINTER, 136},
+                                      {IDS_COL_LOCATION, 97},
+                                      {IDS_COL_END_TIME, 108}};
 constexpr DWORD kSentHelp[] = {IDC_SENT_LIST, 60301, IDCANCEL, 60302, 0, 0};
 constexpr DWORD kPrintedHelp[] = {IDC_PRINTED_LIST, 60201, IDCANCEL, 60202, 0, 0};
 
@@ -62,7 +65,8 @@ void layout(HWND dialog, int listId) {
 void fillSent(DSWData& data) {
     HWND list = GetDlgItem(data.sentDialog, IDC_SENT_LIST);
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
-    for (const hub::DocumentEntryRecord& d : hub::decodeDocumentQueue(data.items->record(DswItem::SpoolerQueue)).entries)
+    for (const hub::DocumentEntryRecord& d :
+         hub::decodeDocumentQueue(data.items->record(DswItem::SpoolerQueue)).entries)
         addRow(list, {d.documentName, d.owner});
 }
 
@@ -71,43 +75,47 @@ void fillPrinted(DSWData& data) {
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     data.items->readSpoolerLog();
     HINSTANCE module = dswInstance();
-    for (const hub::GroupLogRecord& e : hub::decodeGroupSpoolerLog(data.items->record(DswItem::GrpSpoolerLog)).entries)
-        addRow(list, {e.documentName, e.owner, e.printerName, locationOf(data, e.printerName), endTimeText(module, e.endTime)});
+    for (const hub::GroupLogRecord& e :
+         hub::decodeGroupSpoolerLog(data.items->record(DswItem::GrpSpoolerLog)).entries)
+        addRow(list, {e.documentName, e.owner, e.printerName, locationOf(data, e.printerName),
+                      endTimeText(module, e.endTime)});
 }
 
 INT_PTR documentsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, bool sent) {
     int listId = sent ? IDC_SENT_LIST : IDC_PRINTED_LIST;
     switch (message) {
-    case WM_INITDIALOG: {
-        auto* data = reinterpret_cast<DSWData*>(lParam);
-        HWND list = GetDlgItem(dialog, listId);
-        if (sent) {
-            data->sentDialog = dialog;
-            insertColumns(list, kSentColumns);
-            fillSent(*data);
-        } else {
-            data->printedDialog = dialog;
-            insertColumns(list, kPrintedColumns);
-            fillPrinted(*data);
-        }
-        layout(dialog, listId);
-        return TRUE;
-    }
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) layout(dialog, listId);
-        return TRUE;
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-        if (DSWData* data = dswDataOfDialog(dialog)) dialogHelp(*data, dialog, message, message == WM_HELP ? lParam : static_cast<LPARAM>(wParam), sent ? kSentHelp : kPrintedHelp);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
+        case WM_INITDIALOG: {
+            auto* data = reinterpret_cast<DSWData*>(lParam);
+            HWND list = GetDlgItem(dialog, listId);
+            if (sent) {
+                data->sentDialog = dialog;
+                insertColumns(list, kSentColumns);
+                fillSent(*data);
+            } else {
+                data->printedDialog = dialog;
+                insertColumns(list, kPrintedColumns);
+                fillPrinted(*data);
+            }
+            layout(dialog, listId);
             return TRUE;
         }
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_SIZE:
+            if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) layout(dialog, listId);
+            return TRUE;
+        case WM_HELP:
+        case WM_CONTEXTMENU:
+            if (DSWData* data = dswDataOfDialog(dialog))
+                dialogHelp(*data, dialog, message, message == WM_HELP ? lParam : static_cast<LPARAM>(wParam),
+                           sent ? kSentHelp : kPrintedHelp);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -127,7 +135,8 @@ void endDialog(HWND& dialog) {
 
 DSWData* runModal(DSWData& data, UINT templateId, DLGPROC procedure) {
     HWND main = data.main;
-    DialogBoxParamA(dswInstance(), MAKEINTRESOURCEA(templateId), main, procedure, reinterpret_cast<LPARAM>(&data));
+    DialogBoxParamA(dswInstance(), MAKEINTRESOURCEA(templateId), main, procedure,
+                    reinterpret_cast<LPARAM>(&data));
     return IsWindow(main) ? dswDataOf(main) : nullptr;
 }
 

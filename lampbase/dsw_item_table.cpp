@@ -64,8 +64,8 @@ LONG DSWItemTable::readSpoolerLog() {
     r.hasRecord = true;
     if (!hub_ || !hub_->GetPrinterStatusDirectA) return hub::kHubMissingExport;
     DWORD needed = 0;
-    LONG result = hub_->GetPrinterStatusDirectA(manager_, dswItem(DswItem::GrpSpoolerLog).name, r.record.data(),
-                                                kSpoolerLogBuffer, &needed);
+    LONG result = hub_->GetPrinterStatusDirectA(manager_, dswItem(DswItem::GrpSpoolerLog).name,
+                                                r.record.data(), kSpoolerLogBuffer, &needed);
     if (result == hub::kHubUseOrdinaryRead) return readOrdinary(DswItem::GrpSpoolerLog);
     if (result != 0) std::fill(r.record.begin(), r.record.end(), BYTE{0});
     return result;
@@ -104,8 +104,8 @@ LONG DSWItemTable::registerGroup() {
     std::string names = groupNames();
     std::vector<UINT> messages = groupMessages();
     hub::HNOTIFY notify = 0;
-    LONG result = hub_->SetNotificationMsgExA(manager_, static_cast<DWORD>(messages.size()), names.c_str(), window_,
-                                              messages.data(), &notify);
+    LONG result = hub_->SetNotificationMsgExA(manager_, static_cast<DWORD>(messages.size()), names.c_str(),
+                                              window_, messages.data(), &notify);
     if (result == 0) group_ = {true, notify};
     return result;
 }

@@ -32,7 +32,8 @@ INKW_EXPORT BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD fdwReason, LPVOID) {
 }
 
 INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR lpPrinterName, DWORD, HWND hWndParent, HWND* lphWndMain) {
-    return guarded(1, [&] { return lampbase::initializeStatusWindow(lpPrinterName, hWndParent, lphWndMain); });
+    return guarded(1,
+                   [&] { return lampbase::initializeStatusWindow(lpPrinterName, hWndParent, lphWndMain); });
 }
 
 INKW_EXPORT int WINAPI DisplayStatusWindow(HWND hWnd, int nReason) {

@@ -5,7 +5,8 @@
 
 namespace lampbase {
 
-const PSWStatusEntry* decidingRow(const PSWStatusEntry* table, DWORD count, const hub::CurrentStatusRecord& record) {
+const PSWStatusEntry* decidingRow(const PSWStatusEntry* table, DWORD count,
+                                  const hub::CurrentStatusRecord& record) {
     if (!table || count == 0) return nullptr;
     for (DWORD i = 0; i < count; ++i)
         if (hub::statusRowMatches(table[i], record)) return &table[i];
@@ -56,7 +57,8 @@ DWORD countOwn(const hub::EntryList<hub::DocumentEntryRecord>& queue, const std:
     return n;
 }
 
-DocumentStatus documentStatus(std::vector<MemberRecord>& members, const hub::EntryList<hub::GroupQueueRecord>& queue,
+DocumentStatus documentStatus(std::vector<MemberRecord>& members,
+                              const hub::EntryList<hub::GroupQueueRecord>& queue,
                               const std::string& userName) {
     DocumentStatus d;
     for (MemberRecord& m : members) {

@@ -15,7 +15,8 @@ namespace lampbase {
 
 // The row that decides a record: the first within count whose mask meets its word, else the
 // last within count; nullptr for an empty table.
-const PSWStatusEntry* decidingRow(const PSWStatusEntry* table, DWORD count, const hub::CurrentStatusRecord& record);
+const PSWStatusEntry* decidingRow(const PSWStatusEntry* table, DWORD count,
+                                  const hub::CurrentStatusRecord& record);
 
 struct Judgement {
     DWORD status = 0;
@@ -58,7 +59,8 @@ struct DocumentStatus {
 };
 // Marks every member at which the user has a document (owner ignoring case, printer name exact)
 // and judges the marked members' combined words.
-DocumentStatus documentStatus(std::vector<MemberRecord>& members, const hub::EntryList<hub::GroupQueueRecord>& queue,
+DocumentStatus documentStatus(std::vector<MemberRecord>& members,
+                              const hub::EntryList<hub::GroupQueueRecord>& queue,
                               const std::string& userName);
 
 // Where a member's values come from: entry i of each list describes member i; a list shorter than

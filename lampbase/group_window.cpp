@@ -79,7 +79,8 @@ int initializeStatusWindow(LPSTR printerName, HWND parent, HWND* main) {
     if (main) *main = window;
     ShowWindow(window, SW_HIDE);
 
-    hub::HubLoadOutcome outcome = data.hub.load(hub::kGroupWindowExports, hub::ResolveMode::StopAtFirstMissing);
+    hub::HubLoadOutcome outcome =
+        data.hub.load(hub::kGroupWindowExports, hub::ResolveMode::StopAtFirstMissing);
     int code = hub::groupWindowHubCode(outcome);
     if (code != 0) return code;
     return connect(data);

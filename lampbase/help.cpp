@@ -8,7 +8,8 @@ namespace {
 
 void warn(DSWData& data, UINT text) {
     std::string caption = loadText(dswInstance(), IDS_DSW_TITLE) + data.printerName;
-    MessageBoxA(data.main, loadText(dswInstance(), text).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(data.main, loadText(dswInstance(), text).c_str(), caption.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool helpFileKnown(DSWData& data) {

@@ -26,9 +26,11 @@ void takeGeometry(DSWData& data) {
 
 void setChecks(DSWData& data) {
     HMENU menu = GetMenu(data.main);
-    CheckMenuItem(menu, IDM_END_PRINTED_MSG, MF_BYCOMMAND | (data.settings.endPrintedMsg ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_END_PRINTED_MSG,
+                  MF_BYCOMMAND | (data.settings.endPrintedMsg ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, IDM_ANIMATION, MF_BYCOMMAND | (data.settings.animation ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(menu, IDM_ALWAYS_ON_TOP, MF_BYCOMMAND | (data.settings.alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, IDM_ALWAYS_ON_TOP,
+                  MF_BYCOMMAND | (data.settings.alwaysOnTop ? MF_CHECKED : MF_UNCHECKED));
 }
 
 // A toggle takes the item's previous state from its check mark.
@@ -41,41 +43,41 @@ bool toggle(DSWData& data, UINT command) {
 
 void onCommand(DSWData& data, UINT command) {
     switch (command) {
-    case IDM_SENT_DOCUMENTS:
-        showSentDocuments(data);
-        break;
-    case IDM_PRINTED_DOCUMENTS:
-        showPrintedDocuments(data);
-        break;
-    case IDM_CONFIGURATION:
-        showConfiguration(data);
-        break;
-    case IDM_END_PRINTED_MSG:
-        data.settings.endPrintedMsg = toggle(data, command) ? 1 : 0;
-        break;
-    case IDM_ANIMATION:
-        data.settings.animation = toggle(data, command) ? 1 : 0;
-        if (data.settings.animation) {
-            SetTimer(data.main, kIconTimer, kIconTimerMs, nullptr);
-            data.animating = true;
-        } else {
-            stopAnimation(data);
-        }
-        drawStatusIcon(data);
-        break;
-    case IDM_ALWAYS_ON_TOP:
-        data.settings.alwaysOnTop = toggle(data, command) ? 1 : 0;
-        SetWindowPos(data.main, data.settings.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        break;
-    case IDM_HELP_FINDER:
-        callHelp(data, data.main, HELP_FINDER, 0);
-        break;
-    case IDM_VERSION:
-        showVersion(data);
-        break;
-    default:
-        break;
+        case IDM_SENT_DOCUMENTS:
+            showSentDocuments(data);
+            break;
+        case IDM_PRINTED_DOCUMENTS:
+            showPrintedDocuments(data);
+            break;
+        case IDM_CONFIGURATION:
+            showConfiguration(data);
+            break;
+        case IDM_END_PRINTED_MSG:
+            data.settings.endPrintedMsg = toggle(data, command) ? 1 : 0;
+            break;
+        case IDM_ANIMATION:
+            data.settings.animation = toggle(data, command) ? 1 : 0;
+            if (data.settings.animation) {
+                SetTimer(data.main, kIconTimer, kIconTimerMs, nullptr);
+                data.animating = true;
+            } else {
+                stopAnimation(data);
+            }
+            drawStatusIcon(data);
+            break;
+        case IDM_ALWAYS_ON_TOP:
+            data.settings.alwaysOnTop = toggle(data, command) ? 1 : 0;
+            SetWindowPos(data.main, data.settings.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            break;
+        case IDM_HELP_FINDER:
+            callHelp(data, data.main, HELP_FINDER, 0);
+            break;
+        case IDM_VERSION:
+            showVersion(data);
+            break;
+        default:
+            break;
     }
 }
 
@@ -95,8 +97,9 @@ void paintInfoPane(DSWData& data, HWND pane) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(pane, &ps);
     if (!IsIconic(data.main)) DrawIcon(dc, 5, 8 - edgeWidth(data), statusIcon(data));
-    HFONT font = CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "ＭＳ Ｐゴシック");
+    HFONT font =
+        CreateFontA(16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "ＭＳ Ｐゴシック");
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     RECT r{50, 16, 450, 32};
@@ -118,55 +121,56 @@ LRESULT CALLBACK infoWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT dispatch(DSWData& data, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_USER && message <= WM_USER + 200) return onItemMessage(data, message - WM_USER, wParam, lParam);
+    if (message >= WM_USER && message <= WM_USER + 200)
+        return onItemMessage(data, message - WM_USER, wParam, lParam);
     switch (message) {
-    case WM_COMMAND:
-        onCommand(data, LOWORD(wParam));
-        return 0;
-    case WM_NOTIFY:
-        return onMemberListNotify(data, reinterpret_cast<NMHDR*>(lParam));
-    case WM_TIMER:
-        if (wParam == kIconTimer) onTimer(data);
-        return 0;
-    case WM_MOVE:
-        if (!IsIconic(window)) {
-            data.previousPosition = data.position;
-            takeGeometry(data);
-        }
-        return 0;
-    case WM_SIZE:
-        if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
-            layoutPanes(data);
-            takeGeometry(data);
-        } else if (wParam == SIZE_MINIMIZED) {
-            data.position = data.previousPosition;
-        }
-        return 0;
-    case WM_PAINT:
-        if (IsIconic(window)) {
-            paintIconic(data);
+        case WM_COMMAND:
+            onCommand(data, LOWORD(wParam));
             return 0;
-        }
-        break;
-    case WM_ERASEBKGND:
-        if (IsIconic(window)) return 1;
-        break;
-    case WM_QUERYDRAGICON:
-        return reinterpret_cast<LRESULT>(statusIcon(data));
-    case WM_HELP:
-        callHelp(data, window, HELP_CONTEXT, 65001);
-        return TRUE;
-    case WM_CLOSE:
-        closeStatusWindow(window, 1);
-        return 0;
-    case WM_QUERYENDSESSION:
-        saveSettings(data);
-        return TRUE;
-    case WM_DESTROY:
-        teardown(&data);
-        return 0;
-    default:
-        break;
+        case WM_NOTIFY:
+            return onMemberListNotify(data, reinterpret_cast<NMHDR*>(lParam));
+        case WM_TIMER:
+            if (wParam == kIconTimer) onTimer(data);
+            return 0;
+        case WM_MOVE:
+            if (!IsIconic(window)) {
+                data.previousPosition = data.position;
+                takeGeometry(data);
+            }
+            return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+                layoutPanes(data);
+                takeGeometry(data);
+            } else if (wParam == SIZE_MINIMIZED) {
+                data.position = data.previousPosition;
+            }
+            return 0;
+        case WM_PAINT:
+            if (IsIconic(window)) {
+                paintIconic(data);
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            if (IsIconic(window)) return 1;
+            break;
+        case WM_QUERYDRAGICON:
+            return reinterpret_cast<LRESULT>(statusIcon(data));
+        case WM_HELP:
+            callHelp(data, window, HELP_CONTEXT, 65001);
+            return TRUE;
+        case WM_CLOSE:
+            closeStatusWindow(window, 1);
+            return 0;
+        case WM_QUERYENDSESSION:
+            saveSettings(data);
+            return TRUE;
+        case WM_DESTROY:
+            teardown(&data);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -180,7 +184,8 @@ bool registerWindowClasses() {
     OSVERSIONINFOA os{};
     os.dwOSVersionInfoSize = sizeof os;
     GetVersionExA(&os);
-    bool newer = os.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || (os.dwPlatformId == VER_PLATFORM_WIN32_NT && os.dwMajorVersion > 3);
+    bool newer = os.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ||
+                 (os.dwPlatformId == VER_PLATFORM_WIN32_NT && os.dwMajorVersion > 3);
 
     WNDCLASSEXA main{};
     main.cbSize = sizeof main;
@@ -208,13 +213,14 @@ bool registerWindowClasses() {
 
 HWND createMainWindow(DSWData& data) {
     HINSTANCE instance = dswInstance();
-    HWND window = CreateWindowExA(0, kMainClass, "DSW", WS_OVERLAPPEDWINDOW, data.position.x, data.position.y,
-                                  data.settings.width, data.settings.height, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExA(0, kMainClass, "DSW", WS_OVERLAPPEDWINDOW, data.position.x, data.position.y,
+                        data.settings.width, data.settings.height, nullptr, nullptr, instance, nullptr);
     if (!window) return nullptr;
     data.main = window;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&data));
-    data.infoPane = CreateWindowExA(WS_EX_CLIENTEDGE, kInfoClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, kInfoTop, 0,
-                                    kInfoHeight, window, nullptr, instance, nullptr);
+    data.infoPane = CreateWindowExA(WS_EX_CLIENTEDGE, kInfoClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
+                                    kInfoTop, 0, kInfoHeight, window, nullptr, instance, nullptr);
     data.memberList = createMemberList(data);
     setChecks(data);
     if (data.settings.animation) {
@@ -239,7 +245,8 @@ void layoutPanes(DSWData& data) {
     int width = client.right - client.left;
     int height = client.bottom - client.top;
     if (data.infoPane) MoveWindow(data.infoPane, 0, kInfoTop, width, kInfoHeight, TRUE);
-    if (data.memberList) MoveWindow(data.memberList, 0, kListTop, width, height > kListTop ? height - kListTop : 0, TRUE);
+    if (data.memberList)
+        MoveWindow(data.memberList, 0, kListTop, width, height > kListTop ? height - kListTop : 0, TRUE);
 }
 
 void retitle(DSWData& data) {
@@ -249,8 +256,10 @@ void retitle(DSWData& data) {
 
 HICON statusIcon(const DSWData& data) {
     int id = IDI_DSW;
-    if (data.ownClass == hub::kAlarmError) id = IDI_ERROR_FIRST + data.animationPhase;
-    else if (data.ownClass == hub::kAlarmWarning) id = IDI_WARNING_FIRST + data.animationPhase;
+    if (data.ownClass == hub::kAlarmError)
+        id = IDI_ERROR_FIRST + data.animationPhase;
+    else if (data.ownClass == hub::kAlarmWarning)
+        id = IDI_WARNING_FIRST + data.animationPhase;
     return LoadIconA(dswInstance(), MAKEINTRESOURCEA(id));
 }
 
@@ -266,7 +275,8 @@ void drawStatusIcon(DSWData& data) {
 
 void repaintInfoPane(DSWData& data) {
     if (data.infoPane) InvalidateRect(data.infoPane, nullptr, TRUE);
-    if (newerLook(data)) SendMessageA(data.main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(statusIcon(data)));
+    if (newerLook(data))
+        SendMessageA(data.main, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(statusIcon(data)));
 }
 
 void followAnimation(DSWData& data) {
@@ -292,7 +302,8 @@ void teardown(DSWData* data) {
     data->notices.clear();
     // Notices posted but not yet shown are freed with the window.
     MSG pending;
-    while (PeekMessageA(&pending, data->main, WM_USER + kPrintedNoticeNumber, WM_USER + kPrintedNoticeNumber, PM_REMOVE))
+    while (PeekMessageA(&pending, data->main, WM_USER + kPrintedNoticeNumber, WM_USER + kPrintedNoticeNumber,
+                        PM_REMOVE))
         delete reinterpret_cast<PrintedNotice*>(pending.lParam);
     data->items->endAll();
     if (data->manager) data->hub.closeManager(data->manager);

@@ -9,7 +9,8 @@ namespace {
 constexpr UINT kColumnTexts[4] = {IDS_COL_PRINTER, IDS_COL_STATUS, IDS_COL_LOCATION, IDS_COL_MODEL};
 
 HICON smallIcon(UINT id) {
-    return static_cast<HICON>(LoadImageA(dswInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    return static_cast<HICON>(
+        LoadImageA(dswInstance(), MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
 }
 
 // Image 2c + m: the printer (m = 0) or the printer with the user's document (m = 1), merged with
@@ -48,10 +49,10 @@ void copyText(char* out, int size, const std::string& text) {
 
 HWND createMemberList(DSWData& data) {
     InitCommonControls();
-    HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0,
-                                52, 0, 0, data.main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MEMBER_LIST)),
-                                dswInstance(), nullptr);
+    HWND list = CreateWindowExA(
+        WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+        WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS, 0, 52, 0, 0,
+        data.main, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MEMBER_LIST)), dswInstance(), nullptr);
     if (!list) return nullptr;
     data.images = buildImages();
     if (data.images) SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(data.images));
@@ -78,7 +79,8 @@ void fillMemberList(DSWData& data) {
         item.pszText = LPSTR_TEXTCALLBACKA;
         item.iImage = data.members[i].image();
         item.lParam = static_cast<LPARAM>(i);
-        int at = static_cast<int>(SendMessageA(data.memberList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+        int at = static_cast<int>(
+            SendMessageA(data.memberList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
         for (int sub = 1; sub < 4; ++sub) {
             LVITEMA text{};
             text.mask = LVIF_TEXT;
@@ -109,11 +111,20 @@ LRESULT onMemberListNotify(DSWData& data, NMHDR* header) {
     if (index >= data.members.size() || !(info->item.mask & LVIF_TEXT)) return 0;
     const MemberRecord& m = data.members[index];
     switch (info->item.iSubItem) {
-    case 0: copyText(info->item.pszText, info->item.cchTextMax, m.name); break;
-    case 1: copyText(info->item.pszText, info->item.cchTextMax, m.statusText); break;
-    case 2: copyText(info->item.pszText, info->item.cchTextMax, m.location); break;
-    case 3: copyText(info->item.pszText, info->item.cchTextMax, m.model); break;
-    default: break;
+        case 0:
+            copyText(info->item.pszText, info->item.cchTextMax, m.name);
+            break;
+        case 1:
+            copyText(info->item.pszText, info->item.cchTextMax, m.statusText);
+            break;
+        case 2:
+            copyText(info->item.pszText, info->item.cchTextMax, m.location);
+            break;
+        case 3:
+            copyText(info->item.pszText, info->item.cchTextMax, m.model);
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -77,7 +77,9 @@ const ModelTableRecord* ModelTables::forDriver(const std::string& driverName) {
     std::string library = machineText(modelKeyPath(driverName), "PSW");
     if (!library.empty()) {
         HMODULE module = LoadLibraryA(library.c_str());
-        auto get = module ? reinterpret_cast<GetPSWStatusTableProc>(GetProcAddress(module, "GetPSWStatusTable")) : nullptr;
+        auto get = module
+                       ? reinterpret_cast<GetPSWStatusTableProc>(GetProcAddress(module, "GetPSWStatusTable"))
+                       : nullptr;
         HINSTANCE texts = nullptr;
         const PSWStatusEntry* table = nullptr;
         DWORD count = 0, reserved = 0;

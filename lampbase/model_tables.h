@@ -13,8 +13,8 @@
 namespace lampbase {
 
 struct ModelTableRecord {
-    std::string driverName;      // empty for the built-in record
-    HMODULE library = nullptr;   // the loaded model library, or none
+    std::string driverName;     // empty for the built-in record
+    HMODULE library = nullptr;  // the loaded model library, or none
     const PSWStatusEntry* table = nullptr;
     HINSTANCE textModule = nullptr;  // whose string table holds the table's texts
     DWORD count = 0;

@@ -7,7 +7,9 @@
 namespace lampbase {
 namespace {
 
-std::string captionOf(const DSWData& data) { return loadText(dswInstance(), IDS_DSW_TITLE) + data.printerName; }
+std::string captionOf(const DSWData& data) {
+    return loadText(dswInstance(), IDS_DSW_TITLE) + data.printerName;
+}
 
 bool endsWithOk(HWND dialog, UINT message, WPARAM wParam) {
     if (message != WM_COMMAND || (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)) return false;
@@ -43,7 +45,8 @@ std::string versionLine() {
         return {};
     char line[64] = {};
     wsprintfA(line, "Version %d.%02d.%03d", static_cast<int>(HIWORD(fixed->dwFileVersionMS)),
-              static_cast<int>(LOWORD(fixed->dwFileVersionMS)), static_cast<int>(HIWORD(fixed->dwFileVersionLS)));
+              static_cast<int>(LOWORD(fixed->dwFileVersionMS)),
+              static_cast<int>(HIWORD(fixed->dwFileVersionLS)));
     return line;
 }
 

@@ -20,7 +20,8 @@ VisibleReaction visibleReaction(const PopUpFacts& f) {
         return frontOnErrors(condition) ? VisibleReaction::Minimize : VisibleReaction::None;
     }
     DWORD condition = f.ownG + f.ownS > 0 ? f.p : f.x;
-    return frontOnErrors(condition) || (condition & kPopBackOnErrors) ? VisibleReaction::Restore : VisibleReaction::None;
+    return frontOnErrors(condition) || (condition & kPopBackOnErrors) ? VisibleReaction::Restore
+                                                                      : VisibleReaction::None;
 }
 
 bool closesItself(const PopUpFacts& f) {

@@ -8,7 +8,8 @@ namespace lampbase {
 namespace {
 
 hub::CurrentStatusRecord groupStatus(const DSWData& data) {
-    return hub::decodeCurrentStatus(data.items->record(DswItem::CurrentStatus)).value_or(hub::CurrentStatusRecord{});
+    return hub::decodeCurrentStatus(data.items->record(DswItem::CurrentStatus))
+        .value_or(hub::CurrentStatusRecord{});
 }
 
 hub::EntryList<hub::GroupQueueRecord> groupQueue(const DSWData& data) {
@@ -31,7 +32,8 @@ void rejudgeMembersInPlace(DSWData& data) {
     hub::EntryList<hub::CurrentStatusRecord> statuses =
         hub::decodeGroupCurrentStatus(data.items->record(DswItem::GrpCurrentStatus));
     for (std::size_t i = 0; i < data.members.size(); ++i) {
-        data.members[i].status = i < statuses.entries.size() ? statuses.entries[i] : hub::CurrentStatusRecord{};
+        data.members[i].status =
+            i < statuses.entries.size() ? statuses.entries[i] : hub::CurrentStatusRecord{};
         judgeMember(data.members[i]);
     }
 }
@@ -40,9 +42,12 @@ void replaceTexts(DSWData& data, DswItem item) {
     hub::EntryList<std::string> list = hub::decodeStringList(data.items->record(item));
     for (std::size_t i = 0; i < data.members.size(); ++i) {
         std::string value = i < list.entries.size() ? list.entries[i] : std::string();
-        if (item == DswItem::GrpPrinterName) data.members[i].name = value;
-        else if (item == DswItem::GrpPrinterLocation) data.members[i].location = value;
-        else data.members[i].model = value;
+        if (item == DswItem::GrpPrinterName)
+            data.members[i].name = value;
+        else if (item == DswItem::GrpPrinterLocation)
+            data.members[i].location = value;
+        else
+            data.members[i].model = value;
     }
 }
 
@@ -94,16 +99,16 @@ void applyPopUpRule(DSWData& data) {
     PopUpFacts facts = factsOf(data);
     if (IsWindowVisible(data.main)) {
         switch (visibleReaction(facts)) {
-        case VisibleReaction::Minimize:
-            ShowWindow(data.main, SW_MINIMIZE);
-            break;
-        case VisibleReaction::Restore:
-            layoutPanes(data);
-            SetForegroundWindow(data.main);
-            ShowWindow(data.main, SW_RESTORE);
-            break;
-        case VisibleReaction::None:
-            break;
+            case VisibleReaction::Minimize:
+                ShowWindow(data.main, SW_MINIMIZE);
+                break;
+            case VisibleReaction::Restore:
+                layoutPanes(data);
+                SetForegroundWindow(data.main);
+                ShowWindow(data.main, SW_RESTORE);
+                break;
+            case VisibleReaction::None:
+                break;
         }
         if (closesItself(facts)) closeStatusWindow(data.main, 0);
         return;
@@ -134,7 +139,8 @@ void rebuildMembers(DSWData& data) {
 
 void countQueues(DSWData& data, bool spooler, bool group) {
     if (spooler) {
-        hub::EntryList<hub::DocumentEntryRecord> q = hub::decodeDocumentQueue(data.items->record(DswItem::SpoolerQueue));
+        hub::EntryList<hub::DocumentEntryRecord> q =
+            hub::decodeDocumentQueue(data.items->record(DswItem::SpoolerQueue));
         data.ns = static_cast<DWORD>(q.entries.size());
         data.ownS = countOwn(q, data.userName);
     }
@@ -179,80 +185,80 @@ void authorityRefusal(DSWData& data, WPARAM reason) {
 LRESULT onItemMessage(DSWData& data, UINT number, WPARAM wParam, LPARAM lParam) {
     DSWItemTable& items = *data.items;
     switch (number) {
-    case 1:
-        readPrinterName(data);
-        return 0;
-    case 2:
-        items.read(DswItem::CurrentStatus);
-        evaluateOwnStatus(data);
-        afterStatusChange(data);
-        return 0;
-    case 3: {
-        std::size_t before = data.members.size();
-        items.read(DswItem::GrpPrinterName);
-        hub::EntryList<std::string> names = hub::decodeStringList(items.record(DswItem::GrpPrinterName));
-        if (names.entries.size() == before) {
-            replaceTexts(data, DswItem::GrpPrinterName);
-            fillMemberList(data);
-        } else {
-            rebuildMembers(data);
-            evaluateDocumentStatus(data);
+        case 1:
+            readPrinterName(data);
+            return 0;
+        case 2:
+            items.read(DswItem::CurrentStatus);
+            evaluateOwnStatus(data);
+            afterStatusChange(data);
+            return 0;
+        case 3: {
+            std::size_t before = data.members.size();
+            items.read(DswItem::GrpPrinterName);
+            hub::EntryList<std::string> names = hub::decodeStringList(items.record(DswItem::GrpPrinterName));
+            if (names.entries.size() == before) {
+                replaceTexts(data, DswItem::GrpPrinterName);
+                fillMemberList(data);
+            } else {
+                rebuildMembers(data);
+                evaluateDocumentStatus(data);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case 4:
-        items.read(DswItem::GrpCurrentStatus);
-        rejudgeMembersInPlace(data);
-        afterStatusChange(data);
-        if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
-        return 0;
-    case 5:
-    case 6: {
-        DswItem item = number == 5 ? DswItem::GrpPrinterLocation : DswItem::GrpPrinterModel;
-        items.read(item);
-        replaceTexts(data, item);
-        if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
-        return 0;
-    }
-    case 7:
-        data.previousNs = data.ns;
-        data.previousOwnS = data.ownS;
-        if (items.read(DswItem::SpoolerQueue) != 0) return 0;
-        countQueues(data, true, false);
-        repaintInfoPane(data);
-        evaluateDocumentStatus(data);
-        applyPopUpRule(data);
-        rebuildSentList(data);
-        return 0;
-    case 8:
-        data.previousNg = data.ng;
-        data.previousOwnG = data.ownG;
-        if (items.read(DswItem::GrpPrinterQueue) != 0) return 0;
-        countQueues(data, false, true);
-        evaluateDocumentStatus(data);
-        applyPopUpRule(data);
-        repaintInfoPane(data);
-        if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
-        rebuildPrintedList(data);
-        return 0;
-    case 10:
-        configurationItemChanged(data, DswItem::GrpSupportPaperSize);
-        return 0;
-    case 11:
-        configurationItemChanged(data, DswItem::PrinterOptConfig);
-        return 0;
-    case 12:
-        configurationItemChanged(data, DswItem::PrinterMemory);
-        return 0;
-    case 13:
-        items.read(DswItem::UserAuthority);
-        authorityRefusal(data, wParam);
-        return 0;
-    case kPrintedNoticeNumber:
-        showPrintedNotice(data, reinterpret_cast<PrintedNotice*>(lParam));
-        return 0;
-    default:
-        return DefWindowProcA(data.main, WM_USER + number, wParam, lParam);
+        case 4:
+            items.read(DswItem::GrpCurrentStatus);
+            rejudgeMembersInPlace(data);
+            afterStatusChange(data);
+            if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
+            return 0;
+        case 5:
+        case 6: {
+            DswItem item = number == 5 ? DswItem::GrpPrinterLocation : DswItem::GrpPrinterModel;
+            items.read(item);
+            replaceTexts(data, item);
+            if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
+            return 0;
+        }
+        case 7:
+            data.previousNs = data.ns;
+            data.previousOwnS = data.ownS;
+            if (items.read(DswItem::SpoolerQueue) != 0) return 0;
+            countQueues(data, true, false);
+            repaintInfoPane(data);
+            evaluateDocumentStatus(data);
+            applyPopUpRule(data);
+            rebuildSentList(data);
+            return 0;
+        case 8:
+            data.previousNg = data.ng;
+            data.previousOwnG = data.ownG;
+            if (items.read(DswItem::GrpPrinterQueue) != 0) return 0;
+            countQueues(data, false, true);
+            evaluateDocumentStatus(data);
+            applyPopUpRule(data);
+            repaintInfoPane(data);
+            if (data.memberList) InvalidateRect(data.memberList, nullptr, TRUE);
+            rebuildPrintedList(data);
+            return 0;
+        case 10:
+            configurationItemChanged(data, DswItem::GrpSupportPaperSize);
+            return 0;
+        case 11:
+            configurationItemChanged(data, DswItem::PrinterOptConfig);
+            return 0;
+        case 12:
+            configurationItemChanged(data, DswItem::PrinterMemory);
+            return 0;
+        case 13:
+            items.read(DswItem::UserAuthority);
+            authorityRefusal(data, wParam);
+            return 0;
+        case kPrintedNoticeNumber:
+            showPrintedNotice(data, reinterpret_cast<PrintedNotice*>(lParam));
+            return 0;
+        default:
+            return DefWindowProcA(data.main, WM_USER + number, wParam, lParam);
     }
 }
 

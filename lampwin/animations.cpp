@@ -77,7 +77,8 @@ void SleepAnimation::tick() {
     frame = frame >= kSleepLast ? kSleepFirst : frame + 1;
 }
 
-AnimationFrames framesOf(const CableAnimation& cable, const PaperAnimation& paper, const SleepAnimation& sleep) {
+AnimationFrames framesOf(const CableAnimation& cable, const PaperAnimation& paper,
+                         const SleepAnimation& sleep) {
     AnimationFrames f;
     if (cable.running) {
         f.cablePiece = kCablePiece;

@@ -55,7 +55,8 @@ struct SleepAnimation {
 };
 
 // The frames a paint draws for the three animations.
-AnimationFrames framesOf(const CableAnimation& cable, const PaperAnimation& paper, const SleepAnimation& sleep);
+AnimationFrames framesOf(const CableAnimation& cable, const PaperAnimation& paper,
+                         const SleepAnimation& sleep);
 
 // The sheet that has left the printer, drawn once when the document ends.
 inline constexpr UINT kPaperLastFrame = 6515;

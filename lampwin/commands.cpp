@@ -95,9 +95,12 @@ void giveTooltips(HWND toolbar) {
 
 BYTE buttonStateBits(CommandState state) {
     switch (state) {
-    case CommandState::Enabled: return TBSTATE_ENABLED;
-    case CommandState::Pressed: return TBSTATE_ENABLED | TBSTATE_CHECKED;
-    case CommandState::Off: return 0;
+        case CommandState::Enabled:
+            return TBSTATE_ENABLED;
+        case CommandState::Pressed:
+            return TBSTATE_ENABLED | TBSTATE_CHECKED;
+        case CommandState::Off:
+            return 0;
     }
     return 0;
 }
@@ -115,16 +118,18 @@ void toggleHelpMode(PSWData& data) {
 
 HWND createToolbar(PSWData& data) {
     InitCommonControls();
-    HWND toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0,
-                                   kClientWidth, kToolbarHeight, data.main,
-                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kToolbarId)), pswInstance(), nullptr);
+    HWND toolbar =
+        CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0,
+                        kClientWidth, kToolbarHeight, data.main,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kToolbarId)), pswInstance(), nullptr);
     if (!toolbar) return nullptr;
     data.toolbar = toolbar;
     SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // Without its picture strip the toolbar still works, with empty faces.
     TBADDBITMAP strip{pswInstance(), kToolbarBitmap};
     SendMessageA(toolbar, TB_ADDBITMAP, kToolbarImages, reinterpret_cast<LPARAM>(&strip));
-    SendMessageA(toolbar, TB_ADDBUTTONSA, sizeof kButtons / sizeof kButtons[0], reinterpret_cast<LPARAM>(kButtons));
+    SendMessageA(toolbar, TB_ADDBUTTONSA, sizeof kButtons / sizeof kButtons[0],
+                 reinterpret_cast<LPARAM>(kButtons));
     giveTooltips(toolbar);
     // The menu starts as its resource has it (pause, resume and cancel are decided with the
     // documents when the window is shown); from here each state is set on both.
@@ -136,13 +141,15 @@ void setCommandState(PSWData& data, UINT command, CommandState state) {
     if (data.toolbar) {
         LRESULT old = SendMessageA(data.toolbar, TB_GETSTATE, command, 0);
         if (old >= 0) {
-            BYTE kept = static_cast<BYTE>(old) & static_cast<BYTE>(~(TBSTATE_ENABLED | TBSTATE_CHECKED | TBSTATE_PRESSED));
+            BYTE kept = static_cast<BYTE>(old) &
+                        static_cast<BYTE>(~(TBSTATE_ENABLED | TBSTATE_CHECKED | TBSTATE_PRESSED));
             SendMessageA(data.toolbar, TB_SETSTATE, command, MAKELONG(kept | buttonStateBits(state), 0));
         }
     }
     // A pressed command's dialog is open: choosing it again from the menu is not offered.
     if (HMENU menu = data.main ? GetMenu(data.main) : nullptr)
-        EnableMenuItem(menu, command, MF_BYCOMMAND | (state == CommandState::Enabled ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(menu, command,
+                       MF_BYCOMMAND | (state == CommandState::Enabled ? MF_ENABLED : MF_GRAYED));
     if (PSWData::ToolbarImage* image = imageOf(data, command)) image->state = static_cast<int>(state);
 }
 
@@ -162,24 +169,45 @@ void refreshConfigurationCommand(PSWData& data) {
 
 void onCommand(PSWData& data, UINT command) {
     switch (command) {
-    case 111: pauseSendingDocument(data); return;
-    case 112: resumeSendingDocument(data); return;
-    case 113: cancelSendingDocument(data); return;
-    case 114: openReprintDialog(data); return;
-    case 115: openConfigurationDialog(data); return;
-    case 116: openNotificationDialog(data); return;
-    case 117: startWarmup(data); return;
-    case kHelpModeCommand: toggleHelpMode(data); return;
-    case kHelpContentsCommand: openHelp(data, data.main, HELP_FINDER, 0); return;
-    case kVersionCommand: openVersionDialog(data); return;
-    // The lists belong to the job area: its accelerators do nothing while it is not shown.
-    case kPrintingListCommand:
-        if (jobAreaVisible(data)) openPrintingList(data);
-        return;
-    case kSendingListCommand:
-        if (jobAreaVisible(data)) openSendingList(data);
-        return;
-    default: return;
+        case 111:
+            pauseSendingDocument(data);
+            return;
+        case 112:
+            resumeSendingDocument(data);
+            return;
+        case 113:
+            cancelSendingDocument(data);
+            return;
+        case 114:
+            openReprintDialog(data);
+            return;
+        case 115:
+            openConfigurationDialog(data);
+            return;
+        case 116:
+            openNotificationDialog(data);
+            return;
+        case 117:
+            startWarmup(data);
+            return;
+        case kHelpModeCommand:
+            toggleHelpMode(data);
+            return;
+        case kHelpContentsCommand:
+            openHelp(data, data.main, HELP_FINDER, 0);
+            return;
+        case kVersionCommand:
+            openVersionDialog(data);
+            return;
+        // The lists belong to the job area: its accelerators do nothing while it is not shown.
+        case kPrintingListCommand:
+            if (jobAreaVisible(data)) openPrintingList(data);
+            return;
+        case kSendingListCommand:
+            if (jobAreaVisible(data)) openSendingList(data);
+            return;
+        default:
+            return;
     }
 }
 

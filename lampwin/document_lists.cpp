@@ -30,10 +30,20 @@ struct ListKind {
 const DWORD kPrintingHelpIds[] = {IDC_PRINTING_LIST, 20401, IDOK, 20402, 0, 0};
 const DWORD kSendingHelpIds[] = {IDC_SENDING_LIST, 20501, IDOK, 20502, 0, 0};
 
-const ListKind kPrintingList{true, IDD_PRINTING_LIST, IDC_PRINTING_LIST, Item::PrinterQueue,
-                             &PSWData::printingListDialog, &PSWData::printingRows, kPrintingHelpIds};
-const ListKind kSendingList{false, IDD_SENDING_LIST, IDC_SENDING_LIST, Item::SpoolerQueue,
-                            &PSWData::sendingListDialog, &PSWData::sendingRows, kSendingHelpIds};
+const ListKind kPrintingList{true,
+                             IDD_PRINTING_LIST,
+                             IDC_PRINTING_LIST,
+                             Item::PrinterQueue,
+                             &PSWData::printingListDialog,
+                             &PSWData::printingRows,
+                             kPrintingHelpIds};
+const ListKind kSendingList{false,
+                            IDD_SENDING_LIST,
+                            IDC_SENDING_LIST,
+                            Item::SpoolerQueue,
+                            &PSWData::sendingListDialog,
+                            &PSWData::sendingRows,
+                            kSendingHelpIds};
 
 DWORD sendingJob(const PSWData& data) {
     auto d = hub::decodeSendingJobInfo(data.items->record(Item::SendingJobInfo));
@@ -52,7 +62,9 @@ void labelRows(PSWData& data, const ListKind& kind) {
     for (Row& row : data.*kind.rows) {
         UINT text;
         if (kind.printing)
-            text = row.jobId == printing ? IDS_STATE_PRINTING : row.jobId == sending ? IDS_STATE_RECEIVING : IDS_STATE_WAITING;
+            text = row.jobId == printing  ? IDS_STATE_PRINTING
+                   : row.jobId == sending ? IDS_STATE_RECEIVING
+                                          : IDS_STATE_WAITING;
         else
             text = row.jobId == sending ? IDS_STATE_SENDING : IDS_STATE_SEND_WAITING;
         lstrcpynA(row.state, strings.load(text).c_str(), static_cast<int>(sizeof row.state));
@@ -69,7 +81,8 @@ void clearList(HWND dialog, PSWData& data, const ListKind& kind) {
 // The rows of the queue in queue order; their texts are asked for when they are drawn.
 void buildRows(HWND dialog, PSWData& data, const ListKind& kind) {
     clearList(dialog, data, kind);
-    for (const hub::DocumentEntryRecord& entry : hub::decodeDocumentQueue(data.items->record(kind.source)).entries) {
+    for (const hub::DocumentEntryRecord& entry :
+         hub::decodeDocumentQueue(data.items->record(kind.source)).entries) {
         Row row;
         row.name = entry.documentName;
         row.owner = entry.owner;
@@ -113,7 +126,8 @@ void addColumns(HWND dialog, const ListKind& kind) {
         UINT text;
         int width;
     };
-    const Column columns[] = {{IDS_COLUMN_DOCUMENT, w / 2}, {IDS_COLUMN_STATE, w / 6}, {IDS_COLUMN_OWNER, w - w / 2 - w / 6}};
+    const Column columns[] = {
+        {IDS_COLUMN_DOCUMENT, w / 2}, {IDS_COLUMN_STATE, w / 6}, {IDS_COLUMN_OWNER, w - w / 2 - w / 6}};
     for (int i = 0; i < 3; ++i) {
         std::string text = strings.load(columns[i].text);
         LVCOLUMNA column{};
@@ -135,7 +149,9 @@ void answerDisplayInfo(const PSWData& data, const ListKind& kind, NMLVDISPINFOA*
     if (info->item.iItem >= 0) index = static_cast<std::size_t>(info->item.iItem);
     if (index >= rows.size()) return;
     const Row& row = rows[index];
-    const char* text = info->item.iSubItem == 0 ? row.name.c_str() : info->item.iSubItem == 1 ? row.state : row.owner.c_str();
+    const char* text = info->item.iSubItem == 0   ? row.name.c_str()
+                       : info->item.iSubItem == 1 ? row.state
+                                                  : row.owner.c_str();
     lstrcpynA(info->item.pszText, text, info->item.cchTextMax);
 }
 
@@ -158,36 +174,38 @@ INT_PTR dispatch(const ListKind& kind, HWND dialog, UINT message, WPARAM wParam,
         return TRUE;
     }
     switch (message) {
-    case WM_INITDIALOG:
-        data->*kind.dialog = dialog;
-        addColumns(dialog, kind);
-        buildRows(dialog, *data, kind);
-        return TRUE;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (header && static_cast<int>(header->idFrom) == kind.listId && header->code == LVN_GETDISPINFOA)
-            answerDisplayInfo(*data, kind, reinterpret_cast<NMLVDISPINFOA*>(lParam));
-        return FALSE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            closeList(dialog, *data, kind, LOWORD(wParam));
+        case WM_INITDIALOG:
+            data->*kind.dialog = dialog;
+            addColumns(dialog, kind);
+            buildRows(dialog, *data, kind);
             return TRUE;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header && static_cast<int>(header->idFrom) == kind.listId && header->code == LVN_GETDISPINFOA)
+                answerDisplayInfo(*data, kind, reinterpret_cast<NMLVDISPINFOA*>(lParam));
+            return FALSE;
         }
-        return FALSE;
-    case WM_HELP:
-        if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
-            openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(kind.helpIds));
-        return TRUE;
-    case WM_CONTEXTMENU:
-        openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(kind.helpIds));
-        return TRUE;
-    case WM_DESTROY:
-        (data->*kind.rows).clear();
-        if (data->*kind.dialog == dialog) data->*kind.dialog = nullptr;
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                closeList(dialog, *data, kind, LOWORD(wParam));
+                return TRUE;
+            }
+            return FALSE;
+        case WM_HELP:
+            if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
+                openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP,
+                         reinterpret_cast<ULONG_PTR>(kind.helpIds));
+            return TRUE;
+        case WM_CONTEXTMENU:
+            openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU,
+                     reinterpret_cast<ULONG_PTR>(kind.helpIds));
+            return TRUE;
+        case WM_DESTROY:
+            (data->*kind.rows).clear();
+            if (data->*kind.dialog == dialog) data->*kind.dialog = nullptr;
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 
@@ -215,11 +233,13 @@ void openSendingList(PSWData& data) {
 }  // namespace lampwin
 
 INKW_EXPORT INT_PTR CALLBACK PrinterQueueProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("PrinterQueueProc", INT_PTR(FALSE),
-                            [&] { return lampwin::dispatch(lampwin::kPrintingList, hDlg, uMsg, wParam, lParam); });
+    return lampwin::guarded("PrinterQueueProc", INT_PTR(FALSE), [&] {
+        return lampwin::dispatch(lampwin::kPrintingList, hDlg, uMsg, wParam, lParam);
+    });
 }
 
 INKW_EXPORT INT_PTR CALLBACK SpoolerQueueProc(HWND hDlg, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("SpoolerQueueProc", INT_PTR(FALSE),
-                            [&] { return lampwin::dispatch(lampwin::kSendingList, hDlg, uMsg, wParam, lParam); });
+    return lampwin::guarded("SpoolerQueueProc", INT_PTR(FALSE), [&] {
+        return lampwin::dispatch(lampwin::kSendingList, hDlg, uMsg, wParam, lParam);
+    });
 }

@@ -24,12 +24,14 @@ INKW_EXPORT BOOL WINAPI DllMain(HINSTANCE hinstDLL, DWORD fdwReason, LPVOID) {
 INKW_EXPORT int WINAPI InitializeStatusWindow(LPSTR lpPrinterName, DWORD, HWND hWndParent, HWND* lphWndMain,
                                               HWND* lphWndJobArea, HACCEL* lphAccel) {
     return lampwin::guarded("InitializeStatusWindow", 1, [&] {
-        return lampwin::initializeStatusWindow(lpPrinterName, hWndParent, lphWndMain, lphWndJobArea, lphAccel);
+        return lampwin::initializeStatusWindow(lpPrinterName, hWndParent, lphWndMain, lphWndJobArea,
+                                               lphAccel);
     });
 }
 
 INKW_EXPORT int WINAPI DisplayStatusWindow(HWND hWnd, int nReason) {
-    return lampwin::guarded("DisplayStatusWindow", 1, [&] { return lampwin::displayStatusWindow(hWnd, nReason); });
+    return lampwin::guarded("DisplayStatusWindow", 1,
+                            [&] { return lampwin::displayStatusWindow(hWnd, nReason); });
 }
 
 INKW_EXPORT int WINAPI CloseStatusWindow(HWND hWnd, int nValue) {
@@ -40,8 +42,8 @@ INKW_EXPORT int WINAPI DestroyStatusWindow(HWND hWnd) {
     return lampwin::guarded("DestroyStatusWindow", 1, [&] { return lampwin::destroyStatusWindow(hWnd); });
 }
 
-INKW_EXPORT int WINAPI GetPSWStatusTable(HINSTANCE* lphInstance, const PSWStatusEntry** lplpTable, DWORD* lpdwCount,
-                                         DWORD* lpdwReserved) {
+INKW_EXPORT int WINAPI GetPSWStatusTable(HINSTANCE* lphInstance, const PSWStatusEntry** lplpTable,
+                                         DWORD* lpdwCount, DWORD* lpdwReserved) {
     if (lphInstance) *lphInstance = g_instance;
     if (lplpTable) *lplpTable = PSWStatusTable;
     if (lpdwCount) *lpdwCount = kPswStatusCount;

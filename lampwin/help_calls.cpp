@@ -33,7 +33,8 @@ std::string readText(HKEY key, const char* name) {
     if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
     if ((type != REG_SZ && type != REG_EXPAND_SZ) || size == 0) return {};
     std::vector<char> buffer(size + 1, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
+        ERROR_SUCCESS)
         return {};
     return std::string(buffer.data());
 }
@@ -41,11 +42,13 @@ std::string readText(HKEY key, const char* name) {
 void warn(PSWData& data, HWND owner, UINT text) {
     ModuleStrings strings(pswInstance());
     std::string caption = strings.load(IDS_PSW_TITLE) + data.printerName;
-    MessageBoxA(owner ? owner : data.main, strings.load(text).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxA(owner ? owner : data.main, strings.load(text).c_str(), caption.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool takesSeparateToner(const PSWData& data) {
-    return hub::hasSeparateToner(hub::decodePrinterOptConfig(data.items->record(hub::Item::PrinterOptConfig)));
+    return hub::hasSeparateToner(
+        hub::decodePrinterOptConfig(data.items->record(hub::Item::PrinterOptConfig)));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ struct Overlay {
     const char* failure;
 };
 const Overlay kOverlays[] = {
-    {"TransToolBarClass", "TransToolBarWndName", TransToolBarProc, "TransToolBarWnd RegisterClass() is failed."},
+    {"TransToolBarClass", "TransToolBarWndName", TransToolBarProc,
+     "TransToolBarWnd RegisterClass() is failed."},
     {"TransJobClass", "TransJobWndName", TransJobAreaProc, "TransJobWnd RegisterClass() is failed."},
     {"TransStBarClass", "TransStBarWndName", TransStBarProc, "TransStBarWnd RegisterClass() is failed."},
 };
@@ -103,8 +104,9 @@ void syncOverlays(PSWData& data) {
             SetWindowPos(overlay, HWND_TOP, place.left, place.top, width, height, SWP_NOACTIVATE);
             continue;
         }
-        overlay = CreateWindowExA(WS_EX_TRANSPARENT, kOverlays[i].className, kOverlays[i].title, WS_POPUP, place.left,
-                                  place.top, width, height, data.main, nullptr, pswInstance(), nullptr);
+        overlay =
+            CreateWindowExA(WS_EX_TRANSPARENT, kOverlays[i].className, kOverlays[i].title, WS_POPUP,
+                            place.left, place.top, width, height, data.main, nullptr, pswInstance(), nullptr);
         if (overlay) ShowWindow(overlay, SW_SHOWNOACTIVATE);
     }
 }
@@ -126,10 +128,12 @@ DWORD toolbarContext(HWND toolbar, POINT at) {
     int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         RECT item{};
-        if (!SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item))) continue;
+        if (!SendMessageA(toolbar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item)))
+            continue;
         if (!PtInRect(&item, at)) continue;
         TBBUTTON button{};
-        if (!SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button))) break;
+        if (!SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&button)))
+            break;
         if (button.fsStyle & TBSTYLE_SEP) break;
         return kToolbarImageContext + static_cast<DWORD>(button.iBitmap);
     }
@@ -144,14 +148,28 @@ DWORD infoContext(const PSWData& data, POINT at) {
 
 DWORD jobControlContext(int id) {
     switch (id) {
-    case 602: case 603: return 20113;
-    case 604: case 605: return 20114;
-    case 606: case 607: case 608: return 20115;
-    case 609: return 20116;
-    case 611: case 612: return 20118;
-    case 613: case 614: return 20119;
-    case 615: return 20120;
-    default: return 0;
+        case 602:
+        case 603:
+            return 20113;
+        case 604:
+        case 605:
+            return 20114;
+        case 606:
+        case 607:
+        case 608:
+            return 20115;
+        case 609:
+            return 20116;
+        case 611:
+        case 612:
+            return 20118;
+        case 613:
+        case 614:
+            return 20119;
+        case 615:
+            return 20120;
+        default:
+            return 0;
     }
 }
 
@@ -195,22 +213,37 @@ DWORD helpContextAt(PSWData& data, HWND window, POINT client) {
     Region region = regionOf(data, window);
     HWND pane = nullptr;
     switch (region) {
-    case Region::Toolbar: pane = data.toolbar; break;
-    case Region::Info: pane = data.infoPane; break;
-    case Region::Visual: return kVisualContext;
-    case Region::JobArea: pane = data.jobArea; break;
-    case Region::StatusBar: pane = data.statusBar; break;
-    case Region::None: return 0;
+        case Region::Toolbar:
+            pane = data.toolbar;
+            break;
+        case Region::Info:
+            pane = data.infoPane;
+            break;
+        case Region::Visual:
+            return kVisualContext;
+        case Region::JobArea:
+            pane = data.jobArea;
+            break;
+        case Region::StatusBar:
+            pane = data.statusBar;
+            break;
+        case Region::None:
+            return 0;
     }
     if (!pane) return 0;
     POINT at = client;
     if (window != pane) MapWindowPoints(window, pane, &at, 1);
     switch (region) {
-    case Region::Toolbar: return toolbarContext(pane, at);
-    case Region::Info: return infoContext(data, at);
-    case Region::JobArea: return jobAreaContext(pane, at);
-    case Region::StatusBar: return at.x <= kStatusBarFirstPartEnd ? kModelPartContext : kPortPartContext;
-    default: return 0;
+        case Region::Toolbar:
+            return toolbarContext(pane, at);
+        case Region::Info:
+            return infoContext(data, at);
+        case Region::JobArea:
+            return jobAreaContext(pane, at);
+        case Region::StatusBar:
+            return at.x <= kStatusBarFirstPartEnd ? kModelPartContext : kPortPartContext;
+        default:
+            return 0;
     }
 }
 
@@ -230,25 +263,25 @@ namespace {
 LRESULT overlayProcedure(const char* step, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return lampwin::guarded(step, LRESULT(0), [&]() -> LRESULT {
         switch (message) {
-        case WM_MOUSEACTIVATE:
-            return lampwin::kNoActivate;
-        case WM_LBUTTONDOWN:
-            if (lampwin::PSWData* data = lampwin::pswDataOfPane(window)) {
-                POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                lampwin::helpModeClick(*data, window, at);
+            case WM_MOUSEACTIVATE:
+                return lampwin::kNoActivate;
+            case WM_LBUTTONDOWN:
+                if (lampwin::PSWData* data = lampwin::pswDataOfPane(window)) {
+                    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                    lampwin::helpModeClick(*data, window, at);
+                }
+                return 0;
+            case WM_ERASEBKGND:
+                // Nothing of its own to draw: the pane beneath shows through.
+                return TRUE;
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                BeginPaint(window, &ps);
+                EndPaint(window, &ps);
+                return 0;
             }
-            return 0;
-        case WM_ERASEBKGND:
-            // Nothing of its own to draw: the pane beneath shows through.
-            return TRUE;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            BeginPaint(window, &ps);
-            EndPaint(window, &ps);
-            return 0;
-        }
-        default:
-            return DefWindowProcA(window, message, wParam, lParam);
+            default:
+                return DefWindowProcA(window, message, wParam, lParam);
         }
     });
 }

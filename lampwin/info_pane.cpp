@@ -51,7 +51,6 @@ void onPaint(HWND pane, PSWData& data) {
     EndPaint(pane, &ps);
 }
 
-
 void stopIconTimer(PSWData& data) {
     if (data.main) KillTimer(data.main, PSW_TIMER_ICON);
     data.iconAnimating = false;
@@ -78,9 +77,12 @@ HFONT createPaneFont(int height) {
 UINT statusIconNumber(const PSWData& data) {
     int phase = data.iconPhase >= 0 && data.iconPhase < kIconPhases ? data.iconPhase : 0;
     switch (alarmClassOf(data)) {
-    case hub::kAlarmError: return 4041 + static_cast<UINT>(phase);
-    case hub::kAlarmWarning: return 4051 + static_cast<UINT>(phase);
-    default: return 4031;
+        case hub::kAlarmError:
+            return 4041 + static_cast<UINT>(phase);
+        case hub::kAlarmWarning:
+            return 4051 + static_cast<UINT>(phase);
+        default:
+            return 4031;
     }
 }
 
@@ -129,8 +131,9 @@ void restartAnimations(PSWData& data) {
 }  // namespace lampwin
 
 INKW_EXPORT LRESULT CALLBACK InfoWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("InfoWndProc", LRESULT(0),
-                            [&] { return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint); });
+    return lampwin::guarded("InfoWndProc", LRESULT(0), [&] {
+        return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint);
+    });
 }
 
 INKW_EXPORT VOID CALLBACK IconTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {

@@ -24,7 +24,8 @@ bool unsupported(const PSWData& data) { return data.status.status == kStatusUnsu
 void refreshNetworkFlag(PSWData& data) {
     DWORD ext = hub::decodeDword(data.items->record(Item::PrinterExtStatus)).value_or(0);
     std::optional<hub::PortRecord> port = hub::decodePort(data.items->record(Item::Port));
-    data.networkFlag = (ext & hub::kExtNetwork) != 0 || (port && (port->connectionBits & hub::kPortNetworkPicture) != 0);
+    data.networkFlag =
+        (ext & hub::kExtNetwork) != 0 || (port && (port->connectionBits & hub::kPortNetworkPicture) != 0);
 }
 
 void onDetailItem(PSWData& data, bool visualPane, bool messageFrame) {
@@ -129,36 +130,67 @@ LRESULT onItemMessage(PSWData& data, UINT number, WPARAM wParam, LPARAM lParam) 
     std::optional<Item> item = hub::itemForMessage(number);
     if (!item) return 0;
     switch (*item) {
-    case Item::ErrPaperJam:
-    case Item::ErrNoPaper: onDetailItem(data, true, false); break;
-    case Item::ErrFormRegistError:
-    case Item::ErrNSMError:
-    case Item::WarmupRemains: onDetailItem(data, false, true); break;
-    case Item::ErrCoverOpen: onDetailItem(data, true, true); break;
-    case Item::PrinterModel: onPrinterModel(data); break;
-    case Item::SpoolerQueue:
-    case Item::PrinterQueue: onQueueChanged(data, *item); break;
-    case Item::JobStatus:
-    case Item::SendingJobInfo:
-    case Item::PrintingJobInfo:
-        if (!unsupported(data)) onJobItemChanged(data, *item);
-        break;
-    case Item::RunningPSS: onRunningPss(data); break;
-    case Item::PrivateSpoolInfo:
-    case Item::CopyDocQueue: onReprintItem(data, *item, WM_USER + number, wParam, lParam); break;
-    case Item::PowerSaveEnd: onPowerSaveEnd(data); break;
-    case Item::PrinterBinConfig:
-    case Item::PrinterOptConfig: onConfiguration(data, *item); break;
-    case Item::PrinterMemory: onPrinterMemory(data); break;
-    case Item::UserAuthority: onUserAuthority(data, wParam); break;
-    case Item::PrinterName: onPrinterRenamed(data); break;
-    case Item::ServerOS: data.items->read(Item::ServerOS); break;
-    case Item::PrintingStatus: onPrintingStatus(data); break;
-    case Item::Port:
-    case Item::PrinterExtStatus: onConnection(data, *item); break;
-    // "CurrentStatus" is the evaluation's own; "CurrentFeeder" is read by it when it needs it.
-    case Item::CurrentStatus:
-    case Item::CurrentFeeder: break;
+        case Item::ErrPaperJam:
+        case Item::ErrNoPaper:
+            onDetailItem(data, true, false);
+            break;
+        case Item::ErrFormRegistError:
+        case Item::ErrNSMError:
+        case Item::WarmupRemains:
+            onDetailItem(data, false, true);
+            break;
+        case Item::ErrCoverOpen:
+            onDetailItem(data, true, true);
+            break;
+        case Item::PrinterModel:
+            onPrinterModel(data);
+            break;
+        case Item::SpoolerQueue:
+        case Item::PrinterQueue:
+            onQueueChanged(data, *item);
+            break;
+        case Item::JobStatus:
+        case Item::SendingJobInfo:
+        case Item::PrintingJobInfo:
+            if (!unsupported(data)) onJobItemChanged(data, *item);
+            break;
+        case Item::RunningPSS:
+            onRunningPss(data);
+            break;
+        case Item::PrivateSpoolInfo:
+        case Item::CopyDocQueue:
+            onReprintItem(data, *item, WM_USER + number, wParam, lParam);
+            break;
+        case Item::PowerSaveEnd:
+            onPowerSaveEnd(data);
+            break;
+        case Item::PrinterBinConfig:
+        case Item::PrinterOptConfig:
+            onConfiguration(data, *item);
+            break;
+        case Item::PrinterMemory:
+            onPrinterMemory(data);
+            break;
+        case Item::UserAuthority:
+            onUserAuthority(data, wParam);
+            break;
+        case Item::PrinterName:
+            onPrinterRenamed(data);
+            break;
+        case Item::ServerOS:
+            data.items->read(Item::ServerOS);
+            break;
+        case Item::PrintingStatus:
+            onPrintingStatus(data);
+            break;
+        case Item::Port:
+        case Item::PrinterExtStatus:
+            onConnection(data, *item);
+            break;
+        // "CurrentStatus" is the evaluation's own; "CurrentFeeder" is read by it when it needs it.
+        case Item::CurrentStatus:
+        case Item::CurrentFeeder:
+            break;
     }
     return 0;
 }

@@ -23,20 +23,13 @@ struct ControlPlace {
     int y;
 };
 constexpr ControlPlace kPlaces[] = {
-    {IDC_PRINTING_TITLE, kLeftColumn, 5, 180, 5},
-    {IDC_PRINTING_NAME_LABEL, kLeftColumn, 10, 30, 27},
-    {IDC_PRINTING_NAME, kLeftColumn, 40, 180, 27},
-    {IDC_PRINTING_OWNER_LABEL, kLeftColumn, 10, 30, 57},
-    {IDC_PRINTING_OWNER, kLeftColumn, 40, 180, 57},
-    {IDC_PRINTING_PAGES_LABEL, kLeftColumn, 10, 30, 87},
-    {IDC_PRINTING_PAGES, kLeftColumn, 40, 35, 87},
-    {IDC_PRINTING_PAGES_UNIT, kLeftColumn, 75, 35, 87},
-    {IDC_PRINTING_DETAILS, kLeftColumn, 110, 110, 87},
-    {IDC_SENDING_TITLE, kRightColumn, 5, 180, 5},
-    {IDC_SENDING_NAME_LABEL, kRightColumn, 10, 30, 27},
-    {IDC_SENDING_NAME, kRightColumn, 40, 180, 27},
-    {IDC_SENDING_OWNER_LABEL, kRightColumn, 10, 30, 57},
-    {IDC_SENDING_OWNER, kRightColumn, 40, 180, 57},
+    {IDC_PRINTING_TITLE, kLeftColumn, 5, 180, 5},        {IDC_PRINTING_NAME_LABEL, kLeftColumn, 10, 30, 27},
+    {IDC_PRINTING_NAME, kLeftColumn, 40, 180, 27},       {IDC_PRINTING_OWNER_LABEL, kLeftColumn, 10, 30, 57},
+    {IDC_PRINTING_OWNER, kLeftColumn, 40, 180, 57},      {IDC_PRINTING_PAGES_LABEL, kLeftColumn, 10, 30, 87},
+    {IDC_PRINTING_PAGES, kLeftColumn, 40, 35, 87},       {IDC_PRINTING_PAGES_UNIT, kLeftColumn, 75, 35, 87},
+    {IDC_PRINTING_DETAILS, kLeftColumn, 110, 110, 87},   {IDC_SENDING_TITLE, kRightColumn, 5, 180, 5},
+    {IDC_SENDING_NAME_LABEL, kRightColumn, 10, 30, 27},  {IDC_SENDING_NAME, kRightColumn, 40, 180, 27},
+    {IDC_SENDING_OWNER_LABEL, kRightColumn, 10, 30, 57}, {IDC_SENDING_OWNER, kRightColumn, 40, 180, 57},
     {IDC_SENDING_DETAILS, kRightColumn, 110, 110, 87},
 };
 constexpr RECT kSeparator{kRightColumn, 0, kRightColumn + 2, kJobAreaHeight};
@@ -45,7 +38,8 @@ void onInitDialog(HWND dialog, PSWData& data) {
     for (const ControlPlace& place : kPlaces) {
         HWND control = GetDlgItem(dialog, place.id);
         if (!control) continue;
-        if (data.statusBarFont) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(data.statusBarFont), FALSE);
+        if (data.statusBarFont)
+            SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(data.statusBarFont), FALSE);
         SetWindowPos(control, nullptr, place.column + place.x, place.y, place.width, kRowHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -93,18 +87,18 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
     if (!data) return FALSE;
     switch (message) {
-    case WM_INITDIALOG:
-        onInitDialog(dialog, *data);
-        return FALSE;  // a hidden pane takes no focus
-    case WM_DRAWITEM:
-        return onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-        return onControlColour(reinterpret_cast<HDC>(wParam));
-    case WM_COMMAND:
-        return onListButton(*data, wParam, lParam);
-    default:
-        return FALSE;
+        case WM_INITDIALOG:
+            onInitDialog(dialog, *data);
+            return FALSE;  // a hidden pane takes no focus
+        case WM_DRAWITEM:
+            return onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+            return onControlColour(reinterpret_cast<HDC>(wParam));
+        case WM_COMMAND:
+            return onListButton(*data, wParam, lParam);
+        default:
+            return FALSE;
     }
 }
 
@@ -113,14 +107,15 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 HWND createJobArea(PSWData& data) {
     // The status bar shares this font; whichever pane comes first makes it.
     if (!data.statusBarFont) data.statusBarFont = createPaneFont(kJobAreaFontHeight);
-    HWND dialog = CreateDialogParamA(pswInstance(), MAKEINTRESOURCEA(kJobAreaDialog), data.main, JobAreaDlgProc,
-                                     reinterpret_cast<LPARAM>(&data));
+    HWND dialog = CreateDialogParamA(pswInstance(), MAKEINTRESOURCEA(kJobAreaDialog), data.main,
+                                     JobAreaDlgProc, reinterpret_cast<LPARAM>(&data));
     if (!dialog) {
         traceFailure("CreateJobArea", "CreateDialog() is failed.", GetLastError());
         return nullptr;
     }
     data.jobArea = dialog;
-    SetWindowPos(dialog, nullptr, 2, 0, kPaneWidth, kJobAreaHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    SetWindowPos(dialog, nullptr, 2, 0, kPaneWidth, kJobAreaHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     return dialog;
 }
 

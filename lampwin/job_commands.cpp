@@ -26,7 +26,8 @@ JobCommandStates jobCommandStates(DWORD sendingJob, bool sendingIsOwn, DWORD job
                 s = {CommandState::Enabled, CommandState::Pressed, CommandState::Enabled};
             }
         } else if (authority & hub::kAuthOwnDocuments) {
-            if (sendingIsOwn) s.cancel = (jobStatus & hub::kJobDeleting) ? CommandState::Pressed : CommandState::Enabled;
+            if (sendingIsOwn)
+                s.cancel = (jobStatus & hub::kJobDeleting) ? CommandState::Pressed : CommandState::Enabled;
         }
     }
     // A document on a Windows NT print server cannot be paused or resumed from here.

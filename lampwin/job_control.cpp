@@ -24,11 +24,13 @@ constexpr UINT kCancel = 113;
 bool unsupported(const PSWData& data) { return data.status.status == kStatusUnsupported; }
 
 hub::DocumentEntryRecord sendingDocument(const PSWData& data) {
-    return hub::decodeSendingJobInfo(data.items->record(Item::SendingJobInfo)).value_or(hub::DocumentEntryRecord{});
+    return hub::decodeSendingJobInfo(data.items->record(Item::SendingJobInfo))
+        .value_or(hub::DocumentEntryRecord{});
 }
 
 hub::PrintingJobRecord printingDocument(const PSWData& data) {
-    return hub::decodePrintingJobInfo(data.items->record(Item::PrintingJobInfo)).value_or(hub::PrintingJobRecord{});
+    return hub::decodePrintingJobInfo(data.items->record(Item::PrintingJobInfo))
+        .value_or(hub::PrintingJobRecord{});
 }
 
 void setField(const PSWData& data, int id, const std::string& text) {
@@ -70,7 +72,8 @@ void onPrintingJobInfo(PSWData& data) {
     data.items->read(Item::PrintingJobInfo);
     showPrintingFields(data);
     updatePaperPicture(data);
-    if (printingDocument(data).document.jobId != before) tellList(data.printingListDialog, Item::PrintingJobInfo);
+    if (printingDocument(data).document.jobId != before)
+        tellList(data.printingListDialog, Item::PrintingJobInfo);
 }
 
 void sendJobRequest(PSWData& data, const char* item, DWORD value) {
@@ -93,7 +96,8 @@ void afterSpoolerQueue(PSWData& data) {
         !becameNonEmpty(data.spoolerQueueOwnBefore, data.spoolerQueueOwn))
         return;
     if (!data.openedByUser) readPopUpConditions(data);
-    if (statusEntry(data.status.status).alarmClass == hub::kAlarmError) playChangeSound(data, ChangeSound::Status);
+    if (statusEntry(data.status.status).alarmClass == hub::kAlarmError)
+        playChangeSound(data, ChangeSound::Status);
 }
 
 void afterPrinterQueue(PSWData& data) {
@@ -107,7 +111,8 @@ void afterPrinterQueue(PSWData& data) {
          becameNonEmpty(data.printerQueueOwnBefore, data.printerQueueOwn)) &&
         data.status.status == kStatusPrinting)
         playChangeSound(data, ChangeSound::PrintStart);
-    if (data.printerQueueOwn > data.printerQueueOwnBefore || data.printerQueueOwn == 0) data.deletedFlag = false;
+    if (data.printerQueueOwn > data.printerQueueOwnBefore || data.printerQueueOwn == 0)
+        data.deletedFlag = false;
 }
 
 }  // namespace
@@ -160,13 +165,18 @@ void onQueueChanged(PSWData& data, Item queue) {
 
 void onJobItemChanged(PSWData& data, Item item) {
     switch (item) {
-    case Item::JobStatus:
-        data.items->read(Item::JobStatus);
-        setJobCommandStates(data);
-        break;
-    case Item::SendingJobInfo: onSendingJobInfo(data); break;
-    case Item::PrintingJobInfo: onPrintingJobInfo(data); break;
-    default: break;
+        case Item::JobStatus:
+            data.items->read(Item::JobStatus);
+            setJobCommandStates(data);
+            break;
+        case Item::SendingJobInfo:
+            onSendingJobInfo(data);
+            break;
+        case Item::PrintingJobInfo:
+            onPrintingJobInfo(data);
+            break;
+        default:
+            break;
     }
 }
 
@@ -183,9 +193,10 @@ void setJobCommandStates(PSWData& data) {
     DWORD jobStatus = hub::decodeDword(data.items->record(Item::JobStatus)).value_or(0);
     DWORD authority = hub::decodeDword(data.items->record(Item::UserAuthority)).value_or(0);
     data.items->read(Item::ServerOS);
-    DWORD platform = hub::decodeServerOs(data.items->record(Item::ServerOS)).value_or(hub::ServerOsRecord{}).platform;
-    JobCommandStates s = jobCommandStates(sending.jobId, isUsersDocument(sending.owner.c_str(), data.userName),
-                                          jobStatus, authority, platform);
+    DWORD platform =
+        hub::decodeServerOs(data.items->record(Item::ServerOS)).value_or(hub::ServerOsRecord{}).platform;
+    JobCommandStates s = jobCommandStates(
+        sending.jobId, isUsersDocument(sending.owner.c_str(), data.userName), jobStatus, authority, platform);
     setCommandState(data, kPause, s.pause);
     setCommandState(data, kResume, s.resume);
     setCommandState(data, kCancel, s.cancel);

@@ -24,4 +24,3 @@ int WINAPI GetPSWStatusTable(HINSTANCE* lphInstance, const PSWStatusEntry** lplp
                              DWORD* lpdwReserved);
 
 INKW_END_C
-

@@ -28,7 +28,8 @@ LRESULT onItemMessage(PSWData& data, UINT number, WPARAM wParam, LPARAM lParam);
 // Dialogs and reprint.
 void refreshCommandStates(PSWData& data);
 // A change of "CurrentStatus", with the record before it: the reprint failure bit's edge.
-void checkReprintFailure(PSWData& data, const hub::CurrentStatusRecord& before, const hub::CurrentStatusRecord& now);
+void checkReprintFailure(PSWData& data, const hub::CurrentStatusRecord& before,
+                         const hub::CurrentStatusRecord& now);
 void showAuthorityDialog(PSWData& data, WPARAM wParam);
 
 // What the commands and the item messages hand on: the reprint, the configuration, warm-up and

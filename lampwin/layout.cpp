@@ -31,24 +31,25 @@ bool storedYUsable(LONG y) {
 // Halves rounded towards minus infinity, so a window larger than the screen still centres.
 int halfDown(int n) { return n >= 0 ? n / 2 : -((-n + 1) / 2); }
 
-HWND createPane(DWORD exStyle, const std::string& cls, const char* title, DWORD style, HWND parent, SIZE size = {}) {
-    return CreateWindowExA(exStyle, cls.c_str(), title, style, 0, 0, size.cx, size.cy, parent, nullptr, pswInstance(),
-                           nullptr);
+HWND createPane(DWORD exStyle, const std::string& cls, const char* title, DWORD style, HWND parent,
+                SIZE size = {}) {
+    return CreateWindowExA(exStyle, cls.c_str(), title, style, 0, 0, size.cx, size.cy, parent, nullptr,
+                           pswInstance(), nullptr);
 }
 
 void createStatusBarFont(PSWData& data) {
     if (data.statusBarFont) return;
-    data.statusBarFont = CreateFontA(kStatusBarFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                     DEFAULT_PITCH | FF_DONTCARE, kPaneFontFace);
+    data.statusBarFont = CreateFontA(kStatusBarFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, kPaneFontFace);
 }
 
 void createMessageFrameHelpButton(PSWData& data) {
     // The message frame may make its own button when it is created; only one is wanted.
     if (data.messageFrameHelp || !data.messageFrame) return;
-    data.messageFrameHelp = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 160, 60, 14, 14,
-                                            data.messageFrame, reinterpret_cast<HMENU>(kMessageFrameHelpId),
-                                            pswInstance(), nullptr);
+    data.messageFrameHelp = CreateWindowExA(
+        0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 160, 60, 14, 14, data.messageFrame,
+        reinterpret_cast<HMENU>(kMessageFrameHelpId), pswInstance(), nullptr);
 }
 
 // The window is of a fixed size: it can only be moved, minimized and restored.
@@ -103,7 +104,8 @@ RECT mainWindowPlacement(PSWData& data) {
     const SIZE size = layout.window;
     data.frameSize = size;
     bool usable = data.storedPosition.keyOpened && data.storedPosition.hasX && data.storedPosition.hasY &&
-                  storedXUsable(data.storedPosition.corner.x, size.cx) && storedYUsable(data.storedPosition.corner.y);
+                  storedXUsable(data.storedPosition.corner.x, size.cx) &&
+                  storedYUsable(data.storedPosition.corner.y);
     if (usable) {
         data.position = data.storedPosition.corner;
     } else {

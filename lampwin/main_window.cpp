@@ -133,50 +133,50 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     PSWData* data = pswDataOf(window);
     if (!data) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        return onCreate(window, *data);
-    case WM_MOVE:
-        onMove(window, *data);
-        return 0;
-    case WM_SIZE:
-        onSize(window, *data, wParam);
-        return 0;
-    case WM_GETMINMAXINFO:
-        onGetMinMaxInfo(*data, reinterpret_cast<MINMAXINFO*>(lParam));
-        return 0;
-    case WM_ERASEBKGND:
-        // Minimized, the paint fills the whole icon before drawing it: nothing to erase first.
-        if (IsIconic(window)) return TRUE;
-        return DefWindowProcA(window, message, wParam, lParam);
-    case WM_PAINT:
-        return onPaint(window, *data);
-    case WM_QUERYDRAGICON:
-        return reinterpret_cast<LRESULT>(data->statusIcon);
-    case WM_SYSCOLORCHANGE:
-        if (data->toolbar) SendMessageA(data->toolbar, WM_SYSCOLORCHANGE, wParam, lParam);
-        return 0;
-    case WM_KEYDOWN:
-        return onKeyDown(window, *data, wParam, lParam);
-    case WM_HELP:
-        openStatusHelp(*data);
-        return TRUE;
-    case WM_MENUSELECT:
-        onMenuSelected(*data, wParam, lParam);
-        return 0;
-    case WM_COMMAND:
-        onCommand(*data, LOWORD(wParam));
-        return 0;
-    case WM_CLOSE:
-        closeStatusWindow(window, 1);
-        return 0;
-    case WM_QUERYENDSESSION:
-        return onQueryEndSession(*data);
-    case WM_DESTROY:
-        releaseStatusWindow(window, data);
-        return 0;
-    default:
-        if (isItemMessage(message)) return onItem(*data, message, wParam, lParam);
-        return DefWindowProcA(window, message, wParam, lParam);
+        case WM_CREATE:
+            return onCreate(window, *data);
+        case WM_MOVE:
+            onMove(window, *data);
+            return 0;
+        case WM_SIZE:
+            onSize(window, *data, wParam);
+            return 0;
+        case WM_GETMINMAXINFO:
+            onGetMinMaxInfo(*data, reinterpret_cast<MINMAXINFO*>(lParam));
+            return 0;
+        case WM_ERASEBKGND:
+            // Minimized, the paint fills the whole icon before drawing it: nothing to erase first.
+            if (IsIconic(window)) return TRUE;
+            return DefWindowProcA(window, message, wParam, lParam);
+        case WM_PAINT:
+            return onPaint(window, *data);
+        case WM_QUERYDRAGICON:
+            return reinterpret_cast<LRESULT>(data->statusIcon);
+        case WM_SYSCOLORCHANGE:
+            if (data->toolbar) SendMessageA(data->toolbar, WM_SYSCOLORCHANGE, wParam, lParam);
+            return 0;
+        case WM_KEYDOWN:
+            return onKeyDown(window, *data, wParam, lParam);
+        case WM_HELP:
+            openStatusHelp(*data);
+            return TRUE;
+        case WM_MENUSELECT:
+            onMenuSelected(*data, wParam, lParam);
+            return 0;
+        case WM_COMMAND:
+            onCommand(*data, LOWORD(wParam));
+            return 0;
+        case WM_CLOSE:
+            closeStatusWindow(window, 1);
+            return 0;
+        case WM_QUERYENDSESSION:
+            return onQueryEndSession(*data);
+        case WM_DESTROY:
+            releaseStatusWindow(window, data);
+            return 0;
+        default:
+            if (isItemMessage(message)) return onItem(*data, message, wParam, lParam);
+            return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 

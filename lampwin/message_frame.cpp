@@ -77,8 +77,8 @@ void onCreate(HWND frame, PSWData& data) {
     const RECT& at = kHelpButtonPlace;
     HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, at.left, at.top,
                                   at.right - at.left, at.bottom - at.top, frame,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageFrameHelpId)), pswInstance(),
-                                  nullptr);
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kMessageFrameHelpId)),
+                                  pswInstance(), nullptr);
     data.messageFrameHelp = button;
     if (!button) {
         traceFailure("MsgFrameWndProc", "HelpButton CreateWindow() is failed.", GetLastError());
@@ -104,24 +104,25 @@ LRESULT dispatch(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     PSWData* data = pswDataOfPane(frame);
     if (!data) return DefWindowProcA(frame, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        onCreate(frame, *data);
-        return 0;
-    case WM_DESTROY:
-        if (data->messageFrameHelp && GetParent(data->messageFrameHelp) == frame) data->messageFrameHelp = nullptr;
-        return 0;
-    case WM_PAINT:
-        onPaint(frame, *data);
-        return 0;
-    case WM_DRAWITEM:
-        return onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_COMMAND:
-        onHelpButtonCommand(*data, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return paneButtonDown(*data, frame, wParam, lParam);
-    default:
-        return DefWindowProcA(frame, message, wParam, lParam);
+        case WM_CREATE:
+            onCreate(frame, *data);
+            return 0;
+        case WM_DESTROY:
+            if (data->messageFrameHelp && GetParent(data->messageFrameHelp) == frame)
+                data->messageFrameHelp = nullptr;
+            return 0;
+        case WM_PAINT:
+            onPaint(frame, *data);
+            return 0;
+        case WM_DRAWITEM:
+            return onDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_COMMAND:
+            onHelpButtonCommand(*data, wParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+            return paneButtonDown(*data, frame, wParam, lParam);
+        default:
+            return DefWindowProcA(frame, message, wParam, lParam);
     }
 }
 

@@ -33,10 +33,34 @@ constexpr SoundRadio kSoundRadios[] = {
 };
 
 const DWORD kHelpIds[] = {
-    IDC_OPTION_PANES_GROUP, 20300, IDC_OPTION_TOOLBAR, 20301, IDC_OPTION_VISUAL, 20302,
-    IDC_OPTION_JOBS, 20303, IDC_OPTION_STATUSBAR, 20304, IDC_OPTION_ANIMATION, 20305,
-    IDC_OPTION_TOPMOST, 20306, IDC_OPTION_SOUND_GROUP, 20307, IDC_OPTION_SOUND_ALL, 20308,
-    IDC_OPTION_SOUND_ERRORS, 20309, IDC_OPTION_SOUND_NONE, 20310, IDOK, 20311, IDCANCEL, 20312, 0, 0,
+    IDC_OPTION_PANES_GROUP,
+    20300,
+    IDC_OPTION_TOOLBAR,
+    20301,
+    IDC_OPTION_VISUAL,
+    20302,
+    IDC_OPTION_JOBS,
+    20303,
+    IDC_OPTION_STATUSBAR,
+    20304,
+    IDC_OPTION_ANIMATION,
+    20305,
+    IDC_OPTION_TOPMOST,
+    20306,
+    IDC_OPTION_SOUND_GROUP,
+    20307,
+    IDC_OPTION_SOUND_ALL,
+    20308,
+    IDC_OPTION_SOUND_ERRORS,
+    20309,
+    IDC_OPTION_SOUND_NONE,
+    20310,
+    IDOK,
+    20311,
+    IDCANCEL,
+    20312,
+    0,
+    0,
 };
 
 void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
@@ -103,31 +127,33 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
     if (!data) return FALSE;
     switch (message) {
-    case WM_INITDIALOG:
-        onInitDialog(dialog, *data);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
-            onOk(dialog, *data);
+        case WM_INITDIALOG:
+            onInitDialog(dialog, *data);
             return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, IDCANCEL);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK) {
+                onOk(dialog, *data);
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, IDCANCEL);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_HELP:
+            if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
+                openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP,
+                         reinterpret_cast<ULONG_PTR>(kHelpIds));
             return TRUE;
-        }
-        return FALSE;
-    case WM_HELP:
-        if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
-            openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(kHelpIds));
-        return TRUE;
-    case WM_CONTEXTMENU:
-        openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(kHelpIds));
-        return TRUE;
-    case WM_DESTROY:
-        if (data->notificationDialog == dialog) data->notificationDialog = nullptr;
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_CONTEXTMENU:
+            openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU,
+                     reinterpret_cast<ULONG_PTR>(kHelpIds));
+            return TRUE;
+        case WM_DESTROY:
+            if (data->notificationDialog == dialog) data->notificationDialog = nullptr;
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 

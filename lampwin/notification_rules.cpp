@@ -35,7 +35,8 @@ VisibleAction visibleAction(const NotificationInput& in) {
 PopUpDecision popUpDecision(const NotificationInput& in, int closedByUser) {
     PopUpDecision d;
     if (in.error() && closedByUser == 1) {
-        if ((in.ownDocuments() && backOnErrors(in.popUp)) || (!in.ownInPrinterQueue() && backOnErrors(in.popUpEx)))
+        if ((in.ownDocuments() && backOnErrors(in.popUp)) ||
+            (!in.ownInPrinterQueue() && backOnErrors(in.popUpEx)))
             d.show = true;
         return d;
     }
@@ -44,7 +45,9 @@ PopUpDecision popUpDecision(const NotificationInput& in, int closedByUser) {
         d.minimized = minimized;
     };
     if (in.error()) {
-        auto minimized = [](DWORD word) { return hasAny(word, kPopUpMinimized) && !hasAny(word, kPopUpFrontOnErrors); };
+        auto minimized = [](DWORD word) {
+            return hasAny(word, kPopUpMinimized) && !hasAny(word, kPopUpFrontOnErrors);
+        };
         if (in.ownDocuments() && !hasAny(in.popUp, kPopUpNotOnErrors))
             show(minimized(in.popUp));
         else if (!in.ownInPrinterQueue() && !hasAny(in.popUpEx, kPopUpNotOnErrors))
@@ -78,8 +81,10 @@ bool markClearedWhenEmptied(const NotificationInput& in) {
 
 bool statusSoundPlays(const NotificationInput& in) {
     DWORD s = in.soundCondition, x = in.popUpEx;
-    if (in.ownDocuments() && (hasAny(s, kSoundAll) || (hasAny(s, kSoundErrorsOnly) && in.error()))) return true;
-    if (hasAny(s, kSoundAll) && (hasAny(x, kPrintingBits) || (hasAny(x, kPopUpAfterUserClosed) && in.error())))
+    if (in.ownDocuments() && (hasAny(s, kSoundAll) || (hasAny(s, kSoundErrorsOnly) && in.error())))
+        return true;
+    if (hasAny(s, kSoundAll) &&
+        (hasAny(x, kPrintingBits) || (hasAny(x, kPopUpAfterUserClosed) && in.error())))
         return true;
     return hasAny(s, kSoundErrorsOnly) && in.error() && hasAny(x, kPrintingBits | kPopUpAfterUserClosed);
 }

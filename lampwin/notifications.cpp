@@ -96,11 +96,14 @@ void applyPopUpRule(PSWData& data) {
     NotificationInput in = notificationInput(data);
     if (IsWindowVisible(data.main)) {
         switch (visibleAction(in)) {
-        case VisibleAction::Minimize:
-            if (!IsIconic(data.main)) ShowWindow(data.main, SW_SHOWMINNOACTIVE);
-            break;
-        case VisibleAction::Restore: bringToFront(data); break;
-        case VisibleAction::None: break;
+            case VisibleAction::Minimize:
+                if (!IsIconic(data.main)) ShowWindow(data.main, SW_SHOWMINNOACTIVE);
+                break;
+            case VisibleAction::Restore:
+                bringToFront(data);
+                break;
+            case VisibleAction::None:
+                break;
         }
         if (closesItself(in)) closeStatusWindow(data.main, 0);
         return;
@@ -124,27 +127,28 @@ void playChangeSound(PSWData& data, ChangeSound sound) {
     readPopUpConditions(data);
     NotificationInput in = notificationInput(data);
     switch (sound) {
-    case ChangeSound::None: return;
-    case ChangeSound::Status:
-        if (statusSoundPlays(in)) playSoundString(data, statusEntry(data.status.status).sound);
-        return;
-    case ChangeSound::PrintStart:
-        if (!startSoundPlays(in, data.printStartFlag)) return;
-        playSoundString(data, IDS_SOUND_START);
-        data.printStartFlag = true;
-        return;
-    case ChangeSound::PrintResume:
-        if (resumeSoundPlays(in)) playSoundString(data, IDS_SOUND_RESUME);
-        return;
-    case ChangeSound::Done:
-    case ChangeSound::Stop: {
-        bool ownEmptied = data.printerQueueOwnBefore != 0 && data.printerQueueOwn == 0;
-        bool queueEmptied = data.printerQueueCountBefore != 0 && data.printerQueueCount == 0;
-        if (!doneSoundPlays(in, ownEmptied, queueEmptied)) return;
-        playSoundString(data, sound == ChangeSound::Done ? IDS_SOUND_DONE : IDS_SOUND_STOP);
-        data.printStartFlag = false;
-        return;
-    }
+        case ChangeSound::None:
+            return;
+        case ChangeSound::Status:
+            if (statusSoundPlays(in)) playSoundString(data, statusEntry(data.status.status).sound);
+            return;
+        case ChangeSound::PrintStart:
+            if (!startSoundPlays(in, data.printStartFlag)) return;
+            playSoundString(data, IDS_SOUND_START);
+            data.printStartFlag = true;
+            return;
+        case ChangeSound::PrintResume:
+            if (resumeSoundPlays(in)) playSoundString(data, IDS_SOUND_RESUME);
+            return;
+        case ChangeSound::Done:
+        case ChangeSound::Stop: {
+            bool ownEmptied = data.printerQueueOwnBefore != 0 && data.printerQueueOwn == 0;
+            bool queueEmptied = data.printerQueueCountBefore != 0 && data.printerQueueCount == 0;
+            if (!doneSoundPlays(in, ownEmptied, queueEmptied)) return;
+            playSoundString(data, sound == ChangeSound::Done ? IDS_SOUND_DONE : IDS_SOUND_STOP);
+            data.printStartFlag = false;
+            return;
+        }
     }
 }
 

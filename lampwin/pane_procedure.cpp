@@ -10,17 +10,18 @@ LRESULT paneButtonDown(PSWData& data, HWND pane, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(pane, WM_LBUTTONDOWN, wParam, lParam);
 }
 
-LRESULT paintingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, PSWData&)) {
+LRESULT paintingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                         void (*paint)(HWND, PSWData&)) {
     PSWData* data = pswDataOfPane(pane);
     if (!data) return DefWindowProcA(pane, message, wParam, lParam);
     switch (message) {
-    case WM_PAINT:
-        paint(pane, *data);
-        return 0;
-    case WM_LBUTTONDOWN:
-        return paneButtonDown(*data, pane, wParam, lParam);
-    default:
-        return DefWindowProcA(pane, message, wParam, lParam);
+        case WM_PAINT:
+            paint(pane, *data);
+            return 0;
+        case WM_LBUTTONDOWN:
+            return paneButtonDown(*data, pane, wParam, lParam);
+        default:
+            return DefWindowProcA(pane, message, wParam, lParam);
     }
 }
 

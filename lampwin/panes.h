@@ -119,10 +119,12 @@ bool helpModeClick(PSWData& data, HWND pane, POINT client);
 // WM_LBUTTONDOWN of a pane: help mode takes the click first, else the default (pane_procedure.cpp).
 LRESULT paneButtonDown(PSWData& data, HWND pane, WPARAM wParam, LPARAM lParam);
 // The procedure of a pane that only paints and hands its clicks to help mode.
-LRESULT paintingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, void (*paint)(HWND, PSWData&));
+LRESULT paintingPaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
+                         void (*paint)(HWND, PSWData&));
 // WinHelp with the model's help file and an optional window suffix (">sub1"); a warning box
 // (2004 not installed, 2003 no memory) when it cannot be called. False when no help was called.
-bool openHelp(PSWData& data, HWND owner, UINT command, ULONG_PTR helpData, const char* windowSuffix = nullptr);
+bool openHelp(PSWData& data, HWND owner, UINT command, ULONG_PTR helpData,
+              const char* windowSuffix = nullptr);
 // Help for the current status.
 void openStatusHelp(PSWData& data);
 

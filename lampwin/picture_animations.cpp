@@ -15,10 +15,12 @@ namespace {
 using hub::Item;
 
 hub::DocumentEntryRecord sendingJob(const PSWData& data) {
-    return hub::decodeSendingJobInfo(data.items->record(Item::SendingJobInfo)).value_or(hub::DocumentEntryRecord{});
+    return hub::decodeSendingJobInfo(data.items->record(Item::SendingJobInfo))
+        .value_or(hub::DocumentEntryRecord{});
 }
 hub::PrintingJobRecord printingJob(const PSWData& data) {
-    return hub::decodePrintingJobInfo(data.items->record(Item::PrintingJobInfo)).value_or(hub::PrintingJobRecord{});
+    return hub::decodePrintingJobInfo(data.items->record(Item::PrintingJobInfo))
+        .value_or(hub::PrintingJobRecord{});
 }
 
 bool unsupported(const PSWData& data) { return data.status.status == kStatusUnsupported; }
@@ -116,7 +118,8 @@ void stopPaperAnimation(PSWData& data) {
 
 void redrawDuplexPicture(PSWData& data) {
     if (!data.items || unsupported(data) || drawableSelection(data.pictures).duplex != 1) return;
-    std::optional<hub::PrintingStatusRecord> printing = hub::decodePrintingStatus(data.items->record(Item::PrintingStatus));
+    std::optional<hub::PrintingStatusRecord> printing =
+        hub::decodePrintingStatus(data.items->record(Item::PrintingStatus));
     bool working = printing && (printing->pictureBits & hub::kPrintingSecondDuplexPicture) != 0;
     drawOnPane(data, [&](HDC dc, int) { DrawBMP(dc, working ? 15012 : 15011, 151, 119); });
 }
@@ -159,8 +162,10 @@ void followStatusForPictures(PSWData& data, const hub::CurrentStatusRecord& reco
     // Sheets come out while the printer prints or is ready; any other new status ends them.
     if (status != oldStatus && status != kStatusPrinting && status != kStatusReady) stopPaperAnimation(data);
     bool sleeping = record.bit(2, 6);
-    if (!sleeping || status == kStatusWarmingUp || status == kStatusPrinting) data.powerSave = false;
-    else if (status != kStatusUnsupported) data.powerSave = true;
+    if (!sleeping || status == kStatusWarmingUp || status == kStatusPrinting)
+        data.powerSave = false;
+    else if (status != kStatusUnsupported)
+        data.powerSave = true;
 }
 
 void refreshPictureAnimations(PSWData& data) {
@@ -176,7 +181,8 @@ void refreshPictureAnimations(PSWData& data) {
 
 void stopPictureAnimations(PSWData& data) {
     if (data.main)
-        for (UINT_PTR timer : {PSW_TIMER_CABLE, PSW_TIMER_PAPER, PSW_TIMER_SLEEP}) KillTimer(data.main, timer);
+        for (UINT_PTR timer : {PSW_TIMER_CABLE, PSW_TIMER_PAPER, PSW_TIMER_SLEEP})
+            KillTimer(data.main, timer);
     data.cable.clear();
     data.paper.clear();
     data.sleep.clear();

@@ -4,7 +4,7 @@
 #include "procedures.h"
 
 // Not built yet: each dialog answers FALSE (not handled) until its own procedure is written.
-#define PSW_DIALOG_NOT_BUILT(name)                                                                      \
+#define PSW_DIALOG_NOT_BUILT(name) \
     INKW_EXPORT INT_PTR CALLBACK name(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 PSW_DIALOG_NOT_BUILT(ReprintDlgProc)
 PSW_DIALOG_NOT_BUILT(ReprintStatusDlgProc)

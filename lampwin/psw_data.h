@@ -133,7 +133,7 @@ struct PSWData {
 
     // ---- Main window frame: layout, settings, position (main_window.cpp, layout.cpp,
     // window_settings.cpp). Add fields of the frame here.
-    bool animation = true;   // "Animation"
+    bool animation = true;     // "Animation"
     DWORD soundCondition = 1;  // "SoundCondition"
     // "WindowPosX" and "WindowPosY" as read at the start, before their range is judged.
     struct StoredPosition {
@@ -161,7 +161,7 @@ struct PSWData {
 
     // ---- Information pane, visual pane, message frame, job area (info_pane.cpp,
     // visual_pane.cpp, message_frame.cpp, job_area.cpp). Add fields of the panes here.
-    HICON statusIcon = nullptr;   // the information pane's icon, also the window's large icon
+    HICON statusIcon = nullptr;  // the information pane's icon, also the window's large icon
     UINT statusIconNumber = 0;
     int messageFrameKind = 0;
 

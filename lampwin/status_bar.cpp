@@ -21,8 +21,9 @@ constexpr int kPartTextInset = 3;
 constexpr char kEllipsis[] = "...";
 
 // Menu items whose help is the string of their own number.
-constexpr UINT kItemsWithHelp[] = {111, 112, 113, 114, 115, 116, 117, 141, 142,
-                                   SC_SIZE, SC_MOVE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_RESTORE, SC_TASKLIST};
+constexpr UINT kItemsWithHelp[] = {111,         112,      113,        114,        115,     116,
+                                   117,         141,      142,        SC_SIZE,    SC_MOVE, SC_MINIMIZE,
+                                   SC_MAXIMIZE, SC_CLOSE, SC_RESTORE, SC_TASKLIST};
 
 std::string loadString(UINT id) { return ModuleStrings(pswInstance()).load(id); }
 
@@ -41,7 +42,8 @@ UINT menuHelpString(UINT item, UINT flags) {
 // The model and port texts from the records read last.
 void composeTexts(PSWData& data) {
     if (!data.items) return;
-    data.modelText = hub::decodePrinterModel(data.items->record(hub::Item::PrinterModel)).value_or(std::string());
+    data.modelText =
+        hub::decodePrinterModel(data.items->record(hub::Item::PrinterModel)).value_or(std::string());
     data.portText.clear();
     if (std::optional<hub::PortRecord> port = hub::decodePort(data.items->record(hub::Item::Port))) {
         data.portText = port->portName;
@@ -95,8 +97,9 @@ std::string fitText(HDC dc, const std::string& text, int width) {
 
 HWND createStatusBar(PSWData& data) {
     InitCommonControls();
-    HWND bar = CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_BORDER, 0, 0, 0, 0, data.main,
-                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)), pswInstance(), nullptr);
+    HWND bar =
+        CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_BORDER, 0, 0, 0, 0, data.main,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kStatusBarId)), pswInstance(), nullptr);
     if (!bar) return nullptr;
     data.statusBar = bar;
     useBarFont(data);
@@ -119,7 +122,8 @@ void showStatusBarParts(PSWData& data) {
     if (!dc) return;
     HFONT font = reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0));
     HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    std::string model = fitText(dc, loadString(kModelLabel) + data.modelText, partTextWidth(bar, 0, kModelPartRight));
+    std::string model =
+        fitText(dc, loadString(kModelLabel) + data.modelText, partTextWidth(bar, 0, kModelPartRight));
     std::string port = fitText(dc, loadString(kPortLabel) + data.portText,
                                partTextWidth(bar, 1, kClientWidth - kModelPartRight));
     SelectObject(dc, old);

@@ -30,7 +30,8 @@ StatusChangeEffects planStatusChange(const StatusChangeInput& in, StatusChangeMe
     effects.statusOrDetailChanged = statusChanged || in.newDetail != in.oldDetail;
     effects.applyPopupRule = statusChanged || (isError(in.newStatus) && in.queueCountChanged);
     if (effects.statusOrDetailChanged) effects.sound = soundFor(in, memory);
-    if (in.newStatus == kStatusDeleting && in.oldStatus != kStatusDeleting) memory.beforeDeleting = in.oldStatus;
+    if (in.newStatus == kStatusDeleting && in.oldStatus != kStatusDeleting)
+        memory.beforeDeleting = in.oldStatus;
     effects.setDeletedFlag = in.record.bit(5, hub::kW5Deleting);
     return effects;
 }

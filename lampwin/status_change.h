@@ -39,7 +39,7 @@ struct StatusChangeEffects {
     bool statusOrDetailChanged = false;  // repaint the information and visual panes
     bool applyPopupRule = false;         // then the rule of the closed-by-user mark
     ChangeSound sound = ChangeSound::None;
-    bool setDeletedFlag = false;         // the next emptying of the printer queue is a stop
+    bool setDeletedFlag = false;  // the next emptying of the printer queue is a stop
 };
 
 StatusChangeEffects planStatusChange(const StatusChangeInput& input, StatusChangeMemory& memory);

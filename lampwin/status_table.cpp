@@ -34,28 +34,55 @@ struct Overlays {
     const PictureOverlay* list;
 };
 template <std::size_t N>
-constexpr Overlays of(const PictureOverlay (&list)[N]) { return {static_cast<WORD>(N), list}; }
+constexpr Overlays of(const PictureOverlay (&list)[N]) {
+    return {static_cast<WORD>(N), list};
+}
 constexpr Overlays kNone{0, nullptr};
 
 // The statuses whose pictures depend on detail items (14's sources, 15, 16, 19 to 21) add those
 // when they are drawn; the table holds only what every picture of the status shows.
 constexpr Overlays overlaysOf(DWORD status) {
     switch (status) {
-    case 6: case 40: return of(kNoInformation);
-    case 7: return of(kHostUnreachable);
-    case 8: return of(kUnsupported);
-    case 9: case 17: case 18: case 22: return of(kTrouble);
-    case 11: return of(kPowerCable);
-    case 12: return of(kNoCartridge);
-    case 13: case 24: case 25: case 36: case 37: return of(kCartridge);
-    case 14: return of(kNoCassette);
-    case 23: case 29: case 30: return of(kPrinterBusy);
-    case 26: return of(kMaintenance);
-    case 27: return of(kOffline);
-    case 31: return of(kWarmup);
-    case 35: return of(kPowerSave);
-    case 39: return of(kObtaining);
-    default: return kNone;
+        case 6:
+        case 40:
+            return of(kNoInformation);
+        case 7:
+            return of(kHostUnreachable);
+        case 8:
+            return of(kUnsupported);
+        case 9:
+        case 17:
+        case 18:
+        case 22:
+            return of(kTrouble);
+        case 11:
+            return of(kPowerCable);
+        case 12:
+            return of(kNoCartridge);
+        case 13:
+        case 24:
+        case 25:
+        case 36:
+        case 37:
+            return of(kCartridge);
+        case 14:
+            return of(kNoCassette);
+        case 23:
+        case 29:
+        case 30:
+            return of(kPrinterBusy);
+        case 26:
+            return of(kMaintenance);
+        case 27:
+            return of(kOffline);
+        case 31:
+            return of(kWarmup);
+        case 35:
+            return of(kPowerSave);
+        case 39:
+            return of(kObtaining);
+        default:
+            return kNone;
     }
 }
 
@@ -63,7 +90,8 @@ constexpr Overlays overlaysOf(DWORD status) {
 constexpr PSWStatusEntry row(DWORD status, DWORD mask, WORD word, WORD longText, WORD advice, WORD shortText,
                              WORD alarmClass, WORD sound, WORD help, WORD frame) {
     Overlays o = overlaysOf(status);
-    return {status, mask, word, longText, advice, shortText, alarmClass, sound, help, 0, frame, o.count, o.list, 0};
+    return {status, mask, word, longText, advice,  shortText, alarmClass,
+            sound,  help, 0,    frame,    o.count, o.list,    0};
 }
 
 }  // namespace

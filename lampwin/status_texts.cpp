@@ -69,12 +69,15 @@ std::string paperAdvice(DWORD status, const std::string& advice, const StatusIte
     struct Fragments {
         UINT both, sourceOnly, sizeOnly, neither;
     };
-    static constexpr Fragments kNoPaper{IDS_NOPAPER_BOTH, IDS_NOPAPER_SOURCE, IDS_NOPAPER_SIZE, IDS_NOPAPER_NEITHER};
+    static constexpr Fragments kNoPaper{IDS_NOPAPER_BOTH, IDS_NOPAPER_SOURCE, IDS_NOPAPER_SIZE,
+                                        IDS_NOPAPER_NEITHER};
     static constexpr Fragments kWrongPaper{IDS_WRONGPAPER_BOTH, IDS_WRONGPAPER_SOURCE, IDS_WRONGPAPER_SIZE,
                                            IDS_WRONGPAPER_NEITHER};
     static constexpr Fragments kSizeError{IDS_PAPERSIZE_BOTH, IDS_PAPERSIZE_SOURCE, IDS_PAPERSIZE_SIZE,
                                           IDS_PAPERSIZE_NEITHER};
-    const Fragments& f = status == kStatusNoPaper ? kNoPaper : status == kStatusWrongPaper ? kWrongPaper : kSizeError;
+    const Fragments& f = status == kStatusNoPaper      ? kNoPaper
+                         : status == kStatusWrongPaper ? kWrongPaper
+                                                       : kSizeError;
 
     auto paper = hub::decodeErrNoPaper(items.record(Item::ErrNoPaper)).value_or(hub::ErrNoPaperRecord{});
     UINT sourceId = paperSourceString(paper.source);
@@ -98,50 +101,79 @@ std::string paperAdvice(DWORD status, const std::string& advice, const StatusIte
 
 UINT paperSourceString(WORD source) {
     switch (source) {
-    case hub::kSourceHopper1: return IDS_SOURCE_HOPPER1;
-    case hub::kSourceHopper2: return IDS_SOURCE_HOPPER2;
-    case hub::kSourceHopper3: return IDS_SOURCE_HOPPER3;
-    case hub::kSourceTray: return IDS_SOURCE_TRAY;
-    default: return 0;
+        case hub::kSourceHopper1:
+            return IDS_SOURCE_HOPPER1;
+        case hub::kSourceHopper2:
+            return IDS_SOURCE_HOPPER2;
+        case hub::kSourceHopper3:
+            return IDS_SOURCE_HOPPER3;
+        case hub::kSourceTray:
+            return IDS_SOURCE_TRAY;
+        default:
+            return 0;
     }
 }
 
 UINT sourceKindString(WORD kind) {
     switch (kind) {
-    case hub::kKindStandardHopper: return IDS_KIND_STANDARD;
-    case hub::kKindHopper250: return IDS_KIND_HOPPER250;
-    case hub::kKindHopper500: return IDS_KIND_HOPPER500;
-    case 4: return IDS_KIND_FOURTH;
-    case 2001: return IDS_KIND_TRAY;
-    default: return IDS_UNKNOWN;
+        case hub::kKindStandardHopper:
+            return IDS_KIND_STANDARD;
+        case hub::kKindHopper250:
+            return IDS_KIND_HOPPER250;
+        case hub::kKindHopper500:
+            return IDS_KIND_HOPPER500;
+        case 4:
+            return IDS_KIND_FOURTH;
+        case 2001:
+            return IDS_KIND_TRAY;
+        default:
+            return IDS_UNKNOWN;
     }
 }
 
 UINT paperSizeString(WORD dmpaper) {
     switch (dmpaper) {
-    case 8: return IDS_PAPER_A3;
-    case 9: return IDS_PAPER_A4;
-    case 77: return IDS_PAPER_A4_LANDSCAPE;
-    case 11: return IDS_PAPER_A5;
-    case 12: return IDS_PAPER_B4;
-    case 13: return IDS_PAPER_B5;
-    case 1: return IDS_PAPER_LETTER;
-    case 43: return IDS_PAPER_POSTCARD;
-    case 69: return IDS_PAPER_REPLY_POSTCARD;
-    case 91: return IDS_PAPER_ENVELOPE;
-    default: return 0;
+        case 8:
+            return IDS_PAPER_A3;
+        case 9:
+            return IDS_PAPER_A4;
+        case 77:
+            return IDS_PAPER_A4_LANDSCAPE;
+        case 11:
+            return IDS_PAPER_A5;
+        case 12:
+            return IDS_PAPER_B4;
+        case 13:
+            return IDS_PAPER_B5;
+        case 1:
+            return IDS_PAPER_LETTER;
+        case 43:
+            return IDS_PAPER_POSTCARD;
+        case 69:
+            return IDS_PAPER_REPLY_POSTCARD;
+        case 91:
+            return IDS_PAPER_ENVELOPE;
+        default:
+            return 0;
     }
 }
 
 UINT paperLevelString(BYTE level) {
     switch (level) {
-    case 100: return IDS_LEVEL_100;
-    case 50: return IDS_LEVEL_50;
-    case 25: return IDS_LEVEL_25;
-    case 0: return IDS_LEVEL_EMPTY;
-    case hub::kLevelNoCassette: return IDS_LEVEL_NO_CASSETTE;
-    case hub::kLevelPaperPresent: return IDS_LEVEL_PRESENT;
-    default: return IDS_LEVEL_UNKNOWN;
+        case 100:
+            return IDS_LEVEL_100;
+        case 50:
+            return IDS_LEVEL_50;
+        case 25:
+            return IDS_LEVEL_25;
+        case 0:
+            return IDS_LEVEL_EMPTY;
+        case hub::kLevelNoCassette:
+            return IDS_LEVEL_NO_CASSETTE;
+        case hub::kLevelPaperPresent:
+            return IDS_LEVEL_PRESENT;
+        default:
+            return IDS_LEVEL_UNKNOWN;
     }
 }
 
@@ -157,46 +189,49 @@ std::string composeAdvice(const StatusState& state, StatusItems& items, const St
     const PSWStatusEntry& entry = statusEntry(state.status);
     std::string advice = entry.advice ? strings.load(entry.advice) : std::string();
     switch (state.status) {
-    case kStatusNetworkError: {
-        items.read(Item::ErrNSMError);
-        DWORD error = recordDword(items, Item::ErrNSMError);
-        if (error == 0) return strings.load(IDS_SEE_HELP);
-        return formatText(advice, static_cast<LONG>(error & 0xFFFF));
-    }
-    case kStatusOtherDriver: {
-        items.read(Item::ServerOS);
-        auto os = hub::decodeServerOs(items.record(Item::ServerOS)).value_or(hub::ServerOsRecord{});
-        bool newer = os.platform == 1 || (os.platform == 2 && os.majorVersion > 3);
-        return formatText(advice, strings.load(newer ? IDS_DRIVER_NOT_SUPPORTED : IDS_PORT_NOT_SUPPORTED).c_str());
-    }
-    case kStatusNoCassette:
-        return noCassetteAdvice(advice, items, strings);
-    case kStatusPaperJam:
-        return jamAdvice(advice, state.detail, strings);
-    case kStatusCoverOpen:
-        return coverAdvice(advice, state.detail, strings);
-    case kStatusNoPaper:
-    case kStatusWrongPaper:
-    case kStatusPaperSizeError:
-        return paperAdvice(state.status, advice, items, strings);
-    case kStatusFormData: {
-        LONG form = static_cast<LONG>(recordDword(items, Item::ErrFormRegistError));
-        if (form == -1) return strings.load(IDS_FORM_DATA_DISCARDED);
-        return formatText(advice, form);
-    }
-    case kStatusTonerLowStopped:
-        return takesSeparateToner(items) ? strings.load(IDS_ADVICE_TONER_STOPPED_SEPARATE) : advice;
-    case kStatusTonerLow:
-        return takesSeparateToner(items) ? strings.load(IDS_ADVICE_TONER_SEPARATE) : advice;
-    case kStatusWarmingUp: {
-        DWORD seconds = recordDword(items, Item::WarmupRemains);
-        if (seconds == hub::kUnknown) return advice;
-        return advice + "\n" + formatText(strings.load(IDS_WARMUP_REMAINS), seconds);
-    }
-    case kStatusPrinterPaused:
-        return formatText(advice, strings.load(look == SystemLook::Newer ? IDS_PRINTER_FOLDER : IDS_PRINT_MANAGER).c_str());
-    default:
-        return advice;
+        case kStatusNetworkError: {
+            items.read(Item::ErrNSMError);
+            DWORD error = recordDword(items, Item::ErrNSMError);
+            if (error == 0) return strings.load(IDS_SEE_HELP);
+            return formatText(advice, static_cast<LONG>(error & 0xFFFF));
+        }
+        case kStatusOtherDriver: {
+            items.read(Item::ServerOS);
+            auto os = hub::decodeServerOs(items.record(Item::ServerOS)).value_or(hub::ServerOsRecord{});
+            bool newer = os.platform == 1 || (os.platform == 2 && os.majorVersion > 3);
+            return formatText(
+                advice, strings.load(newer ? IDS_DRIVER_NOT_SUPPORTED : IDS_PORT_NOT_SUPPORTED).c_str());
+        }
+        case kStatusNoCassette:
+            return noCassetteAdvice(advice, items, strings);
+        case kStatusPaperJam:
+            return jamAdvice(advice, state.detail, strings);
+        case kStatusCoverOpen:
+            return coverAdvice(advice, state.detail, strings);
+        case kStatusNoPaper:
+        case kStatusWrongPaper:
+        case kStatusPaperSizeError:
+            return paperAdvice(state.status, advice, items, strings);
+        case kStatusFormData: {
+            LONG form = static_cast<LONG>(recordDword(items, Item::ErrFormRegistError));
+            if (form == -1) return strings.load(IDS_FORM_DATA_DISCARDED);
+            return formatText(advice, form);
+        }
+        case kStatusTonerLowStopped:
+            return takesSeparateToner(items) ? strings.load(IDS_ADVICE_TONER_STOPPED_SEPARATE) : advice;
+        case kStatusTonerLow:
+            return takesSeparateToner(items) ? strings.load(IDS_ADVICE_TONER_SEPARATE) : advice;
+        case kStatusWarmingUp: {
+            DWORD seconds = recordDword(items, Item::WarmupRemains);
+            if (seconds == hub::kUnknown) return advice;
+            return advice + "\n" + formatText(strings.load(IDS_WARMUP_REMAINS), seconds);
+        }
+        case kStatusPrinterPaused:
+            return formatText(
+                advice,
+                strings.load(look == SystemLook::Newer ? IDS_PRINTER_FOLDER : IDS_PRINT_MANAGER).c_str());
+        default:
+            return advice;
     }
 }
 

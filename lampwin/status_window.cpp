@@ -28,9 +28,9 @@ std::string titleFor(const char* printerName) {
     return ModuleStrings(pswInstance()).load(1001) + printerName;
 }
 
-
 hub::CurrentStatusRecord currentStatusOf(const PSWData& data) {
-    return hub::decodeCurrentStatus(data.items->record(Item::CurrentStatus)).value_or(hub::CurrentStatusRecord{});
+    return hub::decodeCurrentStatus(data.items->record(Item::CurrentStatus))
+        .value_or(hub::CurrentStatusRecord{});
 }
 
 void evaluate(PSWData& data) {
@@ -70,7 +70,8 @@ void retitleFromHub(PSWData& data) {
 }
 
 int initializeHub(PSWData& data) {
-    hub::HubLoadOutcome outcome = data.hub.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing);
+    hub::HubLoadOutcome outcome =
+        data.hub.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing);
     int code = hub::statusWindowHubCode(outcome);
     if (code != 0) traceFailure("InitializeHUB", hub::statusWindowHubFailure(outcome), GetLastError());
     return code;
@@ -96,15 +97,16 @@ bool getHubInitValue(PSWData& data) {
     readQueues(data);
 
     applyPopUpRule(data);
-    if (statusEntry(data.status.status).alarmClass == hub::kAlarmError) playChangeSound(data, ChangeSound::Status);
+    if (statusEntry(data.status.status).alarmClass == hub::kAlarmError)
+        playChangeSound(data, ChangeSound::Status);
     return true;
 }
 
 // The dialogs a user-asked display brings forward, in the order the first open one wins.
 HWND firstOpenDialog(const PSWData& data) {
-    const HWND dialogs[] = {data.printingListDialog, data.sendingListDialog, data.reprintDialog,
+    const HWND dialogs[] = {data.printingListDialog,  data.sendingListDialog,  data.reprintDialog,
                             data.configurationDialog, data.notificationDialog, data.versionDialog,
-                            data.authorityDialog, data.reprintErrorDialog, data.warmupErrorDialog};
+                            data.authorityDialog,     data.reprintErrorDialog, data.warmupErrorDialog};
     for (HWND dialog : dialogs)
         if (dialog && IsWindow(dialog)) return dialog;
     return nullptr;
@@ -198,8 +200,9 @@ void registerMiscWndClass(PSWData& data) {
     main.cbWndExtra = 4;
     main.hInstance = instance;
     main.hIcon = newerLook(data) ? LoadIconA(instance, MAKEINTRESOURCEA(kClassIcon)) : nullptr;
-    main.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kClassIcon), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    main.hIconSm =
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kClassIcon), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     main.hCursor = arrow;
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     main.lpszMenuName = MAKEINTRESOURCEA(kMainMenu);
@@ -214,7 +217,8 @@ void registerMiscWndClass(PSWData& data) {
         plain.hbrBackground = main.hbrBackground;
         plain.lpszMenuName = main.lpszMenuName;
         plain.lpszClassName = main.lpszClassName;
-        if (!RegisterClassA(&plain)) traceFailure("RegisterMiscWndClass", "Main RegisterClass() is failed.", GetLastError());
+        if (!RegisterClassA(&plain))
+            traceFailure("RegisterMiscWndClass", "Main RegisterClass() is failed.", GetLastError());
     }
 
     struct Pane {
@@ -225,7 +229,8 @@ void registerMiscWndClass(PSWData& data) {
     };
     if (!data.visualPaneBrush) data.visualPaneBrush = CreateSolidBrush(RGB(0, 128, 128));
     const Pane panes[] = {
-        {data.infoClass, InfoWndProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), "InfoArea RegisterClass() is failed."},
+        {data.infoClass, InfoWndProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+         "InfoArea RegisterClass() is failed."},
         {data.bitmapClass, BMPWndProc, data.visualPaneBrush, "BMPArea RegisterClass() is failed."},
         {data.messageFrameClass, MsgFrameWndProc, nullptr, "MsgFrame RegisterClass() is failed."},
     };
@@ -241,7 +246,8 @@ void registerMiscWndClass(PSWData& data) {
     }
 }
 
-int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND* jobAreaOut, HACCEL* acceleratorsOut) {
+int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND* jobAreaOut,
+                           HACCEL* acceleratorsOut) {
     if (mainOut) *mainOut = nullptr;
     if (jobAreaOut) *jobAreaOut = nullptr;
     if (acceleratorsOut) *acceleratorsOut = nullptr;
@@ -252,7 +258,8 @@ int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND*
     std::unique_ptr<PSWData> owned(new (std::nothrow) PSWData{});
     if (owned) owned->items.reset(new (std::nothrow) hub::ItemTable);
     if (!owned || !owned->items) {
-        traceFailure("InitializeStatusWindow", "Allocation error for \"lpPSWData\".", ERROR_NOT_ENOUGH_MEMORY);
+        traceFailure("InitializeStatusWindow", "Allocation error for \"lpPSWData\".",
+                     ERROR_NOT_ENOUGH_MEMORY);
         return 1;
     }
     if (!printerName) {
@@ -275,8 +282,8 @@ int initializeStatusWindow(LPCSTR printerName, HWND parent, HWND* mainOut, HWND*
 
     HWND main = CreateWindowExA(0, data.mainClass.c_str(), titleFor(data.printerName).c_str(),
                                 WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, frame.left, frame.top,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, pswInstance(),
-                                &data);
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                pswInstance(), &data);
     if (!main) {
         traceFailure("InitializeStatusWindow", "Main CreateWindowEx() is failed.", GetLastError());
         return 1;
@@ -372,7 +379,8 @@ int destroyStatusWindow(HWND window) {
     data.items->endAllRegistrations();
     if (data.manager) {
         LONG closed = data.hub.closeManager(data.manager);
-        if (closed != 0) traceFailure("DestroyStatusWindow", "HUB/CloseManger() is failed.", static_cast<DWORD>(closed));
+        if (closed != 0)
+            traceFailure("DestroyStatusWindow", "HUB/CloseManger() is failed.", static_cast<DWORD>(closed));
         data.manager = nullptr;
     }
     savePosition(data);
@@ -412,7 +420,8 @@ void onCurrentStatusChanged(PSWData& data) {
     in.queueCountChanged = data.queueCountChanged;
     StatusChangeEffects effects = planStatusChange(in, data.changeMemory);
 
-    if (IsWindowVisible(data.main) || IsIconic(data.main)) refreshAfterStatusChange(data, effects.statusOrDetailChanged);
+    if (IsWindowVisible(data.main) || IsIconic(data.main))
+        refreshAfterStatusChange(data, effects.statusOrDetailChanged);
     checkReprintFailure(data, data.previousStatusRecord, in.record);
     if (effects.applyPopupRule) {
         applyPopUpRule(data);

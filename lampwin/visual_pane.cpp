@@ -18,7 +18,8 @@ namespace {
 constexpr COLORREF kKeyColour = RGB(255, 0, 255);
 
 void traceBitmap(const char* what, UINT number) {
-    traceFailure("DrawBMP", formatText(std::string(what) + " ResourceNo = %d", static_cast<LONG>(number)), GetLastError());
+    traceFailure("DrawBMP", formatText(std::string(what) + " ResourceNo = %d", static_cast<LONG>(number)),
+                 GetLastError());
 }
 
 // A bitmap of the library, loaded afresh: the keyed drawing blackens its key pixels.
@@ -70,8 +71,10 @@ void onPaint(HWND pane, PSWData& data) {
     HDC dc = BeginPaint(pane, &ps);
     if (!dc) return;
     for (const PictureDraw& draw : visualPaintList(sceneOf(data))) {
-        if (draw.transparent) drawKeyedBitmap(dc, draw.bitmap, draw.x, draw.y);
-        else DrawBMP(dc, draw.bitmap, draw.x, draw.y);
+        if (draw.transparent)
+            drawKeyedBitmap(dc, draw.bitmap, draw.x, draw.y);
+        else
+            DrawBMP(dc, draw.bitmap, draw.x, draw.y);
     }
     EndPaint(pane, &ps);
 }
@@ -97,12 +100,13 @@ bool DrawBMP(HDC dc, UINT number, int x, int y) {
     }
     // The bits follow the header and its colour table.
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    DWORD colours = header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount)) : 0;
+    DWORD colours =
+        header.biBitCount <= 8 ? (header.biClrUsed ? header.biClrUsed : (1u << header.biBitCount)) : 0;
     if (header.biCompression == BI_BITFIELDS) colours = 3;
     const BYTE* bits = reinterpret_cast<const BYTE*>(info) + header.biSize + colours * sizeof(RGBQUAD);
     LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    int lines = SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(height), 0, 0, 0,
-                                  static_cast<UINT>(height), bits, info, DIB_RGB_COLORS);
+    int lines = SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(height), 0,
+                                  0, 0, static_cast<UINT>(height), bits, info, DIB_RGB_COLORS);
     if (lines == 0) {
         traceBitmap("SetDIBitsToDevice() is failed.", number);
         return false;
@@ -150,6 +154,7 @@ void repaintVisualPane(PSWData& data) {
 }  // namespace lampwin
 
 INKW_EXPORT LRESULT CALLBACK BMPWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    return lampwin::guarded("BMPWndProc", LRESULT(0),
-                            [&] { return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint); });
+    return lampwin::guarded("BMPWndProc", LRESULT(0), [&] {
+        return lampwin::paintingPaneProc(hWnd, uMsg, wParam, lParam, lampwin::onPaint);
+    });
 }

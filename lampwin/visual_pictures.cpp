@@ -12,10 +12,13 @@ constexpr OverlayView kView4[] = {{4, 1, 0}, {4, 1, 1}, {0, 0, 0}};
 constexpr OverlayView kView5[] = {{5, 1, 0}, {5, 1, 1}, {0, 0, 0}};
 constexpr OverlayView kView6[] = {{6, 1, 0}, {6, 1, 1}, {0, 0, 0}};
 constexpr OverlayView kView7[] = {{7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
-constexpr OverlayView kViews245[] = {{2, 1, 0}, {2, 1, 1}, {4, 1, 0}, {4, 1, 1}, {5, 1, 0}, {5, 1, 1}, {0, 0, 0}};
-constexpr OverlayView kViews367[] = {{3, 1, 0}, {3, 1, 1}, {6, 1, 0}, {6, 1, 1}, {7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
-constexpr OverlayView kViews2To7[] = {{2, 1, 0}, {2, 1, 1}, {3, 1, 0}, {3, 1, 1}, {4, 1, 0}, {4, 1, 1}, {5, 1, 0},
-                                      {5, 1, 1}, {6, 1, 0}, {6, 1, 1}, {7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
+constexpr OverlayView kViews245[] = {{2, 1, 0}, {2, 1, 1}, {4, 1, 0}, {4, 1, 1},
+                                     {5, 1, 0}, {5, 1, 1}, {0, 0, 0}};
+constexpr OverlayView kViews367[] = {{3, 1, 0}, {3, 1, 1}, {6, 1, 0}, {6, 1, 1},
+                                     {7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
+constexpr OverlayView kViews2To7[] = {{2, 1, 0}, {2, 1, 1}, {3, 1, 0}, {3, 1, 1}, {4, 1, 0},
+                                      {4, 1, 1}, {5, 1, 0}, {5, 1, 1}, {6, 1, 0}, {6, 1, 1},
+                                      {7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
 constexpr OverlayView kViews46[] = {{4, 1, 0}, {4, 1, 1}, {6, 1, 0}, {6, 1, 1}, {0, 0, 0}};
 constexpr OverlayView kViews57[] = {{5, 1, 0}, {5, 1, 1}, {7, 1, 0}, {7, 1, 1}, {0, 0, 0}};
 
@@ -30,9 +33,8 @@ constexpr WORD kUnshiftedFrom = 10001;
 // The printer: the added hoppers under the body (a 250-sheet 6002, a 500-sheet 6003), the body,
 // and the paper lying in the tray.
 constexpr PictureOverlay kLayers[] = {
-    {6002, 64, 104, kView4},   {6002, 64, 106, kView6},  {6003, 64, 104, kView5},
-    {6003, 64, 106, kView7},   {6002, 64, 91, kViews245}, {6003, 64, 91, kViews367},
-    {6001, 0, 0, kAllViews},
+    {6002, 64, 104, kView4},   {6002, 64, 106, kView6},   {6003, 64, 104, kView5}, {6003, 64, 106, kView7},
+    {6002, 64, 91, kViews245}, {6003, 64, 91, kViews367}, {6001, 0, 0, kAllViews},
 };
 constexpr PictureOverlay kPaperInTray{6004, 55, 60, kAllViews};
 
@@ -80,7 +82,9 @@ private:
     std::vector<PictureDraw>& out_;
 };
 
-const hub::BinEntryRecord* binOf(const VisualScene& scene, WORD source) { return hub::findBin(scene.bins, source); }
+const hub::BinEntryRecord* binOf(const VisualScene& scene, WORD source) {
+    return hub::findBin(scene.bins, source);
+}
 
 void paintLevels(const VisualScene& scene, Painter& p) {
     for (const LevelIndicator& indicator : kLevels) {
@@ -89,18 +93,29 @@ void paintLevels(const VisualScene& scene, Painter& p) {
         if (!bin) continue;
         UINT gauge = 0;
         switch (bin->level) {
-        case 0: gauge = 6014; break;
-        case 25: gauge = 6013; break;
-        case 50: gauge = 6012; break;
-        case 100: gauge = 6011; break;
-        default: break;
+            case 0:
+                gauge = 6014;
+                break;
+            case 25:
+                gauge = 6013;
+                break;
+            case 50:
+                gauge = 6012;
+                break;
+            case 100:
+                gauge = 6011;
+                break;
+            default:
+                break;
         }
         if (gauge) {
             p.overlay(static_cast<WORD>(gauge), indicator.level.x, indicator.level.y, indicator.views);
         } else if (bin->level == hub::kLevelNoCassette) {
             WORD empty = 6017;
-            if (indicator.source == 1 && scene.selection.paperInTray) empty = 6018;
-            else if (indicator.source == 1 || bin->kind == hub::kKindHopper250) empty = 6016;
+            if (indicator.source == 1 && scene.selection.paperInTray)
+                empty = 6018;
+            else if (indicator.source == 1 || bin->kind == hub::kKindHopper250)
+                empty = 6016;
             p.overlay(empty, indicator.noCassette.x, indicator.noCassette.y, indicator.views);
         }
     }
@@ -110,26 +125,27 @@ void paintLevels(const VisualScene& scene, Painter& p) {
 // (partner 6124), one pair for the view the printer is drawn in.
 void paintHopperFront(Painter& p, WORD source, WORD partner, bool jam) {
     switch (source) {
-    case 1:
-        p.overlay(6121, 58, 91, kAllViews);
-        p.overlay(partner, 46, 91, kAllViews);
-        break;
-    case 2:
-        p.overlay(6121, 58, 104, kViews245);
-        p.overlay(6122, 58, 104, kViews367);
-        p.overlay(partner, 46, 104, kViews2To7);
-        break;
-    case 3:
-        p.overlay(6121, jam ? 61 : 58, 117, kView4);
-        p.overlay(partner, 46, 117, kView4);
-        p.overlay(6121, 58, 119, kView6);
-        p.overlay(partner, 46, 119, kView6);
-        p.overlay(6122, 58, 117, kView5);
-        p.overlay(partner, 46, 117, kView5);
-        p.overlay(6122, 58, 119, kView7);
-        p.overlay(partner, 46, 119, kView7);
-        break;
-    default: break;
+        case 1:
+            p.overlay(6121, 58, 91, kAllViews);
+            p.overlay(partner, 46, 91, kAllViews);
+            break;
+        case 2:
+            p.overlay(6121, 58, 104, kViews245);
+            p.overlay(6122, 58, 104, kViews367);
+            p.overlay(partner, 46, 104, kViews2To7);
+            break;
+        case 3:
+            p.overlay(6121, jam ? 61 : 58, 117, kView4);
+            p.overlay(partner, 46, 117, kView4);
+            p.overlay(6121, 58, 119, kView6);
+            p.overlay(partner, 46, 119, kView6);
+            p.overlay(6122, 58, 117, kView5);
+            p.overlay(partner, 46, 117, kView5);
+            p.overlay(6122, 58, 119, kView7);
+            p.overlay(partner, 46, 119, kView7);
+            break;
+        default:
+            break;
     }
 }
 
@@ -152,7 +168,8 @@ void paintPaperJam(const VisualScene& scene, Painter& p) {
         if (!fromTray) {
             for (WORD source : {WORD(3), WORD(2), WORD(1)}) {
                 if (source == 1 && body) continue;
-                if (binOf(scene, source) && upToFeeder(scene, source)) paintHopperFront(p, source, 6124, true);
+                if (binOf(scene, source) && upToFeeder(scene, source))
+                    paintHopperFront(p, source, 6124, true);
             }
         }
         p.overlay(6181, 71, 69, kAllViews);
@@ -187,19 +204,24 @@ void paintCoverOpen(const VisualScene& scene, Painter& p) {
 // The emptied or wrong source of statuses 19 to 21: hopper 1, 2, 3 or the tray by the detail.
 void paintPaperSource(const VisualScene& scene, Painter& p, WORD standard, WORD large, WORD tray) {
     switch (scene.detail) {
-    case 1: p.overlay(standard, 53, 70, kAllViews); break;
-    case 2:
-        p.overlay(standard, 53, 83, kViews245);
-        p.overlay(large, 53, 82, kViews367);
-        break;
-    case 3:
-        p.overlay(standard, 53, standard == 6101 ? 96 : 94, kView4);
-        p.overlay(standard, 53, 98, kView6);
-        p.overlay(large, 53, 95, kView5);
-        p.overlay(large, 53, 97, kView7);
-        break;
-    case 4: p.overlay(tray, 33, 60, kAllViews); break;
-    default: break;
+        case 1:
+            p.overlay(standard, 53, 70, kAllViews);
+            break;
+        case 2:
+            p.overlay(standard, 53, 83, kViews245);
+            p.overlay(large, 53, 82, kViews367);
+            break;
+        case 3:
+            p.overlay(standard, 53, standard == 6101 ? 96 : 94, kView4);
+            p.overlay(standard, 53, 98, kView6);
+            p.overlay(large, 53, 95, kView5);
+            p.overlay(large, 53, 97, kView7);
+            break;
+        case 4:
+            p.overlay(tray, 33, 60, kAllViews);
+            break;
+        default:
+            break;
     }
 }
 
@@ -207,13 +229,24 @@ void paintStatus(const VisualScene& scene, Painter& p) {
     const PSWStatusEntry& entry = statusEntry(scene.status);
     for (WORD i = 0; i < entry.overlayCount && entry.overlays; ++i) p.overlay(entry.overlays[i]);
     switch (scene.status) {
-    case kStatusNoCassette: paintNoCassette(scene, p); break;
-    case kStatusPaperJam: paintPaperJam(scene, p); break;
-    case kStatusCoverOpen: paintCoverOpen(scene, p); break;
-    case kStatusNoPaper: paintPaperSource(scene, p, 6101, 6102, 6106); break;
-    case kStatusWrongPaper:
-    case kStatusPaperSizeError: paintPaperSource(scene, p, 6111, 6112, 6117); break;
-    default: break;
+        case kStatusNoCassette:
+            paintNoCassette(scene, p);
+            break;
+        case kStatusPaperJam:
+            paintPaperJam(scene, p);
+            break;
+        case kStatusCoverOpen:
+            paintCoverOpen(scene, p);
+            break;
+        case kStatusNoPaper:
+            paintPaperSource(scene, p, 6101, 6102, 6106);
+            break;
+        case kStatusWrongPaper:
+        case kStatusPaperSizeError:
+            paintPaperSource(scene, p, 6111, 6112, 6117);
+            break;
+        default:
+            break;
     }
 }
 
@@ -243,16 +276,33 @@ WORD kindOf(const hub::EntryList<hub::BinEntryRecord>& bins, WORD source) {
 PictureSelection selectPictures(const hub::EntryList<hub::BinEntryRecord>& bins,
                                 const hub::EntryList<hub::OptionEntryRecord>& options) {
     PictureSelection s;
-    DWORD code = DWORD(kindOf(bins, 1)) + 16u * kindOf(bins, 2) + 256u * kindOf(bins, 3) + 4096u * kindOf(bins, 4);
+    DWORD code =
+        DWORD(kindOf(bins, 1)) + 16u * kindOf(bins, 2) + 256u * kindOf(bins, 3) + 4096u * kindOf(bins, 4);
     switch (code) {
-    case 0x1: s.view = 1; break;
-    case 0x21: s.view = 2; break;
-    case 0x31: s.view = 3; break;
-    case 0x221: s.view = 4; break;
-    case 0x321: s.view = 5; break;
-    case 0x231: s.view = 6; break;
-    case 0x331: s.view = 7; break;
-    default: s.view = 0; break;
+        case 0x1:
+            s.view = 1;
+            break;
+        case 0x21:
+            s.view = 2;
+            break;
+        case 0x31:
+            s.view = 3;
+            break;
+        case 0x221:
+            s.view = 4;
+            break;
+        case 0x321:
+            s.view = 5;
+            break;
+        case 0x231:
+            s.view = 6;
+            break;
+        case 0x331:
+            s.view = 7;
+            break;
+        default:
+            s.view = 0;
+            break;
     }
     DWORD tray = DWORD(kindOf(bins, 1001) % 1000) * 16u + DWORD(kindOf(bins, 2001) % 1000);
     s.tray = tray == 1 ? 1 : 0;
@@ -276,13 +326,19 @@ PictureSelection drawableSelection(const PictureSelection& selection) {
 
 int viewShift(int view) {
     switch (view) {
-    case 1: return 30;
-    case 2: return 17;
-    case 3: return 15;
-    case 4: return 4;
-    case 5:
-    case 6: return 2;
-    default: return 0;
+        case 1:
+            return 30;
+        case 2:
+            return 17;
+        case 3:
+            return 15;
+        case 4:
+            return 4;
+        case 5:
+        case 6:
+            return 2;
+        default:
+            return 0;
     }
 }
 

@@ -45,8 +45,8 @@ public:
         std::string name = settingsKeyName(data, data.printerName);
         char valueClass[] = "REG_DWORD";
         DWORD disposition = 0;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, valueClass, REG_OPTION_NON_VOLATILE, access, nullptr,
-                            &key_, &disposition) != ERROR_SUCCESS)
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, valueClass, REG_OPTION_NON_VOLATILE, access,
+                            nullptr, &key_, &disposition) != ERROR_SUCCESS)
             key_ = nullptr;
     }
     ~SettingsKey() {
@@ -60,14 +60,16 @@ public:
     bool read(const char* name, DWORD& value) const {
         if (!key_) return false;
         DWORD type = 0, stored = 0, size = sizeof stored;
-        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) != ERROR_SUCCESS)
+        if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) !=
+            ERROR_SUCCESS)
             return false;
         if (type != REG_DWORD || size != sizeof stored) return false;
         value = stored;
         return true;
     }
     void write(const char* name, DWORD value) const {
-        if (key_) RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        if (key_)
+            RegSetValueExA(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
     // A missing value is written with its default, so the user finds every setting in place.
     DWORD readOrDefault(const char* name, DWORD fallback) const {
@@ -131,9 +133,11 @@ void onPrinterRenamed(PSWData& data) {
     ModuleStrings strings(pswInstance());
     std::string title = strings.load(IDS_PSW_TITLE) + data.printerName;
     if (data.main) SetWindowTextA(data.main, title.c_str());
-    if (data.authorityDialog && IsWindow(data.authorityDialog)) SetWindowTextA(data.authorityDialog, title.c_str());
+    if (data.authorityDialog && IsWindow(data.authorityDialog))
+        SetWindowTextA(data.authorityDialog, title.c_str());
     if (data.reprintErrorDialog && IsWindow(data.reprintErrorDialog))
-        SetWindowTextA(data.reprintErrorDialog, (strings.load(IDS_REPRINT_ERROR_TITLE) + data.printerName).c_str());
+        SetWindowTextA(data.reprintErrorDialog,
+                       (strings.load(IDS_REPRINT_ERROR_TITLE) + data.printerName).c_str());
 
     // The settings move to the new name: the old key goes, and its printer's key when nothing
     // else is left in it.

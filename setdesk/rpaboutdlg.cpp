@@ -5,8 +5,7 @@
 
 #include "resource.h"
 
-BOOL CRPAboutDlg::OnInitDialog()
-{
+BOOL CRPAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -9,14 +9,14 @@
 #include "rpitemdata.h"
 
 enum RPAccessState : int {
-    RPS_BADPORT = -3,    // an unsupported special port
-    RPS_NOLINK = -2,     // no communication with the printer
-    RPS_NOTMODEL = -1,   // the printer at the other end is another model
-    RPS_BUSY = 0,        // busy or in error: neither read nor write
+    RPS_BADPORT = -3,   // an unsupported special port
+    RPS_NOLINK = -2,    // no communication with the printer
+    RPS_NOTMODEL = -1,  // the printer at the other end is another model
+    RPS_BUSY = 0,       // busy or in error: neither read nor write
     RPS_READWRITE = 1,
     RPS_READONLY = 2,
     RPS_WRITEONLY = 3,
-    RPS_TRANSFER = 4,    // a read or write of ours is outstanding
+    RPS_TRANSFER = 4,  // a read or write of ours is outstanding
 };
 
 // What of our own transfers is outstanding.

@@ -20,27 +20,24 @@ constexpr DWORD kHelpPathBytes = 260;
 
 CRPApp::~CRPApp() { inkw::password::wipe(m_strPassword); }
 
-void CRPApp::ReadHelpFile()
-{
+void CRPApp::ReadHelpFile() {
     m_strHelpFilePath.clear();
     std::string keyName = std::string(kPrintersKey) + AfxLoadString(IDS_MODEL_TEXT);
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
     char path[kHelpPathBytes] = {};
     DWORD size = sizeof path - 1;
     DWORD type = 0;
-    if (::RegQueryValueExA(key, "RPHLP", nullptr, &type, reinterpret_cast<BYTE*>(path), &size) == ERROR_SUCCESS &&
+    if (::RegQueryValueExA(key, "RPHLP", nullptr, &type, reinterpret_cast<BYTE*>(path), &size) ==
+            ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ))
         m_strHelpFilePath = path;
     ::RegCloseKey(key);
 }
 
-BOOL CRPApp::InitInstance()
-{
+BOOL CRPApp::InitInstance() {
     CRPView::s_exitPosted = 0;
-    if (::GetKeyState(VK_SHIFT) < 0)
-        m_bShowPageCount = true;
+    if (::GetKeyState(VK_SHIFT) < 0) m_bShowPageCount = true;
     Enable3dControlsStatic();
     ::InitCommonControls();
     ReadHelpFile();
@@ -55,14 +52,12 @@ BOOL CRPApp::InitInstance()
         m_strPassword = std::move(*handed);
     else
         m_strPassword = info.m_strPassword;
-    if (info.m_nShellCommand == CCommandLineInfo::FileOpen)
-        m_strPrinterName = info.m_strFileName;
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) m_strPrinterName = info.m_strFileName;
 
     if (!ProcessShellCommand(info)) {
         AfxMessageBox(IDS_PRINTER_NOT_FOUND, MB_OK);
         return FALSE;
     }
-    if (m_pMainWnd)
-        m_pMainWnd->UpdateWindow();
+    if (m_pMainWnd) m_pMainWnd->UpdateWindow();
     return TRUE;
 }

@@ -5,14 +5,12 @@
 
 #include <algorithm>
 
-CRPCommandLineInfo::~CRPCommandLineInfo()
-{
+CRPCommandLineInfo::~CRPCommandLineInfo() {
     inkw::password::wipe(m_strPassword);
     inkw::password::wipe(m_strKept);
 }
 
-void CRPCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast)
-{
+void CRPCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast) {
     const std::string param = pszParam ? pszParam : "";
     bool option = false;
     if (bFlag && lstrcmpiA(param.c_str(), "p") == 0) {
@@ -20,8 +18,7 @@ void CRPCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast)
     } else if (param.size() >= 2 && param[0] != ' ' && param[1] == ':') {
         // The letter before the colon is not looked at.
         option = true;
-        if (param.size() > 2)
-            m_strPassword = param.substr(2);
+        if (param.size() > 2) m_strPassword = param.substr(2);
     }
     if (option) {
         m_bPasswordOption = true;

@@ -30,7 +30,8 @@ public:
     LONG SetReqPrinterStatusMsg(LPCSTR item, LPCVOID data, DWORD size, HWND window, UINT message,
                                 hub::HREQUEST* request);
     LONG ResSetPrinterStatus(hub::HREQUEST request, LPLONG result);
-    LONG SetNotificationMsgEx(DWORD count, LPCSTR names, HWND window, const UINT* messages, hub::HNOTIFY* notify);
+    LONG SetNotificationMsgEx(DWORD count, LPCSTR names, HWND window, const UINT* messages,
+                              hub::HNOTIFY* notify);
     LONG SetNotificationMsg(LPCSTR item, HWND window, UINT message, hub::HNOTIFY* notify);
     LONG KillNotificationMsg(hub::HNOTIFY notify);
 

@@ -6,25 +6,19 @@
 #include "rptext.h"
 
 CRPItem::CRPItem(UINT nameId, UINT helpTopic, int parameter)
-    : m_helpTopic(helpTopic), m_parameter(parameter)
-{
-    if (nameId != 0)
-        m_name = RPLoadString(nameId);
+    : m_helpTopic(helpTopic), m_parameter(parameter) {
+    if (nameId != 0) m_name = RPLoadString(nameId);
 }
 
-CRPItem::~CRPItem()
-{
+CRPItem::~CRPItem() {
     // Siblings are released one after another rather than through nested destructors, so that
     // a long list does not recurse once per item.
     std::unique_ptr<CRPItem> next = std::move(m_next);
-    while (next)
-        next = std::move(next->m_next);
+    while (next) next = std::move(next->m_next);
 }
 
-bool CRPItem::Initialize(CRPModel* model)
-{
-    if (!model)
-        return false;
+bool CRPItem::Initialize(CRPModel* model) {
+    if (!model) return false;
     m_model = model;
     Refresh();
     return true;
@@ -38,11 +32,9 @@ void CRPItem::Step(RPStep) {}
 
 int CRPItem::Apply() { return 0; }
 
-int CRPItem::GetImage()
-{
+int CRPItem::GetImage() {
     int position = GetPosition();
-    if (position < 0 || static_cast<std::size_t>(position) >= m_images.size())
-        return -1;
+    if (position < 0 || static_cast<std::size_t>(position) >= m_images.size()) return -1;
     return m_images[static_cast<std::size_t>(position)];
 }
 
@@ -53,17 +45,14 @@ std::string CRPItem::GetDescription() { return {}; }
 int CRPItem::GetPosition() { return -1; }
 
 CRPTextItem::CRPTextItem(UINT nameId, UINT textId, UINT helpTopic)
-    : CRPItem(nameId, helpTopic), m_text(RPLoadString(textId))
-{
-}
+    : CRPItem(nameId, helpTopic), m_text(RPLoadString(textId)) {}
 
 CRPRootItem::CRPRootItem() : CRPItem(0, 100010) {}
 
-void CRPRootItem::Refresh()
-{
-    if (!m_model)
-        return;
-    m_name = m_model->printerName + RPFormat(RPLoadString(IDS_PRINTER_ON_PORT), m_model->Printer().port.portName);
+void CRPRootItem::Refresh() {
+    if (!m_model) return;
+    m_name =
+        m_model->printerName + RPFormat(RPLoadString(IDS_PRINTER_ON_PORT), m_model->Printer().port.portName);
 }
 
 std::string CRPRootItem::GetText() { return m_name; }
@@ -72,8 +61,7 @@ std::string CRPRootItem::GetDescription() { return m_model ? m_model->stateText 
 
 CRPPageCountItem::CRPPageCountItem() : CRPItem(IDS_PAGE_COUNT, 101000) {}
 
-std::string CRPPageCountItem::GetText()
-{
+std::string CRPPageCountItem::GetText() {
     std::string value;
     LONG count = m_model ? m_model->GetPageCount() : -1;
     if (!m_model)
@@ -89,38 +77,26 @@ CRPGroupItem::CRPGroupItem(UINT nameId, UINT buttonId, UINT descriptionId, UINT 
     : CRPItem(nameId, helpTopic),
       m_button(RPLoadString(buttonId)),
       m_description(RPLoadString(descriptionId)),
-      m_dialogId(dialogId)
-{
+      m_dialogId(dialogId) {}
+
+void CRPGroupItem::Step(RPStep) {
+    if (m_model && Record() && IsEnabled()) m_model->RunDetailDialog(m_dialogId);
 }
 
-void CRPGroupItem::Step(RPStep)
-{
-    if (m_model && Record() && IsEnabled())
-        m_model->RunDetailDialog(m_dialogId);
-}
-
-int CRPGroupItem::Apply()
-{
-    if (!m_model || !Record() || !IsEnabled())
-        return 0;
+int CRPGroupItem::Apply() {
+    if (!m_model || !Record() || !IsEnabled()) return 0;
     return m_model->RunDetailDialog(m_dialogId);
 }
 
 CRPDuplexGroupItem::CRPDuplexGroupItem()
-    : CRPGroupItem(IDS_DUPLEX, IDS_BUTTON_DUPLEX, IDS_DESC_DUPLEX, 1700, 100210)
-{
-}
+    : CRPGroupItem(IDS_DUPLEX, IDS_BUTTON_DUPLEX, IDS_DESC_DUPLEX, 1700, 100210) {}
 
-bool CRPDuplexGroupItem::IsEnabled()
-{
-    return m_model && RPHasDuplexUnit(m_model->Printer().options);
-}
+bool CRPDuplexGroupItem::IsEnabled() { return m_model && RPHasDuplexUnit(m_model->Printer().options); }
 
 namespace {
 
 // Appends item after last (or as the first of the list) and returns the new last item.
-CRPItem* append(std::unique_ptr<CRPItem>& head, CRPItem* last, std::unique_ptr<CRPItem> item)
-{
+CRPItem* append(std::unique_ptr<CRPItem>& head, CRPItem* last, std::unique_ptr<CRPItem> item) {
     CRPItem* raw = item.get();
     if (last)
         last->SetNext(std::move(item));
@@ -139,8 +115,7 @@ bool isHopper(WORD id) { return id >= 1 && id <= 4; }
 
 }  // namespace
 
-std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPageCount)
-{
+std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPageCount) {
     const std::vector<hub::BinEntryRecord>& bins = model.Printer().bins;
 
     // Windows/DOS AP用設定.
@@ -163,7 +138,8 @@ std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPage
     last = append(windows, last, std::make_unique<CRPTrayPaperTypeItem>());
     for (std::size_t i = 0; i < bins.size() && i < kLetterFixedPositions; ++i) {
         if (isHopper(bins[i].source))
-            last = append(windows, last, std::make_unique<CRPHopperPaperSizeItem>(static_cast<int>(i), bins[i].source));
+            last = append(windows, last,
+                          std::make_unique<CRPHopperPaperSizeItem>(static_cast<int>(i), bins[i].source));
     }
     last = append(windows, last, std::make_unique<CRPZeroSlashItem>(0));
     last = append(windows, last, std::make_unique<CRPZeroSlashItem>(1));
@@ -180,8 +156,8 @@ std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPage
     last = append(paperItems, last, std::make_unique<CRPCopiesItem>());
     last = append(paperItems, last, std::make_unique<CRPOrientationItem>());
     append(paperItems, last,
-           std::make_unique<CRPGroupItem>(IDS_ADVANCED_PAPER, IDS_BUTTON_ADVANCED_PAPER, IDS_DESC_ADVANCED_PAPER,
-                                          1100, 100170));
+           std::make_unique<CRPGroupItem>(IDS_ADVANCED_PAPER, IDS_BUTTON_ADVANCED_PAPER,
+                                          IDS_DESC_ADVANCED_PAPER, 1100, 100170));
 
     // DOS AP用設定.
     std::unique_ptr<CRPItem> dos;
@@ -198,11 +174,12 @@ std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPage
                   std::make_unique<CRPGroupItem>(IDS_PORT_EMULATION, IDS_BUTTON_PORT_EMULATION,
                                                  IDS_DESC_PORT_EMULATION, 1400, 100200));
     last = append(dos, last,
-                  std::make_unique<CRPGroupItem>(IDS_ENVIRONMENT, IDS_BUTTON_ENVIRONMENT, IDS_DESC_ENVIRONMENT,
-                                                 1500, 100230));
+                  std::make_unique<CRPGroupItem>(IDS_ENVIRONMENT, IDS_BUTTON_ENVIRONMENT,
+                                                 IDS_DESC_ENVIRONMENT, 1500, 100230));
     if (RPHasDuplexPage(model.Printer().options))
         last = append(dos, last, std::make_unique<CRPDuplexGroupItem>());
-    append(dos, last, std::make_unique<CRPGroupItem>(IDS_OTHER, IDS_BUTTON_OTHER, IDS_DESC_OTHER, 1600, 100220));
+    append(dos, last,
+           std::make_unique<CRPGroupItem>(IDS_OTHER, IDS_BUTTON_OTHER, IDS_DESC_OTHER, 1600, 100220));
 
     // The headings under the root.
     std::unique_ptr<CRPItem> top;
@@ -213,7 +190,6 @@ std::unique_ptr<CRPItem> RPBuildSettingTree(const CRPModel& model, bool showPage
     auto dosGroup = std::make_unique<CRPTextItem>(IDS_GROUP_DOS, IDS_GROUP_DOS_TEXT, 100030);
     dosGroup->SetChild(std::move(dos));
     last = append(top, last, std::move(dosGroup));
-    if (showPageCount)
-        append(top, last, std::make_unique<CRPPageCountItem>());
+    if (showPageCount) append(top, last, std::make_unique<CRPPageCountItem>());
     return top;
 }

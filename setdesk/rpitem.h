@@ -148,8 +148,8 @@ private:
 // A flag bit whose value is the position; storing it marks the bit.
 class CRPFlagBitItem : public CRPChoiceItem {
 public:
-    CRPFlagBitItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPFlagByte flag,
-                   BYTE bit, int parameter = 0);
+    CRPFlagBitItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPFlagByte flag, BYTE bit,
+                   int parameter = 0);
 
 protected:
     int ReadPosition(CRPVariables& record) override;

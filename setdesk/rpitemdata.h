@@ -34,11 +34,11 @@ LONG RPDecodePageCount(std::span<const BYTE> record);
 // that does not decode leaves the previous copy in place.
 struct RPPrinterInfo {
     hub::PortRecord port;
-    DWORD status[3] = {0, 0, 0};  // "PrinterStatus" words 0-2
-    DWORD extStatus = 0;          // "PrinterExtStatus"
-    DWORD authority = 0;          // "UserAuthority"
-    DWORD memory = 0;             // "PrinterMemory", kilobytes
-    DWORD receivePort = 0;        // "ReceivePort"
+    DWORD status[3] = {0, 0, 0};                  // "PrinterStatus" words 0-2
+    DWORD extStatus = 0;                          // "PrinterExtStatus"
+    DWORD authority = 0;                          // "UserAuthority"
+    DWORD memory = 0;                             // "PrinterMemory", kilobytes
+    DWORD receivePort = 0;                        // "ReceivePort"
     std::vector<hub::BinEntryRecord> bins;        // "PrinterBinConfig", list order
     std::vector<hub::OptionEntryRecord> options;  // "PrinterOptConfig"
     std::vector<LONG> emulations;                 // "EmulationInfo" as the printer lists it

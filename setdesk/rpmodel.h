@@ -21,16 +21,14 @@ public:
 
     // A record read from the printer, validated against this printer's options (the duplex
     // fields count only where the duplex page exists).
-    bool AcceptRead(std::span<const BYTE> bytes)
-    {
+    bool AcceptRead(std::span<const BYTE> bytes) {
         return m_settings.AcceptRead(bytes, RPHasDuplexPage(m_printer.options));
     }
     // The factory defaults for this printer's emulations and options into the working record.
     void LoadDefaults() { m_settings.LoadDefaults(m_printer.emulations, m_printer.options); }
     // The access state from the copies of the printer's items; the state text follows it,
     // except for the negative states, which leave the text as it was.
-    RPAccessState UpdateState(RPTransfer transfer)
-    {
+    RPAccessState UpdateState(RPTransfer transfer) {
         RPAccessState state = RPComputeAccessState(m_printer, transfer);
         RPSetStateText(state, transfer, stateText);
         return state;
@@ -47,8 +45,7 @@ public:
 
     // Runs the detail dialog of a group setting on the working record; nonzero when the user
     // confirmed it. Without a view there is no dialog to run, so nothing is applied.
-    virtual int RunDetailDialog(UINT dialogId)
-    {
+    virtual int RunDetailDialog(UINT dialogId) {
         (void)dialogId;
         return 0;
     }

@@ -21,20 +21,18 @@ constexpr DWORD kStoredBytes = 260;
 
 CRPPasswordDlg::~CRPPasswordDlg() { inkw::password::wipe(m_strEntered); }
 
-bool CRPPasswordDlg::ReadStoredPassword(std::string& value)
-{
+bool CRPPasswordDlg::ReadStoredPassword(std::string& value) {
     inkw::password::wipe(value);
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSuiteKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSuiteKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     char data[kStoredBytes] = {};
     DWORD size = sizeof data - 1;
     DWORD type = 0;
-    LONG result = ::RegQueryValueExA(key, kPasswordValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+    LONG result =
+        ::RegQueryValueExA(key, kPasswordValue, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
     ::RegCloseKey(key);
     bool present = result == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ) && size >= 2;
-    if (present)
-    {
+    if (present) {
         const void* end = std::memchr(data, '\0', size);
         value.assign(data, end ? static_cast<const char*>(end) - data : size);
     }
@@ -42,8 +40,7 @@ bool CRPPasswordDlg::ReadStoredPassword(std::string& value)
     return present;
 }
 
-BOOL CRPPasswordDlg::OnInitDialog()
-{
+BOOL CRPPasswordDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     std::string stored;
     // Without a password to ask for, the dialog ends at once as if OK was pressed.
@@ -55,16 +52,13 @@ BOOL CRPPasswordDlg::OnInitDialog()
     return TRUE;
 }
 
-void CRPPasswordDlg::DoDataExchange(CDataExchange* pDX)
-{
+void CRPPasswordDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_PASSWORD, m_strEntered);
     DDV_MaxChars(pDX, m_strEntered, kPasswordBytes);
 }
 
-void CRPPasswordDlg::OnOK()
-{
-    if (!UpdateData(TRUE))
-        return;
+void CRPPasswordDlg::OnOK() {
+    if (!UpdateData(TRUE)) return;
     std::string stored;
     ReadStoredPassword(stored);
     bool match = inkw::password::matches(stored, m_strEntered);

@@ -4,8 +4,7 @@
 namespace {
 
 // Replaces the first conversion of the given letter ("%d", "%s"); "%%" stands for "%".
-std::string fill(std::string_view pattern, char letter, std::string_view value)
-{
+std::string fill(std::string_view pattern, char letter, std::string_view value) {
     std::string out;
     bool done = false;
     for (std::size_t i = 0; i < pattern.size(); i = RPNextChar(pattern, i)) {
@@ -29,19 +28,15 @@ std::string fill(std::string_view pattern, char letter, std::string_view value)
 
 }  // namespace
 
-std::size_t RPNextChar(std::string_view text, std::size_t i)
-{
-    if (i >= text.size())
-        return text.size();
+std::size_t RPNextChar(std::string_view text, std::size_t i) {
+    if (i >= text.size()) return text.size();
     // The trail byte of a double-byte character may be any byte from 0x40, which is why texts
     // are walked character by character.
-    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size())
-        return i + 2;
+    if (IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size()) return i + 2;
     return i + 1;
 }
 
-std::vector<std::string> RPSplitChoices(std::string_view list)
-{
+std::vector<std::string> RPSplitChoices(std::string_view list) {
     std::vector<std::string> choices;
     std::size_t start = 0;
     while (start < list.size()) {
@@ -56,17 +51,10 @@ std::vector<std::string> RPSplitChoices(std::string_view list)
     return choices;
 }
 
-std::string RPBeforeComma(std::string_view text)
-{
-    return std::string(text.substr(0, text.find(',')));
-}
+std::string RPBeforeComma(std::string_view text) { return std::string(text.substr(0, text.find(','))); }
 
-std::string RPFormat(std::string_view pattern, int number)
-{
+std::string RPFormat(std::string_view pattern, int number) {
     return fill(pattern, 'd', std::to_string(number));
 }
 
-std::string RPFormat(std::string_view pattern, std::string_view text)
-{
-    return fill(pattern, 's', text);
-}
+std::string RPFormat(std::string_view pattern, std::string_view text) { return fill(pattern, 's', text); }

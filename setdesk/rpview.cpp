@@ -35,23 +35,18 @@ CRPView::~CRPView() = default;
 
 CRPDoc* CRPView::GetDocument() const { return dynamic_cast<CRPDoc*>(m_pDocument); }
 
-void CRPView::PostExit()
-{
-    if (CFrameWnd* frame = GetParentFrame())
-        frame->PostMessage(WM_COMMAND, ID_RP_EXIT, 0);
+void CRPView::PostExit() {
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_COMMAND, ID_RP_EXIT, 0);
 }
 
-void CRPView::OnInitialUpdate()
-{
+void CRPView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     CRPDoc* doc = GetDocument();
     auto* app = dynamic_cast<CRPApp*>(AfxGetApp());
-    if (!doc || !app)
-        return;
+    if (!doc || !app) return;
 
     if (PassPasswordGate()) {
-        if (!doc->IsBound())
-            BindPrinterAtStart();
+        if (!doc->IsBound()) BindPrinterAtStart();
     } else {
         doc->OpenPrinter("");
     }
@@ -63,8 +58,7 @@ void CRPView::OnInitialUpdate()
     HandOverToRunningPanel();
 }
 
-bool CRPView::PassPasswordGate()
-{
+bool CRPView::PassPasswordGate() {
     auto* app = dynamic_cast<CRPApp*>(AfxGetApp());
     CRPPasswordDlg dialog(GetParentFrame());
     for (;;) {
@@ -72,19 +66,15 @@ bool CRPView::PassPasswordGate()
         CRPPasswordDlg::ReadStoredPassword(stored);
         bool match = inkw::password::matches(stored, app->m_strPassword);
         inkw::password::wipe(stored);
-        if (match)
-            return true;
+        if (match) return true;
         inkw::password::wipe(app->m_strPassword);
         INT_PTR answer = dialog.DoModal();
-        if (answer == IDOK)
-            return true;
-        if (answer != CRPPasswordDlg::kRetry)
-            return false;
+        if (answer == IDOK) return true;
+        if (answer != CRPPasswordDlg::kRetry) return false;
     }
 }
 
-void CRPView::BindPrinterAtStart()
-{
+void CRPView::BindPrinterAtStart() {
     CRPDoc* doc = GetDocument();
     doc->EnumPrinters();
     if (doc->ModelCount() == 0) {
@@ -104,16 +94,14 @@ void CRPView::BindPrinterAtStart()
     m_bSelecting = false;
 }
 
-std::string CRPView::RunPrinterSelection()
-{
+std::string CRPView::RunPrinterSelection() {
     // The printer selection dialog is not built yet. The user is told so and the start ends as a
     // cancelled selection does; a printer named on the command line still works.
     AfxMessageBox(IDS_SELECTION_NOT_BUILT, MB_OK | MB_ICONINFORMATION);
     return {};
 }
 
-bool CRPView::StartupChecks()
-{
+bool CRPView::StartupChecks() {
     ResizeParentToFit();
     CRPDoc* doc = GetDocument();
     if (!doc || !doc->IsBound()) {
@@ -136,8 +124,7 @@ bool CRPView::StartupChecks()
         {state == RPS_BADPORT, IDS_NO_LINK, MB_ICONEXCLAMATION},
     };
     for (const Refusal& r : refusals) {
-        if (!r.refused)
-            continue;
+        if (!r.refused) continue;
         AfxMessageBox(r.text, MB_OK | r.icon);
         PostExit();
         return false;
@@ -145,8 +132,7 @@ bool CRPView::StartupChecks()
 
     doc->RegisterNotification(m_hWnd);
     RPReadStart read = StartFirstRead();
-    if (!m_root)
-        BuildRoot();
+    if (!m_root) BuildRoot();
     if (read == RPReadStart::DefaultsLoaded) {
         AfxMessageBox(IDS_DEFAULTS_SHOWN, MB_OK | MB_ICONINFORMATION);
         PostMessage(WM_USER + 1, 1, 0);
@@ -154,34 +140,27 @@ bool CRPView::StartupChecks()
     return true;
 }
 
-RPReadStart CRPView::StartFirstRead()
-{
+RPReadStart CRPView::StartFirstRead() {
     LONG result = GetDocument()->StartRead(m_hWnd);
-    if (result == 0)
-        return RPReadStart::Started;
-    if (result == CRPDoc::kReadDefaultsLoaded)
-        return RPReadStart::DefaultsLoaded;
+    if (result == 0) return RPReadStart::Started;
+    if (result == CRPDoc::kReadDefaultsLoaded) return RPReadStart::DefaultsLoaded;
     return RPReadStart::NotStarted;
 }
 
 HWND CRPView::Tree() const { return m_hWnd ? ::GetDlgItem(m_hWnd, IDC_SETTING_TREE) : nullptr; }
 
-void CRPView::ClearSettingTree()
-{
-    if (HWND tree = Tree())
-        ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+void CRPView::ClearSettingTree() {
+    if (HWND tree = Tree()) ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     m_treeItems.clear();
     m_rootTreeItem = nullptr;
     m_root.reset();
 }
 
-void CRPView::BuildRoot()
-{
+void CRPView::BuildRoot() {
     ClearSettingTree();
     HWND tree = Tree();
     CRPDoc* doc = GetDocument();
-    if (!tree || !doc)
-        return;
+    if (!tree || !doc) return;
     m_root = std::make_unique<CRPRootItem>();
     m_root->Initialize(doc);
     std::string text = m_root->GetText();
@@ -191,14 +170,14 @@ void CRPView::BuildRoot()
     insert.item.mask = TVIF_TEXT | TVIF_PARAM;
     insert.item.pszText = text.data();
     insert.item.lParam = reinterpret_cast<LPARAM>(static_cast<CRPItem*>(m_root.get()));
-    m_rootTreeItem = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    m_rootTreeItem = reinterpret_cast<HTREEITEM>(
+        ::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
     m_treeItems.emplace_back(m_root.get(), m_rootTreeItem);
     ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_rootTreeItem));
     // The root's pane (the state text and the printer's picture) is not built yet.
 }
 
-void CRPView::InsertItems(CRPItem* item, HTREEITEM parent)
-{
+void CRPView::InsertItems(CRPItem* item, HTREEITEM parent) {
     HWND tree = Tree();
     for (; item; item = item->GetNext()) {
         item->Initialize(GetDocument());
@@ -209,23 +188,20 @@ void CRPView::InsertItems(CRPItem* item, HTREEITEM parent)
         insert.item.mask = TVIF_TEXT | TVIF_PARAM;
         insert.item.pszText = text.data();
         insert.item.lParam = reinterpret_cast<LPARAM>(item);
-        auto handle = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+        auto handle = reinterpret_cast<HTREEITEM>(
+            ::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
         m_treeItems.emplace_back(item, handle);
         // The value icons and the overlay of an unavailable setting are not built yet.
         InsertItems(item->GetChild(), handle);
     }
 }
 
-void CRPView::BuildSettingTree()
-{
+void CRPView::BuildSettingTree() {
     CRPDoc* doc = GetDocument();
     HWND tree = Tree();
-    if (!doc || !tree)
-        return;
-    if (!m_root)
-        BuildRoot();
-    if (!m_root)
-        return;
+    if (!doc || !tree) return;
+    if (!m_root) BuildRoot();
+    if (!m_root) return;
     // A tree built before is replaced, keeping the printer item.
     for (size_t i = m_treeItems.size(); i-- > 1;)
         ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(m_treeItems[i].second));
@@ -240,8 +216,7 @@ void CRPView::BuildSettingTree()
     ::SetFocus(tree);
 }
 
-void CRPView::RefreshSettings()
-{
+void CRPView::RefreshSettings() {
     HWND tree = Tree();
     for (auto& [item, handle] : m_treeItems) {
         item->Refresh();
@@ -254,60 +229,46 @@ void CRPView::RefreshSettings()
     }
 }
 
-void CRPView::EnableTree(bool enable)
-{
-    if (HWND tree = ::GetDlgItem(m_hWnd, IDC_SETTING_TREE))
-        ::EnableWindow(tree, enable ? TRUE : FALSE);
+void CRPView::EnableTree(bool enable) {
+    if (HWND tree = ::GetDlgItem(m_hWnd, IDC_SETTING_TREE)) ::EnableWindow(tree, enable ? TRUE : FALSE);
 }
 
-void CRPView::ReportFatal(UINT text, UINT icon)
-{
-    if (m_bReported)
-        return;
+void CRPView::ReportFatal(UINT text, UINT icon) {
+    if (m_bReported) return;
     m_bReported = true;
     AfxMessageBox(text, MB_OK | icon);
-    if (s_exitPosted == 0)
-        PostExit();
+    if (s_exitPosted == 0) PostExit();
     ++s_exitPosted;
 }
 
-void CRPView::OnReadDone()
-{
+void CRPView::OnReadDone() {
     CRPDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     for (;;) {
         if (doc->FinishRead()) {
             doc->RequestPageCount(m_hWnd);
             BuildSettingTree();
             return;
         }
-        if (AfxMessageBox(IDS_READ_FAILED, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
-            return;
-        if (doc->Working())
-            return;
+        if (AfxMessageBox(IDS_READ_FAILED, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return;
+        if (doc->Working()) return;
         LONG started = doc->StartRead(m_hWnd);
         // A read that was accepted ends with its own message; the defaults are shown at once.
-        if (started != CRPDoc::kReadDefaultsLoaded)
-            return;
+        if (started != CRPDoc::kReadDefaultsLoaded) return;
     }
 }
 
-void CRPView::ReadSettings()
-{
+void CRPView::ReadSettings() {
     CRPDoc* doc = GetDocument();
     ClearSettingTree();
     LONG started = doc->StartRead(m_hWnd);
     BuildRoot();
-    if (started == CRPDoc::kReadDefaultsLoaded)
-        PostMessage(kReadDone, 1, 0);
+    if (started == CRPDoc::kReadDefaultsLoaded) PostMessage(kReadDone, 1, 0);
 }
 
-void CRPView::OnRead(UINT)
-{
+void CRPView::OnRead(UINT) {
     CRPDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     doc->RefreshState();
     if (doc->AccessState() != RPS_READONLY && doc->IsModified() &&
         AfxMessageBox(IDS_DISCARD_AND_RELOAD, MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -315,21 +276,17 @@ void CRPView::OnRead(UINT)
     ReadSettings();
 }
 
-void CRPView::OnWrite(UINT)
-{
+void CRPView::OnWrite(UINT) {
     CRPDoc* doc = GetDocument();
-    if (!doc || doc->IsReading() || doc->IsWriting())
-        return;
+    if (!doc || doc->IsReading() || doc->IsWriting()) return;
     EnableTree(false);
     doc->StartWrite(m_hWnd);
     RefreshSettings();
 }
 
-void CRPView::OnWriteDone()
-{
+void CRPView::OnWriteDone() {
     CRPDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     LONG result = doc->FinishWrite();
     if (result != 0 && AfxMessageBox(IDS_WRITE_FAILED, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY) {
         doc->StartWrite(m_hWnd);
@@ -339,37 +296,30 @@ void CRPView::OnWriteDone()
     EnableTree(true);
     RefreshSettings();
     if (doc->m_bSaveOnExit) {
-        if (CFrameWnd* frame = GetParentFrame())
-            frame->PostMessage(WM_CLOSE);
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
         return;
     }
     if (m_bChangePending) {
         m_bChangePending = false;
         // The printer change itself is not built yet: the command reaches no handler.
-        if (CFrameWnd* frame = GetParentFrame())
-            frame->PostMessage(WM_COMMAND, 5004, 0);
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_COMMAND, 5004, 0);
     }
 }
 
-void CRPView::OnDefaults(UINT)
-{
+void CRPView::OnDefaults(UINT) {
     CRPDoc* doc = GetDocument();
-    if (!doc || !doc->Working())
-        return;
+    if (!doc || !doc->Working()) return;
     doc->LoadDefaults();
     RefreshSettings();
 }
 
-void CRPView::OnStep(UINT nID)
-{
+void CRPView::OnStep(UINT nID) {
     CRPDoc* doc = GetDocument();
     HWND tree = Tree();
-    if (!doc || !tree || !::IsWindowEnabled(tree))
-        return;
+    if (!doc || !tree || !::IsWindowEnabled(tree)) return;
     auto selected = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     for (auto& [item, handle] : m_treeItems) {
-        if (handle != selected)
-            continue;
+        if (handle != selected) continue;
         item->Step(nID == ID_RP_STEP_BACKWARD ? RPStep::Backward : RPStep::Forward);
         doc->Settings().UpdateModified();
         if (item->RefreshesAll()) {
@@ -386,11 +336,9 @@ void CRPView::OnStep(UINT nID)
     }
 }
 
-void CRPView::OnStatusChange()
-{
+void CRPView::OnStatusChange() {
     CRPDoc* doc = GetDocument();
-    if (!doc)
-        return;
+    if (!doc) return;
     doc->RefreshState();
     RPAccessState state = doc->AccessState();
     if (state == RPS_NOLINK) {
@@ -410,57 +358,48 @@ void CRPView::OnStatusChange()
     RefreshSettings();
 }
 
-void CRPView::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != kReadTimer)
-        return;
+void CRPView::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kReadTimer) return;
     ::KillTimer(m_hWnd, kReadTimer);
     CRPDoc* doc = GetDocument();
-    if (doc && doc->StartRead(m_hWnd) != 0)
-        PostMessage(WM_COMMAND, ID_RP_READ, 0);
+    if (doc && doc->StartRead(m_hWnd) != 0) PostMessage(WM_COMMAND, ID_RP_READ, 0);
 }
 
 void CRPView::OnPageCountReady() { RefreshSettings(); }
 
-void CRPView::OnUpdateRead(CCmdUI* pCmdUI)
-{
+void CRPView::OnUpdateRead(CCmdUI* pCmdUI) {
     CRPDoc* doc = GetDocument();
     RPAccessState state = doc ? doc->AccessState() : RPS_BUSY;
     pCmdUI->Enable(state != RPS_BUSY && state != RPS_WRITEONLY && state != RPS_TRANSFER);
     pCmdUI->SetCheck(doc && doc->IsReading() ? 1 : 0);
 }
 
-void CRPView::OnUpdateWrite(CCmdUI* pCmdUI)
-{
+void CRPView::OnUpdateWrite(CCmdUI* pCmdUI) {
     CRPDoc* doc = GetDocument();
     RPAccessState state = doc ? doc->AccessState() : RPS_BUSY;
-    bool enable = state == RPS_WRITEONLY ||
-                  (doc && doc->IsModified() && state != RPS_BUSY && state != RPS_READONLY && state != RPS_TRANSFER);
+    bool enable = state == RPS_WRITEONLY || (doc && doc->IsModified() && state != RPS_BUSY &&
+                                             state != RPS_READONLY && state != RPS_TRANSFER);
     pCmdUI->Enable(enable);
     pCmdUI->SetCheck(doc && doc->IsWriting() ? 1 : 0);
 }
 
-void CRPView::OnUpdateDefaults(CCmdUI* pCmdUI)
-{
+void CRPView::OnUpdateDefaults(CCmdUI* pCmdUI) {
     CRPDoc* doc = GetDocument();
     pCmdUI->Enable(doc && doc->AccessState() != RPS_TRANSFER && doc->Working());
 }
 
-BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     static const AFX_COMMAND_ENTRY<CRPView> table[] = {
         {ID_RP_READ, ID_RP_READ, &CRPView::OnRead, &CRPView::OnUpdateRead},
         {ID_RP_WRITE, ID_RP_WRITE, &CRPView::OnWrite, &CRPView::OnUpdateWrite},
         {ID_RP_DEFAULTS, ID_RP_DEFAULTS, &CRPView::OnDefaults, &CRPView::OnUpdateDefaults},
         {ID_RP_STEP_FORWARD, ID_RP_STEP_BACKWARD, &CRPView::OnStep, nullptr},
     };
-    if (AfxDispatchCommand(this, table, nID, nCode, pExtra))
-        return TRUE;
+    if (AfxDispatchCommand(this, table, nID, nCode, pExtra)) return TRUE;
     return CFormView::OnCmdMsg(nID, nCode, pExtra);
 }
 
-std::string CRPView::PanelTitle(const std::string& printerName)
-{
+std::string CRPView::PanelTitle(const std::string& printerName) {
     std::string appTitle = AfxLoadString(IDS_APP_TITLE);
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
@@ -469,55 +408,50 @@ std::string CRPView::PanelTitle(const std::string& printerName)
     return nt351 ? appTitle + " - " + printerName : printerName + " - " + appTitle;
 }
 
-bool CRPView::HandOverToRunningPanel()
-{
+bool CRPView::HandOverToRunningPanel() {
     CRPDoc* doc = GetDocument();
-    if (!doc || !doc->IsBound())
-        return false;
+    if (!doc || !doc->IsBound()) return false;
     const std::string name = doc->printerName;
     const std::string title = PanelTitle(name);
     // This frame must not find itself: for the look-up its title is made different.
     doc->SetTitle((name + " ").c_str());
     HWND running = ::FindWindowA(nullptr, title.c_str());
     doc->SetTitle(name.c_str());
-    if (!running)
-        return false;
+    if (!running) return false;
     PostExit();
     ::SetForegroundWindow(running);
-    if (CWinApp* app = AfxGetApp())
-        app->m_nCmdShow = SW_HIDE;
+    if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = SW_HIDE;
     return true;
 }
 
-BOOL CRPView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
+BOOL CRPView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
-    case kReadDone:
-        OnReadDone();
-        break;
-    case kWriteDone:
-        OnWriteDone();
-        break;
-    case kStatusChanged:
-        OnStatusChange();
-        break;
-    case kPageCountReady:
-        OnPageCountReady();
-        break;
-    case WM_TIMER:
-        OnTimer(static_cast<UINT_PTR>(wParam));
-        break;
-    case kPortChanged:
-        // Following a change of the printer's port belongs to the printer change, which is not
-        // built yet.
-        break;
-    case kBinConfigChanged:
-    case kOptConfigChanged:
-        // The printer's bins and options are read again with each read; a change alone does
-        // nothing.
-        break;
-    default:
-        return CFormView::OnDialogMessage(message, wParam, lParam, pResult);
+        case kReadDone:
+            OnReadDone();
+            break;
+        case kWriteDone:
+            OnWriteDone();
+            break;
+        case kStatusChanged:
+            OnStatusChange();
+            break;
+        case kPageCountReady:
+            OnPageCountReady();
+            break;
+        case WM_TIMER:
+            OnTimer(static_cast<UINT_PTR>(wParam));
+            break;
+        case kPortChanged:
+            // Following a change of the printer's port belongs to the printer change, which is not
+            // built yet.
+            break;
+        case kBinConfigChanged:
+        case kOptConfigChanged:
+            // The printer's bins and options are read again with each read; a change alone does
+            // nothing.
+            break;
+        default:
+            return CFormView::OnDialogMessage(message, wParam, lParam, pResult);
     }
     *pResult = 0;
     return TRUE;

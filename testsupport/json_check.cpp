@@ -35,13 +35,20 @@ private:
         if (depth > 512) return fail("nested too deep");
         if (i_ >= t_.size()) return fail("missing value");
         switch (t_[i_]) {
-        case '{': return object(depth);
-        case '[': return array(depth);
-        case '"': return string();
-        case 't': return literal("true");
-        case 'f': return literal("false");
-        case 'n': return literal("null");
-        default: return number();
+            case '{':
+                return object(depth);
+            case '[':
+                return array(depth);
+            case '"':
+                return string();
+            case 't':
+                return literal("true");
+            case 'f':
+                return literal("false");
+            case 'n':
+                return literal("null");
+            default:
+                return number();
         }
     }
     bool object(int depth) {
@@ -97,12 +104,16 @@ private:
                     i_ += 5;
                     continue;
                 }
-                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) return fail("bad escape");
+                if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos)
+                    return fail("bad escape");
                 ++i_;
                 continue;
             }
             if (c >= 0x80) {
-                size_t n = c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+                size_t n = c >= 0xC2 && c <= 0xDF   ? 2
+                           : (c & 0xF0) == 0xE0     ? 3
+                           : c >= 0xF0 && c <= 0xF4 ? 4
+                                                    : 0;
                 if (n == 0 || i_ + n > t_.size()) return fail("not UTF-8");
                 for (size_t k = 1; k < n; ++k)
                     if ((static_cast<unsigned char>(t_[i_ + k]) & 0xC0) != 0x80) return fail("not UTF-8");

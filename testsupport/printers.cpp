@@ -4,8 +4,9 @@
 
 namespace inkw_test {
 
-::testing::AssertionResult addPrinter(const std::string& name, const std::string& driver, const std::string& port,
-                                      const std::string& processor, DWORD attributes) {
+::testing::AssertionResult addPrinter(const std::string& name, const std::string& driver,
+                                      const std::string& port, const std::string& processor,
+                                      DWORD attributes) {
     std::string n = name, d = driver, p = port, pp = processor, dt = "RAW";
     PRINTER_INFO_2A info{};
     info.pPrinterName = n.data();
@@ -15,7 +16,9 @@ namespace inkw_test {
     info.pDatatype = dt.data();
     info.Attributes = attributes;
     HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&info));
-    if (!h) return ::testing::AssertionFailure() << "AddPrinterA(" << name << ") failed, error " << GetLastError();
+    if (!h)
+        return ::testing::AssertionFailure()
+               << "AddPrinterA(" << name << ") failed, error " << GetLastError();
     ClosePrinter(h);
     return ::testing::AssertionSuccess();
 }

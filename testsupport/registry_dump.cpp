@@ -21,11 +21,13 @@ void dumpKey(HKEY parent, const std::string& name, const std::string& path, std:
         char valueName[16384];
         DWORD nameLen = sizeof valueName;
         DWORD dataLen = 0, type = 0;
-        if (RegEnumValueA(h, i, valueName, &nameLen, nullptr, &type, nullptr, &dataLen) != ERROR_SUCCESS) break;
+        if (RegEnumValueA(h, i, valueName, &nameLen, nullptr, &type, nullptr, &dataLen) != ERROR_SUCCESS)
+            break;
         std::vector<BYTE> data(dataLen + 1);
         nameLen = sizeof valueName;
         DWORD size = static_cast<DWORD>(data.size());
-        if (RegEnumValueA(h, i, valueName, &nameLen, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+        if (RegEnumValueA(h, i, valueName, &nameLen, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+            break;
         out += path + "|" + std::string(valueName, nameLen) + "|" + std::to_string(type) + "|" +
                std::string(reinterpret_cast<char*>(data.data()), size) + "\n";
     }

@@ -28,8 +28,9 @@ const char* classFor(HBRUSH background, WNDPROC proc) {
 
 RecordingParent::RecordingParent(const char* title, int width, int height, HBRUSH background, Handler handler)
     : handler_(std::move(handler)) {
-    hwnd_ = CreateWindowExA(0, classFor(background, &RecordingParent::proc), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                            0, width, height, nullptr, nullptr, nullptr, this);
+    hwnd_ = CreateWindowExA(0, classFor(background, &RecordingParent::proc), title,
+                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height, nullptr, nullptr, nullptr,
+                            this);
 }
 
 RecordingParent::~RecordingParent() {
@@ -52,7 +53,8 @@ LRESULT CALLBACK RecordingParent::proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
         self->notices_.push_back({msg, h->code, h->idFrom, h->hwndFrom, 0});
     } else if (msg == WM_HSCROLL || msg == WM_VSCROLL) {
         HWND from = reinterpret_cast<HWND>(lp);
-        self->notices_.push_back({msg, LOWORD(wp), UINT_PTR(from ? GetDlgCtrlID(from) : 0), from, short(HIWORD(wp))});
+        self->notices_.push_back(
+            {msg, LOWORD(wp), UINT_PTR(from ? GetDlgCtrlID(from) : 0), from, short(HIWORD(wp))});
     }
     if (self->handler_)
         if (std::optional<LRESULT> answer = self->handler_(hwnd, msg, wp, lp)) return *answer;

@@ -48,8 +48,8 @@ bool XServer::start(std::string* error) {
         return false;
     }
     std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {program, "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                          "-noreset", nullptr};
+    const char* argv[] = {program,       "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1024x768x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -100,8 +100,8 @@ std::string textProperty(Display* dpy, Window w, Atom property) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string out;
-    if (XGetWindowProperty(dpy, w, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(dpy, w, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
         data && format == 8)
         out.assign(reinterpret_cast<char*>(data), count);
     if (data) XFree(data);
@@ -115,7 +115,8 @@ uint64_t handleOf(Display* dpy, Window w) {
     unsigned char* data = nullptr;
     uint64_t h = 0;
     Atom prop = XInternAtom(dpy, "_INKWARDEN_HWND", False);
-    if (XGetWindowProperty(dpy, w, prop, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, prop, 0, 2, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
         data && count == 2) {
         const long* v = reinterpret_cast<const long*>(data);
         h = (uint64_t(uint32_t(v[1])) << 32) | uint32_t(v[0]);
@@ -173,7 +174,8 @@ std::vector<uint32_t> windowPixels(Display* dpy, Window id, int width, int heigh
     if (!img) return out;
     out.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out[size_t(y) * size_t(width) + size_t(x)] = uint32_t(XGetPixel(img, x, y)) & 0xFFFFFF;
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] = uint32_t(XGetPixel(img, x, y)) & 0xFFFFFF;
     XDestroyImage(img);
     return out;
 }

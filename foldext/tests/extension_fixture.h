@@ -62,27 +62,34 @@ protected:
         WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
         return text;
     }
-    static void registerExtension(REFCLSID clsid, const char* library, std::optional<DWORD> order, DWORD attributes) {
+    static void registerExtension(REFCLSID clsid, const char* library, std::optional<DWORD> order,
+                                  DWORD attributes) {
         std::string path = inkw_test::builtBinaryDir() + "/lib" + library + ".so";
         HKEY h = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, ("CLSID\\" + guidText(clsid) + "\\InprocServer32").c_str(), 0,
-                                  nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_CLASSES_ROOT, ("CLSID\\" + guidText(clsid) + "\\InprocServer32").c_str(), 0,
+                            nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+            ERROR_SUCCESS);
         RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                        static_cast<DWORD>(path.size() + 1));
         RegCloseKey(h);
-        std::string key = "SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\{3ABC00D0-D775-11D1-8A8F-E4040AC10000}\\" + guidText(clsid);
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+        std::string key =
+            "SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\{3ABC00D0-D775-11D1-8A8F-E4040AC10000}\\" + guidText(clsid);
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                                  nullptr),
                   ERROR_SUCCESS);
-        if (order) RegSetValueExA(h, "Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*order), sizeof(DWORD));
-        RegSetValueExA(h, "Attributes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&attributes), sizeof attributes);
+        if (order)
+            RegSetValueExA(h, "Order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*order), sizeof(DWORD));
+        RegSetValueExA(h, "Attributes", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&attributes),
+                       sizeof attributes);
         RegCloseKey(h);
     }
     std::string groupLog() const { return logOf(group_); }
     std::string toolLog() const { return logOf(tool_); }
     void clearLogs() const {
         for (HMODULE m : {group_, tool_})
-            if (auto clear = reinterpret_cast<TestExtensionClearLogFn>(GetProcAddress(m, "TestExtensionClearLog")))
+            if (auto clear =
+                    reinterpret_cast<TestExtensionClearLogFn>(GetProcAddress(m, "TestExtensionClearLog")))
                 clear();
     }
 

@@ -103,7 +103,8 @@ protected:
     // A folder class of foldext, initialised at the top (null list).
     IShellFolder* folder(REFCLSID clsid, HRESULT expected = S_OK) {
         IShellFolder* f = nullptr;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder, reinterpret_cast<void**>(&f)),
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
+                                   reinterpret_cast<void**>(&f)),
                   S_OK);
         if (!f) return nullptr;
         keep(f);
@@ -152,7 +153,8 @@ protected:
         Location l;
         IExtractIconA* icon = nullptr;
         PCUITEMID_CHILD one[] = {item};
-        EXPECT_EQ(local->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        EXPECT_EQ(local->GetUIObjectOf(nullptr, 1, one, IID_IExtractIconA, nullptr,
+                                       reinterpret_cast<void**>(&icon)),
                   S_OK);
         if (!icon) return l;
         std::vector<char> buffer(room + 1, '\x7F');
@@ -178,7 +180,8 @@ protected:
     // The module's own icon resource as pixels.
     std::vector<COLORREF> picture(UINT id) {
         int size = GetSystemMetrics(SM_CXICON);
-        HICON icon = static_cast<HICON>(LoadImageA(foldext_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
+        HICON icon =
+            static_cast<HICON>(LoadImageA(foldext_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
         EXPECT_NE(icon, nullptr) << id;
         if (!icon) return {};
         std::vector<COLORREF> p = pixelsOf(icon, size);

@@ -47,7 +47,8 @@ protected:
         ASSERT_NE(f, nullptr);
         browser_ = std::make_unique<ViewBrowser>();
         browser_->administrator = administrator;
-        ASSERT_EQ(f->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+        ASSERT_EQ(f->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)),
+                  S_OK);
         FOLDERSETTINGS settings{mode, 0};
         RECT rect{0, 0, 600, 380};
         ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
@@ -92,7 +93,8 @@ protected:
         IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
         LPCITEMIDLIST item = itemNamed(local, name);
         IExtractIconA* icon = nullptr;
-        EXPECT_EQ(local->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        EXPECT_EQ(local->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr,
+                                       reinterpret_cast<void**>(&icon)),
                   S_OK);
         if (!icon) return {};
         char file[MAX_PATH] = {};
@@ -126,7 +128,8 @@ protected:
             ran = true;
             HMENU menu = nullptr;
             for (const automation::Recorded& m : recorder.messages())
-                if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP) menu = reinterpret_cast<HMENU>(m.wParam);
+                if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP)
+                    menu = reinterpret_cast<HMENU>(m.wParam);
             inside(menu);
             return true;
         });
@@ -152,7 +155,8 @@ TEST_F(HostedViews, TheLocalViewShowsThePrintersAndNeverTheAddPrinterEntry) {
     EXPECT_EQ(pictureOf(0), compositeOf("QM450 2F"));
     EXPECT_EQ(pictureOf(1), compositeOf("Sales"));
     EXPECT_NE(pictureOf(0), pictureOf(1));
-    if (const char* path = getenv("FOLDEXT_HOSTED_VIEW_SNAPSHOT")) inkw::display::writeSnapshot(browser_->frame, path);
+    if (const char* path = getenv("FOLDEXT_HOSTED_VIEW_SNAPSHOT"))
+        inkw::display::writeSnapshot(browser_->frame, path);
 
     EXPECT_EQ(view_->Refresh(), S_OK);
     automation::pumpUntilIdle();
@@ -182,10 +186,12 @@ TEST_F(HostedViews, OnWindows95APrinterWorkingOfflineIsGhosted) {
     ASSERT_TRUE(inkw::spooler::installBase().ok());
     addDrivers();
     ASSERT_EQ(addPrinter("Online", "Quillmark 450", "LPT1:"), ERROR_SUCCESS);
-    ASSERT_EQ(addPrinter("Offline", "Quillmark 450", "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_WORK_OFFLINE),
+    ASSERT_EQ(addPrinter("Offline", "Quillmark 450",
+                         "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_WORK_OFFLINE),
               ERROR_SUCCESS);
     show(foldext::CLSID_FLDLocalFolder);
-    EXPECT_EQ(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(indexOf("Offline")), LVIS_CUT), LVIS_CUT);
+    EXPECT_EQ(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(indexOf("Offline")), LVIS_CUT),
+              LVIS_CUT);
     EXPECT_EQ(SendMessageA(list_, LVM_GETITEMSTATE, static_cast<WPARAM>(indexOf("Online")), LVIS_CUT), 0);
 }
 
@@ -209,7 +215,8 @@ TEST_F(HostedViews, TheToolbarHoldsFoldextsButtonsAndDeleteFollowsTheFocusedSele
     show(foldext::CLSID_FLDLocalFolder);
     std::vector<int> commands;
     for (const TBBUTTON& b : browser_->buttons) commands.push_back(b.idCommand);
-    EXPECT_EQ(commands, (std::vector<int>{5, 10, 0, 211, 214})) << "the system view's buttons stay with the wrapper";
+    EXPECT_EQ(commands, (std::vector<int>{5, 10, 0, 211, 214}))
+        << "the system view's buttons stay with the wrapper";
     EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE);
     select(0);
     EXPECT_EQ(toolbarState(5), TBSTATE_INDETERMINATE) << "a selection without focus";
@@ -233,7 +240,8 @@ TEST_F(HostedViews, TheFilePopupPlacesTheNewPopupAfterTheDefaultItemOfTheSelecti
         EXPECT_EQ(items[1].text, "-");
         EXPECT_EQ(items[2].id, 4256u);
         EXPECT_EQ(items[2].text, cp932("新規作成(&W)"));
-        EXPECT_EQ(items.back(), (MenuItem{"Close", 0x7100, {}})) << "the browser's own item stays, once: " << opening;
+        EXPECT_EQ(items.back(), (MenuItem{"Close", 0x7100, {}}))
+            << "the browser's own item stays, once: " << opening;
         int closes = 0;
         for (const MenuItem& i : items) closes += i.id == 0x7100;
         EXPECT_EQ(closes, 1);
@@ -246,9 +254,10 @@ TEST_F(HostedViews, TheFilePopupPlacesTheNewPopupAfterTheDefaultItemOfTheSelecti
 TEST_F(HostedViews, ViewExtensionsGetTheListTheRealBrowserAndEveryRefresh) {
     ASSERT_EQ(addPrinter("Sales", "Acme LaserWriter 9", "LPT2:"), ERROR_SUCCESS);
     show(foldext::CLSID_FLDLocalFolder, FVM_ICON);
-    std::string expected = "tool view asked on SHELLDLL_DefView\ntool view create on SysListView32 mode 1 browser " +
-                           pointerText(static_cast<IShellBrowser*>(browser_.get())) + " previous " +
-                           pointerText(view_) + "\ntool view refresh\n";
+    std::string expected =
+        "tool view asked on SHELLDLL_DefView\ntool view create on SysListView32 mode 1 browser " +
+        pointerText(static_cast<IShellBrowser*>(browser_.get())) + " previous " + pointerText(view_) +
+        "\ntool view refresh\n";
     EXPECT_EQ(toolLog(), expected);
     clearLogs();
     view_->Refresh();
@@ -270,7 +279,8 @@ TEST_F(HostedViews, TheBackgroundMenuOffersTheViewPopupTheSystemItemsAndTheNewPo
             {cp932("表示(&V)"), 210, {{cp932("アイコン(&G)"), 211, {}}, {cp932("詳細(&D)"), 214, {}}}},
             {cp932("プリンタの追加(&A)"), 4096 + 4, {}},
             {"-", 0, {}},
-            {cp932("新規作成(&W)"), 4256,
+            {cp932("新規作成(&W)"),
+             4256,
              {{cp932("通常のプリンタ(&N)"), 4096 + 6 + 161, {}}, {"Group printer", 4096 + 168, {}}}},
             {"-", 0, {}},
             {cp932("最新の情報に更新(&E)"), 4096 + 5, {}},
@@ -285,7 +295,8 @@ TEST_F(HostedViews, TheBackgroundMenuOffersTheViewPopupTheSystemItemsAndTheNewPo
     });
     std::vector<std::string> texts = browser_->statusTexts();
     std::vector<std::string> wanted = {cp932("プリンタを追加し、利用できるようにします。"),
-                                       cp932("通常のプリンタを追加します。"), cp932("表示形式を変更するコマンドです。")};
+                                       cp932("通常のプリンタを追加します。"),
+                                       cp932("表示形式を変更するコマンドです。")};
     EXPECT_NE(std::search(texts.begin(), texts.end(), wanted.begin(), wanted.end()), texts.end());
     // Leaving the menu lets the system view write its own text again.
     EXPECT_EQ(texts.back(), "1 " + cp932("個のオブジェクト"));
@@ -321,7 +332,8 @@ TEST_F(HostedViews, ElementsForAdministratorsTakePartWhileAnAdministratorBrowser
     auto background = [&] {
         IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
         IContextMenu* menu = nullptr;
-        EXPECT_EQ(local->GetUIObjectOf(nullptr, 0, nullptr, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+        EXPECT_EQ(local->GetUIObjectOf(nullptr, 0, nullptr, IID_IContextMenu, nullptr,
+                                       reinterpret_cast<void**>(&menu)),
                   S_OK);
         HMENU popup = CreatePopupMenu();
         if (menu) menu->QueryContextMenu(popup, 0, 4096, 8192, CMF_NORMAL);
@@ -370,11 +382,13 @@ TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {
     IShellFolder* top = folder(foldext::CLSID_FLDNetworkFolder);
     ASSERT_NE(top, nullptr);
     IShellFolder* server = nullptr;
-    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&server)),
+    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder,
+                                reinterpret_cast<void**>(&server)),
               S_OK);
     keep(server);
     browser_ = std::make_unique<ViewBrowser>();
-    ASSERT_EQ(server->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+    ASSERT_EQ(server->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)),
+              S_OK);
     FOLDERSETTINGS settings{FVM_DETAILS, 0};
     RECT rect{0, 0, 600, 380};
     ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
@@ -385,7 +399,6 @@ TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {
     automation::pumpUntilIdle();
     EXPECT_EQ(names(), (std::vector<std::string>{"QM"})) << "after the system view listed its items again";
 }
-
 
 TEST_F(HostedNetworkView, EnterOnAServerBrowsesIntoItAndOnAPrinterShareLeavesItToTheSystemView) {
     show(foldext::CLSID_FLDNetworkFolder);
@@ -407,11 +420,13 @@ TEST_F(HostedNetworkView, EnterOnAServerBrowsesIntoItAndOnAPrinterShareLeavesItT
     view_->Release();
     view_ = nullptr;
     IShellFolder* inside = nullptr;
-    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside)),
+    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder,
+                                reinterpret_cast<void**>(&inside)),
               S_OK);
     keep(inside);
     browser_ = std::make_unique<ViewBrowser>();
-    ASSERT_EQ(inside->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+    ASSERT_EQ(inside->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)),
+              S_OK);
     FOLDERSETTINGS settings{FVM_DETAILS, 0};
     RECT rect{0, 0, 600, 380};
     ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
@@ -433,7 +448,8 @@ TEST_F(BrowserWrappers, WithoutARealBrowserTheyFailAndKeepTheirButtonsAndMenuToT
         IClassFactory* factory = nullptr;
         ASSERT_EQ(get(*clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
         IShellBrowser* wrapper = nullptr;
-        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellBrowser, reinterpret_cast<void**>(&wrapper)), S_OK);
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellBrowser, reinterpret_cast<void**>(&wrapper)),
+                  S_OK);
         factory->Release();
         HWND window = reinterpret_cast<HWND>(1);
         EXPECT_EQ(wrapper->GetWindow(&window), E_FAIL);

@@ -23,7 +23,8 @@ protected:
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "LocalMenuTestOwner";
         RegisterClassA(&wc);
-        owner_ = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        owner_ = CreateWindowExA(0, wc.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
     }
     void TearDown() override {
         if (menu_) menu_->Release();
@@ -37,8 +38,8 @@ protected:
         for (const std::string& p : printers) items.push_back(itemNamed(local, p));
         if (menu_) menu_->Release();
         menu_ = nullptr;
-        EXPECT_EQ(local->GetUIObjectOf(owner_, static_cast<UINT>(items.size()), items.data(), IID_IContextMenu, nullptr,
-                                       reinterpret_cast<void**>(&menu_)),
+        EXPECT_EQ(local->GetUIObjectOf(owner_, static_cast<UINT>(items.size()), items.data(),
+                                       IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu_)),
                   S_OK);
         if (!menu_) return {};
         HMENU menu = into ? into : CreatePopupMenu();
@@ -82,7 +83,9 @@ TEST_F(LocalMenu, BackgroundHoldsTheSystemItemsAndTheNewPopupWithTheElementsCrea
     std::vector<MenuItem> expected = {
         {cp932("プリンタの追加(&A)"), kFirst + 4, {}},
         {"-", 0, {}},
-        {cp932("新規作成(&W)"), 4256, {{cp932("通常のプリンタ(&N)"), kFirst + 6 + 161, {}}, {"Group printer", kFirst + 168, {}}}},
+        {cp932("新規作成(&W)"),
+         4256,
+         {{cp932("通常のプリンタ(&N)"), kFirst + 6 + 161, {}}, {"Group printer", kFirst + 168, {}}}},
         {"-", 0, {}},
         {cp932("最新の情報に更新(&E)"), kFirst + 5, {}},
     };
@@ -96,7 +99,8 @@ TEST_F(LocalMenu, BackgroundHoldsTheSystemItemsAndTheNewPopupWithTheElementsCrea
     // The system menu leaves refreshing to its view: the view gets it under its own number.
     EXPECT_EQ(invoke(5), E_NOTIMPL);
     EXPECT_EQ(posted(), (std::vector<WPARAM>{161, 0x7005}));
-    EXPECT_EQ(groupLog().substr(groupLog().rfind("group invoke")), "group invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
+    EXPECT_EQ(groupLog().substr(groupLog().rfind("group invoke")),
+              "group invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
 
     EXPECT_EQ(help(4256), cp932("プリンタを追加し、利用できるようにします。"));
     EXPECT_EQ(help(166), cp932("プリンタを追加し、利用できるようにします。"));
@@ -130,8 +134,10 @@ TEST_F(LocalMenu, OnePrinterHoldsTheSystemMenuAndTheElementsInOrderWithoutTheNew
 
     EXPECT_EQ(invoke(6), S_OK);
     EXPECT_EQ(invoke(4), S_OK);
-    EXPECT_EQ(toolLog().substr(toolLog().rfind("tool invoke")), "tool invoke 1 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
-    EXPECT_EQ(groupLog().substr(groupLog().rfind("group invoke")), "group invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
+    EXPECT_EQ(toolLog().substr(toolLog().rfind("tool invoke")),
+              "tool invoke 1 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
+    EXPECT_EQ(groupLog().substr(groupLog().rfind("group invoke")),
+              "group invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
     EXPECT_EQ(help(5), "tool help 0");
     EXPECT_EQ(help(3), cp932("選択したプリンタのプロパティを表示します。"));
     EXPECT_EQ(posted(), std::vector<WPARAM>{});
@@ -165,7 +171,8 @@ TEST_F(LocalMenu, ToolsMenuHoldsOnlyTheElementsThatAcceptIt) {
     EXPECT_EQ(query({"Sales"}, 0x10040010, tools), expected);
     EXPECT_EQ(groupLog(), "group menu items 1\ngroup query items 1 at -1 first 4096 flags 10040010\n");
     EXPECT_EQ(invoke(0), S_OK);
-    EXPECT_EQ(toolLog().substr(toolLog().rfind("tool invoke")), "tool invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
+    EXPECT_EQ(toolLog().substr(toolLog().rfind("tool invoke")),
+              "tool invoke 0 size " + std::to_string(sizeof(CMINVOKECOMMANDINFO)) + " show 1\n");
 }
 
 TEST_F(LocalMenu, ElementsForAdministratorsStayOutWithoutAnAdministratorBrowser) {
@@ -182,10 +189,13 @@ TEST_F(LocalMenu, FailsWithoutTheSystemMenuAndAsAFreeStandingObject) {
     BYTE foreign[] = {4, 0, 0x77, 0, 0, 0};
     LPCITEMIDLIST items[] = {reinterpret_cast<LPCITEMIDLIST>(foreign)};
     IContextMenu* none = reinterpret_cast<IContextMenu*>(1);
-    EXPECT_EQ(local->GetUIObjectOf(owner_, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&none)), E_FAIL);
+    EXPECT_EQ(
+        local->GetUIObjectOf(owner_, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&none)),
+        E_FAIL);
     EXPECT_EQ(none, nullptr);
-    EXPECT_EQ(local->GetUIObjectOf(owner_, 1, nullptr, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&none)),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        local->GetUIObjectOf(owner_, 1, nullptr, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&none)),
+        E_INVALIDARG);
 
     auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(foldext_, "DllGetClassObject"));
     IClassFactory* factory = nullptr;

@@ -14,8 +14,8 @@ struct Item {
     std::string text;  // "-" for a separator
     UINT id;
     std::vector<Item> popup;
-    UINT state = 0;        // MFS_ values
-    ULONG_PTR data = 0;    // the item's application data
+    UINT state = 0;      // MFS_ values
+    ULONG_PTR data = 0;  // the item's application data
     bool operator==(const Item& o) const {
         return text == o.text && id == o.id && popup == o.popup && state == o.state && data == o.data;
     }
@@ -38,8 +38,11 @@ std::vector<Item> read(HMENU menu) {
         info.dwTypeData = text;
         info.cch = sizeof text;
         EXPECT_TRUE(GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info));
-        Item item{(info.fType & MFT_SEPARATOR) ? "-" : text, (info.fType & MFT_SEPARATOR) ? 0 : info.wID, {},
-                  info.fState, info.dwItemData};
+        Item item{(info.fType & MFT_SEPARATOR) ? "-" : text,
+                  (info.fType & MFT_SEPARATOR) ? 0 : info.wID,
+                  {},
+                  info.fState,
+                  info.dwItemData};
         if (info.hSubMenu) item.popup = read(info.hSubMenu);
         items.push_back(item);
     }
@@ -82,37 +85,107 @@ TEST(MergeMenus, TableOfMerges) {
     const Item sep{"-", 0, {}};
     const MergeCase cases[] = {
         {"into an empty menu: no separator at either end",
-         {}, {{"A", 1, {}}, sep, {"B", 2, {}}}, 0, 100, 0x7FFF, TRUE, FALSE,
-         {{"A", 101, {}}, sep, {"B", 102, {}}}, 103},
+         {},
+         {{"A", 1, {}}, sep, {"B", 2, {}}},
+         0,
+         100,
+         0x7FFF,
+         TRUE,
+         FALSE,
+         {{"A", 101, {}}, sep, {"B", 102, {}}},
+         103},
         {"a source starting with a separator after a separator leaves one",
-         {{"X", 1, {}}, sep, {"Y", 2, {}}}, {sep, {"C", 5, {}}}, 2, 100, 0x7FFF, TRUE, FALSE,
-         {{"X", 1, {}}, sep, {"C", 105, {}}, sep, {"Y", 2, {}}}, 106},
+         {{"X", 1, {}}, sep, {"Y", 2, {}}},
+         {sep, {"C", 5, {}}},
+         2,
+         100,
+         0x7FFF,
+         TRUE,
+         FALSE,
+         {{"X", 1, {}}, sep, {"C", 105, {}}, sep, {"Y", 2, {}}},
+         106},
         {"an ID above the limit is left out and not counted",
-         {}, {{"A", 1, {}}, {"B", 50, {}}}, 0, 100, 120, FALSE, FALSE,
-         {{"A", 101, {}}}, 102},
+         {},
+         {{"A", 1, {}}, {"B", 50, {}}},
+         0,
+         100,
+         120,
+         FALSE,
+         FALSE,
+         {{"A", 101, {}}},
+         102},
         {"appending after the end adds a separator at the joint",
-         {{"X", 1, {}}}, {{"A", 1, {}}}, 99, 10, 0x7FFF, TRUE, FALSE,
-         {{"X", 1, {}}, sep, {"A", 11, {}}}, 12},
+         {{"X", 1, {}}},
+         {{"A", 1, {}}},
+         99,
+         10,
+         0x7FFF,
+         TRUE,
+         FALSE,
+         {{"X", 1, {}}, sep, {"A", 11, {}}},
+         12},
         {"without a separator the block joins directly",
-         {{"X", 1, {}}, {"Y", 2, {}}}, {{"A", 1, {}}}, 1, 10, 0x7FFF, FALSE, FALSE,
-         {{"X", 1, {}}, {"A", 11, {}}, {"Y", 2, {}}}, 12},
+         {{"X", 1, {}}, {"Y", 2, {}}},
+         {{"A", 1, {}}},
+         1,
+         10,
+         0x7FFF,
+         FALSE,
+         FALSE,
+         {{"X", 1, {}}, {"A", 11, {}}, {"Y", 2, {}}},
+         12},
         {"a separator between inserted items and a following separator",
-         {{"X", 1, {}}, sep, {"Y", 2, {}}}, {{"A", 1, {}}, sep}, 1, 10, 0x7FFF, FALSE, FALSE,
-         {{"X", 1, {}}, {"A", 11, {}}, sep, {"Y", 2, {}}}, 12},
+         {{"X", 1, {}}, sep, {"Y", 2, {}}},
+         {{"A", 1, {}}, sep},
+         1,
+         10,
+         0x7FFF,
+         FALSE,
+         FALSE,
+         {{"X", 1, {}}, {"A", 11, {}}, sep, {"Y", 2, {}}},
+         12},
         {"popups with IDs are shifted and raise the result",
-         {}, {{"P", 7, {{"In", 3, {}}}}}, 0, 100, 0x7FFF, FALSE, TRUE,
-         {{"P", 107, {{"In", 103, {}}}}}, 108},
+         {},
+         {{"P", 7, {{"In", 3, {}}}}},
+         0,
+         100,
+         0x7FFF,
+         FALSE,
+         TRUE,
+         {{"P", 107, {{"In", 103, {}}}}},
+         108},
         {"popups without IDs keep no command",
-         {}, {{"P", 7, {{"In", 3, {}}}}}, 0, 100, 0x7FFF, FALSE, FALSE,
-         {{"P", 0, {{"In", 103, {}}}}}, 104},
+         {},
+         {{"P", 7, {{"In", 3, {}}}}},
+         0,
+         100,
+         0x7FFF,
+         FALSE,
+         FALSE,
+         {{"P", 0, {{"In", 103, {}}}}},
+         104},
         {"states and data travel with the items, into popups too",
-         {}, {{"A", 1, {}, MFS_GRAYED | MFS_CHECKED, 0x1234}, {"P", 7, {{"In", 3, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
-         0, 100, 0x7FFF, FALSE, TRUE,
-         {{"A", 101, {}, MFS_GRAYED | MFS_CHECKED, 0x1234}, {"P", 107, {{"In", 103, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
+         {},
+         {{"A", 1, {}, MFS_GRAYED | MFS_CHECKED, 0x1234},
+          {"P", 7, {{"In", 3, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
+         0,
+         100,
+         0x7FFF,
+         FALSE,
+         TRUE,
+         {{"A", 101, {}, MFS_GRAYED | MFS_CHECKED, 0x1234},
+          {"P", 107, {{"In", 103, {}, MFS_DEFAULT, 77}}, MFS_GRAYED, 9}},
          108},
         {"nothing placed: the offset comes back",
-         {{"X", 1, {}}}, {{"A", 500, {}}}, 0, 100, 200, FALSE, FALSE,
-         {{"X", 1, {}}}, 100},
+         {{"X", 1, {}}},
+         {{"A", 500, {}}},
+         0,
+         100,
+         200,
+         FALSE,
+         FALSE,
+         {{"X", 1, {}}},
+         100},
     };
     for (const MergeCase& c : cases) {
         HMENU dst = build(c.destination);
@@ -141,8 +214,12 @@ TEST(MenuLookup, FindsPopupsAndTheLastPosition) {
 UINT stateOf(HMENU menu, UINT command) { return GetMenuState(menu, command, MF_BYCOMMAND); }
 
 TEST(UpdateViewMenu, ChecksTheModeAndGraysArrangement) {
-    HMENU menu = build({{"Large", 211, {}}, {"Small", 212, {}}, {"List", 213, {}}, {"Details", 214, {}},
-                        {"Arrange", 215, {}}, {"Auto", 216, {}}});
+    HMENU menu = build({{"Large", 211, {}},
+                        {"Small", 212, {}},
+                        {"List", 213, {}},
+                        {"Details", 214, {}},
+                        {"Arrange", 215, {}},
+                        {"Auto", 216, {}}});
     FOLDERSETTINGS list{FVM_LIST, 0};
     ASSERT_EQ(UpdateViewMenu(menu, &list), S_OK);
     EXPECT_TRUE(stateOf(menu, 213) & MF_CHECKED);

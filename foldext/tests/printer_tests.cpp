@@ -59,19 +59,35 @@ TEST_F(LocalPrinters, IconLocationsNameModelDefaultMarkAndConnection) {
         DWORD attributes;
         Tags tags;
     } cases[] = {
-        {"QM450", "ZOK Quillmark 450 ZPDL2", "LPT1:", PRINTER_ATTRIBUTE_LOCAL,
+        {"QM450",
+         "ZOK Quillmark 450 ZPDL2",
+         "LPT1:",
+         PRINTER_ATTRIBUTE_LOCAL,
          {"Quillmark 450", "<STATE_DEFAULT4>", "<NULL>", "<STATE_NULL>"}},
-        {"Plain", "Quillmark 450", "LPT1:", PRINTER_ATTRIBUTE_LOCAL,
+        {"Plain",
+         "Quillmark 450",
+         "LPT1:",
+         PRINTER_ATTRIBUTE_LOCAL,
          {"Quillmark 450", "<STATE_NULL>", "<NULL>", "<STATE_NULL>"}},
-        {"Other", "Acme LaserWriter 9", "LPT2:", PRINTER_ATTRIBUTE_LOCAL,
+        {"Other",
+         "Acme LaserWriter 9",
+         "LPT2:",
+         PRINTER_ATTRIBUTE_LOCAL,
          {"Acme LaserWriter 9", "<STATE_NULL>", "<NULL>", "<STATE_NULL>"}},
-        {"Shared", "Quillmark 450", "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED,
+        {"Shared",
+         "Quillmark 450",
+         "LPT1:",
+         PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED,
          {"Quillmark 450", "<STATE_NULL>", "<NULL_SHARE>", "<STATE_NULL>"}},
         // The port rule comes before sharing.
-        {"ToFile", "Quillmark 450", "FILE:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED,
+        {"ToFile",
+         "Quillmark 450",
+         "FILE:",
+         PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED,
          {"Quillmark 450", "<STATE_NULL>", "<NULL_FILE>", "<STATE_NULL>"}},
     };
-    for (const Case& c : cases) ASSERT_EQ(addPrinter(c.name, c.driver, c.port, c.attributes), ERROR_SUCCESS) << c.name;
+    for (const Case& c : cases)
+        ASSERT_EQ(addPrinter(c.name, c.driver, c.port, c.attributes), ERROR_SUCCESS) << c.name;
     ASSERT_TRUE(inkw::spooler::setDefaultPrinter("QM450").ok());
     for (const Case& c : cases) {
         Location l = locationOf(local, itemNamed(local, c.name));
@@ -106,17 +122,20 @@ TEST_F(LocalPrinters, AConnectionIsANetworkPrinterAndOnNT4NotOpened) {
     LPCITEMIDLIST connection = itemNamed(local, "\\\\PRTSRV\\QM");
     ASSERT_NE(connection, nullptr);
     // On NT 4 by its name alone; on NT 3.51 from what the spooler says of it.
-    for (auto version : {inkw::machine::WindowsVersion::WindowsNT40, inkw::machine::WindowsVersion::WindowsNT351}) {
+    for (auto version :
+         {inkw::machine::WindowsVersion::WindowsNT40, inkw::machine::WindowsVersion::WindowsNT351}) {
         ASSERT_TRUE(inkw::machine::setWindowsVersion(version).ok());
         EXPECT_EQ(locationOf(local, connection).texts,
                   (Tags{"Quillmark 450", "<STATE_NULL>", "<NULL_NETWORK>", "<STATE_NULL>"}));
     }
     // With its server gone the connection is still listed but cannot be opened: NT 4 still names
     // it a network printer without asking, NT 3.51 cannot read it and falls back to "<NULL>".
-    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Inkwarden Platform\\Network\\OFFICE\\PRTSRV"), ERROR_SUCCESS);
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Inkwarden Platform\\Network\\OFFICE\\PRTSRV"),
+              ERROR_SUCCESS);
     HANDLE h = nullptr;
     ASSERT_FALSE(OpenPrinterA(const_cast<LPSTR>("\\\\PRTSRV\\QM"), &h, nullptr));
-    EXPECT_EQ(locationOf(local, connection).texts, (Tags{"<GENERIC>", "<STATE_NULL>", "<NULL>", "<STATE_NULL>"}));
+    EXPECT_EQ(locationOf(local, connection).texts,
+              (Tags{"<GENERIC>", "<STATE_NULL>", "<NULL>", "<STATE_NULL>"}));
     ASSERT_TRUE(inkw::machine::setWindowsVersion(inkw::machine::WindowsVersion::WindowsNT40).ok());
     EXPECT_EQ(locationOf(local, connection).texts,
               (Tags{"<GENERIC>", "<STATE_NULL>", "<NULL_NETWORK>", "<STATE_NULL>"}));
@@ -127,7 +146,8 @@ TEST_F(LocalPrinters, OnWindows95APrinterWorkingOfflineIsGhosted) {
     ASSERT_TRUE(inkw::spooler::installBase().ok());
     addDrivers();
     ASSERT_EQ(addPrinter("Online", "Quillmark 450", "LPT1:"), ERROR_SUCCESS);
-    ASSERT_EQ(addPrinter("Offline", "Quillmark 450", "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_WORK_OFFLINE),
+    ASSERT_EQ(addPrinter("Offline", "Quillmark 450",
+                         "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_WORK_OFFLINE),
               ERROR_SUCCESS);
     IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
     ASSERT_NE(local, nullptr);
@@ -140,14 +160,16 @@ TEST_F(LocalPrinters, OnWindows95APrinterWorkingOfflineIsGhosted) {
 }
 
 TEST_F(LocalPrinters, ExtractDrawsTheConnectionAndStateOverTheModelAndMark) {
-    ASSERT_EQ(addPrinter("Shared", "ZOK Quillmark 450 ZPDL2", "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED),
+    ASSERT_EQ(addPrinter("Shared", "ZOK Quillmark 450 ZPDL2",
+                         "LPT1:", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED),
               ERROR_SUCCESS);
     ASSERT_TRUE(inkw::spooler::setDefaultPrinter("Shared").ok());
     IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder);
     LPCITEMIDLIST item = itemNamed(local, "Shared");
     IExtractIconA* icon = nullptr;
-    ASSERT_EQ(local->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
-              S_OK);
+    ASSERT_EQ(
+        local->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        S_OK);
     char location[MAX_PATH];
     int index = 0;
     UINT flags = 0;
@@ -164,7 +186,8 @@ TEST_F(LocalPrinters, ExtractDrawsTheConnectionAndStateOverTheModelAndMark) {
     ASSERT_TRUE(getIcon_("<NULL_SHARE>", "<STATE_NULL>", &l2, &s2));
     EXPECT_EQ(folder_test::pixelsOf(large, 32), folder_test::pixelsOf(l2, 32));
     EXPECT_EQ(folder_test::pixelsOf(small, 16), folder_test::pixelsOf(s2, 16));
-    EXPECT_NE(folder_test::pixelsOf(large, 32), picture(4002)) << "the mark and the hand are drawn over the model";
+    EXPECT_NE(folder_test::pixelsOf(large, 32), picture(4002))
+        << "the mark and the hand are drawn over the model";
     for (HICON h : {large, small, l1, s1, l2, s2}) DestroyIcon(h);
 
     char empty[] = "Quillmark 450\0\0<NULL>\0<STATE_NULL>\0";
@@ -175,7 +198,8 @@ TEST_F(LocalPrinters, ExtractDrawsTheConnectionAndStateOverTheModelAndMark) {
 }
 
 TEST_F(LocalPrinters, WithoutItsElementKeyTheFolderKeepsNothing) {
-    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\{3ABC00D0-D775-11D1-8A8F-E4040AC10000}"),
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE,
+                           "SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\{3ABC00D0-D775-11D1-8A8F-E4040AC10000}"),
               ERROR_SUCCESS);
     IShellFolder* local = folder(foldext::CLSID_FLDLocalFolder, S_FALSE);
     ASSERT_NE(local, nullptr);
@@ -203,7 +227,8 @@ TEST_F(IconComposition, ModelsPicturesAndFallbacks) {
     HICON keepLarge = reinterpret_cast<HICON>(0), keepSmall = nullptr;
     HICON given = LoadIconA(nullptr, IDI_APPLICATION);
     keepLarge = given;
-    EXPECT_TRUE(getIcon_("<NULL_SHARE>", "<STATE_NULL>", &keepLarge, &keepSmall)) << "one background alone is not used";
+    EXPECT_TRUE(getIcon_("<NULL_SHARE>", "<STATE_NULL>", &keepLarge, &keepSmall))
+        << "one background alone is not used";
     EXPECT_NE(keepLarge, given);
     DestroyIcon(keepLarge);
     DestroyIcon(keepSmall);
@@ -212,23 +237,26 @@ TEST_F(IconComposition, ModelsPicturesAndFallbacks) {
 TEST_F(IconComposition, AModelKeyWithAnIconValueSuppliesThePicture) {
     // Read once, when the first icon is composed: the value must be there before.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Acme LaserWriter 9", 0, nullptr,
-                              0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Acme LaserWriter 9", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     std::string icon = foldextPath() + ",-4101";
-    RegSetValueExA(key, "ICON", 0, REG_SZ, reinterpret_cast<const BYTE*>(icon.c_str()), DWORD(icon.size() + 1));
+    RegSetValueExA(key, "ICON", 0, REG_SZ, reinterpret_cast<const BYTE*>(icon.c_str()),
+                   DWORD(icon.size() + 1));
     RegCloseKey(key);
     // A built-in model replaced by position: the module's icon 0 is the folder icon 101.
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     icon = foldextPath() + ",0";
-    RegSetValueExA(key, "ICON", 0, REG_SZ, reinterpret_cast<const BYTE*>(icon.c_str()), DWORD(icon.size() + 1));
+    RegSetValueExA(key, "ICON", 0, REG_SZ, reinterpret_cast<const BYTE*>(icon.c_str()),
+                   DWORD(icon.size() + 1));
     RegCloseKey(key);
 
     EXPECT_EQ(composed("Acme LaserWriter 9", "<STATE_NULL>"), picture(4101));
     EXPECT_EQ(composed("Quillmark 450", "<STATE_NULL>"), picture(IDI_FOLDER));
-    EXPECT_EQ(composed("Quillmark 400", "<STATE_NULL>"), picture(4002)) << "the other models of the picture keep it";
+    EXPECT_EQ(composed("Quillmark 400", "<STATE_NULL>"), picture(4002))
+        << "the other models of the picture keep it";
 }
 
 TEST_F(IconComposition, FirstIconsAskedByManyThreadsAtOnceAllSucceed) {
@@ -264,7 +292,9 @@ protected:
     }
 };
 
-TEST_F(NetworkPrinters, WithoutANetworkTheFolderRefusesToStart) { folder(foldext::CLSID_FLDNetworkFolder, E_FAIL); }
+TEST_F(NetworkPrinters, WithoutANetworkTheFolderRefusesToStart) {
+    folder(foldext::CLSID_FLDNetworkFolder, E_FAIL);
+}
 
 TEST_F(NetworkPrinters, ListPrinterSharesButNotDiskShares) {
     network();
@@ -273,7 +303,8 @@ TEST_F(NetworkPrinters, ListPrinterSharesButNotDiskShares) {
     LPCITEMIDLIST workgroup = itemNamed(top, "PRTSRV");
     ASSERT_NE(workgroup, nullptr);
     IShellFolder* server = nullptr;
-    ASSERT_EQ(top->BindToObject(workgroup, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&server)), S_OK);
+    ASSERT_EQ(top->BindToObject(workgroup, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&server)),
+              S_OK);
     keep(server);
     std::vector<std::string> names;
     for (auto& [name, id] : items(server, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS)) names.push_back(name);
@@ -294,8 +325,8 @@ TEST_F(NetworkPrinters, ListPrinterSharesButNotDiskShares) {
 
     // A folder initialised at a printer share is refused.
     IShellFolder* at = nullptr;
-    ASSERT_EQ(CoCreateInstance(foldext::CLSID_FLDNetworkFolder, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
-                               reinterpret_cast<void**>(&at)),
+    ASSERT_EQ(CoCreateInstance(foldext::CLSID_FLDNetworkFolder, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IShellFolder, reinterpret_cast<void**>(&at)),
               S_OK);
     keep(at);
     IPersistFolder* persist = nullptr;
@@ -306,7 +337,8 @@ TEST_F(NetworkPrinters, ListPrinterSharesButNotDiskShares) {
 
     // Icons and menus are the neighbourhood's own.
     IExtractIconA* icon = nullptr;
-    ASSERT_EQ(server->GetUIObjectOf(nullptr, 1, &share, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+    ASSERT_EQ(server->GetUIObjectOf(nullptr, 1, &share, IID_IExtractIconA, nullptr,
+                                    reinterpret_cast<void**>(&icon)),
               S_OK);
     char location[MAX_PATH] = {};
     int index = -1;
@@ -315,8 +347,9 @@ TEST_F(NetworkPrinters, ListPrinterSharesButNotDiskShares) {
     EXPECT_STREQ(location, "printer-share");
     icon->Release();
     IContextMenu* menu = nullptr;
-    ASSERT_EQ(server->GetUIObjectOf(nullptr, 1, &share, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
-              S_OK);
+    ASSERT_EQ(
+        server->GetUIObjectOf(nullptr, 1, &share, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+        S_OK);
     HMENU popup = CreatePopupMenu();
     EXPECT_EQ(menu->QueryContextMenu(popup, 0, 10, 100, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 1));
     EXPECT_EQ(GetMenuItemID(popup, 0), 10u);
@@ -328,12 +361,12 @@ class Module : public FolderMachine {};
 
 TEST_F(Module, ServesEveryClassOfTheFolderGroupsOnceAndExportsByOrdinal) {
     using namespace foldext;
-    const CLSID* served[] = {&CLSID_FLDFolder,        &CLSID_FLDEnum,          &CLSID_FLDIcon,
-                             &CLSID_FLDView,          &CLSID_FLDMenu,          &CLSID_FLDLocalFolder,
-                             &CLSID_FLDLocalEnum,     &CLSID_FLDLocalIcon,     &CLSID_FLDLocalView,
-                             &CLSID_FLDLocalMenu,     &CLSID_FLDLocalBrowser,  &CLSID_FLDNetworkFolder,
-                             &CLSID_FLDNetworkEnum,   &CLSID_FLDNetworkIcon,   &CLSID_FLDNetworkView,
-                             &CLSID_FLDNetworkMenu,   &CLSID_FLDNetworkBrowser};
+    const CLSID* served[] = {&CLSID_FLDFolder,      &CLSID_FLDEnum,          &CLSID_FLDIcon,
+                             &CLSID_FLDView,        &CLSID_FLDMenu,          &CLSID_FLDLocalFolder,
+                             &CLSID_FLDLocalEnum,   &CLSID_FLDLocalIcon,     &CLSID_FLDLocalView,
+                             &CLSID_FLDLocalMenu,   &CLSID_FLDLocalBrowser,  &CLSID_FLDNetworkFolder,
+                             &CLSID_FLDNetworkEnum, &CLSID_FLDNetworkIcon,   &CLSID_FLDNetworkView,
+                             &CLSID_FLDNetworkMenu, &CLSID_FLDNetworkBrowser};
     auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(foldext_, "DllGetClassObject"));
     ASSERT_NE(get, nullptr);
     for (const CLSID* c : served) {
@@ -349,9 +382,10 @@ TEST_F(Module, ServesEveryClassOfTheFolderGroupsOnceAndExportsByOrdinal) {
     EXPECT_EQ(get(CLSID_IconProvider, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(get(CLSID_MenuProvider, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
 
-    const char* byOrdinal[] = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
-                               "CreateCompositeMenu", "FindMenu", "FindPosition", "GetIcon", "MergeMenus",
-                               "SetCompositeMenu", "UpdateViewMenu"};
+    const char* byOrdinal[] = {
+        "DllCanUnloadNow",     "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer",
+        "CreateCompositeMenu", "FindMenu",          "FindPosition",      "GetIcon",
+        "MergeMenus",          "SetCompositeMenu",  "UpdateViewMenu"};
     for (WORD ordinal = 1; ordinal <= 11; ++ordinal) {
         FARPROC named = GetProcAddress(foldext_, byOrdinal[ordinal - 1]);
         ASSERT_NE(named, nullptr) << byOrdinal[ordinal - 1];
@@ -379,7 +413,8 @@ TEST_F(ShellIcons, ExtractIconExTakesIconsByPositionOrNumber) {
     HICON large[3] = {}, small[3] = {};
     ASSERT_EQ(ExtractIconExA(path.c_str(), 0, large, small, 3), 6u) << "a large and a small icon each";
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(pixelsOf(large[i], 32), picture(IDI_FOLDER + 10 * i)) << "positions 0 to 2 are 101, 111, 121";
+        EXPECT_EQ(pixelsOf(large[i], 32), picture(IDI_FOLDER + 10 * i))
+            << "positions 0 to 2 are 101, 111, 121";
     HICON byNumber = nullptr;
     ASSERT_EQ(ExtractIconExA(path.c_str(), -4002, &byNumber, nullptr, 1), 1u);
     EXPECT_EQ(pixelsOf(byNumber, 32), picture(4002));
@@ -413,14 +448,16 @@ TEST_F(ShellIcons, ExtractIconExTakesIconsByPositionOrNumber) {
     keepItem(printers);
     LPITEMIDLIST absolute = keepItem(ILCombine(printers, itemNamed(local, "QM450")));
     SHFILEINFOA item{};
-    ASSERT_NE(SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &item, sizeof item,
-                             SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON),
-              0u);
+    ASSERT_NE(
+        SHGetFileInfoA(reinterpret_cast<LPCSTR>(absolute), 0, &item, sizeof item,
+                       SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ICON | SHGFI_SMALLICON),
+        0u);
     EXPECT_STREQ(item.szDisplayName, "QM450");
     EXPECT_NE(item.dwAttributes & SFGAO_CANDELETE, 0u);
     EXPECT_NE(item.hIcon, nullptr);
     if (item.hIcon) DestroyIcon(item.hIcon);
-    for (HICON h : {large[0], large[1], large[2], small[0], small[1], small[2], byNumber, fromFile, fromFileSmall})
+    for (HICON h :
+         {large[0], large[1], large[2], small[0], small[1], small[2], byNumber, fromFile, fromFileSmall})
         DestroyIcon(h);
 }
 

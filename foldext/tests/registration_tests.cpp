@@ -51,11 +51,13 @@ TEST_F(Registration, WritesTheClassesAndTheTwoElementsExactly) {
     std::string expected = "CLSID\n";
     for (const Class& c : classes) {
         expected += c.key + "\n" + c.key + "||1|" + sz(c.description) + "\n";
-        expected += c.key + "\\DefaultIcon\n" + c.key + "\\DefaultIcon||1|" + sz(module + "," + c.iconIndex) + "\n";
-        expected += c.key + "\\InprocServer32\n" + c.key + "\\InprocServer32||1|" + sz(module) + "\n" + c.key +
-                    "\\InprocServer32|ThreadingModel|1|" + sz("both") + "\n";
+        expected +=
+            c.key + "\\DefaultIcon\n" + c.key + "\\DefaultIcon||1|" + sz(module + "," + c.iconIndex) + "\n";
+        expected += c.key + "\\InprocServer32\n" + c.key + "\\InprocServer32||1|" + sz(module) + "\n" +
+                    c.key + "\\InprocServer32|ThreadingModel|1|" + sz("both") + "\n";
         if (c.shellFolder)
-            expected += c.key + "\\ShellFolder\n" + c.key + "\\ShellFolder|Attributes|4|" + dword(0xA0000000) + "\n";
+            expected +=
+                c.key + "\\ShellFolder\n" + c.key + "\\ShellFolder|Attributes|4|" + dword(0xA0000000) + "\n";
     }
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID"), expected);
 
@@ -71,8 +73,8 @@ TEST_F(Registration, WritesTheClassesAndTheTwoElementsExactly) {
     expected = kNameSpace + "\n";
     for (const Element& e : elements) {
         std::string key = kNameSpace + "\\" + e.clsid;
-        expected += key + "\n" + key + "||1|" + sz(e.name) + "\n" + key + "|ID|4|" + dword(e.id) + "\n" + key +
-                    "|COMMENT|1|" + sz(e.comment) + "\n";
+        expected += key + "\n" + key + "||1|" + sz(e.name) + "\n" + key + "|ID|4|" + dword(e.id) + "\n" +
+                    key + "|COMMENT|1|" + sz(e.comment) + "\n";
     }
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace), expected) << "the root is no element";
 }
@@ -91,12 +93,14 @@ TEST_F(Registration, ReRegistrationWipesExtensionsAndUnregistrationKeepsNameSpac
               ERROR_SUCCESS);
     RegCloseKey(h);
     ASSERT_EQ(regsvr(false), 0);
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID") + inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace),
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID") +
+                  inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace),
               first)
         << "one set of keys with the same values; the extension element is gone";
 
     ASSERT_EQ(regsvr(true), 0);
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace), kNameSpace + "\n") << "NameSpace stays, empty";
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, kNameSpace), kNameSpace + "\n")
+        << "NameSpace stays, empty";
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID"), "CLSID\n") << "the CLSID branch stays";
     ASSERT_EQ(regsvr(true), 0) << "removal ignores missing keys";
 }

@@ -29,13 +29,15 @@ std::string guidText(REFGUID g) {
 
 HKEY createKey(HKEY root, const std::string& path) {
     HKEY h = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr), ERROR_SUCCESS)
+    EXPECT_EQ(RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+              ERROR_SUCCESS)
         << path;
     return h;
 }
 
 void setString(HKEY h, const char* name, const std::string& value) {
-    RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), static_cast<DWORD>(value.size() + 1));
+    RegSetValueExA(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
 }
 
 void setDword(HKEY h, const char* name, DWORD value) {
@@ -117,8 +119,9 @@ TEST_F(RootFolder, EnumeratesCreatableElementsInRegistryOrder) {
     // foldext's own elements are not served yet: take them out, so the subkeys enumerate as
     // "abc", then the CLSIDs ...07, ...A1, ...C3, ...E5.
     HKEY names = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\NameSpace", 0, KEY_ALL_ACCESS, &names),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\NameSpace", 0, KEY_ALL_ACCESS, &names),
+        ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyA(names, "{3ABC00D0-D775-11D1-8A8F-E4040AC10000}"), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyA(names, "{3ABC00E0-D775-11D1-8A8F-E4040AC10000}"), ERROR_SUCCESS);
     RegCloseKey(names);
@@ -185,15 +188,19 @@ TEST_F(RootFolder, ComparesNamesAndBinds) {
     EXPECT_EQ(folder->GetDisplayNameOf(pidl(unterminated), SHGDN_NORMAL, &name), E_FAIL);
 
     IShellFolder* bound = nullptr;
-    EXPECT_EQ(folder->BindToObject(pidl(one), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)), S_OK);
+    EXPECT_EQ(folder->BindToObject(pidl(one), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+              S_OK);
     ASSERT_NE(bound, nullptr);
     bound->Release();
     auto missing = elementId(CLSID_TestMissingElement, 1, "x");
-    EXPECT_EQ(folder->BindToObject(pidl(missing), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)), S_FALSE);
+    EXPECT_EQ(
+        folder->BindToObject(pidl(missing), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+        S_FALSE);
     EXPECT_EQ(bound, nullptr);
     auto refusing = elementId(CLSID_TestRefusingElement, 1, "x");
-    EXPECT_EQ(folder->BindToObject(pidl(refusing), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
-              E_ACCESSDENIED);
+    EXPECT_EQ(
+        folder->BindToObject(pidl(refusing), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+        E_ACCESSDENIED);
     EXPECT_EQ(bound, nullptr);
     EXPECT_EQ(folder->BindToObject(pidl(other), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
               E_INVALIDARG)
@@ -206,10 +213,13 @@ TEST_F(RootFolder, ComparesNamesAndBinds) {
     std::vector<BYTE> two_items = elementId(CLSID_TestElementA, 1, "one");
     two_items.resize(two_items.size() - 2);
     two_items.insert(two_items.end(), {5, 0, 'a', 'b', 'c', 0, 0});
-    ASSERT_EQ(folder->BindToObject(pidl(two_items), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)), S_OK);
+    ASSERT_EQ(
+        folder->BindToObject(pidl(two_items), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+        S_OK);
     bound->Release();
     EXPECT_EQ(lastInit(), 7u);
-    ASSERT_EQ(folder->BindToObject(pidl(one), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)), S_OK);
+    ASSERT_EQ(folder->BindToObject(pidl(one), nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+              S_OK);
     bound->Release();
     EXPECT_EQ(lastInit(), 0u) << "a one-item list initialises with no list";
     folder->Release();
@@ -218,7 +228,8 @@ TEST_F(RootFolder, ComparesNamesAndBinds) {
 TEST_F(RootFolder, AttributesComeFromTheRegistryOrFromTheElement) {
     IShellFolder* folder = root();
     auto withChild = elementId(CLSID_TestElementA, 1, "a"), empty = elementId(CLSID_TestEmptyElement, 2, "e");
-    auto missing = elementId(CLSID_TestMissingElement, 3, "m"), stated = elementId(CLSID_TestElementB, 4, "s");
+    auto missing = elementId(CLSID_TestMissingElement, 3, "m"),
+         stated = elementId(CLSID_TestElementB, 4, "s");
     HKEY h = createKey(HKEY_CLASSES_ROOT, "CLSID\\" + guidText(CLSID_TestElementB) + "\\ShellFolder");
     setDword(h, "Attributes", 0x12345678);
     RegCloseKey(h);
@@ -250,10 +261,12 @@ TEST_F(RootFolder, IconAndContextMenuOfAnElement) {
     auto item = elementId(CLSID_TestElementA, 1, "a");
     LPCITEMIDLIST items[] = {pidl(item), pidl(item)};
     IExtractIconA* icon = nullptr;
-    EXPECT_EQ(folder->GetUIObjectOf(nullptr, 2, items, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
-              E_INVALIDARG);
-    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
-              S_OK);
+    EXPECT_EQ(
+        folder->GetUIObjectOf(nullptr, 2, items, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        E_INVALIDARG);
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        S_OK);
     char file[MAX_PATH] = "untouched";
     int index = -5;
     UINT flags = GIL_NOTFILENAME | GIL_PERCLASS;
@@ -271,9 +284,12 @@ TEST_F(RootFolder, IconAndContextMenuOfAnElement) {
     icon->Release();
 
     IContextMenu* menu = nullptr;
-    EXPECT_EQ(folder->GetUIObjectOf(nullptr, 0, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
-              E_INVALIDARG);
-    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)), S_OK);
+    EXPECT_EQ(
+        folder->GetUIObjectOf(nullptr, 0, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+        E_INVALIDARG);
+    ASSERT_EQ(
+        folder->GetUIObjectOf(nullptr, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+        S_OK);
     HMENU popup = CreatePopupMenu();
     HRESULT hr = menu->QueryContextMenu(popup, 0, 1000, 2000, CMF_NORMAL);
     EXPECT_EQ(hr, MAKE_HRESULT(SEVERITY_SUCCESS, 0, 101)) << "one past command 1100, counted from 1000";
@@ -286,7 +302,9 @@ TEST_F(RootFolder, IconAndContextMenuOfAnElement) {
 
     char help[128] = {};
     EXPECT_EQ(menu->GetCommandString(100, GCS_HELPTEXTA, nullptr, help, sizeof help), S_OK);
-    EXPECT_STREQ(help, "\x91\x49\x91\xf0\x82\xb5\x82\xbd\x8d\x80\x96\xda\x82\xf0\x95\x5c\x8e\xa6\x82\xb5\x82\xdc\x82\xb7\x81\x42")
+    EXPECT_STREQ(help,
+                 "\x91\x49\x91\xf0\x82\xb5\x82\xbd\x8d\x80\x96\xda\x82\xf0\x95\x5c\x8e\xa6\x82\xb5\x82\xdc"
+                 "\x82\xb7\x81\x42")
         << "選択した項目を表示します。";
     EXPECT_EQ(menu->GetCommandString(101, GCS_HELPTEXTA, nullptr, help, sizeof help), E_FAIL);
 
@@ -305,14 +323,16 @@ TEST_F(RootFolder, OpenPostsTheCommandToTheOwner) {
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "RootFolderTestOwner";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND owner = CreateWindowExA(0, "RootFolderTestOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                                 nullptr, nullptr);
+    HWND owner = CreateWindowExA(0, "RootFolderTestOwner", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
+                                 nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
     IShellFolder* folder = root();
     auto item = elementId(CLSID_TestElementA, 1, "a");
     LPCITEMIDLIST items[] = {pidl(item)};
     IContextMenu* menu = nullptr;
-    ASSERT_EQ(folder->GetUIObjectOf(owner, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)), S_OK);
+    ASSERT_EQ(
+        folder->GetUIObjectOf(owner, 1, items, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&menu)),
+        S_OK);
     CMINVOKECOMMANDINFO invoke = {};
     invoke.cbSize = sizeof invoke;
     invoke.hwnd = owner;
@@ -383,8 +403,10 @@ TEST_F(LocalExtensions, GatedByTheBrowsersMode) {
     struct Case {
         IUnknown* browser;
         bool adminOnlyTakesPart;
-    } cases[] = {{nullptr, false}, {static_cast<IShellBrowser*>(&shell), false},
-                 {static_cast<IShellBrowser*>(&listMode), false}, {static_cast<IShellBrowser*>(&admin), true}};
+    } cases[] = {{nullptr, false},
+                 {static_cast<IShellBrowser*>(&shell), false},
+                 {static_cast<IShellBrowser*>(&listMode), false},
+                 {static_cast<IShellBrowser*>(&admin), true}};
     for (const Case& c : cases) {
         EXPECT_EQ(extensionTakesPart(list[0], c.browser), c.adminOnlyTakesPart);
         EXPECT_TRUE(extensionTakesPart(list[1], c.browser));

@@ -15,7 +15,8 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellBrowser) || IsEqualGUID(riid, IID_IOleWindow))
+        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellBrowser) ||
+            IsEqualGUID(riid, IID_IOleWindow))
             *ppv = static_cast<IShellBrowser*>(this);
         else if (IsEqualGUID(riid, IID_IExpShellBrowser) && mode_ != BrowserMode::NoExpInterface)
             *ppv = static_cast<IExpShellBrowser*>(this);
@@ -53,7 +54,9 @@ public:
     STDMETHODIMP OnViewWindowActive(IShellView*) override { return E_NOTIMPL; }
     STDMETHODIMP SetToolbarItems(LPTBBUTTONSB, UINT, UINT) override { return E_NOTIMPL; }
     // IExpShellBrowser
-    STDMETHODIMP IsAdministratorMode() override { return mode_ == BrowserMode::AdministratorMode ? S_OK : S_FALSE; }
+    STDMETHODIMP IsAdministratorMode() override {
+        return mode_ == BrowserMode::AdministratorMode ? S_OK : S_FALSE;
+    }
     STDMETHODIMP GetAdministratorPassword(LPCLSID, LPSTR password) override {
         password[0] = '\0';
         return E_FAIL;

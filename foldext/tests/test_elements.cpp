@@ -16,7 +16,8 @@ class ChildEnum final : public IEnumIDList, public Object<ChildEnum> {
 public:
     explicit ChildEnum(bool hasChild) : left_(hasChild ? 1 : 0) {}
     static const InterfaceEntry* interfaces() {
-        static const InterfaceEntry t[] = {interfaceEntry<ChildEnum, IEnumIDList>(IID_IEnumIDList), {nullptr, nullptr}};
+        static const InterfaceEntry t[] = {interfaceEntry<ChildEnum, IEnumIDList>(IID_IEnumIDList),
+                                           {nullptr, nullptr}};
         return t;
     }
     INKW_COM_IUNKNOWN
@@ -56,18 +57,25 @@ public:
         g_lastInitializeSize = pidl ? ILGetSize(pidl) : 0;
         return Refuses ? E_ACCESSDENIED : S_OK;
     }
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP EnumObjects(HWND, SHCONTF flags, IEnumIDList** out) override {
-        return ChildEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(out), HasChild && (flags & SHCONTF_FOLDERS));
+        return ChildEnum::createInstance(IID_IEnumIDList, reinterpret_cast<void**>(out),
+                                         HasChild && (flags & SHCONTF_FOLDERS));
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE, PCUIDLIST_RELATIVE) override { return E_NOTIMPL; }
     STDMETHODIMP CreateViewObject(HWND, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT*, void**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetUIObjectOf(HWND, UINT, PCUITEMID_CHILD_ARRAY, REFIID, UINT*, void**) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {
+        return E_NOTIMPL;
+    }
 };
 
 const ClassEntry kClasses[] = {
@@ -82,7 +90,9 @@ const ClassEntry kClasses[] = {
 
 }  // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) { return getClassObject(kClasses, clsid, riid, ppv); }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+    return getClassObject(kClasses, clsid, riid, ppv);
+}
 STDAPI DllCanUnloadNow() { return canUnloadNow(); }
 STDAPI_(LONG) TestElementsAlive() { return moduleCount(); }
 STDAPI_(UINT) TestElementsLastInitializeSize() { return g_lastInitializeSize; }

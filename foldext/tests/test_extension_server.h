@@ -37,8 +37,9 @@ public:
     }
     INKW_COM_IUNKNOWN
     STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT, UINT uFlags) override {
-        log(name_ + " query items " + std::to_string(items_) + " at " + std::to_string(static_cast<int>(indexMenu)) +
-            " first " + std::to_string(idCmdFirst) + " flags " + hex(uFlags));
+        log(name_ + " query items " + std::to_string(items_) + " at " +
+            std::to_string(static_cast<int>(indexMenu)) + " first " + std::to_string(idCmdFirst) + " flags " +
+            hex(uFlags));
         return MAKE_HRESULT(SEVERITY_SUCCESS, 0, fill_(hmenu, indexMenu, idCmdFirst, uFlags));
     }
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override {

@@ -28,11 +28,14 @@ UINT fillSelection(HMENU menu, UINT position, UINT first, UINT flags) {
 class GroupElement final : public IShellFolder, public Object<GroupElement> {
 public:
     static const InterfaceEntry* interfaces() {
-        static const InterfaceEntry t[] = {interfaceEntry<GroupElement, IShellFolder>(IID_IShellFolder), {nullptr, nullptr}};
+        static const InterfaceEntry t[] = {interfaceEntry<GroupElement, IShellFolder>(IID_IShellFolder),
+                                           {nullptr, nullptr}};
         return t;
     }
     INKW_COM_IUNKNOWN
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
@@ -44,14 +47,17 @@ public:
         return Menu::createInstance(riid, ppv, "group", 0u, fillBackground);
     }
     STDMETHODIMP GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetUIObjectOf(HWND, UINT cidl, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*, void** ppv) override {
+    STDMETHODIMP GetUIObjectOf(HWND, UINT cidl, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*,
+                               void** ppv) override {
         *ppv = nullptr;
         if (!IsEqualGUID(riid, IID_IContextMenu) || cidl == 0) return E_NOINTERFACE;
         log("group menu " + selectionText(cidl));
         return Menu::createInstance(riid, ppv, "group", cidl, fillSelection);
     }
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {
+        return E_NOTIMPL;
+    }
 };
 
 const ClassEntry kClasses[] = {
@@ -61,7 +67,9 @@ const ClassEntry kClasses[] = {
 
 }  // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) { return getClassObject(kClasses, clsid, riid, ppv); }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+    return getClassObject(kClasses, clsid, riid, ppv);
+}
 STDAPI DllCanUnloadNow() { return canUnloadNow(); }
 STDAPI_(const char*) TestExtensionLog() { return logText().c_str(); }
 STDAPI_(void) TestExtensionClearLog() { logText().clear(); }

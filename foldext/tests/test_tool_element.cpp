@@ -33,7 +33,8 @@ class ToolView final : public IShellView, public Object<ToolView> {
 public:
     ~ToolView() override { log("tool view released"); }
     static const InterfaceEntry* interfaces() {
-        static const InterfaceEntry t[] = {interfaceEntry<ToolView, IShellView>(IID_IShellView), {nullptr, nullptr}};
+        static const InterfaceEntry t[] = {interfaceEntry<ToolView, IShellView>(IID_IShellView),
+                                           {nullptr, nullptr}};
         return t;
     }
     INKW_COM_IUNKNOWN
@@ -71,11 +72,14 @@ public:
 class ToolElement final : public IShellFolder, public Object<ToolElement> {
 public:
     static const InterfaceEntry* interfaces() {
-        static const InterfaceEntry t[] = {interfaceEntry<ToolElement, IShellFolder>(IID_IShellFolder), {nullptr, nullptr}};
+        static const InterfaceEntry t[] = {interfaceEntry<ToolElement, IShellFolder>(IID_IShellFolder),
+                                           {nullptr, nullptr}};
         return t;
     }
     INKW_COM_IUNKNOWN
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG*, PIDLIST_RELATIVE*, ULONG*) override {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP EnumObjects(HWND, SHCONTF, IEnumIDList**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void**) override { return E_NOTIMPL; }
@@ -86,7 +90,8 @@ public:
         return E_NOINTERFACE;
     }
     STDMETHODIMP GetAttributesOf(UINT, PCUITEMID_CHILD_ARRAY, SFGAOF*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetUIObjectOf(HWND hwnd, UINT cidl, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*, void** ppv) override {
+    STDMETHODIMP GetUIObjectOf(HWND hwnd, UINT cidl, PCUITEMID_CHILD_ARRAY, REFIID riid, UINT*,
+                               void** ppv) override {
         *ppv = nullptr;
         if (IsEqualGUID(riid, IID_IShellView) && cidl == 0) {
             char cls[64] = {};
@@ -99,7 +104,9 @@ public:
         return Menu::createInstance(riid, ppv, "tool", cidl, fillSelection);
     }
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD, SHGDNF, STRRET*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD*) override {
+        return E_NOTIMPL;
+    }
 };
 
 const ClassEntry kClasses[] = {
@@ -109,7 +116,9 @@ const ClassEntry kClasses[] = {
 
 }  // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) { return getClassObject(kClasses, clsid, riid, ppv); }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+    return getClassObject(kClasses, clsid, riid, ppv);
+}
 STDAPI DllCanUnloadNow() { return canUnloadNow(); }
 STDAPI_(const char*) TestExtensionLog() { return logText().c_str(); }
 STDAPI_(void) TestExtensionClearLog() { logText().clear(); }

@@ -73,7 +73,8 @@ TEST_F(FLDLibrary, NamesItselfWithItsIdentityVersionAndHelpText) {
     EXPECT_EQ(std::u16string(doc), u"FLD 1.0 Type Library");
     SysFreeString(name);
     SysFreeString(doc);
-    EXPECT_EQ(lib_->GetTypeInfoCount(), 2 * std::size(kClasses)) << "a coclass and its interface per class, no more";
+    EXPECT_EQ(lib_->GetTypeInfoCount(), 2 * std::size(kClasses))
+        << "a coclass and its interface per class, no more";
 }
 
 // Each class is a coclass whose one, default interface is "I" + its name, an interface that adds
@@ -118,8 +119,10 @@ TEST_F(FLDLibrary, RegisteringTheServerLeavesTheLibraryUnregistered) {
     ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {foldextPath()}), 0);
     ASSERT_NE(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID\\{3ABC00C0-D775-11D1-8A8F-E4040AC10000}"), "")
         << "the server registered its classes";
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{3ABC00FF-D775-11D1-8A8F-E4040AC10000}"), "");
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "Interface\\{3ABC00C8-D775-11D1-8A8F-E4040AC10000}"), "");
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{3ABC00FF-D775-11D1-8A8F-E4040AC10000}"),
+              "");
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "Interface\\{3ABC00C8-D775-11D1-8A8F-E4040AC10000}"),
+              "");
     BSTR path = nullptr;
     EXPECT_EQ(QueryPathOfRegTypeLib(folderGuid(0x3ABC00FF), 1, 0, 0, &path), TYPE_E_LIBNOTREGISTERED);
     EXPECT_EQ(path, nullptr);

@@ -26,14 +26,17 @@ public:
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "FoldextViewTestFrame";
         RegisterClassA(&wc);
-        frame = CreateWindowExA(0, wc.lpszClassName, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
-                                nullptr, nullptr, nullptr);
-        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 640, 28, frame, nullptr,
-                                  nullptr, nullptr);
+        frame = CreateWindowExA(0, wc.lpszClassName, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                                480, nullptr, nullptr, nullptr, nullptr);
+        toolbar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 640, 28, frame,
+                                  nullptr, nullptr, nullptr);
         SendMessageA(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         status = CreateStatusWindowA(WS_CHILD | WS_VISIBLE, "", frame, 2);
-        if (withTree) tree = CreateWindowExA(0, "Static", "tree", WS_CHILD, 0, 0, 10, 10, frame, nullptr, nullptr, nullptr);
-        pane = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 28, 640, 400, frame, nullptr, nullptr, nullptr);
+        if (withTree)
+            tree = CreateWindowExA(0, "Static", "tree", WS_CHILD, 0, 0, 10, 10, frame, nullptr, nullptr,
+                                   nullptr);
+        pane = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 28, 640, 400, frame, nullptr,
+                               nullptr, nullptr);
     }
     ~ViewBrowser() {
         for (LPITEMIDLIST p : browsed) ILFree(p);
@@ -48,7 +51,8 @@ public:
             ++refs;
             return S_OK;
         }
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
+            !IsEqualGUID(riid, IID_IOleWindow))
             return E_NOINTERFACE;
         *ppv = static_cast<IShellBrowser*>(this);
         ++refs;
@@ -122,7 +126,8 @@ public:
         LRESULT result = to ? SendMessageA(to, message, wParam, lParam) : 0;
         if (pret) *pret = result;
         std::string text;
-        if (id == FCW_STATUS && message == SB_SETTEXTA) text = lParam ? reinterpret_cast<const char*>(lParam) : "<null>";
+        if (id == FCW_STATUS && message == SB_SETTEXTA)
+            text = lParam ? reinterpret_cast<const char*>(lParam) : "<null>";
         sent.push_back({id, message, wParam, lParam, result, text});
         return S_OK;
     }

@@ -48,7 +48,8 @@ protected:
 
     void show(UINT mode, bool withTree = false) {
         browser_ = std::make_unique<ViewBrowser>(withTree);
-        ASSERT_EQ(root_->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)), S_OK);
+        ASSERT_EQ(root_->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)),
+                  S_OK);
         FOLDERSETTINGS settings{mode, 0};
         RECT rect{0, 0, 600, 380};
         ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
@@ -82,7 +83,8 @@ protected:
             ran = true;
             HMENU menu = nullptr;
             for (const automation::Recorded& m : recorder.messages())
-                if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP) menu = reinterpret_cast<HMENU>(m.wParam);
+                if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP)
+                    menu = reinterpret_cast<HMENU>(m.wParam);
             inside(menu);
             return true;
         });
@@ -126,7 +128,8 @@ TEST_F(RootView, ShowsTheElementsByIdWithTheirCommentsInTwoColumns) {
         column.mask = LVCF_TEXT | LVCF_WIDTH;
         column.pszText = t;
         column.cchTextMax = sizeof t;
-        ASSERT_TRUE(SendMessageA(list_, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column)));
+        ASSERT_TRUE(
+            SendMessageA(list_, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column)));
         EXPECT_EQ(std::string(t), cp932(headers[c]));
         EXPECT_EQ(column.cx, 200);
     }
@@ -147,7 +150,8 @@ TEST_F(RootView, ShowsTheElementsByIdWithTheirCommentsInTwoColumns) {
         DestroyIcon(icon);
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2}));
-    if (const char* folder = getenv("FOLDEXT_VIEW_SNAPSHOT")) inkw::display::writeSnapshot(browser_->frame, folder);
+    if (const char* folder = getenv("FOLDEXT_VIEW_SNAPSHOT"))
+        inkw::display::writeSnapshot(browser_->frame, folder);
 }
 
 TEST_F(RootView, SetsTheToolbarAndFollowsViewCommandsFromAnyWhere) {
@@ -191,8 +195,11 @@ TEST_F(RootView, SetsTheToolbarAndFollowsViewCommandsFromAnyWhere) {
     EXPECT_TRUE(SendMessageA(browser_->toolbar, TB_ISBUTTONCHECKED, 214, 0));
 
     // Tooltips of the buttons.
-    for (auto [command, expected] : std::vector<std::pair<UINT, std::string>>{
-             {5, cp932("削除")}, {10, cp932("プロパティ")}, {211, cp932("アイコン")}, {214, cp932("詳細")}, {212, ""}}) {
+    for (auto [command, expected] : std::vector<std::pair<UINT, std::string>>{{5, cp932("削除")},
+                                                                              {10, cp932("プロパティ")},
+                                                                              {211, cp932("アイコン")},
+                                                                              {214, cp932("詳細")},
+                                                                              {212, ""}}) {
         NMTTDISPINFOA tip{};
         tip.hdr.hwndFrom = browser_->toolbar;
         tip.hdr.idFrom = command;
@@ -212,8 +219,10 @@ TEST_F(RootView, ActivationMergesOpenAndTheViewCommandsIntoTheBrowserMenu) {
     ASSERT_NE(file, nullptr);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(itemTexts(file), (std::vector<std::string>{cp932("開く(&O)"), "", "Close"}));
-    EXPECT_EQ(GetMenuState(file, 100, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED)) << "nothing selected";
-    EXPECT_EQ(itemTexts(view), (std::vector<std::string>{cp932("アイコン(&G)"), cp932("詳細(&D)"), "", "Options"}));
+    EXPECT_EQ(GetMenuState(file, 100, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED))
+        << "nothing selected";
+    EXPECT_EQ(itemTexts(view),
+              (std::vector<std::string>{cp932("アイコン(&G)"), cp932("詳細(&D)"), "", "Options"}));
     EXPECT_EQ(GetMenuState(view, 214, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     EXPECT_EQ(GetMenuState(view, 211, MF_BYCOMMAND) & MF_CHECKED, 0u);
 
@@ -287,7 +296,8 @@ TEST_F(RootView, AnElementsMenuOpensItRelativeToTheRoot) {
     ASSERT_EQ(browser_->browsed.size(), 2u);
     EXPECT_EQ(nameOf(root_, browser_->browsed[1]), kNetworkName);
     IShellFolder* bound = nullptr;
-    ASSERT_EQ(root_->BindToObject(browser_->browsed[1], nullptr, IID_IShellFolder, reinterpret_cast<void**>(&bound)),
+    ASSERT_EQ(root_->BindToObject(browser_->browsed[1], nullptr, IID_IShellFolder,
+                                  reinterpret_cast<void**>(&bound)),
               S_OK);
     keep(bound);
     GUID clsid{};

@@ -23,10 +23,12 @@ namespace {
 
 void setDword(const std::string& key, const char* name, DWORD value) {
     HKEY h = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+        ERROR_SUCCESS);
     if (name) {
-        ASSERT_EQ(RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
     }
     RegCloseKey(h);
 }
@@ -37,13 +39,14 @@ protected:
         ASSERT_TRUE(inkw::machine::setWindowsVersion(version).ok());
         ASSERT_TRUE(inkw::spooler::installBase().ok());
         ASSERT_TRUE(inkw::spooler::addPrintProcessor("ZOKPDD", "ZOKPDD.DLL").ok());
-        const char* monitor = inkw::machine::isWindowsNT(version) ? "ZOK Network Port" : "ZOK TCP/IP Printing System";
+        const char* monitor =
+            inkw::machine::isWindowsNT(version) ? "ZOK Network Port" : "ZOK TCP/IP Printing System";
         ASSERT_TRUE(inkw::spooler::addMonitor(monitor, "ZOKMON.DLL").ok());
         ASSERT_TRUE(inkw::spooler::addPort(monitor, "ZOKNET_1").ok());
         for (const char* port : {"LPTN1:", "LPTUSB1", "LPT10:", "lpt1:"})
             ASSERT_TRUE(inkw::spooler::addPort(inkw::spooler::kLocalPortMonitor, port).ok());
-        for (const char* driver : {"ZOK Quillmark 450", "ZOK Quillmark 300", "ZOK Quillmark 200", "ZOK Unswitched",
-                                   "Generic Text"}) {
+        for (const char* driver : {"ZOK Quillmark 450", "ZOK Quillmark 300", "ZOK Quillmark 200",
+                                   "ZOK Unswitched", "Generic Text"}) {
             inkw::spooler::DriverSpec spec;
             spec.name = driver;
             ASSERT_TRUE(inkw::spooler::addDriver(spec).ok());
@@ -72,21 +75,18 @@ struct PortCase {
     bool on95, onNT4, onNT351;
 };
 const PortCase kPortCases[] = {
-    {"LPT1:", true, true, false},
-    {"LPTN1:", false, false, true},
-    {"LPT10:", false, false, false},
-    {"lpt1:", false, false, false},
-    {"LPT1", false, false, false},
-    {"LPTUSB1", true, false, false},
-    {"LPTUSB1:", false, false, false},
-    {"COM1:", false, false, false},
+    {"LPT1:", true, true, false},      {"LPTN1:", false, false, true},
+    {"LPT10:", false, false, false},   {"lpt1:", false, false, false},
+    {"LPT1", false, false, false},     {"LPTUSB1", true, false, false},
+    {"LPTUSB1:", false, false, false}, {"COM1:", false, false, false},
     {"ZOKNET_1", true, true, true},  // a port of the maker's monitor of that system
     {"zoknet_1", false, false, false},
 };
 
 TEST_F(GrouperMachine, PortRulesOfEverySystem) {
-    for (auto [version, column] : {std::pair{WindowsVersion::Windows95, 0}, std::pair{WindowsVersion::WindowsNT40, 1},
-                                   std::pair{WindowsVersion::WindowsNT351, 2}}) {
+    for (auto [version, column] :
+         {std::pair{WindowsVersion::Windows95, 0}, std::pair{WindowsVersion::WindowsNT40, 1},
+          std::pair{WindowsVersion::WindowsNT351, 2}}) {
         useSystem(version);
         for (const PortCase& c : kPortCases) {
             bool expected = column == 0 ? c.on95 : column == 1 ? c.onNT4 : c.onNT351;
@@ -119,9 +119,11 @@ TEST_F(GrouperMachine, SurveyKeepsSwitchablePrintersWithTheirFlagsAndCategories)
         return r ? r->flags : DWORD(0xDEAD);
     };
     EXPECT_EQ(flagsOf("Alpha"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL | PF_PORTOK));
-    EXPECT_EQ(flagsOf("group"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL | PF_PORTOK | PF_GROUP)) << "case-insensitive";
+    EXPECT_EQ(flagsOf("group"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL | PF_PORTOK | PF_GROUP))
+        << "case-insensitive";
     EXPECT_EQ(flagsOf("NoBidi"), DWORD(PF_SWITCHABLE | PF_LOCAL | PF_PORTOK));
-    EXPECT_EQ(flagsOf("UsbPort"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL)) << "LPTUSB is not a target on NT";
+    EXPECT_EQ(flagsOf("UsbPort"), DWORD(PF_SWITCHABLE | PF_BIDI | PF_LOCAL))
+        << "LPTUSB is not a target on NT";
     EXPECT_EQ(survey.indexOf("Nobody"), survey.count());
     EXPECT_EQ(survey.find("Nobody"), nullptr) << "a name not surveyed answers not found, it does not throw";
     EXPECT_EQ(survey.record(survey.count()), nullptr);
@@ -136,7 +138,8 @@ TEST_F(GrouperMachine, SurveyKeepsSwitchablePrintersWithTheirFlagsAndCategories)
     EXPECT_EQ(categoryOfDriver("ZOK Missing Model"), -1);
 
     std::vector<std::pair<std::string, int>> candidates;
-    for (const Candidate& c : survey.candidates()) candidates.emplace_back(survey.record(c.index)->name, c.number);
+    for (const Candidate& c : survey.candidates())
+        candidates.emplace_back(survey.record(c.index)->name, c.number);
     EXPECT_EQ(candidates, (std::vector<std::pair<std::string, int>>{{"Alpha", 1}, {"Beta", 2}, {"Gamma", 3}}))
         << "the group printer itself is never a candidate";
 
@@ -190,8 +193,9 @@ TEST_F(GrouperMachine, ReadingNeedsTheFirstThreeValuesAndWritingNeedsTheKey) {
     EXPECT_FALSE(readGroupConfiguration("Group", config)) << "nothing written yet";
     ASSERT_TRUE(writeGroupConfiguration("Group", {"A"}, 50));
     HKEY h = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf("Group", system_).c_str(), 0, KEY_ALL_ACCESS, &h),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, driverDataKeyOf("Group", system_).c_str(), 0, KEY_ALL_ACCESS, &h),
+        ERROR_SUCCESS);
     RegDeleteValueA(h, "PDD_SpoolerLogMax");
     ASSERT_TRUE(readGroupConfiguration("Group", config));
     EXPECT_EQ(config.spoolerLogMax, kDefaultSpoolerLogMax) << "the limit defaults to 50";
@@ -211,7 +215,8 @@ TEST_F(GrouperMachine, MemberLimitAppliesOnWindows9xOnly) {
 }
 
 TEST_F(GrouperMachine, CreatesAGroupPrinterOnTheVirtualPort) {
-    for (auto [version, port] : {std::pair{WindowsVersion::Windows95, "VPT1"}, std::pair{WindowsVersion::WindowsNT40, "VPT1:"}}) {
+    for (auto [version, port] :
+         {std::pair{WindowsVersion::Windows95, "VPT1"}, std::pair{WindowsVersion::WindowsNT40, "VPT1:"}}) {
         useSystem(version);
         std::string name = std::string("Auto ") + port;
         ASSERT_TRUE(createGroupPrinter(name, "ZOK Quillmark 450"));
@@ -232,10 +237,12 @@ TEST_F(GrouperMachine, CreatesAGroupPrinterOnTheVirtualPort) {
         EXPECT_STREQ(info->pDatatype, "RAW");
         EXPECT_EQ(info->Attributes & 0x840u, 0x840u) << "local, with bidirectional support";
         if (version == WindowsVersion::Windows95) {
-            EXPECT_TRUE(info->Attributes & PRINTER_ATTRIBUTE_DEFAULT) << "asked to be the default printer, on 95 it is";
+            EXPECT_TRUE(info->Attributes & PRINTER_ATTRIBUTE_DEFAULT)
+                << "asked to be the default printer, on 95 it is";
         }
         EXPECT_EQ(info->Priority, 1u);
-        EXPECT_FALSE(createGroupPrinter(name, "ZOK Quillmark 450")) << "the spooler refuses the same name twice";
+        EXPECT_FALSE(createGroupPrinter(name, "ZOK Quillmark 450"))
+            << "the spooler refuses the same name twice";
         EXPECT_FALSE(createGroupPrinter("Other", "ZOK No Such Driver"));
     }
 }
@@ -247,7 +254,8 @@ DWORD noticeReachesListener(const char* group) {
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     char line[] = "listener";
-    if (!CreateProcessA(NOTICE_LISTENER, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 100;
+    if (!CreateProcessA(NOTICE_LISTENER, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 100;
     DWORD code = 101;
     if (WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0) {
         writeGroupConfiguration(group, {"A", "B"}, 50);
@@ -296,8 +304,8 @@ struct InProcessSwitcher {
         wc.lpfnWndProc = proc;
         wc.lpszClassName = "WZD70WndClass";
         RegisterClassA(&wc);
-        self->hwnd = CreateWindowExA(0, "WZD70WndClass", "ZOKWZD70", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                     nullptr, nullptr, nullptr);
+        self->hwnd = CreateWindowExA(0, "WZD70WndClass", "ZOKWZD70", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                     nullptr, nullptr, nullptr, nullptr);
         if (self->hwnd) SetWindowLongPtrA(self->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
         SetEvent(self->ready);
         if (!self->hwnd) return 1;

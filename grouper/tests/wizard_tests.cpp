@@ -43,8 +43,9 @@ std::string text(UINT id) {
 
 void setDword(const std::string& key, const char* name, DWORD value) {
     HKEY h = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExA(h, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), sizeof value);
     RegCloseKey(h);
 }
@@ -55,8 +56,10 @@ TEST(WizardRules, ForbiddenCharactersOfEachSystem) {
         bool on9x, onNT;
     };
     const Case cases[] = {
-        {"plain", false, false}, {"a;b", true, false},  {"a=b", true, false},  {"a!b", false, true},
-        {"a,b", true, true},     {"a\\b", true, true},  {kSo, false, false},   {std::string(kSo) + "\\", true, true},
+        {"plain", false, false}, {"a;b", true, false},
+        {"a=b", true, false},    {"a!b", false, true},
+        {"a,b", true, true},     {"a\\b", true, true},
+        {kSo, false, false},     {std::string(kSo) + "\\", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hasForbiddenCharacter(c.name, SystemKind::Windows9x), c.on9x) << c.name;
@@ -124,7 +127,8 @@ protected:
         setDword(models + "Quillmark 300", "PDDLevel", 1);
         setDword(models + "Quillmark 200", "PDDLevel", 1);
     }
-    void addPrinter(const char* name, const char* driver, const char* port, const char* processor = "winprint") {
+    void addPrinter(const char* name, const char* driver, const char* port,
+                    const char* processor = "winprint") {
         ASSERT_TRUE(inkw_test::addPrinter(name, driver, port, processor, kLocalBidi));
     }
 
@@ -194,7 +198,8 @@ protected:
     static void nameAndDriver(HWND sheet, const std::string& name, const char* driver) {
         HWND p = page(sheet);
         SetDlgItemTextA(p, IDC_GROUP_NAME_EDIT, name.c_str());
-        SendDlgItemMessageA(p, IDC_DRIVER_LIST, LB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(driver));
+        SendDlgItemMessageA(p, IDC_DRIVER_LIST, LB_SELECTSTRING, WPARAM(-1),
+                            reinterpret_cast<LPARAM>(driver));
     }
     static std::string editText(HWND sheet, int id) {
         char buffer[64] = {};
@@ -222,24 +227,25 @@ TEST_F(Wizard, TheNameIsCheckedBeforeTheMembersPage) {
     std::string typed31;
     HWND pageAfter = nullptr;
     run(*context, {
-        [&](HWND s) {
-            EXPECT_EQ(automation::windowText(s), text(IDS_CREATE_TITLE));
-            type(s, IDC_GROUP_NAME_EDIT, std::string(32, 'x'));
-            typed31 = editText(s, IDC_GROUP_NAME_EDIT);
-            nameAndDriver(s, "", "ZOK Quillmark 450");
-            press(s, PSBTN_NEXT);
-        },
-        [&](HWND s) { nameAndDriver(s, "a!b", "ZOK Quillmark 450"), press(s, PSBTN_NEXT); },
-        [&](HWND s) { nameAndDriver(s, "Alpha", "ZOK Quillmark 450"), press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            EXPECT_EQ(page(s), context->pages[0]) << "refused names keep the first page";
-            nameAndDriver(s, "alpha;=" + std::string(kSo), "ZOK Quillmark 450");
-            press(s, PSBTN_NEXT);
-        },
-        [&](HWND s) { pageAfter = page(s) == context->pages[1] ? page(s) : nullptr; },
-    });
+                      [&](HWND s) {
+                          EXPECT_EQ(automation::windowText(s), text(IDS_CREATE_TITLE));
+                          type(s, IDC_GROUP_NAME_EDIT, std::string(32, 'x'));
+                          typed31 = editText(s, IDC_GROUP_NAME_EDIT);
+                          nameAndDriver(s, "", "ZOK Quillmark 450");
+                          press(s, PSBTN_NEXT);
+                      },
+                      [&](HWND s) { nameAndDriver(s, "a!b", "ZOK Quillmark 450"), press(s, PSBTN_NEXT); },
+                      [&](HWND s) { nameAndDriver(s, "Alpha", "ZOK Quillmark 450"), press(s, PSBTN_NEXT); },
+                      [&](HWND s) {
+                          EXPECT_EQ(page(s), context->pages[0]) << "refused names keep the first page";
+                          nameAndDriver(s, "alpha;=" + std::string(kSo), "ZOK Quillmark 450");
+                          press(s, PSBTN_NEXT);
+                      },
+                      [&](HWND s) { pageAfter = page(s) == context->pages[1] ? page(s) : nullptr; },
+                  });
     EXPECT_EQ(typed31, std::string(31, 'x')) << "31 characters can be typed, a 32nd cannot";
-    EXPECT_EQ(messages_, (std::vector<std::string>{text(IDS_NO_NAME), text(IDS_BAD_CHARS_NT), text(IDS_NAME_IN_USE)}));
+    EXPECT_EQ(messages_,
+              (std::vector<std::string>{text(IDS_NO_NAME), text(IDS_BAD_CHARS_NT), text(IDS_NAME_IN_USE)}));
     for (const std::string& caption : captions_) EXPECT_EQ(caption, text(IDS_CREATE_TITLE));
     EXPECT_NE(pageAfter, nullptr) << "a case-only clash, ';', '=' and a 0x5C trail byte pass on NT";
     EXPECT_EQ(context->groupName, "alpha;=" + std::string(kSo));
@@ -255,55 +261,64 @@ TEST_F(Wizard, CreatingOnWindows95WithTheMemberLimitAndRefilledLists) {
     auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
     ASSERT_NE(context, nullptr);
     using Names = std::vector<std::string>;
-    run(*context, {
-        [&](HWND s) { nameAndDriver(s, "a=b", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
-        [&](HWND s) { nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            EXPECT_EQ(page(s), context->pages[1]);
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{});
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta", "Gamma"})) << "in survey order";
-            select(s, IDC_AVAILABLE_LIST, {0, 1, 2});
-            clickButton(s, IDC_ADD);
-        },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{}) << "over the limit nothing moves";
-            select(s, IDC_AVAILABLE_LIST, {0, 1});
-            clickButton(s, IDC_ADD);
-        },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Beta", "Delta"}));
-            press(s, PSBTN_BACK);
-        },
-        [&](HWND s) { nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 200"), press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Beta", "Delta"})) << "same category: the lists stay";
-            press(s, PSBTN_BACK);
-        },
-        [&](HWND s) { nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 450"), press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{}) << "another category: both lists are refilled";
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{"Alpha"});
-            press(s, PSBTN_NEXT);
-        },
-        [&](HWND s) {
-            EXPECT_EQ(page(s), context->pages[1]) << "no member: the page stays";
-            select(s, IDC_AVAILABLE_LIST, {0});
-            clickButton(s, IDC_ADD);
-        },
-        [&](HWND s) { press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            EXPECT_EQ(page(s), context->pages[2]);
-            EXPECT_EQ(names(s, IDC_PRIORITY_LIST, 1), Names{"1"});
-            EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "50");
-            type(s, IDC_LOG_MAX_EDIT, "0");
-            EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "1");
-            SetDlgItemTextA(page(s), IDC_LOG_MAX_EDIT, "250");
-            EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "100");
-            SetDlgItemTextA(page(s), IDC_LOG_MAX_EDIT, "075");
-            EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "75");
-            press(s, PSBTN_FINISH);
-        },
-    });
+    run(*context,
+        {
+            [&](HWND s) { nameAndDriver(s, "a=b", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
+            [&](HWND s) {
+                nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 300"), press(s, PSBTN_NEXT);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(page(s), context->pages[1]);
+                EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{});
+                EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta", "Gamma"}))
+                    << "in survey order";
+                select(s, IDC_AVAILABLE_LIST, {0, 1, 2});
+                clickButton(s, IDC_ADD);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{}) << "over the limit nothing moves";
+                select(s, IDC_AVAILABLE_LIST, {0, 1});
+                clickButton(s, IDC_ADD);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Beta", "Delta"}));
+                press(s, PSBTN_BACK);
+            },
+            [&](HWND s) {
+                nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 200"), press(s, PSBTN_NEXT);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Beta", "Delta"}))
+                    << "same category: the lists stay";
+                press(s, PSBTN_BACK);
+            },
+            [&](HWND s) {
+                nameAndDriver(s, "Auto!" + std::string(kSo), "ZOK Quillmark 450"), press(s, PSBTN_NEXT);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(names(s, IDC_MEMBER_LIST), Names{}) << "another category: both lists are refilled";
+                EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{"Alpha"});
+                press(s, PSBTN_NEXT);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(page(s), context->pages[1]) << "no member: the page stays";
+                select(s, IDC_AVAILABLE_LIST, {0});
+                clickButton(s, IDC_ADD);
+            },
+            [&](HWND s) { press(s, PSBTN_NEXT); },
+            [&](HWND s) {
+                EXPECT_EQ(page(s), context->pages[2]);
+                EXPECT_EQ(names(s, IDC_PRIORITY_LIST, 1), Names{"1"});
+                EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "50");
+                type(s, IDC_LOG_MAX_EDIT, "0");
+                EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "1");
+                SetDlgItemTextA(page(s), IDC_LOG_MAX_EDIT, "250");
+                EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "100");
+                SetDlgItemTextA(page(s), IDC_LOG_MAX_EDIT, "075");
+                EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "75");
+                press(s, PSBTN_FINISH);
+            },
+        });
     std::string limit = text(IDS_MEMBER_LIMIT);
     limit.replace(limit.find("%d"), 2, "2");
     EXPECT_EQ(messages_, (std::vector<std::string>{text(IDS_BAD_CHARS_9X), limit, text(IDS_NO_MEMBER)}));
@@ -339,42 +354,45 @@ TEST_F(Wizard, EditingRenumbersAndLeavesOutAMemberDeletedMeanwhile) {
     using Names = std::vector<std::string>;
     std::string title = text(IDS_EDIT_TITLE) + " - Group";
     run(*context, {
-        [&](HWND s) {
-            EXPECT_EQ(automation::windowText(s), title);
-            EXPECT_EQ(page(s), context->pages[1]);
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Gamma", "Beta"})) << "stored order, the missing one left out";
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{"Delta"});
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST, 1), Names{"Room 3"}) << "the location column";
-            select(s, IDC_AVAILABLE_LIST, {0});
-            clickButton(s, IDC_ADD);
-        },
-        [&](HWND s) { press(s, PSBTN_NEXT); },
-        [&](HWND s) { press(s, PSBTN_BACK); },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Gamma", "Beta", "Delta"})) << "edit mode keeps the lists";
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{});
-            press(s, PSBTN_NEXT);
-        },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_PRIORITY_LIST), (Names{"Gamma", "Beta", "Delta"}));
-            EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "1");
-            EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "70");
-            type(s, IDC_PRIORITY_EDIT, "0");
-            EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "1");
-            type(s, IDC_PRIORITY_EDIT, "3");
-            EXPECT_EQ(names(s, IDC_PRIORITY_LIST), (Names{"Beta", "Delta", "Gamma"}));
-            EXPECT_EQ(names(s, IDC_PRIORITY_LIST, 1), (Names{"1", "2", "3"}));
-            type(s, IDC_PRIORITY_EDIT, "9");
-            EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "3") << "above the member count";
-            HANDLE h = nullptr;
-            char beta[] = "Beta";
-            PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-            ASSERT_TRUE(OpenPrinterA(beta, &h, &all));
-            ASSERT_TRUE(DeletePrinter(h));
-            ClosePrinter(h);
-            press(s, PSBTN_FINISH);
-        },
-    });
+                      [&](HWND s) {
+                          EXPECT_EQ(automation::windowText(s), title);
+                          EXPECT_EQ(page(s), context->pages[1]);
+                          EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Gamma", "Beta"}))
+                              << "stored order, the missing one left out";
+                          EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{"Delta"});
+                          EXPECT_EQ(names(s, IDC_AVAILABLE_LIST, 1), Names{"Room 3"})
+                              << "the location column";
+                          select(s, IDC_AVAILABLE_LIST, {0});
+                          clickButton(s, IDC_ADD);
+                      },
+                      [&](HWND s) { press(s, PSBTN_NEXT); },
+                      [&](HWND s) { press(s, PSBTN_BACK); },
+                      [&](HWND s) {
+                          EXPECT_EQ(names(s, IDC_MEMBER_LIST), (Names{"Gamma", "Beta", "Delta"}))
+                              << "edit mode keeps the lists";
+                          EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), Names{});
+                          press(s, PSBTN_NEXT);
+                      },
+                      [&](HWND s) {
+                          EXPECT_EQ(names(s, IDC_PRIORITY_LIST), (Names{"Gamma", "Beta", "Delta"}));
+                          EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "1");
+                          EXPECT_EQ(editText(s, IDC_LOG_MAX_EDIT), "70");
+                          type(s, IDC_PRIORITY_EDIT, "0");
+                          EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "1");
+                          type(s, IDC_PRIORITY_EDIT, "3");
+                          EXPECT_EQ(names(s, IDC_PRIORITY_LIST), (Names{"Beta", "Delta", "Gamma"}));
+                          EXPECT_EQ(names(s, IDC_PRIORITY_LIST, 1), (Names{"1", "2", "3"}));
+                          type(s, IDC_PRIORITY_EDIT, "9");
+                          EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "3") << "above the member count";
+                          HANDLE h = nullptr;
+                          char beta[] = "Beta";
+                          PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+                          ASSERT_TRUE(OpenPrinterA(beta, &h, &all));
+                          ASSERT_TRUE(DeletePrinter(h));
+                          ClosePrinter(h);
+                          press(s, PSBTN_FINISH);
+                      },
+                  });
     std::string deleted = text(IDS_MEMBER_DELETED);
     deleted.replace(deleted.find("%s"), 2, "Beta");
     EXPECT_EQ(messages_, std::vector<std::string>{deleted});
@@ -410,50 +428,52 @@ TEST_F(Wizard, HelpAndAFinishWithNoMemberLeftCreateNothing) {
     auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
     ASSERT_NE(context, nullptr);
     using Names = std::vector<std::string>;
-    run(*context, {
-        [&](HWND s) { press(s, PSBTN_HELP); },
-        [&](HWND s) {
-            HKEY key = nullptr;
-            ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP\\GRP", 0, nullptr, 0,
-                                      KEY_ALL_ACCESS, nullptr, &key, nullptr),
-                      ERROR_SUCCESS);
-            RegSetValueExA(key, "path", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\HELP\\GRP.HLP"), 16);
-            RegCloseKey(key);
-            inkw::effects::clear();
-            press(s, PSBTN_HELP);
-        },
-        [&](HWND s) {
-            EXPECT_TRUE(inkw::effects::read("WinHelpA").empty()) << "the path is read once per wizard";
-            nameAndDriver(s, "New", "ZOK Quillmark 300");
-            press(s, PSBTN_NEXT);
-        },
-        [&](HWND s) {
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
-            // A header click sorts descending first, then ascending.
-            NMLISTVIEW click{};
-            click.hdr.hwndFrom = GetDlgItem(page(s), IDC_AVAILABLE_LIST);
-            click.hdr.idFrom = IDC_AVAILABLE_LIST;
-            click.hdr.code = LVN_COLUMNCLICK;
-            click.iItem = -1;
-            SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Delta", "Beta"}));
-            SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
-            EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
-            select(s, IDC_AVAILABLE_LIST, {0, 1});
-            clickButton(s, IDC_ADD);
-        },
-        [&](HWND s) { press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            movePrinterTo("Beta", "COM1:");
-            HANDLE h = nullptr;
-            char delta[] = "Delta";
-            PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
-            ASSERT_TRUE(OpenPrinterA(delta, &h, &all));
-            ASSERT_TRUE(DeletePrinter(h));
-            ClosePrinter(h);
-            press(s, PSBTN_FINISH);
-        },
-    });
+    run(*context,
+        {
+            [&](HWND s) { press(s, PSBTN_HELP); },
+            [&](HWND s) {
+                HKEY key = nullptr;
+                ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP\\GRP",
+                                          0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                          ERROR_SUCCESS);
+                RegSetValueExA(key, "path", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\HELP\\GRP.HLP"),
+                               16);
+                RegCloseKey(key);
+                inkw::effects::clear();
+                press(s, PSBTN_HELP);
+            },
+            [&](HWND s) {
+                EXPECT_TRUE(inkw::effects::read("WinHelpA").empty()) << "the path is read once per wizard";
+                nameAndDriver(s, "New", "ZOK Quillmark 300");
+                press(s, PSBTN_NEXT);
+            },
+            [&](HWND s) {
+                EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
+                // A header click sorts descending first, then ascending.
+                NMLISTVIEW click{};
+                click.hdr.hwndFrom = GetDlgItem(page(s), IDC_AVAILABLE_LIST);
+                click.hdr.idFrom = IDC_AVAILABLE_LIST;
+                click.hdr.code = LVN_COLUMNCLICK;
+                click.iItem = -1;
+                SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
+                EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Delta", "Beta"}));
+                SendMessageA(page(s), WM_NOTIFY, IDC_AVAILABLE_LIST, reinterpret_cast<LPARAM>(&click));
+                EXPECT_EQ(names(s, IDC_AVAILABLE_LIST), (Names{"Beta", "Delta"}));
+                select(s, IDC_AVAILABLE_LIST, {0, 1});
+                clickButton(s, IDC_ADD);
+            },
+            [&](HWND s) { press(s, PSBTN_NEXT); },
+            [&](HWND s) {
+                movePrinterTo("Beta", "COM1:");
+                HANDLE h = nullptr;
+                char delta[] = "Delta";
+                PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+                ASSERT_TRUE(OpenPrinterA(delta, &h, &all));
+                ASSERT_TRUE(DeletePrinter(h));
+                ClosePrinter(h);
+                press(s, PSBTN_FINISH);
+            },
+        });
     auto with = [](UINT id, const char* name) {
         std::string t = text(id);
         t.replace(t.find("%s"), 2, name);
@@ -494,7 +514,8 @@ TEST_F(Wizard, EachStartRunsOnAThreadOfItsOwnAndOneSheetPerTitle) {
     useSystem(WindowsVersion::WindowsNT40);
     addPrinter("Beta", "ZOK Quillmark 300", "LPT1:");
     std::string title = text(IDS_EDIT_TITLE) + " - Group";
-    ASSERT_EQ(startGroupWizard(WIZ_EDIT, nullptr, "Group", self()), S_OK) << "returns while the sheet is open";
+    ASSERT_EQ(startGroupWizard(WIZ_EDIT, nullptr, "Group", self()), S_OK)
+        << "returns while the sheet is open";
     ASSERT_TRUE(waitForSheets(title, 1));
     ASSERT_EQ(startGroupWizard(WIZ_EDIT, nullptr, "Group", self()), S_OK);
     ASSERT_EQ(startGroupWizard(WIZ_CREATE, nullptr, "", self()), S_OK) << "another title opens beside it";
@@ -514,17 +535,18 @@ TEST_F(Wizard, AFailedCreationWritesNothing) {
     auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
     ASSERT_NE(context, nullptr);
     run(*context, {
-        [&](HWND s) { nameAndDriver(s, "New", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
-        [&](HWND s) { clickButton(s, IDC_ADD); },
-        [&](HWND s) { press(s, PSBTN_NEXT); },
-        [&](HWND s) {
-            addPrinter("New", "ZOK Quillmark 300", "LPT2:");  // the name is taken meanwhile
-            press(s, PSBTN_FINISH);
-        },
-    });
+                      [&](HWND s) { nameAndDriver(s, "New", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
+                      [&](HWND s) { clickButton(s, IDC_ADD); },
+                      [&](HWND s) { press(s, PSBTN_NEXT); },
+                      [&](HWND s) {
+                          addPrinter("New", "ZOK Quillmark 300", "LPT2:");  // the name is taken meanwhile
+                          press(s, PSBTN_FINISH);
+                      },
+                  });
     EXPECT_EQ(messages_, std::vector<std::string>{text(IDS_CREATE_FAILED)});
     GroupConfiguration stored;
-    EXPECT_FALSE(readGroupConfiguration("New", stored)) << "no configuration on the printer that took the name";
+    EXPECT_FALSE(readGroupConfiguration("New", stored))
+        << "no configuration on the printer that took the name";
 }
 
 TEST_F(Wizard, WithoutCandidatesTheStartFailsWithItsMessage) {
@@ -556,10 +578,12 @@ TEST_F(Wizard, ASecondWizardForTheSameGroupBringsTheFirstForward) {
     t.cx = 100;
     t.cy = 50;
     std::memcpy(tmpl, &t, sizeof t);
-    HWND first = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl), nullptr,
-                                            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+    HWND first = CreateDialogIndirectParamA(
+        nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(tmpl), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
     ASSERT_NE(first, nullptr);
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
     SetWindowTextA(first, wizardTitle(*context).c_str());
     SetForegroundWindow(other);
     int sheets = 0;

@@ -28,7 +28,9 @@ INKW_EXPORT LONG WINAPI GetPrinterStatusA(HMANAGER, LPCSTR, LPVOID buffer, DWORD
     return 0;
 }
 #ifndef FAKE_HUB_PARTIAL
-INKW_EXPORT LONG WINAPI GetPrinterStatusDirectA(HMANAGER, LPCSTR, LPVOID, DWORD, LPDWORD) { return kNotServed; }
+INKW_EXPORT LONG WINAPI GetPrinterStatusDirectA(HMANAGER, LPCSTR, LPVOID, DWORD, LPDWORD) {
+    return kNotServed;
+}
 #endif
 INKW_EXPORT LONG WINAPI GetPrinterStatusInfoA(HMANAGER, LPCSTR, LPVOID, DWORD, LPDWORD) { return kNotServed; }
 INKW_EXPORT LONG WINAPI GetReqPrinterStatusMsgA(HMANAGER, LPCSTR, HWND, UINT) { return kNotServed; }

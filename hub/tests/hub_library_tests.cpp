@@ -12,12 +12,13 @@ class HubLibraryTest : public inkw_test::FreshMachine {};
 
 TEST_F(HubLibraryTest, StatusWindowResolvesItsTenExportsAndCallsReachTheLibrary) {
     hub::HubLibrary library;
-    hub::HubLoadOutcome outcome = library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing,
-                                               FAKE_HUB_FULL);
+    hub::HubLoadOutcome outcome =
+        library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing, FAKE_HUB_FULL);
     ASSERT_TRUE(outcome.loaded);
     EXPECT_EQ(hub::statusWindowHubCode(outcome), 0);
     EXPECT_EQ(hub::statusWindowHubFailure(outcome), "");
-    for (hub::HubExport e : hub::kStatusWindowExports) EXPECT_TRUE(library.entryPoints().has(e)) << hub::hubExportName(e);
+    for (hub::HubExport e : hub::kStatusWindowExports)
+        EXPECT_TRUE(library.entryPoints().has(e)) << hub::hubExportName(e);
     // Exports this caller does not need stay empty.
     EXPECT_FALSE(library.entryPoints().has(hub::HubExport::GetPrinterStatusDirectA));
 
@@ -37,8 +38,8 @@ TEST_F(HubLibraryTest, StatusWindowResolvesItsTenExportsAndCallsReachTheLibrary)
 
 TEST_F(HubLibraryTest, FirstMissingExportGivesEachCallersCode) {
     hub::HubLibrary library;
-    hub::HubLoadOutcome outcome = library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing,
-                                               FAKE_HUB_PARTIAL);
+    hub::HubLoadOutcome outcome =
+        library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing, FAKE_HUB_PARTIAL);
     EXPECT_EQ(hub::statusWindowHubCode(outcome), 8);
     EXPECT_EQ(hub::statusWindowHubFailure(outcome), "GetProcAddress() {UpdatePrinterStatus} is failed.");
     // Resolving stopped there.
@@ -53,20 +54,22 @@ TEST_F(HubLibraryTest, FirstMissingExportGivesEachCallersCode) {
 
 TEST_F(HubLibraryTest, RemotePanelResolvesEveryExportAndMissingOnesAnswerMinusOne) {
     hub::HubLibrary library;
-    hub::HubLoadOutcome outcome = library.load(hub::kRemotePanelExports, hub::ResolveMode::ResolveAll, FAKE_HUB_PARTIAL);
+    hub::HubLoadOutcome outcome =
+        library.load(hub::kRemotePanelExports, hub::ResolveMode::ResolveAll, FAKE_HUB_PARTIAL);
     ASSERT_TRUE(outcome.loaded);
     EXPECT_EQ(outcome.firstMissing, 3);  // GetPrinterStatusDirectA comes fourth in its order
     EXPECT_TRUE(library.entryPoints().has(hub::HubExport::KillNotificationEvent));
     EXPECT_TRUE(library.entryPoints().has(hub::HubExport::SetNotificationMsgA));
     EXPECT_EQ(library.updatePrinterStatus(nullptr, "PSSRequest", "", 0), hub::kHubMissingExport);
     DWORD needed = 0;
-    EXPECT_EQ(library.getPrinterStatusDirect(nullptr, "GrpSpoolerLog", nullptr, 0, &needed), hub::kHubMissingExport);
+    EXPECT_EQ(library.getPrinterStatusDirect(nullptr, "GrpSpoolerLog", nullptr, 0, &needed),
+              hub::kHubMissingExport);
 }
 
 TEST_F(HubLibraryTest, LibraryThatDoesNotLoad) {
     hub::HubLibrary library;
-    hub::HubLoadOutcome outcome = library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing,
-                                               FAKE_HUB_MISSING);
+    hub::HubLoadOutcome outcome =
+        library.load(hub::kStatusWindowExports, hub::ResolveMode::StopAtFirstMissing, FAKE_HUB_MISSING);
     EXPECT_FALSE(outcome.loaded);
     EXPECT_EQ(hub::statusWindowHubCode(outcome), 1);
     EXPECT_EQ(hub::statusWindowHubFailure(outcome), "LoadLibrary() {STATHUB.DLL} is failed.");

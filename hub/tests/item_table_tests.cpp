@@ -17,7 +17,7 @@ namespace {
 struct ScriptedHub {
     std::map<std::string, std::vector<BYTE>> records;
     std::map<std::string, LONG> failReads;  // item -> code of every read with a buffer
-    std::string growOnce;                    // item whose record grows by one entry after its first size query
+    std::string growOnce;                   // item whose record grows by one entry after its first size query
     std::vector<std::string> log;
     hub::HNOTIFY nextNotify = 100;
     LONG failRegistration = 0;
@@ -62,7 +62,8 @@ LONG WINAPI fakeNotify(hub::HMANAGER, LPCSTR item, HWND, UINT message, hub::HNOT
     return 0;
 }
 
-LONG WINAPI fakeNotifyEx(hub::HMANAGER, DWORD count, LPCSTR names, HWND, const UINT* messages, hub::HNOTIFY* notify) {
+LONG WINAPI fakeNotifyEx(hub::HMANAGER, DWORD count, LPCSTR names, HWND, const UINT* messages,
+                         hub::HNOTIFY* notify) {
     g_hub->log.push_back("notifyex " + std::to_string(count));
     g_hub->lastNames = names;
     g_hub->lastMessages.assign(messages, messages + count);
@@ -84,7 +85,9 @@ protected:
         entry.SetNotificationMsgExA = fakeNotifyEx;
         entry.KillNotificationMsg = fakeKill;
         table.connect(&entry, reinterpret_cast<hub::HMANAGER>(0x1234), reinterpret_cast<HWND>(0x99));
-        table.setTrace([this](const std::string& line, DWORD code) { traces.push_back(line + " " + std::to_string(code)); });
+        table.setTrace([this](const std::string& line, DWORD code) {
+            traces.push_back(line + " " + std::to_string(code));
+        });
     }
     void TearDown() override { g_hub = nullptr; }
 
@@ -126,7 +129,7 @@ TEST_F(ItemTableTest, FixedItemIsReadIntoItsRecordAndAFailedReadKeepsIt) {
     EXPECT_EQ(table.read(hub::Item::CurrentStatus), -7);
     EXPECT_EQ(hub::decodeCurrentStatus(table.record(hub::Item::CurrentStatus))->words[2], 1u);
     EXPECT_EQ(script.log, (std::vector<std::string>{"read CurrentStatus 24", "read CurrentStatus 24",
-                                                     "read CurrentStatus 24"}));
+                                                    "read CurrentStatus 24"}));
 }
 
 TEST_F(ItemTableTest, FailedFirstReadLeavesAZeroedRecordOfTheRowSize) {
@@ -151,7 +154,7 @@ TEST_F(ItemTableTest, VariableItemThatGrowsIsReadAgainOnce) {
     EXPECT_EQ(table.read(hub::Item::PrinterBinConfig), 0);
     EXPECT_EQ(hub::decodePrinterBinConfig(table.record(hub::Item::PrinterBinConfig)).entries.size(), 3u);
     EXPECT_EQ(script.log, (std::vector<std::string>{"size PrinterBinConfig", "read PrinterBinConfig 28",
-                                                     "size PrinterBinConfig", "read PrinterBinConfig 40"}));
+                                                    "size PrinterBinConfig", "read PrinterBinConfig 40"}));
 }
 
 TEST_F(ItemTableTest, SecondFailedAttemptKeepsThePreviousRecord) {
@@ -172,8 +175,9 @@ TEST_F(ItemTableTest, SecondFailedAttemptKeepsThePreviousRecord) {
 }
 
 TEST_F(ItemTableTest, HostileSizeIsRefusedWithoutAllocating) {
-    LONG (WINAPI* huge)(hub::HMANAGER, LPCSTR, LPVOID, DWORD, LPDWORD) =
-        [](hub::HMANAGER, LPCSTR, LPVOID buffer, DWORD, LPDWORD needed) -> LONG {
+    LONG(WINAPI * huge)
+    (hub::HMANAGER, LPCSTR, LPVOID, DWORD, LPDWORD) = [](hub::HMANAGER, LPCSTR, LPVOID buffer, DWORD,
+                                                         LPDWORD needed) -> LONG {
         if (!buffer) *needed = 0xFFFFFFF0u;
         return -30;
     };
@@ -200,15 +204,16 @@ TEST_F(ItemTableTest, OnlySingleRowsRegisterOnTheirOwn) {
     table.endRegistration(hub::Item::ErrNoPaper);
     table.endRegistration(hub::Item::ErrNoPaper);
     EXPECT_EQ(script.log, (std::vector<std::string>{"notify ErrNoPaper 3", "kill 100", "notify ErrNoPaper 3",
-                                                     "kill 101"}));
+                                                    "kill 101"}));
 }
 
 TEST_F(ItemTableTest, FailedRegistrationIsTraced) {
     script.failRegistration = -4;
     EXPECT_EQ(table.registerItem(hub::Item::ErrCoverOpen), -4);
     EXPECT_FALSE(table.isRegistered(hub::Item::ErrCoverOpen));
-    EXPECT_EQ(traces, (std::vector<std::string>{
-                          "[CallSetNotificationMsg] HUB/SetNotificationMsg() {ErrCoverOpen} is failed. 4294967292"}));
+    EXPECT_EQ(traces,
+              (std::vector<std::string>{
+                  "[CallSetNotificationMsg] HUB/SetNotificationMsg() {ErrCoverOpen} is failed. 4294967292"}));
 }
 
 TEST_F(ItemTableTest, GroupsJoinTheirNamesAndMessagesInTableOrder) {
@@ -220,9 +225,9 @@ TEST_F(ItemTableTest, GroupsJoinTheirNamesAndMessagesInTableOrder) {
     EXPECT_EQ(script.lastNames,
               "Port;PrinterExtStatus;PrinterModel;JobStatus;SendingJobInfo;PrintingJobInfo;RunningPSS;"
               "PrinterBinConfig;PrinterOptConfig;UserAuthority;PrintingStatus");
-    EXPECT_EQ(script.lastMessages, (std::vector<UINT>{0x400 + 28, 0x400 + 29, 0x400 + 5, 0x400 + 7, 0x400 + 8,
-                                                      0x400 + 9, 0x400 + 11, 0x400 + 18, 0x400 + 19, 0x400 + 22,
-                                                      0x400 + 27}));
+    EXPECT_EQ(script.lastMessages,
+              (std::vector<UINT>{0x400 + 28, 0x400 + 29, 0x400 + 5, 0x400 + 7, 0x400 + 8, 0x400 + 9,
+                                 0x400 + 11, 0x400 + 18, 0x400 + 19, 0x400 + 22, 0x400 + 27}));
     // A second registration of a group ends its first; the other group stays.
     EXPECT_EQ(table.registerGroup(hub::RegistrationKind::Displayed), 0);
     EXPECT_TRUE(table.isGroupRegistered(hub::RegistrationKind::Connected));
@@ -232,8 +237,9 @@ TEST_F(ItemTableTest, GroupsJoinTheirNamesAndMessagesInTableOrder) {
     table.endAllRegistrations();
     EXPECT_FALSE(table.isGroupRegistered(hub::RegistrationKind::Connected));
     EXPECT_FALSE(table.isRegistered(hub::Item::WarmupRemains));
-    EXPECT_EQ(script.log, (std::vector<std::string>{"notifyex 4", "notifyex 11", "kill 101", "notifyex 11",
-                                                     "notify WarmupRemains 14", "kill 100", "kill 102", "kill 103"}));
+    EXPECT_EQ(script.log,
+              (std::vector<std::string>{"notifyex 4", "notifyex 11", "kill 101", "notifyex 11",
+                                        "notify WarmupRemains 14", "kill 100", "kill 102", "kill 103"}));
 }
 
 }  // namespace

@@ -13,18 +13,28 @@ namespace {
 struct Bytes {
     std::vector<BYTE> b;
     explicit Bytes(std::size_t n, BYTE fill = 0) : b(n, fill) {}
-    Bytes& u16(DWORD at, WORD v) { hub::putU16(b, at, v); return *this; }
-    Bytes& u32(DWORD at, DWORD v) { hub::putU32(b, at, v); return *this; }
+    Bytes& u16(DWORD at, WORD v) {
+        hub::putU16(b, at, v);
+        return *this;
+    }
+    Bytes& u32(DWORD at, DWORD v) {
+        hub::putU32(b, at, v);
+        return *this;
+    }
     Bytes& text(DWORD at, const std::string& s) {
         for (std::size_t i = 0; i < s.size(); ++i) b.at(at + i) = static_cast<BYTE>(s[i]);
         return *this;
     }
-    Bytes& truncate(std::size_t n) { b.resize(n); return *this; }
+    Bytes& truncate(std::size_t n) {
+        b.resize(n);
+        return *this;
+    }
     hub::RecordView view() const { return hub::RecordView(b); }
 };
 
 // A list record: count, then n entries of the given size, each filled by fill(entryBytes, index).
-Bytes list(DWORD declared, DWORD present, DWORD entrySize, const std::function<void(Bytes&, DWORD, DWORD)>& fill) {
+Bytes list(DWORD declared, DWORD present, DWORD entrySize,
+           const std::function<void(Bytes&, DWORD, DWORD)>& fill) {
     Bytes r(4 + present * entrySize);
     r.u32(0, declared);
     for (DWORD i = 0; i < present; ++i) fill(r, 4 + i * entrySize, i);
@@ -62,16 +72,16 @@ TEST(FixedRecords, UnterminatedTextStopsAtItsField) {
 
 TEST(FixedRecords, WordsAreLittleEndian) {
     Bytes r(24);
-    r.b[4] = 0x80;  // W1 bit 7
-    r.b[11] = 0x01; // W2 bit 24
-    r.b[20] = 0x04; // W5 bit 2
+    r.b[4] = 0x80;   // W1 bit 7
+    r.b[11] = 0x01;  // W2 bit 24
+    r.b[20] = 0x04;  // W5 bit 2
     auto s = hub::decodeCurrentStatus(r.view());
     ASSERT_TRUE(s);
     EXPECT_EQ(s->words[1], 0x80u);
     EXPECT_EQ(s->words[2], 0x01000000u);
     EXPECT_TRUE(s->bit(5, hub::kW5Deleting));
-    EXPECT_FALSE(s->bit(9, 0));  // no such word
-    EXPECT_FALSE(s->bit(1, 40)); // no such bit
+    EXPECT_FALSE(s->bit(9, 0));   // no such word
+    EXPECT_FALSE(s->bit(1, 40));  // no such bit
 
     Bytes p(12);
     p.u32(0, 1).u32(4, 2).u32(8, 3);
@@ -134,7 +144,9 @@ TEST(FixedRecords, JobRecordsAndErrNoPaperFields) {
 
 TEST(ListRecords, GoodListsDecodeEveryEntry) {
     auto bins = list(3, 3, 12, [](Bytes& r, DWORD at, DWORD i) {
-        r.u16(at, static_cast<WORD>(i == 2 ? 2001 : i + 1)).u16(at + 2, static_cast<WORD>(i + 1)).u16(at + 4, 9);
+        r.u16(at, static_cast<WORD>(i == 2 ? 2001 : i + 1))
+            .u16(at + 2, static_cast<WORD>(i + 1))
+            .u16(at + 4, 9);
         r.b[at + 6] = i == 0 ? 100 : 253;
         r.b[at + 7] = 0xEE;  // unread bytes must not leak into the next entry
     });

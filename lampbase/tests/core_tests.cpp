@@ -39,8 +39,10 @@ TEST(StatusTable, EveryRowCarriesItsOwnNumberAndTheFirstMatchDecides) {
         const char* shortText;
     };
     const Case cases[] = {
-        {"no member", words({{1, 1}, {2, 0}}), 50, 1, "グループに所属するプリンタがありません", "メンバプリンタなし"},
-        {"all members in error", words({{1, 0}}), 50, 2, "グループに所属するプリンタがすべてエラーです", "すべてのプリンタでエラー発生"},
+        {"no member", words({{1, 1}, {2, 0}}), 50, 1, "グループに所属するプリンタがありません",
+         "メンバプリンタなし"},
+        {"all members in error", words({{1, 0}}), 50, 2, "グループに所属するプリンタがすべてエラーです",
+         "すべてのプリンタでエラー発生"},
         {"ready", words({{2, 0}}), 50, 47, "印刷できます", "印刷可"},
         {"jam wins over ready", words({{2, 0}, {2, 16}}), 50, 20, "紙づまりです", "紙づまり"},
         {"ready wins over getting info", words({{2, 0}, {1, 11}}), 50, 47, "印刷できます", "印刷可"},
@@ -91,9 +93,10 @@ TEST(Members, TheUsersDocumentAtAMemberInErrorGivesTheDocumentStatus) {
         r.table = tables.builtIn();
         judgeMember(r);
     }
-    hub::EntryList<hub::GroupQueueRecord> queue{3, {{"Member A", "report", "TARO"},
-                                                    {"member b", "mine, other case of the printer", "taro"},
-                                                    {"Member B", "someone else's", "hanako"}}};
+    hub::EntryList<hub::GroupQueueRecord> queue{3,
+                                                {{"Member A", "report", "TARO"},
+                                                 {"member b", "mine, other case of the printer", "taro"},
+                                                 {"Member B", "someone else's", "hanako"}}};
     DocumentStatus d = documentStatus(m, queue, "taro");
     EXPECT_TRUE(d.anyMarked);
     EXPECT_EQ(m[0].ownMark, 1);  // owner compared ignoring case
@@ -124,8 +127,8 @@ TEST_F(ModelTableRecords, ADriverWithoutAUsableLibraryFallsBackToTheFullOwnTable
 
     // "PSW" names a file that does not load.
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const char path[] = "C:\\NOWHERE\\LAMPWIN.DLL";
     RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path);
@@ -295,7 +298,8 @@ TEST_F(ItemTableReads, OutOfMemoryIsOneHundredAndAFailedReadKeepsTheRecord) {
     ASSERT_EQ(table.read(DswItem::GrpSupportPaperSize), 0);
     ScriptedHub::hugeSize = 0x7FFFFFFF;
     EXPECT_EQ(table.read(DswItem::GrpSupportPaperSize), DSWItemTable::kOutOfMemory);
-    EXPECT_EQ(hub::decodeGroupSupportPaperSize(table.record(DswItem::GrpSupportPaperSize)).entries.size(), 2u);
+    EXPECT_EQ(hub::decodeGroupSupportPaperSize(table.record(DswItem::GrpSupportPaperSize)).entries.size(),
+              2u);
     // A row never read holds zeros of its size; an unknown item keeps that.
     EXPECT_EQ(table.read(DswItem::PrinterMemory), -5);
     EXPECT_EQ(table.record(DswItem::PrinterMemory).size(), 4u);

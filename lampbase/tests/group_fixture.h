@@ -56,12 +56,14 @@ protected:
         close = reinterpret_cast<CloseProc>(GetProcAddress(module_, "CloseStatusWindow"));
         destroy = reinterpret_cast<DestroyProc>(GetProcAddress(module_, "DestroyStatusWindow"));
         printed = reinterpret_cast<PrintedProc>(GetProcAddress(module_, "DisplayPrintedDialog"));
-        ASSERT_TRUE(initialize && display && close && destroy && printed && GetProcAddress(module_, "MainWndProc"));
+        ASSERT_TRUE(initialize && display && close && destroy && printed &&
+                    GetProcAddress(module_, "MainWndProc"));
         WNDCLASSA wc{};
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "GroupTestHost";
         RegisterClassA(&wc);
-        parent = CreateWindowExA(0, "GroupTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        parent = CreateWindowExA(0, "GroupTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
         ASSERT_TRUE(parent);
     }
     // The group printer in the spooler with the model's driver; the model's key names lampwin as
@@ -73,11 +75,12 @@ protected:
         ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
         ASSERT_TRUE(inkw_test::addPrinter(kGroup, "ZOK Quillmark 450", "LPT1:"));
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                                  nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         std::string library = modelLibrary ? LAMPWIN_LIBRARY : "C:\\NOWHERE\\MISSING.DLL";
-        RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+        RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                       DWORD(library.size() + 1));
         RegCloseKey(key);
     }
     // The simulated members and the group; a group without members when memberCount is 0.

@@ -14,8 +14,8 @@ namespace automation = inkw::automation;
 
 void setPopUpWords(DWORD p, DWORD x) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZOK\\Inkwarden\\PSW", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\ZOK\\Inkwarden\\PSW", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "PopUpCondition", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&p), sizeof p);
     RegSetValueExA(key, "PopUpConditionEx", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&x), sizeof x);
@@ -23,7 +23,8 @@ void setPopUpWords(DWORD p, DWORD x) {
 }
 
 // The notice record: a printing-log entry's first 556 bytes.
-std::vector<BYTE> noticeRecord(const std::string& printer, const std::string& document, const std::string& owner) {
+std::vector<BYTE> noticeRecord(const std::string& printer, const std::string& document,
+                               const std::string& owner) {
     std::vector<BYTE> r(556, 0);
     hub::putText(r, hub::layout::GroupLogEntry::printerName, printer);
     hub::putText(r, hub::layout::GroupLogEntry::documentName, document);
@@ -98,9 +99,11 @@ TEST_F(GroupWindow, MembersAreJudgedWithTheModelsTableOrTheWindowsOwn) {
             spoolerReady = true;
         } else if (c.spoolerPrinter) {
             HKEY key = nullptr;
-            RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_ALL_ACCESS, &key);
+            RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                          KEY_ALL_ACCESS, &key);
             std::string library = c.modelLibrary ? LAMPWIN_LIBRARY : "C:\\NOWHERE\\MISSING.DLL";
-            RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+            RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                           DWORD(library.size() + 1));
             RegCloseKey(key);
         }
         ASSERT_EQ(init(), 0);
@@ -138,7 +141,8 @@ TEST_F(GroupWindow, TheUsersDocumentAtAMemberInErrorPopsTheWindowUpWhileThePaneS
     EXPECT_FALSE(IsWindowVisible(main));
 
     ASSERT_EQ(stathub::sim::setCondition(kMembers[0], "paper-jam"), 0);
-    ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(main) != FALSE; })) << "an error on the user's document";
+    ASSERT_TRUE(pumpUntil([&] { return IsWindowVisible(main) != FALSE; }))
+        << "an error on the user's document";
     EXPECT_FALSE(IsIconic(main));
     EXPECT_EQ(image(0), 1) << "own mark and class 0";
     EXPECT_EQ(cell(0, 1), "紙づまり");
@@ -168,8 +172,8 @@ TEST_F(GroupWindow, PrintingFinishedNoticesForTheUserOnlyAndSeveralAtOnce) {
         std::vector<automation::OpenModal> open = automation::openModals();
         if (open.size() < 2) return false;
         for (const automation::OpenModal& m : open)
-            seen.push_back({u8(automation::windowText(m.window)), dialogText(m.window, 1802), dialogText(m.window, 1803),
-                            dialogText(m.window, 1804)});
+            seen.push_back({u8(automation::windowText(m.window)), dialogText(m.window, 1802),
+                            dialogText(m.window, 1803), dialogText(m.window, 1804)});
         for (const automation::OpenModal& m : open) EndDialog(m.window, IDOK);
         return true;
     });
@@ -181,7 +185,8 @@ TEST_F(GroupWindow, PrintingFinishedNoticesForTheUserOnlyAndSeveralAtOnce) {
     automation::removeModalHandler(handler);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], (std::vector<std::string>{"Inkwarden PSW - Group 3F", "mine.doc", "Member B", "3F"}));
-    EXPECT_EQ(seen[1], (std::vector<std::string>{"Inkwarden PSW - Group 3F", "second.doc", "Elsewhere", "不明"}));
+    EXPECT_EQ(seen[1],
+              (std::vector<std::string>{"Inkwarden PSW - Group 3F", "second.doc", "Elsewhere", "不明"}));
 
     // With "EndPrintedMsg" switched off from the menu nothing is shown.
     ASSERT_TRUE(automation::chooseMenuCommand(main, 114));
@@ -202,15 +207,18 @@ TEST_F(GroupWindow, ThePrintedListReadsALongLogInFullAndAnUnformattableEndTimeSh
     load();
     addSpoolerGroup(true);
     addSimulatedGroup();
-    ASSERT_EQ(stathub::sim::modify(kGroup, [](stathub::Printer& p) -> LONG {
-        for (int i = 0; i < 3; ++i) {
-            stathub::LogEntry e{kMembers[i], "doc" + std::to_string(i), "user", {}};
-            e.end = {2026, 12, 5, 18, 10, WORD(i), 0, 0};
-            p.log.push_back(e);
-        }
-        p.log[1].end.wMonth = 13;
-        return 0;
-    }), 0);
+    ASSERT_EQ(
+        stathub::sim::modify(kGroup,
+                             [](stathub::Printer& p) -> LONG {
+                                 for (int i = 0; i < 3; ++i) {
+                                     stathub::LogEntry e{kMembers[i], "doc" + std::to_string(i), "user", {}};
+                                     e.end = {2026, 12, 5, 18, 10, WORD(i), 0, 0};
+                                     p.log.push_back(e);
+                                 }
+                                 p.log[1].end.wMonth = 13;
+                                 return 0;
+                             }),
+        0);
     openDisplayed();
     std::vector<std::vector<std::string>> rows;
     int handler = automation::onModal([&](automation::ModalKind, HWND w) {
@@ -247,15 +255,18 @@ TEST_F(GroupWindow, TheConfigurationShowsPaperSizesOptionsAndTheSmallestMemory) 
     load();
     addSpoolerGroup(true);
     addSimulatedGroup();
-    ASSERT_EQ(stathub::sim::modify(kMembers[1], [](stathub::Printer& p) -> LONG {
-        p.bins = {{1, 1, 13, 100}};
-        return 0;
-    }), 0);
+    ASSERT_EQ(stathub::sim::modify(kMembers[1],
+                                   [](stathub::Printer& p) -> LONG {
+                                       p.bins = {{1, 1, 13, 100}};
+                                       return 0;
+                                   }),
+              0);
     openDisplayed();
     std::vector<std::string> lines;
     std::size_t registeredWhileOpen = 0;
     int handler = automation::onModal([&](automation::ModalKind, HWND w) {
-        lines = {u8(automation::windowText(w)), dialogText(w, 1222), dialogText(w, 1232), dialogText(w, 1242)};
+        lines = {u8(automation::windowText(w)), dialogText(w, 1222), dialogText(w, 1232),
+                 dialogText(w, 1242)};
         registeredWhileOpen = stathub::sim::registrations(kGroup);
         EndDialog(w, IDCANCEL);
         return true;
@@ -263,7 +274,8 @@ TEST_F(GroupWindow, TheConfigurationShowsPaperSizesOptionsAndTheSmallestMemory) 
     std::size_t before = stathub::sim::registrations(kGroup);
     ASSERT_TRUE(automation::chooseMenuCommand(main, 113));
     automation::removeModalHandler(handler);
-    EXPECT_EQ(lines, (std::vector<std::string>{"グループプリンタの構成情報", "  A4, B5", "  両面印刷ユニット : なし", "  8MB"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"グループプリンタの構成情報", "  A4, B5",
+                                               "  両面印刷ユニット : なし", "  8MB"}));
     EXPECT_EQ(registeredWhileOpen, before + 3);
     EXPECT_EQ(stathub::sim::registrations(kGroup), before);
 }
@@ -297,11 +309,12 @@ TEST_F(GroupWindow, UnderTheHostAFinishedDocumentOfTheUserBringsUpTheNotice) {
     ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
     ASSERT_TRUE(inkw_test::addPrinter(kGroup, "ZOK Quillmark 450", "LPT1:", "ZOKPDD"));
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     std::string library = LAMPBASE_LIBRARY;
-    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                   DWORD(library.size() + 1));
     RegCloseKey(key);
     addSimulatedGroup();
     stathub::Delays quick;
@@ -317,8 +330,8 @@ TEST_F(GroupWindow, UnderTheHostAFinishedDocumentOfTheUserBringsUpTheNotice) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP, nullptr,
-                               nullptr, &si, &pi));
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                               CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi));
     CloseHandle(pi.hThread);
     const std::string title = "Inkwarden PSW - Group 3F";
     auto waitFor = [](const std::function<bool()>& condition) {
@@ -335,24 +348,28 @@ TEST_F(GroupWindow, UnderTheHostAFinishedDocumentOfTheUserBringsUpTheNotice) {
     })) << "the host shows the group window";
     ASSERT_EQ(stathub::sim::printDocument(kGroup, "theirs.doc", "hanako", 1), 0);
     ASSERT_EQ(stathub::sim::printDocument(kGroup, "mine.doc", "user", 1), 0);
-    EXPECT_TRUE(waitFor([&] { return FindWindowA("#32770", title.c_str()) != nullptr; })) << "the notice opens";
+    EXPECT_TRUE(waitFor([&] { return FindWindowA("#32770", title.c_str()) != nullptr; }))
+        << "the notice opens";
     // Both documents have finished by now; only the user's brought a notice.
     ASSERT_TRUE(waitFor([&] {
         auto log = stathub::sim::readItem(kGroup, "GrpSpoolerLog");
-        return log && hub::decodeGroupSpoolerLog(hub::RecordView(log->data(), log->size())).entries.size() == 2;
+        return log &&
+               hub::decodeGroupSpoolerLog(hub::RecordView(log->data(), log->size())).entries.size() == 2;
     }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     struct Count {
         const std::string* title;
         int notices = 0;
     } count{&title};
-    EnumWindows([](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        char text[256] = {};
-        GetWindowTextA(w, text, sizeof text);
-        if (automation::className(w) == "#32770" && *c->title == text) ++c->notices;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&count));
+    EnumWindows(
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(p);
+            char text[256] = {};
+            GetWindowTextA(w, text, sizeof text);
+            if (automation::className(w) == "#32770" && *c->title == text) ++c->notices;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
     EXPECT_EQ(count.notices, 1) << "the other user's document is not told";
     TerminateProcess(pi.hProcess, 9);
     WaitForSingleObject(pi.hProcess, 5000);

@@ -26,8 +26,9 @@ std::optional<DWORD> setting(const char* name) {
 
 void store(const char* name, DWORD value) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, kSettings, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
 }
@@ -81,8 +82,13 @@ TEST_F(GroupWindowPanes, FirstStartWritesItsDefaultsAndCentresTheWindow) {
 
 TEST_F(GroupWindowPanes, StoredSettingsAreUsed) {
     start();
-    for (auto [name, value] : {std::pair{"WindowWidth", 640u}, {"WindowHeight", 400u}, {"WindowPosX", 20u},
-                               {"WindowPosY", 30u}, {"PrnNameColWidth", 200u}, {"AlwaysOnTop", 1u}, {"Animation", 0u}})
+    for (auto [name, value] : {std::pair{"WindowWidth", 640u},
+                               {"WindowHeight", 400u},
+                               {"WindowPosX", 20u},
+                               {"WindowPosY", 30u},
+                               {"PrnNameColWidth", 200u},
+                               {"AlwaysOnTop", 1u},
+                               {"Animation", 0u}})
         store(name, value);
     ASSERT_EQ(init(), 0);
     RECT r{};
@@ -111,15 +117,27 @@ TEST_F(GroupWindowPanes, TheMenuCarriesItsCommandsWithTheirDoubleMnemonics) {
     start();
     ASSERT_EQ(init(), 0);
     std::string json = automation::menuJson(GetMenu(main));  // texts in UTF-8
-    for (const char* label : {"ドキュメント(\x1e" "D\x1fﾄ)", "送信ドキュメント一覧(\x1eS\x1fｿ)...", "印刷ドキュメント一覧(\x1eP\x1fｲ)...",
-                              "グループプリンタの構成情報(\x1e" "C\x1fｺ)...", "印刷終了を通知する(\x1eN\x1fﾂ)",
-                              "アニメーションを行う(\x1e" "A\x1fｱ)", "常に手前に表示する(\x1e" "F\x1fﾃ)", "トピックの検索(\x1eH\x1fﾓ)...",
-                              "バージョン情報(\x1e" "A\x1fｼ)..."}) {
+    for (const char* label : {"ドキュメント(\x1e"
+                              "D\x1fﾄ)",
+                              "送信ドキュメント一覧(\x1eS\x1fｿ)...", "印刷ドキュメント一覧(\x1eP\x1fｲ)...",
+                              "グループプリンタの構成情報(\x1e"
+                              "C\x1fｺ)...",
+                              "印刷終了を通知する(\x1eN\x1fﾂ)",
+                              "アニメーションを行う(\x1e"
+                              "A\x1fｱ)",
+                              "常に手前に表示する(\x1e"
+                              "F\x1fﾃ)",
+                              "トピックの検索(\x1eH\x1fﾓ)...",
+                              "バージョン情報(\x1e"
+                              "A\x1fｼ)..."}) {
         std::string escaped;
         for (char c : std::string(label)) {
-            if (c == '\x1e') escaped += "\\u001e";
-            else if (c == '\x1f') escaped += "\\u001f";
-            else escaped += c;
+            if (c == '\x1e')
+                escaped += "\\u001e";
+            else if (c == '\x1f')
+                escaped += "\\u001f";
+            else
+                escaped += c;
         }
         EXPECT_NE(json.find(escaped), std::string::npos) << label << "\n" << json;
     }
@@ -175,7 +193,8 @@ TEST_F(GroupWindowPanes, HelpWithoutAHelpFileSaysSoAndWithOneCallsIt) {
 
     // Named afterwards, the help file is found at the next request.
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_ALL_ACCESS, &key),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                            KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     const char path[] = "C:\\HELP\\GROUP.HLP";
     RegSetValueExA(key, "DSWHLP", 0, REG_SZ, reinterpret_cast<const BYTE*>(path), sizeof path);
@@ -204,7 +223,8 @@ TEST_F(GroupWindowPanes, HelpWithoutAHelpFileSaysSoAndWithOneCallsIt) {
     automation::removeModalHandler(dialogHandler);
     calls = inkw::effects::read("WinHelpA");
     ASSERT_EQ(calls.size(), 2u);
-    const char* table = "1211:61001,1221:60401,1222:60402,1231:60403,1232:60404,1241:60405,1242:60406,2:60407";
+    const char* table =
+        "1211:61001,1221:60401,1222:60402,1231:60403,1232:60404,1241:60405,1242:60406,2:60407";
     EXPECT_EQ(calls[0].flags, DWORD(HELP_WM_HELP));
     EXPECT_EQ(calls[0].field("ids"), table);
     EXPECT_EQ(calls[1].flags, DWORD(HELP_CONTEXTMENU));

@@ -65,10 +65,11 @@ protected:
     }
     // The printer changes and the window hears of it through the item's message.
     void changePrinter(UINT itemMessage, const std::function<void(stathub::Printer&)>& change) {
-        ASSERT_EQ(sim::modify(kPrinter, [&](stathub::Printer& p) {
-                      change(p);
-                      return LONG(0);
-                  }),
+        ASSERT_EQ(sim::modify(kPrinter,
+                              [&](stathub::Printer& p) {
+                                  change(p);
+                                  return LONG(0);
+                              }),
                   0);
         SendMessageA(main, WM_USER + itemMessage, 0, 0);
     }
@@ -96,18 +97,22 @@ TEST_F(Commands, ToolbarHasTwelveButtonsInOrderWithTheirFirstStates) {
         bool enabled;
     };
     const Button expected[] = {
-        {0, 0, TBSTYLE_SEP, false},         {111, 0, TBSTYLE_CHECKGROUP, false}, {112, 1, TBSTYLE_CHECKGROUP, false},
-        {113, 2, TBSTYLE_BUTTON, false},    {114, 3, TBSTYLE_BUTTON, false},     {0, 0, TBSTYLE_SEP, false},
-        {115, 4, TBSTYLE_BUTTON, true},     {116, 5, TBSTYLE_BUTTON, true},      {0, 0, TBSTYLE_SEP, false},
-        {117, 6, TBSTYLE_BUTTON, false},    {0, 0, TBSTYLE_SEP, false},          {118, 7, TBSTYLE_CHECK, true},
+        {0, 0, TBSTYLE_SEP, false},          {111, 0, TBSTYLE_CHECKGROUP, false},
+        {112, 1, TBSTYLE_CHECKGROUP, false}, {113, 2, TBSTYLE_BUTTON, false},
+        {114, 3, TBSTYLE_BUTTON, false},     {0, 0, TBSTYLE_SEP, false},
+        {115, 4, TBSTYLE_BUTTON, true},      {116, 5, TBSTYLE_BUTTON, true},
+        {0, 0, TBSTYLE_SEP, false},          {117, 6, TBSTYLE_BUTTON, false},
+        {0, 0, TBSTYLE_SEP, false},          {118, 7, TBSTYLE_CHECK, true},
     };
     LONG style = GetWindowLongA(toolbar, GWL_STYLE);
-    EXPECT_EQ(style & (WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER), WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER);
+    EXPECT_EQ(style & (WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER),
+              WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER);
     ASSERT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 12);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         TBBUTTON b{};
-        ASSERT_TRUE(SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b)));
+        ASSERT_TRUE(
+            SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b)));
         const Button& e = expected[i];
         EXPECT_EQ(b.fsStyle, e.style);
         if (e.command == 0) continue;
@@ -122,9 +127,10 @@ TEST_F(Commands, TooltipsNameEachButtonsCommand) {
     HWND tips = reinterpret_cast<HWND>(SendMessageA(toolbar, TB_GETTOOLTIPS, 0, 0));
     ASSERT_TRUE(tips);
     const std::pair<UINT, const char*> expected[] = {
-        {111, "ﾄﾞｷｭﾒﾝﾄの一時停止"}, {112, "ﾄﾞｷｭﾒﾝﾄの印刷再開"}, {113, "ﾄﾞｷｭﾒﾝﾄの印刷中止"},
-        {114, "ﾘﾌﾟﾘﾝﾄ機能"},         {115, "ﾌﾟﾘﾝﾀの構成情報"},   {116, "通知形式"},
-        {117, "ｳｫｰﾑｱｯﾌﾟ開始"},       {118, "ﾍﾙﾌﾟ"},
+        {111, "ﾄﾞｷｭﾒﾝﾄの一時停止"}, {112, "ﾄﾞｷｭﾒﾝﾄの印刷再開"},
+        {113, "ﾄﾞｷｭﾒﾝﾄの印刷中止"}, {114, "ﾘﾌﾟﾘﾝﾄ機能"},
+        {115, "ﾌﾟﾘﾝﾀの構成情報"},   {116, "通知形式"},
+        {117, "ｳｫｰﾑｱｯﾌﾟ開始"},      {118, "ﾍﾙﾌﾟ"},
     };
     for (const auto& [command, text] : expected) {
         char got[80] = {};
@@ -147,15 +153,13 @@ TEST_F(Commands, WarmupCommandFollowsPowerSaveEndOnToolbarAndMenu) {
         bool enabled;
     };
     const Step steps[] = {
-        {nullptr, 0, true},
-        {nullptr, 1, false},
-        {nullptr, 0, true},
-        {"paper-jam", 1, false},
-        {nullptr, 0, false},  // an error status keeps it off
+        {nullptr, 0, true},      {nullptr, 1, false}, {nullptr, 0, true},
+        {"paper-jam", 1, false}, {nullptr, 0, false},  // an error status keeps it off
     };
     EXPECT_FALSE(buttonState(117) & TBSTATE_ENABLED) << "the display step finds the printer awake";
     for (const Step& step : steps) {
-        SCOPED_TRACE(std::string(step.condition ? step.condition : "-") + " " + std::to_string(step.powerSaveEnd));
+        SCOPED_TRACE(std::string(step.condition ? step.condition : "-") + " " +
+                     std::to_string(step.powerSaveEnd));
         if (step.condition) {
             ASSERT_EQ(sim::setCondition(kPrinter, step.condition), 0);
             pumpAwhile(100);
@@ -209,7 +213,8 @@ TEST_F(Commands, LongPortNameIsCutAtACharacterBoundaryAndEndsInDots) {
         std::string kept = shown.substr(label.size(), shown.size() - label.size() - 3);
         EXPECT_EQ(kept, name.substr(0, kept.size())) << "the beginning of the name";
         ASSERT_GE(kept.size(), static_cast<std::size_t>(ascii));
-        EXPECT_EQ((kept.size() - static_cast<std::size_t>(ascii)) % 2, 0u) << u8(kept) << ": a two-byte character cut";
+        EXPECT_EQ((kept.size() - static_cast<std::size_t>(ascii)) % 2, 0u)
+            << u8(kept) << ": a two-byte character cut";
 
         RECT part{};
         ASSERT_TRUE(SendMessageA(statusBar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part)));
@@ -253,7 +258,8 @@ TEST_F(Commands, NetworkFlagFollowsPortAndExtendedStatus) {
         automation::pumpUntilIdle();
         int drawn = -1;
         for (const inkw::display::Op& op : inkw::display::displayList(visualPane))
-            if (op.kind == inkw::display::OpKind::Bitmap && (op.resource == 15001 || op.resource == 15002)) drawn = op.resource;
+            if (op.kind == inkw::display::OpKind::Bitmap && (op.resource == 15001 || op.resource == 15002))
+                drawn = op.resource;
         EXPECT_EQ(drawn, step.background);
     }
 }
@@ -278,8 +284,8 @@ TEST_F(Commands, DetailItemMessagesRepaintTheBalloonWithTheNewDetail) {
     const Case cases[] = {
         {"cover-open", printerCover, 15, [](stathub::Printer& p) { p.cover = 3; }, "本体ｶﾊﾞｰが開いています",
          "本体ｶﾊﾞｰ、両面ｶﾊﾞｰが開いています"},
-        {"warming-up", oneMinute, 14, [](stathub::Printer& p) { p.warmupRemainMs = 20000; }, "残り時間： 60 秒です。",
-         "残り時間： 20 秒です。"},
+        {"warming-up", oneMinute, 14, [](stathub::Printer& p) { p.warmupRemainMs = 20000; },
+         "残り時間： 60 秒です。", "残り時間： 20 秒です。"},
     };
     automation::Query query;
     query.cls = "MsgFrameClassZOK Quillmark 450";
@@ -338,19 +344,23 @@ TEST_P(CommandsMenuHelp, SelectedItemShowsItsHelpInOnePartUntilTheMenuCloses) {
     EXPECT_EQ(u8(partText(1)), "接続先 - LPT1:");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, CommandsMenuHelp,
-    ::testing::Values(MenuHelpCase{"Pause", 111, 0, false, 111}, MenuHelpCase{"Warmup", 117, MF_GRAYED, false, 117},
-                      MenuHelpCase{"Contents", 141, 0, false, 141}, MenuHelpCase{"Version", 142, 0, false, 142},
-                      MenuHelpCase{"DocumentPopup", 0, MF_POPUP, false, 1211},
-                      MenuHelpCase{"OptionPopup", 1, MF_POPUP, false, 1212},
-                      MenuHelpCase{"HelpPopup", 2, MF_POPUP, false, 1213},
-                      MenuHelpCase{"SystemMenuPopup", 0, MF_POPUP, true, 1201},
-                      MenuHelpCase{"Move", SC_MOVE, 0, true, SC_MOVE}, MenuHelpCase{"Minimize", SC_MINIMIZE, 0, true, SC_MINIMIZE},
-                      MenuHelpCase{"Restore", SC_RESTORE, MF_GRAYED, true, SC_RESTORE},
-                      MenuHelpCase{"Close", SC_CLOSE, 0, true, SC_CLOSE},
-                      MenuHelpCase{"Separator", 0, MF_SEPARATOR, true, 0}),
-    [](const ::testing::TestParamInfo<MenuHelpCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, CommandsMenuHelp,
+                         ::testing::Values(MenuHelpCase{"Pause", 111, 0, false, 111},
+                                           MenuHelpCase{"Warmup", 117, MF_GRAYED, false, 117},
+                                           MenuHelpCase{"Contents", 141, 0, false, 141},
+                                           MenuHelpCase{"Version", 142, 0, false, 142},
+                                           MenuHelpCase{"DocumentPopup", 0, MF_POPUP, false, 1211},
+                                           MenuHelpCase{"OptionPopup", 1, MF_POPUP, false, 1212},
+                                           MenuHelpCase{"HelpPopup", 2, MF_POPUP, false, 1213},
+                                           MenuHelpCase{"SystemMenuPopup", 0, MF_POPUP, true, 1201},
+                                           MenuHelpCase{"Move", SC_MOVE, 0, true, SC_MOVE},
+                                           MenuHelpCase{"Minimize", SC_MINIMIZE, 0, true, SC_MINIMIZE},
+                                           MenuHelpCase{"Restore", SC_RESTORE, MF_GRAYED, true, SC_RESTORE},
+                                           MenuHelpCase{"Close", SC_CLOSE, 0, true, SC_CLOSE},
+                                           MenuHelpCase{"Separator", 0, MF_SEPARATOR, true, 0}),
+                         [](const ::testing::TestParamInfo<MenuHelpCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A user opening the option menu with the mouse: the bar shows the popup's help, then the item's,
 // and the two parts again once the menu is gone.
@@ -360,7 +370,8 @@ TEST_F(Commands, ChoosingFromTheMenuShowsPopupHelpThenTheItemsThenThePartsAgain)
     std::vector<std::string> texts;
     shown = &texts;
     barProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(statusBar, GWLP_WNDPROC));
-    SetWindowLongPtrA(statusBar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    SetWindowLongPtrA(statusBar, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
                           if (m == SB_SETTEXTA && LOBYTE(LOWORD(wp)) == 0 && lp)
                               shown->push_back(reinterpret_cast<const char*>(lp));
                           return CallWindowProcA(barProc, w, m, wp, lp);

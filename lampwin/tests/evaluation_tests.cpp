@@ -70,11 +70,13 @@ TEST(StatusTable, EarlierRowsWinOverSimultaneousConditions) {
         {"no cartridge before no paper", statusBits({{2, 23}, {2, 13}}), 12},
         {"toner low before drum end of life", statusBits({{2, 1}, {2, 7}}), 36},
         {"no paper before wrong size", statusBits({{2, 26}, {2, 23}}), 19},
-        {"W0 and W4 carry nothing", [] {
+        {"W0 and W4 carry nothing",
+         [] {
              hub::CurrentStatusRecord r;
              r.words[0] = r.words[4] = 0xFFFFFFFF;
              return r;
-         }(), 40},
+         }(),
+         40},
         {"reprint save failure alone", statusBits({{5, 8}}), 40},
     };
     for (const Case& c : cases) {
@@ -110,8 +112,8 @@ TEST(StatusEvaluation, NoPaperRegistersOnceReadsEachTimeAndEndsWhenOver) {
     EXPECT_EQ(state.previousStatus, 19u);
     EXPECT_EQ(state.status, 38u);
     EXPECT_EQ(state.detail, 0);
-    EXPECT_EQ(items.calls, (std::vector<std::string>{"register ErrNoPaper", "read ErrNoPaper", "read ErrNoPaper",
-                                                     "end ErrNoPaper"}));
+    EXPECT_EQ(items.calls, (std::vector<std::string>{"register ErrNoPaper", "read ErrNoPaper",
+                                                     "read ErrNoPaper", "end ErrNoPaper"}));
 }
 
 TEST(StatusEvaluation, CoverOpenWaitsAndPostsOnlyForANewRegistration) {
@@ -160,7 +162,8 @@ TEST(StatusEvaluation, PaperSourcesAreCountedInTheirOwnOrder) {
         WORD source;
         LONG detail;
     };
-    for (Case c : {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{2001, 4}, Case{4, 0}, Case{1001, 0}, Case{0, 0}}) {
+    for (Case c :
+         {Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{2001, 4}, Case{4, 0}, Case{1001, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.source);
         FakeItems items;
         items.hubErrNoPaper(c.source, 9);
@@ -189,8 +192,8 @@ TEST(StatusEvaluation, PowerSaveFollowsItsEndAndDropsTheOtherDetails) {
     lampwin::evaluateStatus(state, statusBits({{2, 6}}), items);
     EXPECT_EQ(state.status, 35u);
     EXPECT_EQ(state.detail, 0);
-    EXPECT_EQ(items.calls, (std::vector<std::string>{"register PowerSaveEnd", "post PowerSaveEnd", "end ErrNoPaper",
-                                                     "end WarmupRemains"}));
+    EXPECT_EQ(items.calls, (std::vector<std::string>{"register PowerSaveEnd", "post PowerSaveEnd",
+                                                     "end ErrNoPaper", "end WarmupRemains"}));
     EXPECT_TRUE(items.registered(hub::Item::PowerSaveEnd));
 }
 
@@ -217,8 +220,8 @@ TEST(StatusHelp, TopicsFollowStatusDetailAndToner) {
         {15, 1, false, ">sub2", 25501}, {15, 4, false, ">sub2", 25502}, {15, 2, false, ">sub2", 25503},
         {15, 3, false, ">sub1", 25416}, {15, 0, false, ">sub1", 25416}, {16, 1, false, ">sub2", 25601},
         {16, 2, false, ">sub2", 25602}, {16, 3, false, ">sub1", 25417}, {25, 0, true, ">sub1", 25428},
-        {25, 0, false, ">sub1", 25427}, {36, 0, true, ">sub1", 25442}, {36, 0, false, ">sub1", 25441},
-        {38, 0, true, ">sub1", 25443}, {40, 0, false, ">sub1", 25445},
+        {25, 0, false, ">sub1", 25427}, {36, 0, true, ">sub1", 25442},  {36, 0, false, ">sub1", 25441},
+        {38, 0, true, ">sub1", 25443},  {40, 0, false, ">sub1", 25445},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.status << "/" << c.detail << "/" << c.toner);

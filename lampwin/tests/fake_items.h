@@ -83,7 +83,9 @@ public:
         return hub::RecordView(zero);
     }
     void wait(DWORD ms) override { calls.push_back("wait " + std::to_string(ms)); }
-    void postItemMessage(hub::Item item) override { calls.push_back(std::string("post ") + hub::itemName(item)); }
+    void postItemMessage(hub::Item item) override {
+        calls.push_back(std::string("post ") + hub::itemName(item));
+    }
 
 private:
     std::set<hub::Item> registered_;

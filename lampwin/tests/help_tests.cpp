@@ -24,8 +24,9 @@ const char* const kOverlayClasses[] = {"TransToolBarClass", "TransJobClass", "Tr
 
 void writeModelText(const char* value, const char* text) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kModelKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, kModelKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExA(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), lstrlenA(text) + 1);
     RegCloseKey(key);
 }
@@ -157,7 +158,8 @@ TEST_F(HelpWindow, HelpModeCoversTheControlsAndGivesThePanesTheHelpCursor) {
     // The overlays travel with the window.
     RECT before{};
     GetWindowRect(main, &before);
-    SetWindowPos(main, nullptr, before.left + 40, before.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(main, nullptr, before.left + 40, before.top + 30, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pumpAwhile(20);
     RECT over{}, under{};
     GetWindowRect(overlay("TransStBarClass"), &over);
@@ -177,7 +179,8 @@ TEST_F(HelpWindow, EachPlaceOpensItsPopupAndEndsHelpMode) {
     };
     auto button = [this](UINT command) {
         return [this, command] {
-            return centre(buttonRect(static_cast<int>(SendMessageA(toolbar(), TB_COMMANDTOINDEX, command, 0))));
+            return centre(
+                buttonRect(static_cast<int>(SendMessageA(toolbar(), TB_COMMANDTOINDEX, command, 0))));
         };
     };
     auto fixed = [](LONG x, LONG y) { return [x, y] { return POINT{x, y}; }; };
@@ -231,7 +234,8 @@ TEST_F(HelpWindow, EachPlaceOpensItsPopupAndEndsHelpMode) {
 TEST_F(HelpWindow, MessageFrameClickOpensTheVisualPanesPopup) {
     openWithHelpFile();
     ASSERT_EQ(stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(1)), 0);
-    HWND frame = automation::findDescendant(visualPane(), byClass(std::string("MsgFrameClass") + "ZOK Quillmark 450"));
+    HWND frame =
+        automation::findDescendant(visualPane(), byClass(std::string("MsgFrameClass") + "ZOK Quillmark 450"));
     ASSERT_TRUE(pumpUntil([&] { return frame && IsWindowVisible(frame); }));
     enterHelpMode();
     EXPECT_NE(classCursor(frame), LoadCursorA(nullptr, IDC_ARROW));
@@ -336,12 +340,11 @@ TEST_F(HelpWindow, StatusHelpGoesToTheStatusContextAndWindow) {
     const std::string sub1 = std::string(kHelpFile) + ">sub1", sub2 = std::string(kHelpFile) + ">sub2";
     const Case cases[] = {
         {"ready", [] {}, sub1, rows[38].helpContext},
-        {"jam in the body",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(1)); }, sub2, 25501},
-        {"jam in the duplex unit",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(4)); }, sub2, 25502},
-        {"jam at two places",
-         [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(3)); }, sub1, rows[15].helpContext},
+        {"jam in the body", [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(1)); }, sub2, 25501},
+        {"jam in the duplex unit", [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(4)); }, sub2,
+         25502},
+        {"jam at two places", [] { stathub::sim::setCondition(kPrinter, "paper-jam", jamAt(3)); }, sub1,
+         rows[15].helpContext},
         {"duplex cover open",
          [] {
              stathub::sim::clearCondition(kPrinter, "paper-jam");

@@ -41,7 +41,8 @@ TEST(JobCommands, StatesByJobStatusAuthorityAndServer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        lampwin::JobCommandStates s = lampwin::jobCommandStates(c.job, c.own, c.jobStatus, c.authority, c.platform);
+        lampwin::JobCommandStates s =
+            lampwin::jobCommandStates(c.job, c.own, c.jobStatus, c.authority, c.platform);
         EXPECT_EQ(s.pause, c.pause);
         EXPECT_EQ(s.resume, c.resume);
         EXPECT_EQ(s.cancel, c.cancel);
@@ -71,7 +72,8 @@ TEST(JobCommands, OwnerIsTheUserWithAsciiLettersFoldedOnly) {
         {"\xC0\xDB\xB3", "\xC0\xDB\xB3", true},
         {"\xC0\xDB\xB3", "\xC0\xDB\xB4", false},
     };
-    for (const Owner& o : owners) EXPECT_EQ(lampwin::isUsersDocument(o.owner, o.user), o.own) << o.owner << " / " << o.user;
+    for (const Owner& o : owners)
+        EXPECT_EQ(lampwin::isUsersDocument(o.owner, o.user), o.own) << o.owner << " / " << o.user;
 }
 
 }  // namespace

@@ -207,7 +207,8 @@ std::string itemText(HWND list, int item, int column) {
 std::string rows(HWND list) {
     std::string out;
     int n = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) out += itemText(list, i, 0) + "," + itemText(list, i, 1) + "," + itemText(list, i, 2) + ";";
+    for (int i = 0; i < n; ++i)
+        out += itemText(list, i, 0) + "," + itemText(list, i, 1) + "," + itemText(list, i, 2) + ";";
     return out;
 }
 
@@ -220,7 +221,7 @@ TEST_F(Jobs, ThePrintingListRelabelsItsRowsWhenThePrintingDocumentChanges) {
     run(1000);
     run(1000);
     ASSERT_EQ(hub::decodeDocumentQueue(hub::RecordView(sim::readItem(kPrinter, "PrinterQueue")->data(),
-                                                      sim::readItem(kPrinter, "PrinterQueue")->size()))
+                                                       sim::readItem(kPrinter, "PrinterQueue")->size()))
                   .entries.size(),
               2u);
     std::string caption, before, relabelled, rebuilt, columns, expectedColumns;
@@ -242,13 +243,14 @@ TEST_F(Jobs, ThePrintingListRelabelsItsRowsWhenThePrintingDocumentChanges) {
         }
         int w = client.right;
         columns += "of " + std::to_string(w);
-        expectedColumns = "ﾄﾞｷｭﾒﾝﾄ名:" + std::to_string(w / 2) + " 状態:" + std::to_string(w / 6) + " 所有者:" +
-                          std::to_string(w - w / 2 - w / 6) + " of " + std::to_string(w);
+        expectedColumns = "ﾄﾞｷｭﾒﾝﾄ名:" + std::to_string(w / 2) + " 状態:" + std::to_string(w / 6) +
+                          " 所有者:" + std::to_string(w - w / 2 - w / 6) + " of " + std::to_string(w);
         before = rows(list);
         // a.doc is printed; the queue's own message is held back, so only the printing
         // document's change reaches the list.
         UINT queueMessage = WM_USER + 10;
-        int filter = automation::addMessageFilter([&](MSG* m) { return m->hwnd == main && m->message == queueMessage; });
+        int filter = automation::addMessageFilter(
+            [&](MSG* m) { return m->hwnd == main && m->message == queueMessage; });
         automation::MessageRecorder recorder({list});
         automation::advance(2000);
         sim::tick();
@@ -259,7 +261,9 @@ TEST_F(Jobs, ThePrintingListRelabelsItsRowsWhenThePrintingDocumentChanges) {
         relabelled = rows(list);
         inserted = 0;
         for (const automation::Recorded& m : recorder.messages())
-            if (m.message == LVM_INSERTITEMA || m.message == LVM_DELETEALLITEMS || m.message == LVM_DELETEITEM) ++inserted;
+            if (m.message == LVM_INSERTITEMA || m.message == LVM_DELETEALLITEMS ||
+                m.message == LVM_DELETEITEM)
+                ++inserted;
         automation::removeMessageFilter(filter);
         // The queue's change rebuilds the rows.
         PostMessageA(main, queueMessage, 0, 0);

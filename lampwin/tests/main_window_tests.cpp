@@ -28,7 +28,8 @@ std::optional<DWORD> readDword(const char* keyName, const char* value) {
 
 void writeDword(const char* value, DWORD data) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
     RegCloseKey(key);
@@ -68,8 +69,8 @@ bool sameRect(const RECT& a, const RECT& b) {
 }
 
 std::string show(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + ")";
 }
 
 class FrameWindow : public Plugin {
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"NoneNewer", 0, WindowsVersion::WindowsNT40, 0, -1, -1, 44, false},
                       LayoutCase{"NoneOld", 0, WindowsVersion::WindowsNT351, 0, -1, -1, 44, false},
                       LayoutCase{"ToolbarAndJobArea", 5, WindowsVersion::WindowsNT40, 26, -1, 70, 188, false},
-                      LayoutCase{"VisualAndStatusBarOld", 10, WindowsVersion::WindowsNT351, 0, 44, -1, 196, true},
+                      LayoutCase{"VisualAndStatusBarOld", 10, WindowsVersion::WindowsNT351, 0, 44, -1, 196,
+                                 true},
                       LayoutCase{"JobAreaOnly", 4, WindowsVersion::Windows98, 0, -1, 44, 162, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
@@ -211,8 +213,8 @@ TEST_F(FrameWindow, FirstStartWritesEveryDefaultAndTheCentredPosition) {
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_READ, &key), ERROR_SUCCESS);
     char cls[32] = {};
     DWORD clsSize = sizeof cls;
-    EXPECT_EQ(RegQueryInfoKeyA(key, cls, &clsSize, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr),
+    EXPECT_EQ(RegQueryInfoKeyA(key, cls, &clsSize, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_STREQ(cls, "REG_DWORD");
     RegCloseKey(key);
@@ -265,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Corners, FramePosition,
                                            PositionCase{"YAboveTheScreen", 100, -19, false},
                                            PositionCase{"YJustOnTheScreen", 100, -18, true},
                                            PositionCase{"YBelowTheScreen", 100, 768 - 19, false}),
-                         [](const ::testing::TestParamInfo<PositionCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PositionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FrameWindow, MissingYCentresTheWindow) {
     start();

@@ -99,7 +99,8 @@ TEST(SoundRules, EachSoundBySettingWordsAndQueues) {
     EXPECT_TRUE(lampwin::statusSoundPlays(withSound(input(1, 8, kError, 1, 1), 2)));
     EXPECT_FALSE(lampwin::statusSoundPlays(withSound(input(1, 8, kNormal, 1, 1), 2)));
     EXPECT_FALSE(lampwin::statusSoundPlays(withSound(input(1, 8, kError, 1, 1), 4)));
-    EXPECT_FALSE(lampwin::statusSoundPlays(withSound(input(1, 8, kError, 1, 0), 1))) << "others not asked for";
+    EXPECT_FALSE(lampwin::statusSoundPlays(withSound(input(1, 8, kError, 1, 0), 1)))
+        << "others not asked for";
     EXPECT_TRUE(lampwin::statusSoundPlays(withSound(input(1, 4, kError, 1, 0), 1)));
     EXPECT_FALSE(lampwin::statusSoundPlays(withSound(input(1, 4, kNormal, 1, 0), 1)));
     EXPECT_TRUE(lampwin::statusSoundPlays(withSound(input(1, 1, kNormal, 1, 0), 1)));

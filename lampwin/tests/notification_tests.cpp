@@ -27,8 +27,9 @@ constexpr const char* kOtherUser = "hanako";
 
 void writeDword(const char* keyName, const char* value, DWORD data) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     RegSetValueExA(key, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
     RegCloseKey(key);
 }
@@ -61,8 +62,8 @@ protected:
         load(STATHUB_LIBRARY);
         addPrinter();
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr,
-                                  0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                                  nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExA(key, "WAV", 0, REG_SZ, reinterpret_cast<const BYTE*>(kSoundFolder),
                        DWORD(std::strlen(kSoundFolder) + 1));
@@ -103,7 +104,8 @@ protected:
         std::vector<std::string> names;
         for (const inkw::effects::Effect& e : inkw::effects::read("sndPlaySoundA")) {
             std::string prefix = std::string(kSoundFolder) + "\\";
-            names.push_back(e.target.rfind(prefix, 0) == 0 ? e.target.substr(prefix.size()) : "(elsewhere) " + e.target);
+            names.push_back(e.target.rfind(prefix, 0) == 0 ? e.target.substr(prefix.size())
+                                                           : "(elsewhere) " + e.target);
         }
         return names;
     }
@@ -176,9 +178,12 @@ TEST_P(NotificationsJam, ClosedDuringAJamItStaysClosedUnlessTheWordsBringItBack)
     EXPECT_EQ(destroy(main), 0);
 }
 INSTANTIATE_TEST_SUITE_P(Words, NotificationsJam,
-                         ::testing::Values(JamCase{"NoPrintingBits", 0, false}, JamCase{"BackOnErrors", 4, true},
+                         ::testing::Values(JamCase{"NoPrintingBits", 0, false},
+                                           JamCase{"BackOnErrors", 4, true},
                                            JamCase{"MinimizedWithErrorsToTheFront", 0x10002, true}),
-                         [](const ::testing::TestParamInfo<JamCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<JamCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Errors of any documents pop the window up when "PopUpConditionEx" does not keep them out; it
 // closes itself when the error is over, and the next error shows it again.
@@ -192,7 +197,8 @@ TEST_F(Notifications, TheWindowClosesItselfWhenTheErrorIsOver) {
     clear("paper-jam");
     EXPECT_TRUE(pumpUntil([&] { return !shown(); })) << "closed by itself";
     set("offline");
-    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); })) << "an automatic close leaves no closed-by-user mark";
+    EXPECT_TRUE(pumpUntil([&] { return shownRestored(); }))
+        << "an automatic close leaves no closed-by-user mark";
     EXPECT_EQ(destroy(main), 0);
 }
 
@@ -288,7 +294,8 @@ TEST_F(Notifications, ARenameMovesTheSettingsAndAnEmptyNameMovesNothing) {
     ASSERT_EQ(sim::renamePrinter(kPrinter, "Office 450 3F"), 0);
     EXPECT_TRUE(pumpUntil([&] { return title(main) == "Inkwarden PSW - Office 450 3F"; })) << title(main);
     EXPECT_FALSE(keyExists("Software\\ZOK\\Inkwarden\\Office 450 2F")) << "nothing left under the old name";
-    for (const char* value : {"DisplayWindowArea", "SoundCondition", "AlwaysOnTop", "Animation", "WindowPosX", "WindowPosY"})
+    for (const char* value :
+         {"DisplayWindowArea", "SoundCondition", "AlwaysOnTop", "Animation", "WindowPosX", "WindowPosY"})
         EXPECT_TRUE(readDword(renamedKey, value).has_value()) << value;
     EXPECT_EQ(readDword(renamedKey, "DisplayWindowArea"), 15u);
 
@@ -321,7 +328,8 @@ TEST_F(Notifications, TheSettingsDialogTakesItsChangesOnOkAndNothingOnCancel) {
     int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
         caption = inkw_test::u8(inkw::automation::windowText(dialog));
         LRESULT button = SendMessageA(toolbar, TB_GETSTATE, 116, 0);
-        pressedWhileOpen = (button & TBSTATE_CHECKED) && (GetMenuState(GetMenu(main), 116, MF_BYCOMMAND) & MF_GRAYED);
+        pressedWhileOpen =
+            (button & TBSTATE_CHECKED) && (GetMenuState(GetMenu(main), 116, MF_BYCOMMAND) & MF_GRAYED);
         for (int id = 502; id <= 511; ++id)
             if (IsDlgButtonChecked(dialog, id) == BST_CHECKED) checksShown |= 1u << (id - 502);
         radiosEnabled = IsWindowEnabled(GetDlgItem(dialog, 507)) != FALSE;
@@ -347,7 +355,8 @@ TEST_F(Notifications, TheSettingsDialogTakesItsChangesOnOkAndNothingOnCancel) {
     visual.cls = std::string("BMPClass ") + kPrinter;
     EXPECT_FALSE(IsWindowVisible(inkw::automation::findDescendant(main, visual))) << "laid out again";
     EXPECT_TRUE(GetWindowLongA(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, 116, 0) & (TBSTATE_ENABLED | TBSTATE_CHECKED), TBSTATE_ENABLED);
+    EXPECT_EQ(SendMessageA(toolbar, TB_GETSTATE, 116, 0) & (TBSTATE_ENABLED | TBSTATE_CHECKED),
+              TBSTATE_ENABLED);
     EXPECT_FALSE(GetMenuState(GetMenu(main), 116, MF_BYCOMMAND) & MF_GRAYED);
 
     // Cancel keeps everything as it was.

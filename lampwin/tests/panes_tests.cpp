@@ -23,8 +23,8 @@ using inkw_test::u8;
 const std::string kFace = cp932("ＭＳ Ｐゴシック");
 
 std::string rectText(const RECT& r) {
-    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + ")";
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + ")";
 }
 
 // The first operation of a window's display list that meets a condition.
@@ -111,11 +111,19 @@ TEST_F(PanesWindow, TheMessageFrameShowsTheAdviceInTheBalloonOfTheStatusKind) {
         int left;
     } cases[] = {
         {"no-paper", hopper2A4, "用紙がありません", "ﾎｯﾊﾟ2にA4用紙を補給してください。", 16241, 155},
-        {"net-offline", {}, "ﾈｯﾄﾜｰｸﾌﾟﾘﾝﾀはｵﾌﾗｲﾝ作業中です", "ﾌﾟﾘﾝﾀのﾈｯﾄﾜｰｸ接続を確認したあと、ｵﾌﾗｲﾝ作業を解除してください。",
-         16242, 150},
-        {"paused", {}, "ﾌﾟﾘﾝﾀは一時停止中です",
-         "ﾌﾟﾘﾝﾀﾌｫﾙﾀﾞでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してください。",
-         16243, 150},
+        {"net-offline",
+         {},
+         "ﾈｯﾄﾜｰｸﾌﾟﾘﾝﾀはｵﾌﾗｲﾝ作業中です",
+         "ﾌﾟﾘﾝﾀのﾈｯﾄﾜｰｸ接続を確認したあと、ｵﾌﾗｲﾝ作業を解除してください。",
+         16242,
+         150},
+        {"paused",
+         {},
+         "ﾌﾟﾘﾝﾀは一時停止中です",
+         "ﾌﾟﾘﾝﾀﾌｫﾙﾀﾞでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してくださ"
+         "い。",
+         16243,
+         150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -246,8 +254,9 @@ TEST_F(PanesWindow, TheStatusIconBlinksThroughFourPicturesWhileThePrinterNeedsAt
 TEST_F(PanesWindow, WithAnimationsOffTheErrorIconKeepsItsFirstPicture) {
     HKEY key = nullptr;
     std::string name = std::string("Software\\ZOK\\Inkwarden\\") + kPrinter + "\\PSW";
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     DWORD off = 0;
     RegSetValueExA(key, "Animation", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&off), sizeof off);
     RegCloseKey(key);
@@ -354,8 +363,8 @@ TEST_F(PanesWindow, TheVisualPaneDrawsTheBackgroundOfHowThePrinterIsReached) {
 // The help button draws its picture, pressed or not, and opens the help of the current status.
 TEST_F(PanesWindow, TheHelpButtonOpensTheHelpOfTheShownStatus) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     const char help[] = "C:\\INKWARDEN\\PSW450.HLP";
     RegSetValueExA(key, "PSWHLP", 0, REG_SZ, reinterpret_cast<const BYTE*>(help), sizeof help);
@@ -375,9 +384,12 @@ TEST_F(PanesWindow, TheHelpButtonOpensTheHelpOfTheShownStatus) {
     EXPECT_TRUE(EqualRect(&place, &expected)) << rectText(place);
     auto pictureOf = [&](int resource) {
         return pumpUntil([&] {
-            return findOp(button, [&](const Op& op) {
-                       return op.kind == OpKind::Bitmap && op.resource == resource && op.mode == BlendMode::Opaque;
-                   }).has_value();
+            return findOp(button,
+                          [&](const Op& op) {
+                              return op.kind == OpKind::Bitmap && op.resource == resource &&
+                                     op.mode == BlendMode::Opaque;
+                          })
+                .has_value();
         });
     };
     EXPECT_TRUE(pictureOf(16231)) << inkw::display::displayListJson(button);
@@ -444,7 +456,8 @@ TEST_F(PanesWindow, TheJobAreaPlacesItsControlsInTwoColumnsWithALineBetween) {
     ASSERT_TRUE(font && GetObjectA(font, sizeof lf, &lf));
     EXPECT_EQ(lf.lfHeight, 14);
     EXPECT_EQ(std::string(lf.lfFaceName), kFace);
-    for (int field : {603, 605, 607, 612, 614}) EXPECT_TRUE(GetWindowLongA(GetDlgItem(jobArea, field), GWL_STYLE) & ES_READONLY);
+    for (int field : {603, 605, 607, 612, 614})
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(jobArea, field), GWL_STYLE) & ES_READONLY);
 
     // The line: the button face's shadow, then its highlight, down the whole height.
     HWND separator = GetDlgItem(jobArea, 616);
@@ -465,8 +478,8 @@ TEST_F(PanesWindow, TheJobAreaPlacesItsControlsInTwoColumnsWithALineBetween) {
     EXPECT_EQ(lines[1].to.y, 116);
     // The background is the button face.
     HDC dc = GetDC(jobArea);
-    auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(jobArea, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(jobArea)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(jobArea, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(jobArea)));
     ReleaseDC(jobArea, dc);
     EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -501,8 +514,11 @@ std::string drawnText(HWND window) {
     std::string s;
     for (const Op& op : inkw::display::displayList(window)) {
         if (op.kind != OpKind::Bitmap) continue;
-        s += std::to_string(op.resource) + "@" + std::to_string(op.rect.left) + "," + std::to_string(op.rect.top) +
-             (op.mode == BlendMode::Transparent ? "t " : op.mode == BlendMode::Opaque ? " " : "? ");
+        s += std::to_string(op.resource) + "@" + std::to_string(op.rect.left) + "," +
+             std::to_string(op.rect.top) +
+             (op.mode == BlendMode::Transparent ? "t "
+              : op.mode == BlendMode::Opaque    ? " "
+                                                : "? ");
     }
     return s;
 }
@@ -514,8 +530,9 @@ TEST_F(PanesWindow, TheVisualPaneDrawsThePrinterItsPaperAndItsTrouble) {
     HWND visual = visualPane();
     ASSERT_TRUE(visual);
     // One standard hopper, full, and paper in the tray: view 1, thirty pixels down.
-    EXPECT_TRUE(pumpUntil([&] { return drawnText(visual) == "15001@0,0 6001@0,30t 6004@55,90t 6011@5,117t "; }))
-        << drawnText(visual);
+    EXPECT_TRUE(pumpUntil([&] {
+        return drawnText(visual) == "15001@0,0 6001@0,30t 6004@55,90t 6011@5,117t ";
+    })) << drawnText(visual);
     remember("no-paper");
     stathub::sim::ConditionDetail hopper1;
     hopper1.source = 1;

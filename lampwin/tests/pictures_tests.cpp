@@ -41,10 +41,10 @@ TEST(PicturesBitmaps, EveryBitmapLoadsAtItsSize) {
         UINT id;
         LONG width, height;
     } cases[] = {
-        {16302, 128, 16},                                     // toolbar strip, eight images
+        {16302, 128, 16},                                         // toolbar strip, eight images
         {16241, 200, 100}, {16242, 200, 100}, {16243, 200, 100},  // balloons
-        {16231, 14, 14}, {16232, 14, 14},                     // help button up and pressed
-        {15001, 450, 150}, {15002, 450, 150},                 // visual pane backgrounds
+        {16231, 14, 14},   {16232, 14, 14},                       // help button up and pressed
+        {15001, 450, 150}, {15002, 450, 150},                     // visual pane backgrounds
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -115,9 +115,10 @@ TEST(PicturesIcons, EveryIconHasItsLargeAndSmallImage) {
     for (UINT id : {4031u, 4041u, 4042u, 4043u, 4044u, 4051u, 4052u, 4053u, 4054u}) {
         SCOPED_TRACE(id);
         for (Size s : {Size{32, true}, Size{32, false}, Size{16, false}}) {
-            HICON icon = s.defaultSize ? LoadIconA(self(), MAKEINTRESOURCEA(id))
-                                       : static_cast<HICON>(LoadImageA(self(), MAKEINTRESOURCEA(id), IMAGE_ICON, s.cx,
-                                                                       s.cx, 0));
+            HICON icon =
+                s.defaultSize
+                    ? LoadIconA(self(), MAKEINTRESOURCEA(id))
+                    : static_cast<HICON>(LoadImageA(self(), MAKEINTRESOURCEA(id), IMAGE_ICON, s.cx, s.cx, 0));
             ASSERT_NE(icon, nullptr) << s.cx;
             ICONINFO info{};
             ASSERT_TRUE(GetIconInfo(icon, &info));
@@ -194,7 +195,8 @@ LRESULT CALLBACK paneProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, b);
         if (keyed)
-            TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight, RGB(255, 0, 255));
+            TransparentBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, bm.bmWidth, bm.bmHeight,
+                           RGB(255, 0, 255));
         else
             BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
         SelectObject(mem, old);
@@ -221,8 +223,8 @@ TEST_F(PicturesOnScreen, AComposedPaneShowsThePicturesWithTheKeyColourLeftOut) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "PicturesPane";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND w = CreateWindowExA(0, "PicturesPane", "", WS_POPUP | WS_VISIBLE, 0, 0, 460, 192, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND w = CreateWindowExA(0, "PicturesPane", "", WS_POPUP | WS_VISIBLE, 0, 0, 460, 192, nullptr, nullptr,
+                             nullptr, nullptr);
     ASSERT_NE(w, nullptr);
     UpdateWindow(w);
     auto img = inkw::display::capture(w);
@@ -244,8 +246,10 @@ TEST_F(PicturesOnScreen, AComposedPaneShowsThePicturesWithTheKeyColourLeftOut) {
     // The display list names every picture by its number.
     std::vector<int> named;
     for (const auto& op : inkw::display::displayList(w))
-        if (op.kind == inkw::display::OpKind::Bitmap || op.kind == inkw::display::OpKind::Icon) named.push_back(op.resource);
-    EXPECT_EQ(named, (std::vector<int>{15002, 16242, 16231, 16302, 4031, 4041, 4042, 4043, 4044, 4051, 4052, 4053, 4054}));
+        if (op.kind == inkw::display::OpKind::Bitmap || op.kind == inkw::display::OpKind::Icon)
+            named.push_back(op.resource);
+    EXPECT_EQ(named, (std::vector<int>{15002, 16242, 16231, 16302, 4031, 4041, 4042, 4043, 4044, 4051, 4052,
+                                       4053, 4054}));
     // A copy for a person to look at.
     EXPECT_TRUE(inkw::display::writeSnapshot(w, ::testing::TempDir() + "lampwin_pictures_pane.png"));
     DestroyWindow(w);

@@ -48,7 +48,8 @@ protected:
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "PluginTestHost";
         RegisterClassA(&wc);
-        parent = CreateWindowExA(0, "PluginTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        parent = CreateWindowExA(0, "PluginTestHost", "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                 nullptr, nullptr);
         ASSERT_TRUE(parent);
     }
     // A printer of the spooler, as the installation adds it, and the same printer simulated.
@@ -73,8 +74,12 @@ protected:
     }
     static int topLevelWindows() {
         int n = 0;
-        EnumWindows([](HWND, LPARAM count) -> BOOL { ++*reinterpret_cast<int*>(count); return TRUE; },
-                    reinterpret_cast<LPARAM>(&n));
+        EnumWindows(
+            [](HWND, LPARAM count) -> BOOL {
+                ++*reinterpret_cast<int*>(count);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
         return n;
     }
     // Dispatches what arrives until the condition holds or a second of real time has passed.

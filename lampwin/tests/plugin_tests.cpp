@@ -10,9 +10,9 @@
 
 namespace {
 
-using lampwin_test::Plugin;
-using lampwin_test::kPrinter;
 using lampwin_test::InitializeProc;
+using lampwin_test::kPrinter;
+using lampwin_test::Plugin;
 
 TEST_F(Plugin, MissingArgumentsReturnOneAndCreateNothing) {
     load(FAKE_HUB_FULL);
@@ -53,10 +53,13 @@ TEST_P(PluginHub, InitializeReturnsTheCodeOfLoadingTheHub) {
     EXPECT_EQ(quit.wParam, 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Hubs, PluginHub,
-                         ::testing::Values(HubCase{"NoLibrary", "", 1}, HubCase{"NoUpdatePrinterStatus", FAKE_HUB_PARTIAL, 8},
+                         ::testing::Values(HubCase{"NoLibrary", "", 1},
+                                           HubCase{"NoUpdatePrinterStatus", FAKE_HUB_PARTIAL, 8},
                                            HubCase{"Full", FAKE_HUB_FULL, 0},
                                            HubCase{"PrinterTheHubDoesNotKnow", STATHUB_LIBRARY, 16}),
-                         [](const ::testing::TestParamInfo<HubCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HubCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // With the library's trace channel switched on, each failing step hands over its line.
 TEST_F(Plugin, FailingStepsTraceTheirDiagnosticLines) {
@@ -99,11 +102,27 @@ TEST_F(Plugin, WindowIsHiddenRetitledWithTheHubsNameAndCarriesMenuAndAccelerator
         bool grayed;
     };
     const Label labels[] = {
-        {111, "一時停止(\x1EP\x1Fｲ)", false},        {112, "印刷再開(\x1ER\x1Fｻ)", false},
-        {113, "印刷中止(\x1E" "C\x1Fﾁ)", false},      {114, "ﾘﾌﾟﾘﾝﾄ機能(\x1E" "E\x1Fｲ)...", true},
-        {115, "ﾌﾟﾘﾝﾀの構成情報(\x1E" "C\x1Fｺ)...", false}, {116, "通知形式(\x1EN\x1Fﾂ)...", false},
-        {117, "ｳｫｰﾑｱｯﾌﾟ開始(\x1EW\x1Fﾃ)", true},     {141, "目次(\x1EH\x1Fﾓ)...", false},
-        {142, "ﾊﾞｰｼﾞｮﾝ情報(\x1E" "A\x1Fｼ)...", false},
+        {111, "一時停止(\x1EP\x1Fｲ)", false},
+        {112, "印刷再開(\x1ER\x1Fｻ)", false},
+        {113,
+         "印刷中止(\x1E"
+         "C\x1Fﾁ)",
+         false},
+        {114,
+         "ﾘﾌﾟﾘﾝﾄ機能(\x1E"
+         "E\x1Fｲ)...",
+         true},
+        {115,
+         "ﾌﾟﾘﾝﾀの構成情報(\x1E"
+         "C\x1Fｺ)...",
+         false},
+        {116, "通知形式(\x1EN\x1Fﾂ)...", false},
+        {117, "ｳｫｰﾑｱｯﾌﾟ開始(\x1EW\x1Fﾃ)", true},
+        {141, "目次(\x1EH\x1Fﾓ)...", false},
+        {142,
+         "ﾊﾞｰｼﾞｮﾝ情報(\x1E"
+         "A\x1Fｼ)...",
+         false},
     };
     for (const Label& l : labels) {
         char text[128] = {};
@@ -142,8 +161,10 @@ TEST_F(Plugin, InitializeMakesTheLibrarysFolderCurrent) {
     outside = outside.substr(0, outside.find_last_of('/'));
 
     auto currentAfterInit = [&](HMODULE library) {
-        auto initializeIt = reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
-        auto destroyIt = reinterpret_cast<lampwin_test::DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
+        auto initializeIt =
+            reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"));
+        auto destroyIt =
+            reinterpret_cast<lampwin_test::DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
         SetCurrentDirectoryA(system);
         SetCurrentDirectoryA("..");
         std::string name = kPrinter;
@@ -159,7 +180,8 @@ TEST_F(Plugin, InitializeMakesTheLibrarysFolderCurrent) {
     HMODULE copy = LoadLibraryA(inside.c_str());
     ASSERT_TRUE(copy) << GetLastError();
     std::string current = currentAfterInit(copy);
-    EXPECT_EQ(lstrcmpiA(current.c_str(), system), 0) << current << " (DOS names match without regard to case)";
+    EXPECT_EQ(lstrcmpiA(current.c_str(), system), 0)
+        << current << " (DOS names match without regard to case)";
 }
 
 TEST_F(Plugin, AUserWithoutTheRightToUseTheWindowIsShownTheAuthorityMessage) {
@@ -339,7 +361,8 @@ TEST_F(Plugin, NoPaperOnHopperTwoAndRefilledMovesTheShownStatusAndItsDetailRegis
     ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
     EXPECT_TRUE(shows(info, noPaper)) << inkw_test::u8(paneTexts(main, info));
     EXPECT_TRUE(shows(frame, advice)) << inkw_test::u8(paneTexts(main, frame));
-    EXPECT_TRUE(pumpUntil([] { return registrations() == 3; })) << registrations() << ": \"ErrNoPaper\" joins";
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 3; }))
+        << registrations() << ": \"ErrNoPaper\" joins";
     EXPECT_EQ(paneTexts(main, info).find(ready), std::string::npos);
 
     // Another empty source and size: the advice follows.
@@ -353,7 +376,8 @@ TEST_F(Plugin, NoPaperOnHopperTwoAndRefilledMovesTheShownStatusAndItsDetailRegis
 
     ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
     EXPECT_TRUE(shows(info, ready)) << inkw_test::u8(paneTexts(main, info));
-    EXPECT_TRUE(pumpUntil([] { return registrations() == 2; })) << registrations() << ": \"ErrNoPaper\" ended";
+    EXPECT_TRUE(pumpUntil([] { return registrations() == 2; }))
+        << registrations() << ": \"ErrNoPaper\" ended";
     EXPECT_EQ(paneTexts(main, info).find(noPaper), std::string::npos);
     EXPECT_EQ(destroy(main), 0);
 }
@@ -364,11 +388,12 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
     ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, LAMPHOST_PROGRAM, &error)) << error;
     addPrinter();
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     std::string library = LAMPWIN_LIBRARY;
-    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                   DWORD(library.size() + 1));
     RegCloseKey(key);
 
     char system[MAX_PATH] = {};
@@ -378,8 +403,8 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                               nullptr, &si, &pi));
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                               nullptr, nullptr, &si, &pi));
     CloseHandle(pi.hThread);
 
     // Each step waits for what the host process does (start, load the plug-in, register with the
@@ -397,7 +422,8 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
     EXPECT_TRUE(waitFor([&] { return window && IsWindowVisible(window); })) << "the host displays it";
     EXPECT_TRUE(waitFor([] { return registrations() == 2; })) << registrations();
     DWORD code = 0;
-    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code) && code == STILL_ACTIVE) << "initialisation returned 0";
+    EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code) && code == STILL_ACTIVE)
+        << "initialisation returned 0";
 
     stathub::sim::ConditionDetail detail;
     detail.source = 2;
@@ -419,11 +445,12 @@ TEST_F(Plugin, InTheHostAltRAndAltTOpenTheLists) {
     ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, LAMPHOST_PROGRAM, &error)) << error;
     addPrinter();
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     std::string library = LAMPWIN_LIBRARY;
-    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegSetValueExA(key, "PSW", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                   DWORD(library.size() + 1));
     RegCloseKey(key);
 
     char system[MAX_PATH] = {};
@@ -433,8 +460,8 @@ TEST_F(Plugin, InTheHostAltRAndAltTOpenTheLists) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                               nullptr, &si, &pi));
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                               nullptr, nullptr, &si, &pi));
     CloseHandle(pi.hThread);
     struct Ender {
         HANDLE process;
@@ -446,12 +473,14 @@ TEST_F(Plugin, InTheHostAltRAndAltTOpenTheLists) {
     } ender{pi.hProcess};
 
     auto waitFor = [](auto condition) {
-        for (int i = 0; i < 1000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return condition();
     };
     std::string title = std::string("Inkwarden PSW - ") + kPrinter;
     HWND window = nullptr;
-    EXPECT_TRUE(waitFor([&] { return (window = FindWindowA(nullptr, title.c_str())) && IsWindowVisible(window); }));
+    EXPECT_TRUE(
+        waitFor([&] { return (window = FindWindowA(nullptr, title.c_str())) && IsWindowVisible(window); }));
     const std::string printingList = inkw_test::cp932("印刷詳細"), sendingList = inkw_test::cp932("送信詳細");
     auto opened = [&](const std::string& caption) {
         HWND dialog = nullptr;

@@ -71,8 +71,8 @@ TEST(TableStatusItems, NoPaperThenReadyThroughTheItemTable) {
     EXPECT_EQ(state.status, 38u);
     EXPECT_FALSE(table.isRegistered(hub::Item::ErrNoPaper));
     EXPECT_FALSE(table.isRegistered(hub::Item::ErrCoverOpen));
-    EXPECT_EQ(script.log, (std::vector<std::string>{"notify ErrNoPaper WM_USER+3", "notify ErrCoverOpen WM_USER+15",
-                                                     "kill 7", "kill 7"}));
+    EXPECT_EQ(script.log, (std::vector<std::string>{"notify ErrNoPaper WM_USER+3",
+                                                    "notify ErrCoverOpen WM_USER+15", "kill 7", "kill 7"}));
     EXPECT_EQ(effects, (std::vector<std::string>{"wait 100", "post ErrCoverOpen"}));
     g_hub = nullptr;
 }

@@ -14,7 +14,6 @@ using lampwin_test::FakeItems;
 
 namespace {
 
-
 lampwin::ModuleStrings strings() { return lampwin::ModuleStrings(GetModuleHandleA(nullptr)); }
 
 struct AdviceCase {
@@ -53,11 +52,13 @@ TEST(AdviceTexts, PaperFragmentsByWhatIsKnown) {
         {"20 size only", 20, 0, paper(1001, 91), "封筒用紙を入れ替えてください。"},
         {"20 neither", 20, 0, paper(9, 9999), "正しい用紙に入れ替えてください。"},
         {"21 both", 21, 0, paper(3, 8),
-         "用紙が重なって印刷された可能性があります。 ﾎｯﾊﾟ3にA3用紙が入っているかを確認し、もう一度印刷してください。"},
+         "用紙が重なって印刷された可能性があります。 "
+         "ﾎｯﾊﾟ3にA3用紙が入っているかを確認し、もう一度印刷してください。"},
         {"21 source only", 21, 0, paper(1, 0),
          "用紙が重なって印刷された可能性があります。 ﾎｯﾊﾟ1の用紙ｻｲｽﾞを確認し、もう一度印刷してください。"},
         {"21 size only", 21, 0, paper(0, 1),
-         "用紙が重なって印刷された可能性があります。 ﾚﾀｰ用紙が入っているかを確認し、もう一度印刷してください。"},
+         "用紙が重なって印刷された可能性があります。 "
+         "ﾚﾀｰ用紙が入っているかを確認し、もう一度印刷してください。"},
         {"21 neither", 21, 0, paper(0, 0),
          "用紙が重なって印刷された可能性があります。 用紙ｻｲｽﾞを確認し、もう一度印刷してください。"},
     };
@@ -67,11 +68,14 @@ TEST(AdviceTexts, PaperFragmentsByWhatIsKnown) {
 TEST(AdviceTexts, JamAndCoverPlacesComeBeforeTheAdvice) {
     const AdviceCase cases[] = {
         {"jam body and duplex", 15, 5, nullptr,
-         "本体部、両面機構部に用紙がつまっています。\nつまった用紙を取り除いてください。詳しくはﾍﾙﾌﾟをご覧ください。"},
+         "本体部、両面機構部に用紙がつまっています。\nつまった用紙を取り除いてください。詳しくはﾍﾙﾌﾟをご覧く"
+         "ださい。"},
         {"jam everywhere", 15, 7, nullptr,
-         "本体部、給紙部、両面機構部に用紙がつまっています。\nつまった用紙を取り除いてください。詳しくはﾍﾙﾌﾟをご覧ください。"},
+         "本体部、給紙部、両面機構部に用紙がつまっています。\nつまった用紙を取り除いてください。詳しくはﾍﾙﾌﾟ"
+         "をご覧ください。"},
         {"jam unknown", 15, 0, nullptr, "つまった用紙を取り除いてください。詳しくはﾍﾙﾌﾟをご覧ください。"},
-        {"both covers", 16, 3, nullptr, "本体ｶﾊﾞｰ、両面ｶﾊﾞｰが開いています。\n開いているｶﾊﾞｰを閉じてください。"},
+        {"both covers", 16, 3, nullptr,
+         "本体ｶﾊﾞｰ、両面ｶﾊﾞｰが開いています。\n開いているｶﾊﾞｰを閉じてください。"},
         {"duplex cover", 16, 2, nullptr, "両面ｶﾊﾞｰが開いています。\n開いているｶﾊﾞｰを閉じてください。"},
         {"covers unknown", 16, 0, nullptr, "開いているｶﾊﾞｰを閉じてください。"},
     };
@@ -92,7 +96,8 @@ TEST(AdviceTexts, NumbersAndChoicesOfTheOtherStatuses) {
     const AdviceCase cases[] = {
         {"network error number", 5, 0, dword(hub::Item::ErrNSMError, 0x10123),
          "ｴﾗｰ番号：291 \n詳しくはﾍﾙﾌﾟをご覧ください。"},
-        {"network error without number", 5, 0, dword(hub::Item::ErrNSMError, 0), "詳しくはﾍﾙﾌﾟをご覧ください。"},
+        {"network error without number", 5, 0, dword(hub::Item::ErrNSMError, 0),
+         "詳しくはﾍﾙﾌﾟをご覧ください。"},
         {"other driver, NT 4 server", 6, 0, serverOs(2, 4),
          "このﾌﾟﾘﾝﾀに対応していないﾌﾟﾘﾝﾀﾄﾞﾗｲﾊﾞを使用して印刷中かもしれません。 \nしばらくお待ちください。"},
         {"other driver, 95 server", 6, 0, serverOs(1, 4),
@@ -100,20 +105,27 @@ TEST(AdviceTexts, NumbersAndChoicesOfTheOtherStatuses) {
         {"other port, NT 3.51 server", 6, 0, serverOs(2, 3),
          "Inkwardenに対応していないﾎﾟｰﾄを使用して印刷中かもしれません。 \nしばらくお待ちください。"},
         {"form number", 22, 0, dword(hub::Item::ErrFormRegistError, 3),
-         "印刷可ｽｲｯﾁを押すとﾌｫｰﾑ番号3のﾃﾞｰﾀが消去されます。正常にﾌｫｰﾑ登録するにはﾌﾟﾘﾝﾀのﾒﾓﾘを増設してください。"},
+         "印刷可ｽｲｯﾁを押すとﾌｫｰﾑ番号3のﾃﾞｰﾀが消去されます。正常にﾌｫｰﾑ登録するにはﾌﾟﾘﾝﾀのﾒﾓﾘを増設してください"
+         "。"},
         {"form unknown", 22, 0, dword(hub::Item::ErrFormRegistError, 0xFFFFFFFF),
-         "印刷可ｽｲｯﾁを押すとｱﾗｰﾑ対象のﾌｫｰﾑﾃﾞｰﾀが読み捨てられます。正常にﾌｫｰﾑ登録するにはﾌﾟﾘﾝﾀのﾒﾓﾘを増設してください。"},
-        {"warm-up seconds", 31, 0, dword(hub::Item::WarmupRemains, 45), "しばらくお待ちください。\n残り時間： 45 秒です。"},
+         "印刷可ｽｲｯﾁを押すとｱﾗｰﾑ対象のﾌｫｰﾑﾃﾞｰﾀが読み捨てられます。正常にﾌｫｰﾑ登録するにはﾌﾟﾘﾝﾀのﾒﾓﾘを増設して"
+         "ください。"},
+        {"warm-up seconds", 31, 0, dword(hub::Item::WarmupRemains, 45),
+         "しばらくお待ちください。\n残り時間： 45 秒です。"},
         {"warm-up unknown", 31, 0, dword(hub::Item::WarmupRemains, 0xFFFFFFFF), "しばらくお待ちください。"},
         {"toner stopped, separate toner", 25, 0, toner,
          "ﾄﾅｰ補給の時期です。印刷可ｽｲｯﾁを押すと印刷はできますが、お早めにﾄﾅｰを補給してください。"},
         {"toner stopped", 25, 0, nullptr,
-         "EPｶｰﾄﾘｯｼﾞ交換の時期です。印刷可ｽｲｯﾁを押すと印刷はできますが、お早めにEPｶｰﾄﾘｯｼﾞを交換してください。"},
-        {"toner low, separate toner", 36, 0, toner, "ﾄﾅｰ補給の時期です。印刷はできますが、お早めにﾄﾅｰを補給してください。"},
+         "EPｶｰﾄﾘｯｼﾞ交換の時期です。印刷可ｽｲｯﾁを押すと印刷はできますが、お早めにEPｶｰﾄﾘｯｼﾞを交換してください"
+         "。"},
+        {"toner low, separate toner", 36, 0, toner,
+         "ﾄﾅｰ補給の時期です。印刷はできますが、お早めにﾄﾅｰを補給してください。"},
         {"paused, newer look", 33, 0, nullptr,
-         "ﾌﾟﾘﾝﾀﾌｫﾙﾀﾞでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してください。"},
+         "ﾌﾟﾘﾝﾀﾌｫﾙﾀﾞでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してくださ"
+         "い。"},
         {"paused, classic look", 33, 0, nullptr,
-         "ﾌﾟﾘﾝﾄﾏﾈｰｼﾞｬでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してください。",
+         "ﾌﾟﾘﾝﾄﾏﾈｰｼﾞｬでﾌﾟﾘﾝﾀの一時停止を解除してください。ﾌﾟﾘﾝﾀのｱｸｾｽ権がない場合はｼｽﾃﾑ管理者に連絡してくださ"
+         "い。",
          lampwin::SystemLook::Classic},
         {"ready", 38, 0, nullptr, "印刷できます。"},
         {"no status", 0, 0, nullptr, ""},
@@ -136,7 +148,8 @@ TEST(AdviceTexts, MissingCassettesUpToTheFeedingSource) {
     const AdviceCase cases[] = {
         {"feeding hopper 2", 14, 0, bins(2, false), "ﾎｯﾊﾟ1、ﾎｯﾊﾟ2に用紙ｶｾｯﾄを装着してください。"},
         {"feeding hopper 1", 14, 0, bins(1, false), "ﾎｯﾊﾟ1に用紙ｶｾｯﾄを装着してください。"},
-        {"feeding from the tray", 14, 0, bins(2001, false), "ﾎｯﾊﾟ1、ﾎｯﾊﾟ2、ﾄﾚｰに用紙ｶｾｯﾄを装着してください。"},
+        {"feeding from the tray", 14, 0, bins(2001, false),
+         "ﾎｯﾊﾟ1、ﾎｯﾊﾟ2、ﾄﾚｰに用紙ｶｾｯﾄを装着してください。"},
         {"feeder unreadable", 14, 0, bins(2, true), "用紙ｶｾｯﾄを装着してください。"},
     };
     for (const AdviceCase& c : cases) checkAdvice(c);
@@ -158,9 +171,10 @@ TEST(StatusTextsFromTable, LongShortAndSoundTexts) {
         DWORD status;
         const char* file;
     };
-    for (Sound c : {Sound{2, "nnotnet.wav"}, Sound{14, "nnopap.wav"}, Sound{15, "npapjam.wav"}, Sound{16, "ncover.wav"},
-                    Sound{19, "nnopap.wav"}, Sound{28, "npause.wav"}, Sound{33, "npause.wav"}, Sound{1, ""},
-                    Sound{24, ""}, Sound{32, ""}, Sound{38, ""}, Sound{40, ""}}) {
+    for (Sound c :
+         {Sound{2, "nnotnet.wav"}, Sound{14, "nnopap.wav"}, Sound{15, "npapjam.wav"}, Sound{16, "ncover.wav"},
+          Sound{19, "nnopap.wav"}, Sound{28, "npause.wav"}, Sound{33, "npause.wav"}, Sound{1, ""},
+          Sound{24, ""}, Sound{32, ""}, Sound{38, ""}, Sound{40, ""}}) {
         SCOPED_TRACE(c.status);
         EXPECT_EQ(lampwin::statusSound(c.status, s), c.file);
     }

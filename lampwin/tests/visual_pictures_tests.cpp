@@ -34,7 +34,8 @@ const hub::BinEntryRecord kTray = {2001, 2001, 9, 0};
 std::string text(const std::vector<PictureDraw>& list) {
     std::string s;
     for (const PictureDraw& d : list)
-        s += std::to_string(d.bitmap) + "@" + std::to_string(d.x) + "," + std::to_string(d.y) + (d.transparent ? "t " : " ");
+        s += std::to_string(d.bitmap) + "@" + std::to_string(d.x) + "," + std::to_string(d.y) +
+             (d.transparent ? "t " : " ");
     return s;
 }
 bool has(const std::vector<PictureDraw>& list, PictureDraw wanted) {
@@ -48,10 +49,12 @@ std::vector<UINT> numbers(const std::vector<PictureDraw>& list) {
 // The bitmaps a paint draws after the background, the printer and the paper levels.
 std::vector<UINT> after(const std::vector<PictureDraw>& list, std::size_t skip) {
     std::vector<UINT> all = numbers(list);
-    return std::vector<UINT>(all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())), all.end());
+    return std::vector<UINT>(all.begin() + static_cast<std::ptrdiff_t>(std::min(skip, all.size())),
+                             all.end());
 }
 
-VisualScene scene(std::initializer_list<hub::BinEntryRecord> b, std::initializer_list<hub::OptionEntryRecord> o = {}) {
+VisualScene scene(std::initializer_list<hub::BinEntryRecord> b,
+                  std::initializer_list<hub::OptionEntryRecord> o = {}) {
     VisualScene s;
     s.bins = bins(b);
     s.selection = lampwin::drawableSelection(lampwin::selectPictures(s.bins, options(o)));
@@ -95,7 +98,8 @@ TEST(PictureSelection, ViewsTrayDuplexAndTheReplacementOfWhatCannotBeDrawn) {
         EXPECT_EQ(drawn.duplex, c.drawnDuplex);
         EXPECT_EQ(drawn.tray, 1);
     }
-    PictureSelection s = lampwin::selectPictures(bins({bin(1, 1), {2001, 2001, 9, 254}}), options({{4001, 0}}));
+    PictureSelection s =
+        lampwin::selectPictures(bins({bin(1, 1), {2001, 2001, 9, 254}}), options({{4001, 0}}));
     EXPECT_TRUE(s.paperInTray);
     EXPECT_TRUE(s.separateToner);
     EXPECT_FALSE(lampwin::selectPictures(bins({bin(1, 1), kTray}), {}).paperInTray);
@@ -135,12 +139,9 @@ TEST(VisualPaint, PaperLevelsAndMissingCassettes) {
         bool paperInTray;
         PictureDraw wanted;  // view 1 (shift 30) for source 1; view 4 (shift 4) for the others
     } cases[] = {
-        {bin(1, 1, 25), false, {6013, 5, 117, true}},
-        {bin(1, 1, 253), false, {6016, 69, 121, true}},
-        {bin(1, 1, 253), true, {6018, 69, 121, true}},
-        {bin(2, 2, 253), false, {6016, 69, 108, true}},
-        {bin(3, 2, 253), false, {6016, 69, 121, true}},
-        {bin(3, 4, 253), false, {6017, 69, 121, true}},
+        {bin(1, 1, 25), false, {6013, 5, 117, true}},   {bin(1, 1, 253), false, {6016, 69, 121, true}},
+        {bin(1, 1, 253), true, {6018, 69, 121, true}},  {bin(2, 2, 253), false, {6016, 69, 108, true}},
+        {bin(3, 2, 253), false, {6016, 69, 121, true}}, {bin(3, 4, 253), false, {6017, 69, 121, true}},
         {bin(2, 2, 100), false, {6011, 5, 104, true}},
     };
     for (const Case& c : cases) {
@@ -148,8 +149,10 @@ TEST(VisualPaint, PaperLevelsAndMissingCassettes) {
         std::vector<hub::BinEntryRecord> b = {c.source, {2001, 2001, 9, BYTE(c.paperInTray ? 254 : 0)}};
         if (c.source.source != 1) {
             b.push_back(bin(1, 1, 77));  // a level without a gauge
-            if (c.source.source != 2) b.push_back(bin(2, 2, 77));
-            else b.push_back(bin(3, 2, 77));
+            if (c.source.source != 2)
+                b.push_back(bin(2, 2, 77));
+            else
+                b.push_back(bin(3, 2, 77));
         }
         VisualScene s;
         s.bins.entries = b;
@@ -175,17 +178,25 @@ TEST(VisualPaint, StatusPicturesOfEveryStatus) {
         LONG detail;
         std::vector<UINT> pictures;
     } cases[] = {
-        {38, 0, {}},          {32, 0, {}},
-        {6, 0, {6023}},       {7, 0, {10002}},
-        {9, 0, {6021}},       {11, 0, {6022, 10001}},
+        {38, 0, {}},
+        {32, 0, {}},
+        {6, 0, {6023}},
+        {7, 0, {10002}},
+        {9, 0, {6021}},
+        {11, 0, {6022, 10001}},
         {12, 0, {6162, 6164, 6151}},
         {13, 0, {6162, 6164, 6152}},
-        {14, 0, {6161}},      {17, 0, {6021}},
-        {22, 0, {6021}},      {23, 0, {6026}},
+        {14, 0, {6161}},
+        {17, 0, {6021}},
+        {22, 0, {6021}},
+        {23, 0, {6026}},
         {24, 0, {6162, 6164, 6152}},
-        {26, 0, {6028}},      {27, 0, {6022}},
-        {31, 0, {6024}},      {35, 0, {6725}},
-        {39, 0, {10003}},     {40, 0, {6023}},
+        {26, 0, {6028}},
+        {27, 0, {6022}},
+        {31, 0, {6024}},
+        {35, 0, {6725}},
+        {39, 0, {10003}},
+        {40, 0, {6023}},
         // Jams by place: body; feed (hopper 1's path, then the feed mark); duplex; all three.
         {15, 1, {6169, 6171, 6181}},
         {15, 2, {6121, 6124, 6181}},
@@ -199,8 +210,11 @@ TEST(VisualPaint, StatusPicturesOfEveryStatus) {
         {16, 2, {6161, 6165, 6166}},
         {16, 3, {6161, 6162, 6163, 6169, 6170}},
         // The empty or wrong source: hopper 1, the tray, an unknown source.
-        {19, 1, {6101}}, {19, 4, {6106}}, {19, 0, {}},
-        {20, 1, {6111}}, {21, 4, {6117}},
+        {19, 1, {6101}},
+        {19, 4, {6106}},
+        {19, 0, {}},
+        {20, 1, {6111}},
+        {21, 4, {6117}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << c.status << " detail " << c.detail);
@@ -242,15 +256,24 @@ TEST(VisualPaint, SourcePicturesFollowTheView) {
         {{bin(1, 1), bin(2, 3), bin(3, 2), kTray}, 19, 3, {}, {{6101, 53, 100, true}}, {6102}},
         {{bin(1, 1), bin(2, 3), bin(3, 3), kTray}, 21, 3, {}, {{6112, 53, 97, true}}, {6111}},
         // Missing cassettes up to the feeding source: hoppers 2 and 3 of view 7, feeding from 2.
-        {{bin(1, 1), bin(2, 3, 253), bin(3, 3, 253), kTray}, 14, 0, WORD(2),
+        {{bin(1, 1), bin(2, 3, 253), bin(3, 3, 253), kTray},
+         14,
+         0,
+         WORD(2),
          {{6161, 55, 65, true}, {6122, 58, 104, true}, {6123, 46, 104, true}},
          {6121}},
         // The same feeding source unknown: hopper 3 too.
-        {{bin(1, 1), bin(2, 3, 253), bin(3, 3, 253), kTray}, 14, 0, {},
+        {{bin(1, 1), bin(2, 3, 253), bin(3, 3, 253), kTray},
+         14,
+         0,
+         {},
          {{6122, 58, 119, true}, {6123, 46, 119, true}, {6122, 58, 104, true}},
          {}},
         // A jam on the feed path of view 4: the third hopper's mark stands three pixels right.
-        {{bin(1, 1), bin(2, 2), bin(3, 2), kTray}, 15, 2, WORD(3),
+        {{bin(1, 1), bin(2, 2), bin(3, 2), kTray},
+         15,
+         2,
+         WORD(3),
          {{6121, 61, 121, true}, {6124, 46, 121, true}, {6121, 58, 108, true}, {6121, 58, 95, true}},
          {6123}},
         // Feeding from the tray: only the feed mark.

@@ -16,14 +16,13 @@
 #include <string>
 #include <thread>
 
-
 #include "plugin_choice.h"
 #include "printed_watch.h"
 
 namespace {
 
-using InitializeModelProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main, HWND* jobArea,
-                                         HACCEL* accelerators);
+using InitializeModelProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main,
+                                         HWND* jobArea, HACCEL* accelerators);
 using InitializeGroupProc = int(WINAPI*)(LPSTR printer, DWORD reserved, HWND parent, HWND* main);
 using DisplayProc = int(WINAPI*)(HWND main, int reason);
 using PrintedProc = int(WINAPI*)(HWND main, LPVOID record);
@@ -48,19 +47,19 @@ lamphost::PrintedWatch* g_watch = nullptr;
 DestroyProc g_destroy = nullptr;  // DestroyStatusWindow, when the library has it
 bool g_closeWanted = false;       // a close request came before the window was made
 
-void report(const std::string& text) {
-    std::fprintf(stderr, "LAMPHOST: %s\n", text.c_str());
-}
+void report(const std::string& text) { std::fprintf(stderr, "LAMPHOST: %s\n", text.c_str()); }
 
 // "/P:" or "/C:" (either case) and the printer name after it, blanks and all; the letter in *command.
 bool printerFromCommandLine(const char* tail, std::string& printer, char* command) {
     std::string line = tail ? tail : "";
     std::size_t at = line.find_first_not_of(' ');
-    if (at == std::string::npos || line.size() - at < 3 || line[at] != '/' || line[at + 2] != ':') return false;
+    if (at == std::string::npos || line.size() - at < 3 || line[at] != '/' || line[at + 2] != ':')
+        return false;
     *command = char(line[at + 1] & ~0x20);
     if (*command != 'P' && *command != 'C') return false;
     printer = line.substr(at + 3);
-    while (!printer.empty() && (printer.back() == ' ' || printer.back() == '\r' || printer.back() == '\n')) printer.pop_back();
+    while (!printer.empty() && (printer.back() == ' ' || printer.back() == '\r' || printer.back() == '\n'))
+        printer.pop_back();
     return !printer.empty();
 }
 
@@ -172,8 +171,8 @@ int run(const std::string& printer) {
     wc.lpszClassName = kHostClass;
     RegisterClassA(&wc);
     // The parent the plug-in asks for; it stays hidden and carries the hand-over requests.
-    HWND host = CreateWindowExA(0, kHostClass, windowTitle(printer).c_str(), WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND host = CreateWindowExA(0, kHostClass, windowTitle(printer).c_str(), WS_OVERLAPPED, 0, 0, 0, 0,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     // From here on an ending signal is a close request, handled once the window is there.
     if (host) watchEndSignals(host);
 
@@ -185,8 +184,10 @@ int run(const std::string& printer) {
     }
     HMODULE library = LoadLibraryA(choice.library.c_str());
     FARPROC initialize = library ? GetProcAddress(library, "InitializeStatusWindow") : nullptr;
-    g_display = library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    g_destroy = library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
+    g_display =
+        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
+    g_destroy =
+        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
     if (!initialize || !g_display) {
         report("the status window library \"" + choice.library + "\" cannot be used");
         if (library) FreeLibrary(library);
@@ -197,7 +198,8 @@ int run(const std::string& printer) {
     HWND jobArea = nullptr;
     HACCEL accelerators = nullptr;
     int code = choice.kind == lamphost::PluginKind::Model
-                   ? reinterpret_cast<InitializeModelProc>(initialize)(name.data(), 0, host, &g_main, &jobArea, &accelerators)
+                   ? reinterpret_cast<InitializeModelProc>(initialize)(name.data(), 0, host, &g_main,
+                                                                       &jobArea, &accelerators)
                    : reinterpret_cast<InitializeGroupProc>(initialize)(name.data(), 0, host, &g_main);
     if (code != 0) {
         report("InitializeStatusWindow failed with code " + std::to_string(code));
@@ -211,8 +213,10 @@ int run(const std::string& printer) {
     lamphost::PrintedWatch watch;
     if (choice.kind == lamphost::PluginKind::Group) {
         g_printed = reinterpret_cast<PrintedProc>(GetProcAddress(library, "DisplayPrintedDialog"));
-        if (g_printed && watch.start(printer, host, kLogChanged)) g_watch = &watch;
-        else report("the printing-finished notices of \"" + printer + "\" cannot be followed");
+        if (g_printed && watch.start(printer, host, kLogChanged))
+            g_watch = &watch;
+        else
+            report("the printing-finished notices of \"" + printer + "\" cannot be followed");
     }
     g_display(g_main, 1);
     if (g_closeWanted) closeWindow();
@@ -242,10 +246,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     std::string printer;
     char command = 0;
     if (!printerFromCommandLine(commandLine, printer, &command)) {
-        report("usage: LAMPHOST.EXE /P:<printer name>   (show the printer's status window)\n"
-               "       LAMPHOST.EXE /C:<printer name>   (close it: the running host ends with 0)");
+        report(
+            "usage: LAMPHOST.EXE /P:<printer name>   (show the printer's status window)\n"
+            "       LAMPHOST.EXE /C:<printer name>   (close it: the running host ends with 0)");
         return kExitUsage;
     }
     return command == 'C' ? closeRunning(printer) : run(printer);
 }
-

@@ -6,9 +6,9 @@
 namespace lamphost {
 namespace {
 
-constexpr hub::HubExport kWatchExports[] = {hub::HubExport::OpenManagerExA, hub::HubExport::CloseManager,
-                                            hub::HubExport::GetPrinterStatusA, hub::HubExport::SetNotificationMsgA,
-                                            hub::HubExport::KillNotificationMsg};
+constexpr hub::HubExport kWatchExports[] = {
+    hub::HubExport::OpenManagerExA, hub::HubExport::CloseManager, hub::HubExport::GetPrinterStatusA,
+    hub::HubExport::SetNotificationMsgA, hub::HubExport::KillNotificationMsg};
 
 }  // namespace
 
@@ -32,7 +32,8 @@ bool PrintedWatch::readLog(std::vector<BYTE>& record) const {
     if (needed > 16u * 1024 * 1024) return false;
     record.assign(needed, 0);
     BYTE empty = 0;
-    return hub_.getPrinterStatus(manager_, hub::kGrpSpoolerLog, needed ? record.data() : &empty, needed, &needed) == 0;
+    return hub_.getPrinterStatus(manager_, hub::kGrpSpoolerLog, needed ? record.data() : &empty, needed,
+                                 &needed) == 0;
 }
 
 void PrintedWatch::changed(const Notice& notice) {

@@ -46,7 +46,8 @@ bool connection(HMANAGER h, Connection* out) {
 
 const char* const kWritable[] = {"SetJob", "DeleteJobId", "OppPowerSaveMode", "RPVariables", "PSSRequest"};
 bool writable(const char* item) {
-    return std::any_of(std::begin(kWritable), std::end(kWritable), [&](const char* w) { return std::strcmp(w, item) == 0; });
+    return std::any_of(std::begin(kWritable), std::end(kWritable),
+                       [&](const char* w) { return std::strcmp(w, item) == 0; });
 }
 
 LONG read(HMANAGER h, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed, bool direct) {
@@ -80,13 +81,14 @@ LONG read(HMANAGER h, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed, bo
     return kOk;
 }
 
-LONG request(HMANAGER h, LPCSTR item, bool write, LPCVOID data, DWORD size, HWND window, UINT message, HANDLE event,
-             HREQUEST* out) {
+LONG request(HMANAGER h, LPCSTR item, bool write, LPCVOID data, DWORD size, HWND window, UINT message,
+             HANDLE event, HREQUEST* out) {
     Connection c;
     if (!connection(h, &c)) return kErrBadHandle;
     if (out) *out = 0;
     if (!item || (window && !IsWindow(window)) || (!window && !event)) return kErrBadArgument;
-    if (write && (!out || !data || !writable(item))) return write && data && out ? kErrNotWritable : kErrBadArgument;
+    if (write && (!out || !data || !writable(item)))
+        return write && data && out ? kErrNotWritable : kErrBadArgument;
     DWORD eventId = event ? rememberEvent(event) : 0;
     DWORD id = 0;
     LONG rc = transact([&](World& w) -> LONG {
@@ -142,7 +144,8 @@ bool splitNames(LPCSTR names, DWORD count, std::vector<std::string>& out) {
     return out.size() == count;
 }
 
-LONG notify(HMANAGER h, const std::vector<std::pair<std::string, UINT>>& items, HWND window, HANDLE event, HNOTIFY* out) {
+LONG notify(HMANAGER h, const std::vector<std::pair<std::string, UINT>>& items, HWND window, HANDLE event,
+            HNOTIFY* out) {
     Connection c;
     if (!connection(h, &c)) return kErrBadHandle;
     if (!out) return kErrBadArgument;
@@ -243,7 +246,8 @@ INKW_EXPORT LONG WINAPI CloseManager(HMANAGER manager) {
     return kOk;
 }
 
-INKW_EXPORT LONG WINAPI GetPrinterStatusA(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed) {
+INKW_EXPORT LONG WINAPI GetPrinterStatusA(HMANAGER manager, LPCSTR item, LPVOID buffer, DWORD size,
+                                          LPDWORD needed) {
     return read(manager, item, buffer, size, needed, false);
 }
 
@@ -274,8 +278,8 @@ INKW_EXPORT LONG WINAPI SetPrinterStatusDirectA(HMANAGER manager, LPCSTR item, L
     return direct(manager, item, data, size, false);
 }
 
-INKW_EXPORT LONG WINAPI SetReqPrinterStatusMsgA(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size, HWND window,
-                                                UINT message, HREQUEST* request) {
+INKW_EXPORT LONG WINAPI SetReqPrinterStatusMsgA(HMANAGER manager, LPCSTR item, LPCVOID data, DWORD size,
+                                                HWND window, UINT message, HREQUEST* request) {
     if (!window) return kErrBadArgument;
     return ::request(manager, item, true, data, size, window, message, nullptr, request);
 }
@@ -293,8 +297,9 @@ INKW_EXPORT LONG WINAPI ResSetPrinterStatus(HMANAGER manager, HREQUEST request, 
     LONG answer = 0;
     DWORD eventId = 0;
     LONG rc = transact([&](World& w) -> LONG {
-        auto it = std::find_if(w.requests.begin(), w.requests.end(),
-                               [&](const Request& q) { return q.id == request && q.write && q.printer == c.printer; });
+        auto it = std::find_if(w.requests.begin(), w.requests.end(), [&](const Request& q) {
+            return q.id == request && q.write && q.printer == c.printer;
+        });
         if (it == w.requests.end()) return kErrNoRequest;
         if (!it->done) return kErrPending;
         answer = it->result;
@@ -334,8 +339,8 @@ INKW_EXPORT LONG WINAPI SetNotificationMsgExA(HMANAGER manager, DWORD count, LPC
 }
 
 // One event for each name, in the same order.
-INKW_EXPORT LONG WINAPI SetNotificationEventExA(HMANAGER manager, DWORD count, LPCSTR names, const HANDLE* events,
-                                                HNOTIFY* notify) {
+INKW_EXPORT LONG WINAPI SetNotificationEventExA(HMANAGER manager, DWORD count, LPCSTR names,
+                                                const HANDLE* events, HNOTIFY* notify) {
     std::vector<std::string> split;
     if (!events || !splitNames(names, count, split)) return kErrBadArgument;
     // Every name must share one event for one registration; items with their own events become
@@ -361,8 +366,12 @@ INKW_EXPORT LONG WINAPI SetNotificationEventExA(HMANAGER manager, DWORD count, L
     return ::notify(manager, items, nullptr, events[0], notify);
 }
 
-INKW_EXPORT LONG WINAPI KillNotificationMsg(HMANAGER manager, HNOTIFY notify) { return kill(manager, notify, false); }
-INKW_EXPORT LONG WINAPI KillNotificationEvent(HMANAGER manager, HNOTIFY notify) { return kill(manager, notify, true); }
+INKW_EXPORT LONG WINAPI KillNotificationMsg(HMANAGER manager, HNOTIFY notify) {
+    return kill(manager, notify, false);
+}
+INKW_EXPORT LONG WINAPI KillNotificationEvent(HMANAGER manager, HNOTIFY notify) {
+    return kill(manager, notify, true);
+}
 
 }  // extern "C"
 

@@ -23,18 +23,18 @@ using namespace stathub;
 using inkw::cli::Arguments;
 using inkw::cli::Failure;
 using inkw::cli::Name;
+using inkw::cli::quoted;
 using inkw::cli::Takes;
 using inkw::cli::UsageError;
-using inkw::cli::quoted;
 
 namespace {
 
 // Paper sources, source kinds and paper sizes by the names the status window gives them.
 constexpr Name kSources[] = {{"hopper1", 1}, {"hopper2", 2}, {"hopper3", 3}, {"tray", 2001}};
 constexpr Name kKinds[] = {{"standard", 1}, {"hopper250", 2}, {"hopper500", 3}};
-constexpr Name kPapers[] = {{"A3", 8},  {"A4", 9},       {"A4-landscape", 77}, {"A5", 11},
-                            {"B4", 12}, {"B5", 13},      {"letter", 1},        {"postcard", 43},
-                            {"double-postcard", 69},     {"envelope", 91}};
+constexpr Name kPapers[] = {
+    {"A3", 8},     {"A4", 9},        {"A4-landscape", 77},    {"A5", 11},      {"B4", 12}, {"B5", 13},
+    {"letter", 1}, {"postcard", 43}, {"double-postcard", 69}, {"envelope", 91}};
 constexpr Name kJamPlaces[] = {{"body", 1}, {"feed", 2}, {"duplex", 4}};
 constexpr Name kCovers[] = {{"printer", 1}, {"duplex", 2}};
 constexpr std::pair<long long, long long> kWord{0, 0xFFFF};
@@ -64,9 +64,11 @@ std::string usage() {
         "  spool-file NAME DOCUMENT [--owner USER] [--pages N|unknown] [--not-reprintable]\n"
         "  value NAME SETTING N\n"
         "        SETTING: authority, memory, ext-status, port-bits, receive-port, page-count, pss (0 or 1),\n"
-        "        feeder, printing-bits, server-platform (1 the 95 family, 2 NT), server-major (\"ServerOS\")\n"
+        "        feeder, printing-bits, server-platform (1 the 95 family, 2 NT), server-major "
+        "(\"ServerOS\")\n"
         "  delay NAME send|page|delete|reprint|answer MS      delay NAME warmup SECONDS\n"
-        "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | bad-group-records | write CODE | none\n"
+        "  fault NAME open CODE | read ITEM CODE | grow ITEM TIMES | direct | bad-group-records | write CODE "
+        "| none\n"
         "        faults change what STATHUB.DLL answers; show and follow read past them\n"
         "  show NAME ITEM [--hex]\n"
         "  follow NAME [ITEM]...       print each change as it happens (all items by default)\n"
@@ -135,13 +137,15 @@ LONG bits(const std::string& text, std::span<const Name> names, const char* what
 void requireItem(const std::string& item) {
     for (const char* n : sim::itemNames())
         if (item == n) return;
-    throw UsageError{"unknown item " + quoted(item) + " (one of: " + inkw::cli::joinNames(sim::itemNames()) + ")"};
+    throw UsageError{"unknown item " + quoted(item) + " (one of: " + inkw::cli::joinNames(sim::itemNames()) +
+                     ")"};
 }
 
 const sim::ConditionInfo& requireCondition(const std::string& name) {
     if (const sim::ConditionInfo* c = sim::findCondition(name)) return *c;
     std::string names;
-    for (const sim::ConditionInfo& c : sim::conditions()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    for (const sim::ConditionInfo& c : sim::conditions())
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
     throw UsageError{"unknown condition " + quoted(name) + " (one of: " + names + ")"};
 }
 
@@ -161,13 +165,13 @@ std::string hex(const std::vector<BYTE>& b) {
     char line[96];
     for (std::size_t i = 0; i < b.size(); i += 16) {
         int n = std::snprintf(line, sizeof line, "  %04zx ", i);
-        for (std::size_t k = i; k < i + 16 && k < b.size(); ++k) n += std::snprintf(line + n, sizeof line - n, " %02x", b[k]);
+        for (std::size_t k = i; k < i + 16 && k < b.size(); ++k)
+            n += std::snprintf(line + n, sizeof line - n, " %02x", b[k]);
         out += line;
         out += '\n';
     }
     return out;
 }
-
 
 // The fields of a record, one per line.
 std::string fields(const std::string& item, const std::vector<BYTE>& b) {
@@ -181,54 +185,65 @@ std::string fields(const std::string& item, const std::vector<BYTE>& b) {
         out += '\n';
     };
     if (item == "CurrentStatus" || item == "PrinterStatus") {
-        for (DWORD w = 0; w < b.size() / 4; ++w) line("W%lu = 0x%08lx", (unsigned long)w, (unsigned long)v.u32(4 * w));
+        for (DWORD w = 0; w < b.size() / 4; ++w)
+            line("W%lu = 0x%08lx", (unsigned long)w, (unsigned long)v.u32(4 * w));
         for (const sim::ConditionInfo& c : sim::conditions())
             if (c.word * 4 < b.size() && (v.u32(4 * c.word) >> c.bit) & 1) line("%s", c.name);
     } else if (item == "Port") {
         auto p = hub::decodePort(v);
-        if (p) line("bits 0x%lx, port \"%s\", computer \"%s\"", (unsigned long)p->connectionBits, u8(p->portName).c_str(),
-                    u8(p->computerName).c_str());
+        if (p)
+            line("bits 0x%lx, port \"%s\", computer \"%s\"", (unsigned long)p->connectionBits,
+                 u8(p->portName).c_str(), u8(p->computerName).c_str());
     } else if (item == "PrinterModel" || item == "PrinterName") {
         line("\"%s\"", u8(v.text({0, DWORD(b.size())})).c_str());
     } else if (item == "SpoolerQueue" || item == "PrinterQueue") {
         for (const auto& d : hub::decodeDocumentQueue(v).entries)
-            line("job %lu \"%s\" by \"%s\"", (unsigned long)d.jobId, u8(d.documentName).c_str(), u8(d.owner).c_str());
+            line("job %lu \"%s\" by \"%s\"", (unsigned long)d.jobId, u8(d.documentName).c_str(),
+                 u8(d.owner).c_str());
     } else if (item == "SendingJobInfo" || item == "PrintingJobInfo") {
         auto d = hub::decodePrintingJobInfo(v);
         auto s = hub::decodeSendingJobInfo(v);
-        if (s) line("job %lu \"%s\" by \"%s\"", (unsigned long)s->jobId, u8(s->documentName).c_str(), u8(s->owner).c_str());
+        if (s)
+            line("job %lu \"%s\" by \"%s\"", (unsigned long)s->jobId, u8(s->documentName).c_str(),
+                 u8(s->owner).c_str());
         if (d) line("pages printed %lu", (unsigned long)d->pagesPrinted);
     } else if (item == "PrivateSpoolInfo") {
         for (const auto& f : hub::decodePrivateSpoolInfo(v).entries)
-            line("file %lu \"%s\" by \"%s\", %ld pages, flags 0x%lx", (unsigned long)f.fileId, u8(f.documentName).c_str(),
-                 u8(f.owner).c_str(), long(f.pageCount), (unsigned long)f.flags);
+            line("file %lu \"%s\" by \"%s\", %ld pages, flags 0x%lx", (unsigned long)f.fileId,
+                 u8(f.documentName).c_str(), u8(f.owner).c_str(), long(f.pageCount), (unsigned long)f.flags);
     } else if (item == "CopyDocQueue") {
         for (const auto& r : hub::decodeCopyDocQueue(v).entries)
-            line("file %lu stamp %lu from \"%s\" request 0x%lx", (unsigned long)r.fileId, (unsigned long)r.stamp,
-                 u8(r.computerName).c_str(), (unsigned long)r.request);
+            line("file %lu stamp %lu from \"%s\" request 0x%lx", (unsigned long)r.fileId,
+                 (unsigned long)r.stamp, u8(r.computerName).c_str(), (unsigned long)r.request);
     } else if (item == "PrinterBinConfig") {
         for (const auto& e : hub::decodePrinterBinConfig(v).entries)
-            line("source %u%s kind %u%s paper %u%s level %u", e.source, nameOf(kSources, e.source).c_str(), e.kind,
-                 nameOf(kKinds, e.kind).c_str(), e.paperSize, nameOf(kPapers, e.paperSize).c_str(), e.level);
+            line("source %u%s kind %u%s paper %u%s level %u", e.source, nameOf(kSources, e.source).c_str(),
+                 e.kind, nameOf(kKinds, e.kind).c_str(), e.paperSize, nameOf(kPapers, e.paperSize).c_str(),
+                 e.level);
     } else if (item == "PrinterOptConfig") {
-        for (const auto& e : hub::decodePrinterOptConfig(v).entries) line("option %u value %u", e.option, e.value);
+        for (const auto& e : hub::decodePrinterOptConfig(v).entries)
+            line("option %u value %u", e.option, e.value);
     } else if (item == "ErrNoPaper") {
-        line("source %u%s paper %u%s", v.u16(0), nameOf(kSources, v.u16(0)).c_str(), v.u16(2), nameOf(kPapers, v.u16(2)).c_str());
+        line("source %u%s paper %u%s", v.u16(0), nameOf(kSources, v.u16(0)).c_str(), v.u16(2),
+             nameOf(kPapers, v.u16(2)).c_str());
     } else if (item == "ErrPaperJam" || item == "ErrCoverOpen" || item == "ErrFormRegistError") {
         line("%ld%s", long(v.i32(0)), v.i32(0) == -1 ? " (unknown)" : "");
-    } else if (item == hub::kGrpPrinterName || item == hub::kGrpPrinterLocation || item == hub::kGrpPrinterModel) {
+    } else if (item == hub::kGrpPrinterName || item == hub::kGrpPrinterLocation ||
+               item == hub::kGrpPrinterModel) {
         for (const auto& s : hub::decodeStringList(v).entries) line("\"%s\"", u8(s).c_str());
     } else if (item == hub::kGrpCurrentStatus) {
         for (const auto& s : hub::decodeGroupCurrentStatus(v).entries)
-            line("W1 0x%08lx W2 0x%08lx W3 0x%08lx W5 0x%08lx", (unsigned long)s.words[1], (unsigned long)s.words[2],
-                 (unsigned long)s.words[3], (unsigned long)s.words[5]);
+            line("W1 0x%08lx W2 0x%08lx W3 0x%08lx W5 0x%08lx", (unsigned long)s.words[1],
+                 (unsigned long)s.words[2], (unsigned long)s.words[3], (unsigned long)s.words[5]);
     } else if (item == hub::kGrpPrinterQueue) {
         for (const auto& d : hub::decodeGroupPrinterQueue(v).entries)
-            line("at \"%s\": \"%s\" by \"%s\"", u8(d.printerName).c_str(), u8(d.documentName).c_str(), u8(d.owner).c_str());
+            line("at \"%s\": \"%s\" by \"%s\"", u8(d.printerName).c_str(), u8(d.documentName).c_str(),
+                 u8(d.owner).c_str());
     } else if (item == hub::kGrpSpoolerLog) {
         for (const auto& d : hub::decodeGroupSpoolerLog(v).entries)
-            line("at \"%s\": \"%s\" by \"%s\" ended %02u:%02u:%02u", u8(d.printerName).c_str(), u8(d.documentName).c_str(),
-                 u8(d.owner).c_str(), d.endTime.wHour, d.endTime.wMinute, d.endTime.wSecond);
+            line("at \"%s\": \"%s\" by \"%s\" ended %02u:%02u:%02u", u8(d.printerName).c_str(),
+                 u8(d.documentName).c_str(), u8(d.owner).c_str(), d.endTime.wHour, d.endTime.wMinute,
+                 d.endTime.wSecond);
     } else if (item == hub::kGrpSupportPaperSize || item == "EmulationInfo") {
         for (DWORD i = 0; i < hub::entriesThatFit(v, 4); ++i) line("%ld", long(v.i32(4 + 4 * i)));
     } else if (b.size() == 4) {
@@ -240,10 +255,17 @@ std::string fields(const std::string& item, const std::vector<BYTE>& b) {
 }
 
 int cmdAdd(std::span<char* const> args) {
-    Arguments a = parse(args, {{"model", Takes::Value}, {"port", Takes::Value}, {"computer", Takes::Value},
-                               {"location", Takes::Value}, {"tray", Takes::Value}, {"option", Takes::Value},
-                               {"memory", Takes::Value}, {"authority", Takes::Value}, {"ext-status", Takes::Value},
-                               {"emulation", Takes::Value}, {"member", Takes::Value}});
+    Arguments a = parse(args, {{"model", Takes::Value},
+                               {"port", Takes::Value},
+                               {"computer", Takes::Value},
+                               {"location", Takes::Value},
+                               {"tray", Takes::Value},
+                               {"option", Takes::Value},
+                               {"memory", Takes::Value},
+                               {"authority", Takes::Value},
+                               {"ext-status", Takes::Value},
+                               {"emulation", Takes::Value},
+                               {"member", Takes::Value}});
     a.atMostWords(1);
     sim::PrinterSpec s;
     s.name = a.word(0, "NAME");
@@ -276,12 +298,14 @@ int cmdAdd(std::span<char* const> args) {
     }
     for (const std::string& o : a.all("option")) {
         std::size_t eq = o.find('=');
-        s.options.push_back({WORD(num(o.substr(0, eq), kWord, "--option")),
-                             WORD(eq == std::string::npos ? 1 : num(o.substr(eq + 1), kWord, "the option's value"))});
+        s.options.push_back(
+            {WORD(num(o.substr(0, eq), kWord, "--option")),
+             WORD(eq == std::string::npos ? 1 : num(o.substr(eq + 1), kWord, "the option's value"))});
     }
     if (a.has("emulation")) {
         s.emulations.clear();
-        for (const std::string& e : a.all("emulation")) s.emulations.push_back(LONG(num(e, kLong, "--emulation")));
+        for (const std::string& e : a.all("emulation"))
+            s.emulations.push_back(LONG(num(e, kLong, "--emulation")));
     }
     s.members = a.all("member");
     for (const std::string& n : sim::printerNames())
@@ -293,8 +317,12 @@ int cmdAdd(std::span<char* const> args) {
 }
 
 int cmdSet(std::span<char* const> args, bool set) {
-    Arguments a = set ? parse(args, {{"source", Takes::Value}, {"paper", Takes::Value}, {"where", Takes::Value},
-                                     {"covers", Takes::Value}, {"form", Takes::Value}, {"error", Takes::Value},
+    Arguments a = set ? parse(args, {{"source", Takes::Value},
+                                     {"paper", Takes::Value},
+                                     {"where", Takes::Value},
+                                     {"covers", Takes::Value},
+                                     {"form", Takes::Value},
+                                     {"error", Takes::Value},
                                      {"seconds", Takes::Value}})
                       : parse(args, {});
     a.atMostWords(2);
@@ -322,21 +350,27 @@ int cmdSet(std::span<char* const> args, bool set) {
     if (detailOf("where", {"paper-jam"})) d.jam = bits(a.get("where"), kJamPlaces, "jam place");
     if (detailOf("covers", {"cover-open"})) d.covers = bits(a.get("covers"), kCovers, "cover");
     if (detailOf("form", {"memory-form"})) d.form = LONG(num(a.get("form"), kLong, "--form"));
-    if (detailOf("error", {"net-internal-error"})) d.networkError = DWORD(num(a.get("error"), kDword, "--error"));
-    if (detailOf("seconds", {"warming-up"})) d.warmupSeconds = DWORD(num(a.get("seconds"), {1, 86400}, "--seconds"));
+    if (detailOf("error", {"net-internal-error"}))
+        d.networkError = DWORD(num(a.get("error"), kDword, "--error"));
+    if (detailOf("seconds", {"warming-up"}))
+        d.warmupSeconds = DWORD(num(a.get("seconds"), {1, 86400}, "--seconds"));
     check(sim::setCondition(printer, condition, d), "set " + condition, printer);
     return 0;
 }
 
 int cmdPrint(std::span<char* const> args, bool spoolFile) {
-    Arguments a = spoolFile ? parse(args, {{"owner", Takes::Value}, {"pages", Takes::Value}, {"not-reprintable", Takes::Nothing}})
-                            : parse(args, {{"owner", Takes::Value}, {"pages", Takes::Value}});
+    Arguments a =
+        spoolFile
+            ? parse(args,
+                    {{"owner", Takes::Value}, {"pages", Takes::Value}, {"not-reprintable", Takes::Nothing}})
+            : parse(args, {{"owner", Takes::Value}, {"pages", Takes::Value}});
     a.atMostWords(2);
     const std::string& printer = a.word(0, "NAME");
     const std::string& document = a.word(1, "DOCUMENT");
     std::string pages = a.get("pages", "1");
     if (!spoolFile) {
-        check(sim::printDocument(printer, document, a.get("owner", "user"), DWORD(num(pages, {1, kMaxPages}, "--pages"))),
+        check(sim::printDocument(printer, document, a.get("owner", "user"),
+                                 DWORD(num(pages, {1, kMaxPages}, "--pages"))),
               "print " + quoted(document), printer);
         return 0;
     }
@@ -352,11 +386,16 @@ int cmdValue(std::span<char* const> args) {
         std::pair<long long, long long> range;
     };
     static const std::map<std::string, Entry> names = {
-        {"authority", {sim::Setting::Authority, kDword}},       {"memory", {sim::Setting::Memory, kDword}},
-        {"ext-status", {sim::Setting::ExtStatus, kDword}},      {"port-bits", {sim::Setting::PortBits, kDword}},
-        {"receive-port", {sim::Setting::ReceivePort, kDword}},  {"page-count", {sim::Setting::PageCount, kDword}},
-        {"pss", {sim::Setting::PssRunning, {0, 1}}},            {"feeder", {sim::Setting::Feeder, kDword}},
-        {"printing-bits", {sim::Setting::PrintingBits, kDword}}, {"server-platform", {sim::Setting::ServerPlatform, {1, 2}}},
+        {"authority", {sim::Setting::Authority, kDword}},
+        {"memory", {sim::Setting::Memory, kDword}},
+        {"ext-status", {sim::Setting::ExtStatus, kDword}},
+        {"port-bits", {sim::Setting::PortBits, kDword}},
+        {"receive-port", {sim::Setting::ReceivePort, kDword}},
+        {"page-count", {sim::Setting::PageCount, kDword}},
+        {"pss", {sim::Setting::PssRunning, {0, 1}}},
+        {"feeder", {sim::Setting::Feeder, kDword}},
+        {"printing-bits", {sim::Setting::PrintingBits, kDword}},
+        {"server-platform", {sim::Setting::ServerPlatform, {1, 2}}},
         {"server-major", {sim::Setting::ServerMajor, {0, 255}}}};
     Arguments a = parse(args, {});
     a.atMostWords(3);
@@ -381,18 +420,27 @@ int cmdDelay(std::span<char* const> args) {
     static const char* const kKinds[] = {"send", "page", "delete", "reprint", "answer", "warmup"};
     bool known = false;
     for (const char* k : kKinds) known = known || kind == k;
-    if (!known) throw UsageError{"unknown delay " + quoted(kind) + " (one of: " + inkw::cli::joinNames(kKinds) + ")"};
+    if (!known)
+        throw UsageError{"unknown delay " + quoted(kind) + " (one of: " + inkw::cli::joinNames(kKinds) + ")"};
     DWORD v = kind == "warmup" ? DWORD(num(a.word(2, "SECONDS"), {0, 86400}, "SECONDS"))
                                : DWORD(num(a.word(2, "MS"), {0, 86400000}, "MS"));
-    check(sim::modify(printer, [&](Printer& p) -> LONG {
-        if (kind == "send") p.delays.sendMs = v;
-        else if (kind == "page") p.delays.pageMs = v;
-        else if (kind == "delete") p.delays.deleteMs = v;
-        else if (kind == "reprint") p.delays.reprintMs = v;
-        else if (kind == "answer") p.delays.answerMs = v;
-        else p.delays.warmupSeconds = v;
-        return kOk;
-    }), "set the delay " + kind, printer);
+    check(sim::modify(printer,
+                      [&](Printer& p) -> LONG {
+                          if (kind == "send")
+                              p.delays.sendMs = v;
+                          else if (kind == "page")
+                              p.delays.pageMs = v;
+                          else if (kind == "delete")
+                              p.delays.deleteMs = v;
+                          else if (kind == "reprint")
+                              p.delays.reprintMs = v;
+                          else if (kind == "answer")
+                              p.delays.answerMs = v;
+                          else
+                              p.delays.warmupSeconds = v;
+                          return kOk;
+                      }),
+          "set the delay " + kind, printer);
     return 0;
 }
 
@@ -429,20 +477,30 @@ int cmdFault(std::span<char* const> args) {
         a.atMostWords(2);
         clear = true;
     } else {
-        throw UsageError{"unknown fault " + quoted(kind) + " (one of: open, read, grow, direct, bad-group-records, write, none)"};
+        throw UsageError{"unknown fault " + quoted(kind) +
+                         " (one of: open, read, grow, direct, bad-group-records, write, none)"};
     }
-    check(sim::modify(printer, [&](Printer& p) -> LONG {
-        if (clear) p.faults = Faults{};
-        else if (kind == "open") p.faults.openFails = wanted.openFails;
-        else if (kind == "read") p.faults.readFails.insert_or_assign(wanted.readFails.begin()->first, wanted.readFails.begin()->second);
-        else if (kind == "grow") {
-            p.faults.growItem = wanted.growItem;
-            p.faults.growTimes = wanted.growTimes;
-        } else if (kind == "direct") p.faults.directRefused = true;
-        else if (kind == "bad-group-records") p.faults.badGroupRecords = true;
-        else p.faults.writeFails = wanted.writeFails;
-        return kOk;
-    }), "set the fault " + kind, printer);
+    check(sim::modify(printer,
+                      [&](Printer& p) -> LONG {
+                          if (clear)
+                              p.faults = Faults{};
+                          else if (kind == "open")
+                              p.faults.openFails = wanted.openFails;
+                          else if (kind == "read")
+                              p.faults.readFails.insert_or_assign(wanted.readFails.begin()->first,
+                                                                  wanted.readFails.begin()->second);
+                          else if (kind == "grow") {
+                              p.faults.growItem = wanted.growItem;
+                              p.faults.growTimes = wanted.growTimes;
+                          } else if (kind == "direct")
+                              p.faults.directRefused = true;
+                          else if (kind == "bad-group-records")
+                              p.faults.badGroupRecords = true;
+                          else
+                              p.faults.writeFails = wanted.writeFails;
+                          return kOk;
+                      }),
+          "set the fault " + kind, printer);
     return 0;
 }
 
@@ -454,21 +512,25 @@ int cmdShow(std::span<char* const> args) {
     requireItem(item);
     // show reads the simulated printer itself; injected faults act on STATHUB.DLL's answers only.
     Faults faults;
-    check(sim::modify(printer, [&](Printer& p) -> LONG {
-        faults = p.faults;
-        return kOk;
-    }), "read " + item, printer);
+    check(sim::modify(printer,
+                      [&](Printer& p) -> LONG {
+                          faults = p.faults;
+                          return kOk;
+                      }),
+          "read " + item, printer);
     auto r = sim::readItem(printer, item);
     if (!r) throw Failure{"printer " + quoted(u8(printer)) + " serves no item " + item};
     std::string shown = fields(item, *r);
     std::printf("%s (%zu bytes)\n%s", item.c_str(), r->size(), shown.c_str());
     if (a.has("hex") || shown.empty()) std::printf("%s", hex(*r).c_str());
     if (faults.openFails)
-        std::printf("note: STATHUB.DLL refuses to open this printer (injected code %ld); shown past the fault\n",
-                    long(faults.openFails));
+        std::printf(
+            "note: STATHUB.DLL refuses to open this printer (injected code %ld); shown past the fault\n",
+            long(faults.openFails));
     if (auto f = faults.readFails.find(item); f != faults.readFails.end())
-        std::printf("note: STATHUB.DLL answers reads of %s with the injected code %ld; shown past the fault\n",
-                    item.c_str(), long(f->second));
+        std::printf(
+            "note: STATHUB.DLL answers reads of %s with the injected code %ld; shown past the fault\n",
+            item.c_str(), long(f->second));
     if (faults.growItem == item && faults.growTimes)
         std::printf("note: STATHUB.DLL lets %s grow %lu more times after a size query; shown as it is now\n",
                     item.c_str(), static_cast<unsigned long>(faults.growTimes));
@@ -485,8 +547,8 @@ LRESULT CALLBACK followProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         auto r = sim::readItem(g_followedPrinter, item);
         SYSTEMTIME t;
         GetLocalTime(&t);
-        std::printf("%02u:%02u:%02u.%03u %s changed\n%s", t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, item.c_str(),
-                    r ? fields(item, *r).c_str() : "");
+        std::printf("%02u:%02u:%02u.%03u %s changed\n%s", t.wHour, t.wMinute, t.wSecond, t.wMilliseconds,
+                    item.c_str(), r ? fields(item, *r).c_str() : "");
         std::fflush(stdout);
         return 0;
     }
@@ -506,8 +568,10 @@ int cmdFollow(std::span<char* const> args) {
     wc.lpfnWndProc = followProc;
     wc.lpszClassName = "PrinterSimFollow";
     RegisterClassA(&wc);
-    HWND window = CreateWindowExA(0, wc.lpszClassName, "printer-sim follow", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-    if (!window) throw Failure{"cannot make the window that follows: " + inkw::cli::systemMessage(GetLastError())};
+    HWND window = CreateWindowExA(0, wc.lpszClassName, "printer-sim follow", 0, 0, 0, 0, 0, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (!window)
+        throw Failure{"cannot make the window that follows: " + inkw::cli::systemMessage(GetLastError())};
     LONG rc = transact([&](World& w) -> LONG {
         Printer* p = w.find(g_followedPrinter);
         if (!p) return kErrUnknownPrinter;
@@ -524,8 +588,9 @@ int cmdFollow(std::span<char* const> args) {
         return kOk;
     });
     check(rc, "follow " + quoted(g_followedPrinter), g_followedPrinter);
-    std::printf("following %s (the records as the printer has them, past any injected fault); interrupt to end\n",
-                u8(g_followedPrinter).c_str());
+    std::printf(
+        "following %s (the records as the printer has them, past any injected fault); interrupt to end\n",
+        u8(g_followedPrinter).c_str());
     std::fflush(stdout);
     tickerAcquire();
     MSG m;
@@ -542,12 +607,14 @@ int run(std::span<char* const> args) {
         std::fputs(usage().c_str(), stdout);
         return 0;
     }
-    static const char* const kCommands[] = {"add",   "remove", "list",  "set",  "clear",  "print",  "delete",  "rename",
-                                            "spool-file", "value", "delay", "fault", "show", "follow", "install"};
+    static const char* const kCommands[] = {"add",   "remove", "list",   "set",        "clear",
+                                            "print", "delete", "rename", "spool-file", "value",
+                                            "delay", "fault",  "show",   "follow",     "install"};
     bool known = false;
     for (const char* c : kCommands) known = known || command == c;
     if (!known)
-        throw UsageError{"unknown command " + quoted(command) + " (one of: " + inkw::cli::joinNames(kCommands) + ")"};
+        throw UsageError{"unknown command " + quoted(command) +
+                         " (one of: " + inkw::cli::joinNames(kCommands) + ")"};
     // Nothing touches the machine before its folder is known to serve.
     auto machine = [] { inkw::cli::requireMachine(inkw::cli::MachineUse::Existing); };
     if (command == "add") return machine(), cmdAdd(rest);
@@ -566,7 +633,8 @@ int run(std::span<char* const> args) {
         return 0;
     }
     if (command == "set" || command == "clear") return machine(), cmdSet(rest, command == "set");
-    if (command == "print" || command == "spool-file") return machine(), cmdPrint(rest, command == "spool-file");
+    if (command == "print" || command == "spool-file")
+        return machine(), cmdPrint(rest, command == "spool-file");
     if (command == "delete" || command == "rename") {
         Arguments a = parse(rest, {});
         a.atMostWords(2);
@@ -598,5 +666,6 @@ int run(std::span<char* const> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return inkw::cli::run({"printer-sim", usage()}, argc, argv, [](std::span<char* const> args) { return run(args); });
+    return inkw::cli::run({"printer-sim", usage()}, argc, argv,
+                          [](std::span<char* const> args) { return run(args); });
 }

@@ -68,13 +68,47 @@ constexpr ConditionInfo kConditions[] = {
 };
 
 constexpr const char* kItemNames[] = {
-    "Port", "PrinterExtStatus", "ErrPaperJam", "ErrFormRegistError", "ErrNoPaper", "ErrNSMError", "PrinterModel",
-    "SpoolerQueue", "JobStatus", "SendingJobInfo", "PrintingJobInfo", "PrinterQueue", "RunningPSS",
-    "PrivateSpoolInfo", "CopyDocQueue", "WarmupRemains", "ErrCoverOpen", "PowerSaveEnd", "CurrentFeeder",
-    "PrinterBinConfig", "PrinterOptConfig", "PrinterMemory", "UserAuthority", "PrinterName", "CurrentStatus",
-    "ServerOS", "PrintingStatus", "PrinterStatus", "RPVariables", "RWResult", "EmulationInfo", "PrinterFontInfo",
-    "ReceivePort", "PageCount", "GrpPrinterName", "GrpCurrentStatus", "GrpPrinterLocation", "GrpPrinterModel",
-    "GrpPrinterQueue", "GrpSpoolerLog", "GrpSupportPaperSize",
+    "Port",
+    "PrinterExtStatus",
+    "ErrPaperJam",
+    "ErrFormRegistError",
+    "ErrNoPaper",
+    "ErrNSMError",
+    "PrinterModel",
+    "SpoolerQueue",
+    "JobStatus",
+    "SendingJobInfo",
+    "PrintingJobInfo",
+    "PrinterQueue",
+    "RunningPSS",
+    "PrivateSpoolInfo",
+    "CopyDocQueue",
+    "WarmupRemains",
+    "ErrCoverOpen",
+    "PowerSaveEnd",
+    "CurrentFeeder",
+    "PrinterBinConfig",
+    "PrinterOptConfig",
+    "PrinterMemory",
+    "UserAuthority",
+    "PrinterName",
+    "CurrentStatus",
+    "ServerOS",
+    "PrintingStatus",
+    "PrinterStatus",
+    "RPVariables",
+    "RWResult",
+    "EmulationInfo",
+    "PrinterFontInfo",
+    "ReceivePort",
+    "PageCount",
+    "GrpPrinterName",
+    "GrpCurrentStatus",
+    "GrpPrinterLocation",
+    "GrpPrinterModel",
+    "GrpPrinterQueue",
+    "GrpSpoolerLog",
+    "GrpSupportPaperSize",
 };
 
 LONG onPrinter(const std::string& name, const std::function<LONG(World&, Printer&)>& f) {
@@ -91,20 +125,34 @@ std::span<const char* const> itemNames() { return kItemNames; }
 
 std::string describeCode(LONG rc) {
     switch (rc) {
-    case kOk: return "success";
-    case kErrBadHandle: return "the connection is not open";
-    case kErrBadArgument: return "the simulator refused the arguments";
-    case kErrUnknownPrinter: return "no such printer";
-    case kErrUnknownItem: return "no such item";
-    case kErrBufferTooSmall: return "the record does not fit";
-    case kErrNotWritable: return "the item cannot be written";
-    case kErrBadRecord: return "the record is malformed";
-    case kErrNoRequest: return "no such request";
-    case kErrPending: return "the request has not ended yet";
-    case kErrMachine: return "the machine's printers cannot be read or written";
-    case kErrNoDocument: return "no such document";
-    case kErrInjected: return "an injected fault (code -20)";
-    default: return "code " + std::to_string(rc);
+        case kOk:
+            return "success";
+        case kErrBadHandle:
+            return "the connection is not open";
+        case kErrBadArgument:
+            return "the simulator refused the arguments";
+        case kErrUnknownPrinter:
+            return "no such printer";
+        case kErrUnknownItem:
+            return "no such item";
+        case kErrBufferTooSmall:
+            return "the record does not fit";
+        case kErrNotWritable:
+            return "the item cannot be written";
+        case kErrBadRecord:
+            return "the record is malformed";
+        case kErrNoRequest:
+            return "no such request";
+        case kErrPending:
+            return "the request has not ended yet";
+        case kErrMachine:
+            return "the machine's printers cannot be read or written";
+        case kErrNoDocument:
+            return "no such document";
+        case kErrInjected:
+            return "an injected fault (code -20)";
+        default:
+            return "code " + std::to_string(rc);
     }
 }
 
@@ -140,7 +188,8 @@ LONG addPrinter(const PrinterSpec& s) {
 
 LONG removePrinter(const std::string& name) {
     return transact([&](World& w) -> LONG {
-        auto it = std::find_if(w.printers.begin(), w.printers.end(), [&](const Printer& p) { return p.name == name; });
+        auto it = std::find_if(w.printers.begin(), w.printers.end(),
+                               [&](const Printer& p) { return p.name == name; });
         if (it == w.printers.end()) return kErrUnknownPrinter;
         w.printers.erase(it);
         return kOk;
@@ -195,14 +244,21 @@ LONG clearCondition(const std::string& printer, const std::string& condition) {
         std::string n = c->name;
         if (n == "no-paper" || n == "other-paper-size" || n == "wrong-size-page") {
             // The source and size stay while another of the three still names them.
-            const bool stillNamed = (p.conditions[2] >> 23 & 1) || (p.conditions[2] >> 26 & 1) || (p.conditions[2] >> 18 & 1);
+            const bool stillNamed =
+                (p.conditions[2] >> 23 & 1) || (p.conditions[2] >> 26 & 1) || (p.conditions[2] >> 18 & 1);
             if (!stillNamed) p.noPaperSource = p.noPaperSize = 0;
-        } else if (n == "paper-jam") p.jam = 0;
-        else if (n == "cover-open") p.cover = 0;
-        else if (n == "memory-form") p.form = -1;
-        else if (n == "net-internal-error") p.nsmError = 0;
-        else if (n == "power-save") p.powerSaveEnd = 1;
-        else if (n == "warming-up") p.warming = false;
+        } else if (n == "paper-jam")
+            p.jam = 0;
+        else if (n == "cover-open")
+            p.cover = 0;
+        else if (n == "memory-form")
+            p.form = -1;
+        else if (n == "net-internal-error")
+            p.nsmError = 0;
+        else if (n == "power-save")
+            p.powerSaveEnd = 1;
+        else if (n == "warming-up")
+            p.warming = false;
         return kOk;
     });
 }
@@ -275,17 +331,39 @@ LONG setFaults(const std::string& printer, const Faults& faults) {
 LONG setNumber(const std::string& printer, Setting s, DWORD v) {
     return onPrinter(printer, [&](World&, Printer& p) -> LONG {
         switch (s) {
-        case Setting::Authority: p.authority = v; break;
-        case Setting::Memory: p.memory = v; break;
-        case Setting::ExtStatus: p.extStatus = v; break;
-        case Setting::PortBits: p.portBits = v; break;
-        case Setting::ReceivePort: p.receivePort = v; break;
-        case Setting::PageCount: p.pageCount = v; break;
-        case Setting::PssRunning: p.pssRunning = v != 0; break;
-        case Setting::Feeder: p.feeder = v; break;
-        case Setting::PrintingBits: p.printingBits = v; break;
-        case Setting::ServerPlatform: p.serverPlatform = v; break;
-        case Setting::ServerMajor: p.serverMajor = v; break;
+            case Setting::Authority:
+                p.authority = v;
+                break;
+            case Setting::Memory:
+                p.memory = v;
+                break;
+            case Setting::ExtStatus:
+                p.extStatus = v;
+                break;
+            case Setting::PortBits:
+                p.portBits = v;
+                break;
+            case Setting::ReceivePort:
+                p.receivePort = v;
+                break;
+            case Setting::PageCount:
+                p.pageCount = v;
+                break;
+            case Setting::PssRunning:
+                p.pssRunning = v != 0;
+                break;
+            case Setting::Feeder:
+                p.feeder = v;
+                break;
+            case Setting::PrintingBits:
+                p.printingBits = v;
+                break;
+            case Setting::ServerPlatform:
+                p.serverPlatform = v;
+                break;
+            case Setting::ServerMajor:
+                p.serverMajor = v;
+                break;
         }
         return kOk;
     });

@@ -48,12 +48,15 @@ const ConditionInfo* findCondition(const std::string& name);
 
 // What some conditions come with; what is not given keeps its value.
 struct ConditionDetail {
-    std::optional<WORD> source, paper;     // no-paper, other-paper-size, wrong-size-page: the source and paper size
-    std::optional<LONG> jam, covers, form;  // paper-jam location bits, cover-open bits (-1 unknown), memory-form number
-    std::optional<DWORD> networkError;      // net-internal-error
-    std::optional<DWORD> warmupSeconds;     // warming-up
+    std::optional<WORD> source,
+        paper;  // no-paper, other-paper-size, wrong-size-page: the source and paper size
+    std::optional<LONG> jam, covers,
+        form;  // paper-jam location bits, cover-open bits (-1 unknown), memory-form number
+    std::optional<DWORD> networkError;   // net-internal-error
+    std::optional<DWORD> warmupSeconds;  // warming-up
 };
-LONG setCondition(const std::string& printer, const std::string& condition, const ConditionDetail& detail = {});
+LONG setCondition(const std::string& printer, const std::string& condition,
+                  const ConditionDetail& detail = {});
 LONG clearCondition(const std::string& printer, const std::string& condition);
 
 LONG printDocument(const std::string& printer, const std::string& name, const std::string& owner, DWORD pages,
@@ -70,8 +73,17 @@ LONG setDelays(const std::string& printer, const Delays& delays);
 LONG setFaults(const std::string& printer, const Faults& faults);
 
 enum class Setting {
-    Authority, Memory, ExtStatus, PortBits, ReceivePort, PageCount, PssRunning, Feeder, PrintingBits,
-    ServerPlatform, ServerMajor,  // "ServerOS": the serving computer's platform (1 95 family, 2 NT) and major version
+    Authority,
+    Memory,
+    ExtStatus,
+    PortBits,
+    ReceivePort,
+    PageCount,
+    PssRunning,
+    Feeder,
+    PrintingBits,
+    ServerPlatform,
+    ServerMajor,  // "ServerOS": the serving computer's platform (1 95 family, 2 NT) and major version
 };
 LONG setNumber(const std::string& printer, Setting setting, DWORD value);
 // Anything else: changes the printer in one step.

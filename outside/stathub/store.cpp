@@ -90,7 +90,9 @@ std::map<RecordKey, std::vector<BYTE>> registeredRecords(const World& w) {
         for (std::size_t i = 0; i < g.items.size(); ++i) {
             auto key = std::make_pair(g.printer, g.items[i].first);
             auto c = cache.find(key);
-            if (c == cache.end()) c = cache.emplace(key, buildItem(w, *p, g.items[i].first).value_or(std::vector<BYTE>{})).first;
+            if (c == cache.end())
+                c = cache.emplace(key, buildItem(w, *p, g.items[i].first).value_or(std::vector<BYTE>{}))
+                        .first;
             out[{g.id, i}] = c->second;
         }
     }
@@ -125,7 +127,8 @@ LONG transact(const std::function<LONG(World&)>& body) {
         out.clear();
         wake.clear();
         HKEY key = nullptr;
-        LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        LONG rc =
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         if (rc != ERROR_SUCCESS) return DWORD(rc);
         std::vector<BYTE> stored;
         DWORD lrc = loadWorld(key, stored);

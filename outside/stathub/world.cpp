@@ -127,7 +127,8 @@ void putPrinter(Writer& w, const Printer& p) {
     w.str(p.port);
     w.str(p.computer);
     w.str(p.location);
-    for (DWORD v : {p.portBits, p.extStatus, p.authority, p.memory, p.serverPlatform, p.serverMajor}) w.u32(v);
+    for (DWORD v : {p.portBits, p.extStatus, p.authority, p.memory, p.serverPlatform, p.serverMajor})
+        w.u32(v);
     for (DWORD c : p.conditions) w.u32(c);
     w.i32(p.jam);
     w.i32(p.form);
@@ -190,8 +191,8 @@ void putPrinter(Writer& w, const Printer& p) {
     w.i32(p.rwResult);
     w.u32(p.pageCount);
     w.u32(p.receivePort);
-    for (DWORD v : {p.delays.sendMs, p.delays.pageMs, p.delays.deleteMs, p.delays.reprintMs, p.delays.answerMs,
-                    p.delays.warmupSeconds})
+    for (DWORD v : {p.delays.sendMs, p.delays.pageMs, p.delays.deleteMs, p.delays.reprintMs,
+                    p.delays.answerMs, p.delays.warmupSeconds})
         w.u32(v);
     w.i32(p.faults.openFails);
     w.u32(DWORD(p.faults.readFails.size()));
@@ -220,7 +221,8 @@ Printer getPrinter(Reader& r) {
     p.port = r.str();
     p.computer = r.str();
     p.location = r.str();
-    for (DWORD* v : {&p.portBits, &p.extStatus, &p.authority, &p.memory, &p.serverPlatform, &p.serverMajor}) *v = r.u32();
+    for (DWORD* v : {&p.portBits, &p.extStatus, &p.authority, &p.memory, &p.serverPlatform, &p.serverMajor})
+        *v = r.u32();
     for (DWORD& c : p.conditions) c = r.u32();
     p.jam = r.i32();
     p.form = r.i32();
@@ -287,8 +289,8 @@ Printer getPrinter(Reader& r) {
     p.rwResult = r.i32();
     p.pageCount = r.u32();
     p.receivePort = r.u32();
-    for (DWORD* v : {&p.delays.sendMs, &p.delays.pageMs, &p.delays.deleteMs, &p.delays.reprintMs, &p.delays.answerMs,
-                     &p.delays.warmupSeconds})
+    for (DWORD* v : {&p.delays.sendMs, &p.delays.pageMs, &p.delays.deleteMs, &p.delays.reprintMs,
+                     &p.delays.answerMs, &p.delays.warmupSeconds})
         *v = r.u32();
     p.faults.openFails = r.i32();
     for (DWORD n = r.count(8); n; --n) {
@@ -433,7 +435,8 @@ bool sending(const World& world, const Printer& p) {
 bool printing(const Printer& p) { return !p.queue.empty() && !blocked(p) && !p.queue.front().deleting; }
 bool deleting(const Printer& p) {
     auto del = [](const Document& d) { return d.deleting; };
-    return std::any_of(p.spooler.begin(), p.spooler.end(), del) || std::any_of(p.queue.begin(), p.queue.end(), del);
+    return std::any_of(p.spooler.begin(), p.spooler.end(), del) ||
+           std::any_of(p.queue.begin(), p.queue.end(), del);
 }
 
 void finishDocument(World& world, Printer& p) {
@@ -478,7 +481,8 @@ void endCopy(World& world, Printer& p, CopyEntry& c) {
     DWORD request = hub::RecordView(c.bytes.data(), c.bytes.size()).u32(40);
     DWORD copies = std::max<DWORD>(1, hub::RecordView(c.bytes.data(), c.bytes.size()).u32(52));
     (void)world;
-    auto file = std::find_if(p.spoolFiles.begin(), p.spoolFiles.end(), [&](const SpoolFile& f) { return f.fileId == fileId; });
+    auto file = std::find_if(p.spoolFiles.begin(), p.spoolFiles.end(),
+                             [&](const SpoolFile& f) { return f.fileId == fileId; });
     DWORD outcome = hub::kCopyFinished;
     if (file == p.spoolFiles.end()) {
         outcome = hub::kCopyFailed;
@@ -549,7 +553,8 @@ void fire(World& world, std::vector<Delivery>& out) {
             p.powerSaveEnd = 1;
         }
         for (CopyEntry& c : p.copies)
-            if (c.remainMs == 0 && (hub::RecordView(c.bytes.data(), 64).u32(40) & (hub::kCopyFinished | hub::kCopyFailed)) == 0)
+            if (c.remainMs == 0 &&
+                (hub::RecordView(c.bytes.data(), 64).u32(40) & (hub::kCopyFinished | hub::kCopyFailed)) == 0)
                 endCopy(world, p, c);
     }
     // Pages after the sends, so that a document that has just arrived starts its first page.
@@ -572,14 +577,17 @@ void fire(World& world, std::vector<Delivery>& out) {
 }  // namespace
 
 bool blocked(const Printer& p) {
-    return p.conditions[1] != 0 || (p.conditions[2] & ~kW2Harmless) != 0 || (p.conditions[3] & 1) != 0 || p.warming;
+    return p.conditions[1] != 0 || (p.conditions[2] & ~kW2Harmless) != 0 || (p.conditions[3] & 1) != 0 ||
+           p.warming;
 }
 
 std::array<DWORD, 6> statusWords(const Printer& p) {
     std::array<DWORD, 6> w = p.conditions;
     if (p.warming) w[2] |= kBit(4);
-    if (printing(p)) w[2] |= kBit(3);
-    else if (!blocked(p) && (w[2] & kW2PowerSave) == 0) w[2] |= kBit(0);
+    if (printing(p))
+        w[2] |= kBit(3);
+    else if (!blocked(p) && (w[2] & kW2PowerSave) == 0)
+        w[2] |= kBit(0);
     if (p.sendPaused && !p.spooler.empty()) w[5] |= kBit(1);
     if (deleting(p)) w[5] |= kBit(2);
     return w;
@@ -604,7 +612,8 @@ std::optional<uint64_t> nextEffectIn(const World& world) {
     for (uint64_t* t : runningTimers(w)) next = next ? std::min(*next, *t) : *t;
     // The warm-up countdown changes every second.
     for (const Printer& p : world.printers)
-        if (p.warming && p.warmupRemainMs % 1000) next = next ? std::min(*next, p.warmupRemainMs % 1000) : p.warmupRemainMs % 1000;
+        if (p.warming && p.warmupRemainMs % 1000)
+            next = next ? std::min(*next, p.warmupRemainMs % 1000) : p.warmupRemainMs % 1000;
     return next;
 }
 
@@ -643,7 +652,8 @@ template <typename T, typename Put>
 std::vector<BYTE> list(const std::vector<T>& items, DWORD entrySize, Put put) {
     std::vector<BYTE> out(4 + items.size() * entrySize, 0);
     hub::putU32(out, 0, DWORD(items.size()));
-    for (std::size_t i = 0; i < items.size(); ++i) put(std::span<BYTE>(out.data() + 4 + i * entrySize, entrySize), items[i]);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        put(std::span<BYTE>(out.data() + 4 + i * entrySize, entrySize), items[i]);
     return out;
 }
 
@@ -686,7 +696,9 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
     if (item == "PrinterQueue") return documentList(p.queue);
     if (item == "JobStatus") {
         if (p.spooler.empty()) return dword(0);
-        return dword(p.spooler.front().deleting ? hub::kJobDeleting : p.sendPaused ? hub::kJobPaused : hub::kJobRunning);
+        return dword(p.spooler.front().deleting ? hub::kJobDeleting
+                     : p.sendPaused             ? hub::kJobPaused
+                                                : hub::kJobRunning);
     }
     if (item == "SendingJobInfo") {
         std::vector<BYTE> out(hub::layout::SendingJobInfo::kSize, 0);
@@ -714,7 +726,9 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
         });
     }
     if (item == "CopyDocQueue")
-        return list(p.copies, 64, [](std::span<BYTE> e, const CopyEntry& c) { std::copy(c.bytes.begin(), c.bytes.end(), e.begin()); });
+        return list(p.copies, 64, [](std::span<BYTE> e, const CopyEntry& c) {
+            std::copy(c.bytes.begin(), c.bytes.end(), e.begin());
+        });
     if (item == "WarmupRemains") return dword(p.warming ? DWORD((p.warmupRemainMs + 999) / 1000) : 0);
     if (item == "ErrCoverOpen") return dword(DWORD(p.cover));
     if (item == "PowerSaveEnd") return dword(p.powerSaveEnd);
@@ -735,7 +749,8 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
         if (!p.isGroup()) return dword(p.memory);
         DWORD least = 0;
         for (const Printer* m : members(world, p))
-            if (m->memory && m->memory != hub::kUnknown) least = least ? std::min(least, m->memory) : m->memory;
+            if (m->memory && m->memory != hub::kUnknown)
+                least = least ? std::min(least, m->memory) : m->memory;
         return dword(least);
     }
     if (item == "UserAuthority") return dword(p.authority);
@@ -766,7 +781,8 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
     if (item == "EmulationInfo") {
         std::vector<BYTE> out(4 + 4 * p.emulations.size(), 0);
         hub::putU32(out, 0, DWORD(p.emulations.size()));
-        for (std::size_t i = 0; i < p.emulations.size(); ++i) hub::putU32(out, DWORD(4 + 4 * i), DWORD(p.emulations[i]));
+        for (std::size_t i = 0; i < p.emulations.size(); ++i)
+            hub::putU32(out, DWORD(4 + 4 * i), DWORD(p.emulations[i]));
         return out;
     }
     if (item == "PrinterFontInfo") return dword(0);
@@ -777,7 +793,9 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
     if (isStringList(item)) {
         std::vector<std::string> s;
         for (const Printer* x : m)
-            s.push_back(item == hub::kGrpPrinterName ? x->name : item == hub::kGrpPrinterLocation ? x->location : x->model);
+            s.push_back(item == hub::kGrpPrinterName       ? x->name
+                        : item == hub::kGrpPrinterLocation ? x->location
+                                                           : x->model);
         return hub::encodeStringList(s);
     }
     if (item == hub::kGrpCurrentStatus) {
@@ -811,11 +829,11 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
 
 DWORD entrySizeOf(const std::string& item) {
     static const std::map<std::string, DWORD> sizes = {
-        {"SpoolerQueue", 292},        {"PrinterQueue", 292},     {"PrivateSpoolInfo", 312}, {"CopyDocQueue", 64},
-        {"PrinterBinConfig", 12},     {"PrinterOptConfig", 8},   {"EmulationInfo", 4},      {"PrinterFontInfo", 4},
-        {hub::kGrpCurrentStatus, 24}, {hub::kGrpPrinterQueue, 560}, {hub::kGrpSpoolerLog, 572},
-        {hub::kGrpSupportPaperSize, 4}, {hub::kGrpPrinterName, 4}, {hub::kGrpPrinterLocation, 4},
-        {hub::kGrpPrinterModel, 4},
+        {"SpoolerQueue", 292},        {"PrinterQueue", 292},         {"PrivateSpoolInfo", 312},
+        {"CopyDocQueue", 64},         {"PrinterBinConfig", 12},      {"PrinterOptConfig", 8},
+        {"EmulationInfo", 4},         {"PrinterFontInfo", 4},        {hub::kGrpCurrentStatus, 24},
+        {hub::kGrpPrinterQueue, 560}, {hub::kGrpSpoolerLog, 572},    {hub::kGrpSupportPaperSize, 4},
+        {hub::kGrpPrinterName, 4},    {hub::kGrpPrinterLocation, 4}, {hub::kGrpPrinterModel, 4},
     };
     auto it = sizes.find(item);
     return it == sizes.end() ? 0 : it->second;
@@ -866,7 +884,8 @@ LONG pssRequest(Printer& p, const BYTE* data) {
     std::string computer = v.text(hub::layout::PssRequest::computerName);
     auto same = [&](const CopyEntry& c) {
         hub::RecordView e(c.bytes.data(), 64);
-        return e.u32(4) == stamp && lstrcmpiA(e.text(hub::layout::PssRequest::computerName).c_str(), computer.c_str()) == 0;
+        return e.u32(4) == stamp &&
+               lstrcmpiA(e.text(hub::layout::PssRequest::computerName).c_str(), computer.c_str()) == 0;
     };
     if (request == hub::kPssStop) {
         for (CopyEntry& c : p.copies)
@@ -884,7 +903,8 @@ LONG pssRequest(Printer& p, const BYTE* data) {
         return kErrBadRecord;
     CopyEntry c;
     std::copy(data, data + 64, c.bytes.begin());
-    bool known = std::any_of(p.spoolFiles.begin(), p.spoolFiles.end(), [&](const SpoolFile& f) { return f.fileId == v.u32(0); });
+    bool known = std::any_of(p.spoolFiles.begin(), p.spoolFiles.end(),
+                             [&](const SpoolFile& f) { return f.fileId == v.u32(0); });
     if (known) {
         c.remainMs = std::max<DWORD>(1, p.delays.reprintMs);
     } else {
@@ -912,14 +932,18 @@ LONG applyWrite(World& world, Printer& p, const std::string& item, const BYTE* d
         if (size != hub::layout::PssRequest::kSize || !data) return kErrBadRecord;
         return pssRequest(p, data);
     }
-    if (item != hub::kSetJob && item != hub::kDeleteJobId && item != hub::kOppPowerSaveMode) return kErrNotWritable;
+    if (item != hub::kSetJob && item != hub::kDeleteJobId && item != hub::kOppPowerSaveMode)
+        return kErrNotWritable;
     if (size != 4 || !data) return kErrBadRecord;
     DWORD v = hub::RecordView(data, 4).u32(0);
     if (item == hub::kSetJob) {
         if (p.spooler.empty()) return kErrNoDocument;
-        if (v == hub::kSetJobPause) p.sendPaused = true;
-        else if (v == hub::kSetJobResume) p.sendPaused = false;
-        else return kErrBadRecord;
+        if (v == hub::kSetJobPause)
+            p.sendPaused = true;
+        else if (v == hub::kSetJobResume)
+            p.sendPaused = false;
+        else
+            return kErrBadRecord;
         return kOk;
     }
     if (item == hub::kDeleteJobId) {

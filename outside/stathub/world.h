@@ -61,14 +61,14 @@ struct Delays {
 };
 
 struct Faults {
-    LONG openFails = 0;                    // OpenManagerExA answers this code
+    LONG openFails = 0;                     // OpenManagerExA answers this code
     std::map<std::string, LONG> readFails;  // reads of these items answer these codes
-    std::string growItem;                  // this variable item grows after a size query...
-    DWORD growTimes = 0;                   // ...this many more times
-    bool directRefused = false;            // GetPrinterStatusDirectA answers -36
-    LONG writeFails = 0;                   // asynchronous writes end with this result
-    bool badGroupRecords = false;          // group lists claim more entries than they hold, and a
-                                           // string list's last offset points past its record
+    std::string growItem;                   // this variable item grows after a size query...
+    DWORD growTimes = 0;                    // ...this many more times
+    bool directRefused = false;             // GetPrinterStatusDirectA answers -36
+    LONG writeFails = 0;                    // asynchronous writes end with this result
+    bool badGroupRecords = false;           // group lists claim more entries than they hold, and a
+                                            // string list's last offset points past its record
 };
 
 struct Printer {
@@ -164,7 +164,8 @@ void advance(World& world, uint64_t now, std::vector<Delivery>& out);
 std::optional<uint64_t> nextEffectIn(const World& world);
 
 // The record of an item of a printer, or nothing for a name the hub does not serve.
-std::optional<std::vector<BYTE>> buildItem(const World& world, const Printer& printer, const std::string& item);
+std::optional<std::vector<BYTE>> buildItem(const World& world, const Printer& printer,
+                                           const std::string& item);
 // The derived "CurrentStatus" words.
 std::array<DWORD, 6> statusWords(const Printer& printer);
 // Printing cannot go on.

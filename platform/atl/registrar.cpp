@@ -67,7 +67,11 @@ public:
 
 private:
     static bool rootKey(const std::string& w, HKEY& out) {
-        struct Name { const char* shortName; const char* longName; HKEY key; };
+        struct Name {
+            const char* shortName;
+            const char* longName;
+            HKEY key;
+        };
         static const Name names[] = {
             {"HKCR", "HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},
             {"HKCU", "HKEY_CURRENT_USER", HKEY_CURRENT_USER},
@@ -205,7 +209,8 @@ private:
     bool expect(const char* token) {
         std::string word;
         bool quoted = false;
-        if (!next(word, &quoted) || quoted || word != token) return fail(std::string("expected '") + token + "'");
+        if (!next(word, &quoted) || quoted || word != token)
+            return fail(std::string("expected '") + token + "'");
         return true;
     }
 
@@ -255,7 +260,8 @@ private:
         size_t start = pos_;
         while (pos_ < text_.size()) {
             char d = text_[pos_];
-            if (std::isspace(static_cast<unsigned char>(d)) || d == '{' || d == '}' || d == '=' || d == '\'') break;
+            if (std::isspace(static_cast<unsigned char>(d)) || d == '{' || d == '}' || d == '=' || d == '\'')
+                break;
             ++pos_;
         }
         out = text_.substr(start, pos_ - start);
@@ -418,7 +424,8 @@ HRESULT runRegistryScript(const std::string& script, ScriptAction action, const 
     }
     for (const Root& root : roots)
         for (const Key& key : root.keys) {
-            LONG rc = action == ScriptAction::Register ? registerKey(root.hkey, key) : unregisterKey(root.hkey, key);
+            LONG rc = action == ScriptAction::Register ? registerKey(root.hkey, key)
+                                                       : unregisterKey(root.hkey, key);
             if (rc != ERROR_SUCCESS) return HRESULT_FROM_WIN32(rc);
         }
     return S_OK;

@@ -65,7 +65,8 @@ constexpr SystemText kSystemTexts[] = {
     {317, "The system cannot find message text for message number 0x%1 in the message file for %2.\r\n"},
     {487, "Attempt to access invalid address.\r\n"},
     {534, "Arithmetic result exceeded 32 bits.\r\n"},
-    {995, "The I/O operation has been aborted because of either a thread exit or an application request.\r\n"},
+    {995,
+     "The I/O operation has been aborted because of either a thread exit or an application request.\r\n"},
     {998, "Invalid access to memory location.\r\n"},
     {1004, "Invalid flags.\r\n"},
     {1009, "The configuration registry database is corrupt.\r\n"},
@@ -73,11 +74,14 @@ constexpr SystemText kSystemTexts[] = {
     {1011, "The configuration registry key could not be opened.\r\n"},
     {1012, "The configuration registry key could not be read.\r\n"},
     {1013, "The configuration registry key could not be written.\r\n"},
-    {1015, "The registry is corrupted. The structure of one of the files containing registry data is corrupted, or "
-           "the system's memory image of the file is corrupted, or the file could not be recovered because the "
-           "alternate copy or log was absent or corrupted.\r\n"},
-    {1016, "An I/O operation initiated by the registry failed unrecoverably. The registry could not read in, or write "
-           "out, or flush, one of the files that contain the system's image of the registry.\r\n"},
+    {1015,
+     "The registry is corrupted. The structure of one of the files containing registry data is corrupted, or "
+     "the system's memory image of the file is corrupted, or the file could not be recovered because the "
+     "alternate copy or log was absent or corrupted.\r\n"},
+    {1016,
+     "An I/O operation initiated by the registry failed unrecoverably. The registry could not read in, or "
+     "write "
+     "out, or flush, one of the files that contain the system's image of the registry.\r\n"},
     {1018, "Illegal operation attempted on a registry key that has been marked for deletion.\r\n"},
     {1021, "Cannot create a stable subkey under a volatile parent key.\r\n"},
     {1060, "The specified service does not exist as an installed service.\r\n"},
@@ -85,8 +89,9 @@ constexpr SystemText kSystemTexts[] = {
     {1155, "No application is associated with the specified file for this operation.\r\n"},
     {1168, "Element not found.\r\n"},
     {1200, "The specified device name is invalid.\r\n"},
-    {1203, "The network path was either typed incorrectly, does not exist, or the network provider is not "
-           "currently available. Please try retyping the path or contact your network administrator.\r\n"},
+    {1203,
+     "The network path was either typed incorrectly, does not exist, or the network provider is not "
+     "currently available. Please try retyping the path or contact your network administrator.\r\n"},
     {1204, "The specified network provider name is invalid.\r\n"},
     {1207, "Cannot enumerate a noncontainer.\r\n"},
     {1208, "An extended error has occurred.\r\n"},
@@ -164,7 +169,8 @@ const char* systemText(DWORD code) {
 // string inserts are built, so the list is read as strings up to the highest insert the text uses.
 class Inserts {
 public:
-    Inserts(std::string_view text, DWORD flags, va_list* args) : array_(flags & FORMAT_MESSAGE_ARGUMENT_ARRAY), args_(args) {
+    Inserts(std::string_view text, DWORD flags, va_list* args)
+        : array_(flags & FORMAT_MESSAGE_ARGUMENT_ARRAY), args_(args) {
         if (!args_ || array_) return;
         unsigned highest = 0;
         for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -172,14 +178,16 @@ public:
             char e = text[++i];
             if (e < '1' || e > '9') continue;
             unsigned n = unsigned(e - '0');
-            if (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9') n = n * 10 + unsigned(text[++i] - '0');
+            if (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9')
+                n = n * 10 + unsigned(text[++i] - '0');
             if (n > highest) highest = n;
         }
         for (unsigned n = 0; n < highest; ++n) listed_.push_back(va_arg(*args_, const char*));
     }
     bool available() const { return args_ != nullptr; }
     std::string text(unsigned n) const {
-        const char* s = array_ ? reinterpret_cast<const char*>(reinterpret_cast<DWORD_PTR*>(args_)[n - 1]) : listed_[n - 1];
+        const char* s = array_ ? reinterpret_cast<const char*>(reinterpret_cast<DWORD_PTR*>(args_)[n - 1])
+                               : listed_[n - 1];
         return s ? s : "(null)";
     }
 
@@ -220,7 +228,8 @@ bool expand(std::string_view in, DWORD flags, va_list* args, std::string* out, D
         char e = in[++i];
         if (e >= '1' && e <= '9') {
             unsigned n = unsigned(e - '0');
-            if (i + 1 < in.size() && in[i + 1] >= '0' && in[i + 1] <= '9') n = n * 10 + unsigned(in[++i] - '0');
+            if (i + 1 < in.size() && in[i + 1] >= '0' && in[i + 1] <= '9')
+                n = n * 10 + unsigned(in[++i] - '0');
             // Only the string form of an insert is built ("%1" and "%1!s!").
             if (i + 1 < in.size() && in[i + 1] == '!') {
                 std::size_t close = in.find('!', i + 2);
@@ -242,12 +251,23 @@ bool expand(std::string_view in, DWORD flags, va_list* args, std::string* out, D
             continue;
         }
         switch (e) {
-        case '0': return true;  // the text ends here, without a line break
-        case 'n': *out += "\r\n"; break;
-        case 'r': *out += '\r'; break;
-        case 't': *out += '\t'; break;
-        case ' ': *out += ' '; break;
-        default: *out += e; break;  // "%%", "%.", "%!" and any other character stand for themselves
+            case '0':
+                return true;  // the text ends here, without a line break
+            case 'n':
+                *out += "\r\n";
+                break;
+            case 'r':
+                *out += '\r';
+                break;
+            case 't':
+                *out += '\t';
+                break;
+            case ' ':
+                *out += ' ';
+                break;
+            default:
+                *out += e;
+                break;  // "%%", "%.", "%!" and any other character stand for themselves
         }
     }
     return true;

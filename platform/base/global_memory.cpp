@@ -75,33 +75,41 @@ auto withBlock(HGLOBAL h, F&& f, decltype(f(std::declval<Block&>())) failure) {
 extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) { return allocBlock(uFlags, dwBytes); }
 
 extern "C" LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
-    return withBlock(hMem, [](Block& b) -> LPVOID {
-        if (b.moveable && b.locks < GMEM_LOCKCOUNT) ++b.locks;
-        return b.data;
-    }, nullptr);
+    return withBlock(
+        hMem,
+        [](Block& b) -> LPVOID {
+            if (b.moveable && b.locks < GMEM_LOCKCOUNT) ++b.locks;
+            return b.data;
+        },
+        nullptr);
 }
 
 extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
-    return withBlock(hMem, [](Block& b) -> BOOL {
-        if (!b.moveable || b.locks == 0) {
-            SetLastError(b.moveable ? ERROR_NOT_LOCKED : NO_ERROR);
-            return FALSE;
-        }
-        --b.locks;
-        if (b.locks == 0) {
-            SetLastError(NO_ERROR);
-            return FALSE;
-        }
-        return TRUE;
-    }, FALSE);
+    return withBlock(
+        hMem,
+        [](Block& b) -> BOOL {
+            if (!b.moveable || b.locks == 0) {
+                SetLastError(b.moveable ? ERROR_NOT_LOCKED : NO_ERROR);
+                return FALSE;
+            }
+            --b.locks;
+            if (b.locks == 0) {
+                SetLastError(NO_ERROR);
+                return FALSE;
+            }
+            return TRUE;
+        },
+        FALSE);
 }
 
 extern "C" SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
-    return withBlock(hMem, [](Block& b) -> SIZE_T { return b.size; }, 0);
+    return withBlock(
+        hMem, [](Block& b) -> SIZE_T { return b.size; }, 0);
 }
 
 extern "C" UINT WINAPI GlobalFlags(HGLOBAL hMem) {
-    return withBlock(hMem, [](Block& b) -> UINT { return b.locks & GMEM_LOCKCOUNT; }, GMEM_INVALID_HANDLE);
+    return withBlock(
+        hMem, [](Block& b) -> UINT { return b.locks & GMEM_LOCKCOUNT; }, GMEM_INVALID_HANDLE);
 }
 
 extern "C" HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) {

@@ -10,7 +10,8 @@ namespace {
 bool sameAscii(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -24,17 +25,22 @@ public:
     Arguments run(std::span<char* const> args) {
         std::size_t i = 0;
         if (rules_.style == Style::Switches)
-            for (; i < args.size() && out_.words_.size() < rules_.leadingWords; ++i) out_.words_.push_back(text(args[i]));
+            for (; i < args.size() && out_.words_.size() < rules_.leadingWords; ++i)
+                out_.words_.push_back(text(args[i]));
         bool optionsEnded = false;
         for (; i < args.size(); ++i) {
             std::string_view arg = args[i];
             if (optionsEnded) {
                 word(arg);
             } else if (rules_.style == Style::Gnu) {
-                if (arg == "--") optionsEnded = true;
-                else if (arg.size() > 2 && arg.substr(0, 2) == "--") i = longOption(args, i);
-                else if (arg.size() > 1 && arg[0] == '-') i = shortOption(args, i);
-                else word(arg);
+                if (arg == "--")
+                    optionsEnded = true;
+                else if (arg.size() > 2 && arg.substr(0, 2) == "--")
+                    i = longOption(args, i);
+                else if (arg.size() > 1 && arg[0] == '-')
+                    i = shortOption(args, i);
+                else
+                    word(arg);
             } else {
                 if (arg == "/?" || arg == "-?" || arg == "--help" || arg == "-h") throw HelpRequested{};
                 if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-'))
@@ -58,7 +64,8 @@ private:
             if (rules_.style == Style::Switches ? sameAscii(o.name, name) : o.name == name) return &o;
         throw UsageError{"unknown option " + std::string(spelledAs)};
     }
-    std::size_t takeOption(const Option* o, std::span<char* const> args, std::size_t i, const std::string& spelledAs) {
+    std::size_t takeOption(const Option* o, std::span<char* const> args, std::size_t i,
+                           const std::string& spelledAs) {
         std::vector<std::string>& values = out_.options_[std::string(o->name)];
         if (o->takes == Takes::Nothing) {
             values.push_back("1");
@@ -89,7 +96,8 @@ private:
             return i;
         }
         for (const Option& o : options_)
-            if (o.shortName && arg.size() == 2 && arg[1] == o.shortName) return takeOption(&o, args, i, std::string(arg));
+            if (o.shortName && arg.size() == 2 && arg[1] == o.shortName)
+                return takeOption(&o, args, i, std::string(arg));
         throw UsageError{"unknown option " + std::string(arg)};
     }
 
@@ -127,7 +135,8 @@ std::string Arguments::need(std::string_view option) const {
 void Arguments::atMostWords(std::size_t count) const {
     if (words_.size() <= count) return;
     const std::string& extra = words_[count];
-    throw UsageError{"unexpected argument " + quoted(text_ == Text::SystemCodePage ? cp932::toUtf8(extra) : extra)};
+    throw UsageError{"unexpected argument " +
+                     quoted(text_ == Text::SystemCodePage ? cp932::toUtf8(extra) : extra)};
 }
 
 Arguments parse(std::span<char* const> args, std::span<const Option> options, const ParseRules& rules) {

@@ -50,25 +50,32 @@ void requireMachine(MachineUse use) {
             if (ec) throw Failure{"cannot make the machine folder " + named + ": " + cause(ec.value())};
             return;
         }
-        throw Failure{"the machine folder " + named +
-                      " does not exist (make one with \"inkw-install machine\", or name another with INKWARDEN_ROOT)"};
+        throw Failure{
+            "the machine folder " + named +
+            " does not exist (make one with \"inkw-install machine\", or name another with INKWARDEN_ROOT)"};
     }
     if (!fs::is_directory(status)) throw Failure{"the machine folder " + named + " is not a folder"};
-    if (::access(root.c_str(), R_OK | X_OK) != 0) throw Failure{"the machine folder " + named + " cannot be opened: " + cause(errno)};
+    if (::access(root.c_str(), R_OK | X_OK) != 0)
+        throw Failure{"the machine folder " + named + " cannot be opened: " + cause(errno)};
 
     // A machine holds its registry or its drive folders; an empty folder is one yet to be made,
     // and a tool that makes machines may make one beside other files.
     const bool hasRegistry = fs::exists(root + "/registry.db", ec);
     const bool hasLayout = fs::is_directory(root + "/drive_c", ec) || fs::is_directory(root + "/run", ec);
     if (use == MachineUse::Existing && !hasRegistry && !hasLayout && !fs::is_empty(root, ec))
-        throw Failure{"the folder " + named + " is not a machine (it holds neither registry.db nor drive_c; name a machine "
+        throw Failure{"the folder " + named +
+                      " is not a machine (it holds neither registry.db nor drive_c; name a machine "
                       "folder with INKWARDEN_ROOT, or make one with \"inkw-install machine\")"};
     if (hasRegistry && !isDatabase(root + "/registry.db"))
-        throw Failure{"the folder " + named + " is not a machine: its registry.db is not a registry database"};
-    if (int error = writeProbe(root)) throw Failure{"the machine folder " + named + " cannot be written: " + cause(error)};
+        throw Failure{"the folder " + named +
+                      " is not a machine: its registry.db is not a registry database"};
+    if (int error = writeProbe(root))
+        throw Failure{"the machine folder " + named + " cannot be written: " + cause(error)};
     if (hasRegistry) {
         int fd = ::open((root + "/registry.db").c_str(), O_RDWR);
-        if (fd < 0) throw Failure{"the machine's registry " + cli::quoted(root + "/registry.db") + " cannot be written: " + cause(errno)};
+        if (fd < 0)
+            throw Failure{"the machine's registry " + cli::quoted(root + "/registry.db") +
+                          " cannot be written: " + cause(errno)};
         ::close(fd);
     }
 }

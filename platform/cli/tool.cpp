@@ -11,7 +11,8 @@ const char* suiteVersion() { return INKW_SUITE_VERSION; }
 int run(const Tool& tool, int argc, char** argv, const std::function<int(std::span<char* const>)>& body) {
     std::span<char* const> args(argv + (argc > 0 ? 1 : 0), argc > 1 ? std::size_t(argc - 1) : 0);
     auto usageError = [&](const std::string& message) {
-        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", tool.name, message.c_str(), tool.name);
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", tool.name, message.c_str(),
+                     tool.name);
         return kExitUsage;
     };
     auto help = [&] {
@@ -20,7 +21,8 @@ int run(const Tool& tool, int argc, char** argv, const std::function<int(std::sp
     };
     if (!args.empty()) {
         std::string_view first = args[0];
-        if (first == "--help" || first == "-h" || (tool.style == Style::Switches && (first == "/?" || first == "-?")))
+        if (first == "--help" || first == "-h" ||
+            (tool.style == Style::Switches && (first == "/?" || first == "-?")))
             return help();
         if (first == "--version") {
             std::printf("%s (Inkwarden) %s\n", tool.name, suiteVersion());

@@ -9,10 +9,12 @@ namespace inkw::cli {
 
 std::string systemMessage(DWORD code) {
     char text[512];
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                             nullptr, code, 0, text, sizeof text, nullptr);
+    DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK, nullptr,
+        code, 0, text, sizeof text, nullptr);
     std::string s(text, n);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '.' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '.' || s.back() == '\r' || s.back() == '\n'))
+        s.pop_back();
     if (!s.empty()) return s;
     char number[32];
     if (code & 0x80000000u)
@@ -30,7 +32,8 @@ long long number(std::string_view text, long long min, long long max, std::strin
     errno = 0;
     bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
     long long v = std::strtoll(s.c_str(), &end, hex ? 16 : 10);
-    bool whole = !s.empty() && end && *end == '\0' && errno == 0 && !std::isspace(static_cast<unsigned char>(s[0]));
+    bool whole =
+        !s.empty() && end && *end == '\0' && errno == 0 && !std::isspace(static_cast<unsigned char>(s[0]));
     if (!whole || v < min || v > max)
         throw UsageError{std::string(what) + " must be a whole number from " + std::to_string(min) + " to " +
                          std::to_string(max) + ", not " + quoted(text)};
@@ -61,15 +64,18 @@ long long nameOrNumber(std::string_view text, std::span<const Name> names, std::
         if (n.name.size() != text.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < text.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(text[i])) == std::tolower(static_cast<unsigned char>(n.name[i]));
+            same = std::tolower(static_cast<unsigned char>(text[i])) ==
+                   std::tolower(static_cast<unsigned char>(n.name[i]));
         if (same) return n.value;
     }
     const bool numbersAllowed = numbers.first <= numbers.second;
-    if (numbersAllowed && !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
+    if (numbersAllowed && !text.empty() &&
+        (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-'))
         return number(text, numbers.first, numbers.second, what);
     std::string accepted = joinNames(names);
     if (numbersAllowed)
-        accepted += " or a number from " + std::to_string(numbers.first) + " to " + std::to_string(numbers.second);
+        accepted +=
+            " or a number from " + std::to_string(numbers.first) + " to " + std::to_string(numbers.second);
     throw UsageError{"unknown " + std::string(what) + " " + quoted(text) + " (one of: " + accepted + ")"};
 }
 

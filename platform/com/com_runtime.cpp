@@ -63,13 +63,15 @@ bool sameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c
 HRESULT inprocServerPath(REFCLSID clsid, std::string& path) {
     std::string key = "CLSID\\" + guidText(clsid) + "\\InprocServer32";
     HKEY h = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return REGDB_E_CLASSNOTREG;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return REGDB_E_CLASSNOTREG;
     char value[MAX_PATH * 2];
     DWORD size = sizeof value;
     DWORD type = 0;
     LONG rc = RegQueryValueExA(h, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
     RegCloseKey(h);
-    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || size == 0) return REGDB_E_CLASSNOTREG;
+    if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || size == 0)
+        return REGDB_E_CLASSNOTREG;
     value[sizeof value - 1] = '\0';
     path.assign(value);
     if (path.empty()) return REGDB_E_CLASSNOTREG;
@@ -85,7 +87,8 @@ HRESULT loadServer(const std::string& path, LPFNGETCLASSOBJECT& getClassObject) 
         }
     HMODULE module = LoadLibraryA(path.c_str());
     if (!module) {
-        INKW_TRACE(kTrace, "cannot load server %s (error %u)", path.c_str(), static_cast<unsigned>(GetLastError()));
+        INKW_TRACE(kTrace, "cannot load server %s (error %u)", path.c_str(),
+                   static_cast<unsigned>(GetLastError()));
         return CO_E_DLLNOTFOUND;
     }
     auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(GetProcAddress(module, "DllGetClassObject"));
@@ -138,8 +141,8 @@ extern "C" void WINAPI CoUninitialize(void) {
     if (--a.initCount == 0) CoFreeUnusedLibraries();
 }
 
-extern "C" HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, REFIID riid,
-                                           LPVOID* ppv) {
+extern "C" HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved,
+                                           REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_INVALIDARG;
     *ppv = nullptr;
     (void)pvReserved;
@@ -158,12 +161,13 @@ extern "C" HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, 
     return getClassObject(rclsid, riid, ppv);
 }
 
-extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext, REFIID riid,
-                                           LPVOID* ppv) {
+extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
+                                           REFIID riid, LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                  reinterpret_cast<void**>(&factory));
     if (FAILED(hr)) return hr;
     hr = factory->CreateInstance(pUnkOuter, riid, ppv);
     factory->Release();
@@ -171,15 +175,16 @@ extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter,
     return hr;
 }
 
-extern "C" HRESULT WINAPI CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContext, DWORD flags,
-                                                LPDWORD lpdwRegister) {
+extern "C" HRESULT WINAPI CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContext,
+                                                DWORD flags, LPDWORD lpdwRegister) {
     if (!pUnk || !lpdwRegister) return E_INVALIDARG;
     *lpdwRegister = 0;
     if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
     Runtime& r = runtime();
     std::lock_guard<std::recursive_mutex> g(r.lock);
     for (const Registration& reg : r.registrations)
-        if (IsEqualGUID(reg.clsid, rclsid) && (reg.context & dwClsContext) && reg.flags != REGCLS_MULTI_SEPARATE)
+        if (IsEqualGUID(reg.clsid, rclsid) && (reg.context & dwClsContext) &&
+            reg.flags != REGCLS_MULTI_SEPARATE)
             return CO_E_OBJISREG;
     pUnk->AddRef();
     DWORD cookie = r.nextCookie++;

@@ -44,8 +44,8 @@ std::optional<GUID> parseBracedGuid(LPCOLESTR s) {
     if (!s) return std::nullopt;
     size_t len = 0;
     while (s[len] && len <= kGuidChars) ++len;
-    if (len != kGuidChars || s[0] != u'{' || s[37] != u'}' || s[9] != u'-' || s[14] != u'-' || s[19] != u'-' ||
-        s[24] != u'-')
+    if (len != kGuidChars || s[0] != u'{' || s[37] != u'}' || s[9] != u'-' || s[14] != u'-' ||
+        s[19] != u'-' || s[24] != u'-')
         return std::nullopt;
     GUID g{};
     uint32_t v = 0;
@@ -109,7 +109,8 @@ extern "C" HRESULT WINAPI CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
     std::string key = inkw::cp932::fromUtf16(progId) + "\\CLSID";
     char value[64];
     LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS) return CO_E_CLASSSTRING;
+    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
+        return CO_E_CLASSSTRING;
     std::u16string wide = inkw::cp932::toUtf16(std::string(value));
     std::optional<GUID> g = parseBracedGuid(wide.c_str());
     if (!g) return CO_E_CLASSSTRING;

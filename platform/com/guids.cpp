@@ -3,7 +3,8 @@
 #include <oleidl.h>
 
 #define INKW_IID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
-    extern "C" __attribute__((visibility("default"))) const IID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
+    extern "C" __attribute__((visibility("default")))             \
+    const IID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
 
 INKW_IID(GUID_NULL, 0x00000000, 0x0000, 0x0000, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00);
 INKW_IID(IID_IUnknown, 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);

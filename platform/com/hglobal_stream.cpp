@@ -27,7 +27,8 @@ public:
         : block_(std::move(block)), position_(position) {}
 
     // IUnknown
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(HGlobalStream, IStream), inkw::com::interfaceEntry<HGlobalStream, IStream>(IID_ISequentialStream))
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(HGlobalStream, IStream),
+                        inkw::com::interfaceEntry<HGlobalStream, IStream>(IID_ISequentialStream))
 
     // ISequentialStream
     STDMETHODIMP Read(void* pv, ULONG cb, ULONG* pcbRead) override {
@@ -69,10 +70,17 @@ public:
     STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
         LONGLONG base = 0;
         switch (origin) {
-            case STREAM_SEEK_SET: base = 0; break;
-            case STREAM_SEEK_CUR: base = static_cast<LONGLONG>(position_); break;
-            case STREAM_SEEK_END: base = static_cast<LONGLONG>(block_->size()); break;
-            default: return STG_E_INVALIDFUNCTION;
+            case STREAM_SEEK_SET:
+                base = 0;
+                break;
+            case STREAM_SEEK_CUR:
+                base = static_cast<LONGLONG>(position_);
+                break;
+            case STREAM_SEEK_END:
+                base = static_cast<LONGLONG>(block_->size());
+                break;
+            default:
+                return STG_E_INVALIDFUNCTION;
         }
         LONGLONG target = base + move.QuadPart;
         if (target < 0) return STG_E_INVALIDFUNCTION;
@@ -89,7 +97,8 @@ public:
         ULONGLONG total = 0, written = 0;
         char buffer[4096];
         while (total < cb.QuadPart) {
-            ULONG want = static_cast<ULONG>(cb.QuadPart - total < sizeof buffer ? cb.QuadPart - total : sizeof buffer);
+            ULONG want =
+                static_cast<ULONG>(cb.QuadPart - total < sizeof buffer ? cb.QuadPart - total : sizeof buffer);
             ULONG got = 0;
             HRESULT hr = Read(buffer, want, &got);
             if (FAILED(hr)) return hr;
@@ -112,7 +121,9 @@ public:
     STDMETHODIMP Commit(DWORD) override { return S_OK; }
     STDMETHODIMP Revert() override { return S_OK; }
     STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
-    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
+        return STG_E_INVALIDFUNCTION;
+    }
     STDMETHODIMP Stat(STATSTG* stat, DWORD) override {
         if (!stat) return STG_E_INVALIDPOINTER;
         std::memset(stat, 0, sizeof *stat);

@@ -40,8 +40,8 @@ void* taskRealloc(void* pv, SIZE_T cb) {
 class TaskMalloc final : public IMalloc {
 public:
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        static const inkw::com::InterfaceEntry table[] = {inkw::com::interfaceEntry<TaskMalloc, IMalloc>(IID_IMalloc),
-                                                          {nullptr, nullptr}};
+        static const inkw::com::InterfaceEntry table[] = {
+            inkw::com::interfaceEntry<TaskMalloc, IMalloc>(IID_IMalloc), {nullptr, nullptr}};
         return inkw::com::queryFromTable(this, table, riid, ppv);
     }
     // The task allocator lives as long as the process.
@@ -50,7 +50,9 @@ public:
     STDMETHODIMP_(void*) Alloc(SIZE_T cb) override { return taskAlloc(cb); }
     STDMETHODIMP_(void*) Realloc(void* pv, SIZE_T cb) override { return taskRealloc(pv, cb); }
     STDMETHODIMP_(void) Free(void* pv) override { CoTaskMemFree(pv); }
-    STDMETHODIMP_(SIZE_T) GetSize(void* pv) override { return pv ? headerOf(pv)->size : static_cast<SIZE_T>(-1); }
+    STDMETHODIMP_(SIZE_T) GetSize(void* pv) override {
+        return pv ? headerOf(pv)->size : static_cast<SIZE_T>(-1);
+    }
     STDMETHODIMP_(int) DidAlloc(void* pv) override {
         if (!pv) return -1;
         // Only blocks of this allocator can be asked about; a stray pointer cannot be told apart

@@ -29,7 +29,9 @@ void freeState(HWND hwnd) {
 DWORD styleOf(HWND hwnd);
 // WM_NOTIFY to a parent with the header filled from the control; returns the parent's answer.
 LRESULT sendNotify(HWND from, HWND parent, UINT code, NMHDR* header);
-inline LRESULT sendNotify(HWND from, UINT code, NMHDR* header) { return sendNotify(from, GetParent(from), code, header); }
+inline LRESULT sendNotify(HWND from, UINT code, NMHDR* header) {
+    return sendNotify(from, GetParent(from), code, header);
+}
 
 LRESULT CALLBACK toolbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK tooltipsProc(HWND, UINT, WPARAM, LPARAM);

@@ -62,7 +62,8 @@ LRESULT notifyItem(HWND hwnd, UINT code, int index, HDITEMA* item) {
 int fontHeight(HWND hwnd) {
     Header::State* s = st(hwnd);
     HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
@@ -218,7 +219,8 @@ void Header::paint(HWND hwnd, HDC dc) {
     RECT client{};
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     int right = 0;
@@ -246,10 +248,11 @@ void Header::paint(HWND hwnd, HDC dc) {
         RECT text = r;
         InflateRect(&text, -6, 0);
         if (down) OffsetRect(&text, 1, 1);
-        UINT align = (it.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? DT_RIGHT
+        UINT align = (it.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
                      : (it.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
                                                                 : DT_LEFT;
-        DrawTextA(dc, it.text.c_str(), -1, &text, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawTextA(dc, it.text.c_str(), -1, &text,
+                  align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     // The part right of the last item is an empty raised area.
     if (right < client.right) {
@@ -269,47 +272,62 @@ LRESULT CALLBACK headerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
-    case HDM_GETITEMCOUNT: return LRESULT(s->items.size());
-    case HDM_INSERTITEMA: return Header::onInsertItem(hwnd, int(wp), reinterpret_cast<const HDITEMA*>(lp));
-    case HDM_DELETEITEM: return Header::onDeleteItem(hwnd, int(wp));
-    case HDM_GETITEMA: return Header::onGetItem(hwnd, int(wp), reinterpret_cast<HDITEMA*>(lp));
-    case HDM_SETITEMA: return Header::onSetItem(hwnd, int(wp), reinterpret_cast<const HDITEMA*>(lp));
-    case HDM_GETITEMRECT: return Header::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
-    case HDM_LAYOUT: return Header::onLayout(hwnd, reinterpret_cast<HDLAYOUT*>(lp));
-    case HDM_HITTEST: return Header::onHitTest(hwnd, reinterpret_cast<HDHITTESTINFO*>(lp));
-    case WM_LBUTTONDOWN: return Header::onButtonDown(hwnd, pt);
-    case WM_MOUSEMOVE: return Header::onMouseMove(hwnd, pt);
-    case WM_LBUTTONUP: return Header::onButtonUp(hwnd, pt);
-    case WM_LBUTTONDBLCLK: {
-        HDHITTESTINFO hit{pt, 0, -1};
-        Header::onHitTest(hwnd, &hit);
-        if (hit.flags == HHT_ONHEADER) {
-            NMHEADERA nm{};
-            nm.iItem = hit.iItem;
-            sendNotify(hwnd, HDN_ITEMDBLCLICKA, &nm.hdr);
+        case HDM_GETITEMCOUNT:
+            return LRESULT(s->items.size());
+        case HDM_INSERTITEMA:
+            return Header::onInsertItem(hwnd, int(wp), reinterpret_cast<const HDITEMA*>(lp));
+        case HDM_DELETEITEM:
+            return Header::onDeleteItem(hwnd, int(wp));
+        case HDM_GETITEMA:
+            return Header::onGetItem(hwnd, int(wp), reinterpret_cast<HDITEMA*>(lp));
+        case HDM_SETITEMA:
+            return Header::onSetItem(hwnd, int(wp), reinterpret_cast<const HDITEMA*>(lp));
+        case HDM_GETITEMRECT:
+            return Header::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+        case HDM_LAYOUT:
+            return Header::onLayout(hwnd, reinterpret_cast<HDLAYOUT*>(lp));
+        case HDM_HITTEST:
+            return Header::onHitTest(hwnd, reinterpret_cast<HDHITTESTINFO*>(lp));
+        case WM_LBUTTONDOWN:
+            return Header::onButtonDown(hwnd, pt);
+        case WM_MOUSEMOVE:
+            return Header::onMouseMove(hwnd, pt);
+        case WM_LBUTTONUP:
+            return Header::onButtonUp(hwnd, pt);
+        case WM_LBUTTONDBLCLK: {
+            HDHITTESTINFO hit{pt, 0, -1};
+            Header::onHitTest(hwnd, &hit);
+            if (hit.flags == HHT_ONHEADER) {
+                NMHEADERA nm{};
+                nm.iItem = hit.iItem;
+                sendNotify(hwnd, HDN_ITEMDBLCLICKA, &nm.hdr);
+            }
+            return 0;
         }
-        return 0;
-    }
-    case WM_CAPTURECHANGED:
-        if (s->pressed >= 0 && reinterpret_cast<HWND>(lp) != hwnd) {
-            s->pressed = -1;
-            InvalidateRect(hwnd, nullptr, TRUE);
+        case WM_CAPTURECHANGED:
+            if (s->pressed >= 0 && reinterpret_cast<HWND>(lp) != hwnd) {
+                s->pressed = -1;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wp);
+            if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Header::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Header::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY: freeState<Header::State>(hwnd); return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case WM_DESTROY:
+            freeState<Header::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

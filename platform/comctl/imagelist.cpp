@@ -30,7 +30,6 @@ ImageListData* from(HIMAGELIST h) { return reinterpret_cast<ImageListData*>(h); 
 }  // namespace
 }  // namespace inkw::comctl
 
-
 namespace inkw::comctl {
 namespace {
 
@@ -64,7 +63,8 @@ HBITMAP makeMono(int w, int h, const std::vector<bool>& mask) {
     std::vector<BYTE> bits(size_t(stride) * size_t(h), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (mask[size_t(y) * size_t(w) + size_t(x)]) bits[size_t(y * stride + x / 8)] |= BYTE(0x80 >> (x % 8));
+            if (mask[size_t(y) * size_t(w) + size_t(x)])
+                bits[size_t(y * stride + x / 8)] |= BYTE(0x80 >> (x % 8));
     SetBitmapBits(hbm, DWORD(bits.size()), bits.data());
     return hbm;
 }
@@ -74,8 +74,8 @@ void ensureRoom(ImageListData* himl, size_t more) {
 }
 
 // Splits pixels of width n * cx into images.
-std::vector<ImageListData::Image> cut(ImageListData* himl, int width, int height, const std::vector<uint32_t>& pixels,
-                                   const std::vector<bool>* mask) {
+std::vector<ImageListData::Image> cut(ImageListData* himl, int width, int height,
+                                      const std::vector<uint32_t>& pixels, const std::vector<bool>* mask) {
     std::vector<ImageListData::Image> out;
     int n = width / himl->cx;
     for (int i = 0; i < n; ++i) {
@@ -102,7 +102,9 @@ bool readMask(HBITMAP hbm, int& w, int& h, std::vector<bool>& mask) {
     return true;
 }
 
-uint32_t fromColorRef(COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); }
+uint32_t fromColorRef(COLORREF c) {
+    return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
 
 enum class Blit { Opaque, ThroughMask, MaskOnly };
 
@@ -247,7 +249,9 @@ extern "C" COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST h_himl, COLORREF clrB
 }
 
 extern "C" COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST h_himl) {
-    ImageListData* himl = from(h_himl); return validList(himl) ? himl->bk : CLR_NONE; }
+    ImageListData* himl = from(h_himl);
+    return validList(himl) ? himl->bk : CLR_NONE;
+}
 
 extern "C" int WINAPI ImageList_Add(HIMAGELIST h_himl, HBITMAP hbmImage, HBITMAP hbmMask) {
     ImageListData* himl = from(h_himl);
@@ -343,13 +347,17 @@ extern "C" int WINAPI ImageList_ReplaceIcon(HIMAGELIST h_himl, int i, HICON hico
 extern "C" BOOL WINAPI ImageList_Remove(HIMAGELIST h_himl, int i) {
     ImageListData* himl = from(h_himl);
     if (!validList(himl) || i < -1 || i >= int(himl->images.size())) return FALSE;
-    if (i == -1) himl->images.clear();
-    else himl->images.erase(himl->images.begin() + i);
+    if (i == -1)
+        himl->images.clear();
+    else
+        himl->images.erase(himl->images.begin() + i);
     himl->infoStale = true;
     // Overlays that named a removed picture no longer draw.
     for (int& o : himl->overlays)
-        if (i == -1 || o == i) o = -1;
-        else if (o > i) --o;
+        if (i == -1 || o == i)
+            o = -1;
+        else if (o > i)
+            --o;
     return TRUE;
 }
 
@@ -370,8 +378,10 @@ extern "C" BOOL WINAPI ImageList_DrawEx(HIMAGELIST h_himl, int i, HDC hdcDst, in
     const auto& img = himl->images[size_t(i)];
     COLORREF bk = rgbBk == CLR_DEFAULT ? himl->bk : rgbBk;
     Blit how = Blit::Opaque;
-    if (fStyle & ILD_MASK) how = Blit::MaskOnly;
-    else if (himl->masked() && ((fStyle & ILD_TRANSPARENT) || bk == CLR_NONE)) how = Blit::ThroughMask;
+    if (fStyle & ILD_MASK)
+        how = Blit::MaskOnly;
+    else if (himl->masked() && ((fStyle & ILD_TRANSPARENT) || bk == CLR_NONE))
+        how = Blit::ThroughMask;
     if (how == Blit::MaskOnly && !himl->masked()) {
         // A list without masks has no outline to show: its mask is all picture.
         RECT r{x, y, x + w, y + h};
@@ -440,11 +450,13 @@ extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINF
     return TRUE;
 }
 
-extern "C" HIMAGELIST WINAPI ImageList_Merge(HIMAGELIST h_himl1, int i1, HIMAGELIST h_himl2, int i2, int dx, int dy) {
+extern "C" HIMAGELIST WINAPI ImageList_Merge(HIMAGELIST h_himl1, int i1, HIMAGELIST h_himl2, int i2, int dx,
+                                             int dy) {
     ImageListData* himl1 = from(h_himl1);
     ImageListData* himl2 = from(h_himl2);
     if (!validList(himl1) || !validList(himl2)) return nullptr;
-    if (i1 < 0 || i1 >= int(himl1->images.size()) || i2 < 0 || i2 >= int(himl2->images.size())) return nullptr;
+    if (i1 < 0 || i1 >= int(himl1->images.size()) || i2 < 0 || i2 >= int(himl2->images.size()))
+        return nullptr;
     // The new picture covers both: the first at the origin, the second at its offset.
     int left = std::min(0, dx), top = std::min(0, dy);
     int right = std::max(himl1->cx, dx + himl2->cx), bottom = std::max(himl1->cy, dy + himl2->cy);

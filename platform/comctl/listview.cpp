@@ -31,8 +31,8 @@ namespace inkw::comctl {
 
 namespace {
 constexpr int kHeaderId = 0;
-constexpr int kTextMax = 260;     // what a callback gets to write its text into
-constexpr int kLabelMargin = 2;   // between the icon and the label, and inside the label
+constexpr int kTextMax = 260;    // what a callback gets to write its text into
+constexpr int kLabelMargin = 2;  // between the icon and the label, and inside the label
 constexpr int kIconCellX = 75, kIconCellY = 75;
 constexpr int kSmallCellX = 120;
 
@@ -64,10 +64,10 @@ struct ListView::State {
     UINT callbackMask = 0;
     HFONT font = nullptr;
     bool focused = false;
-    int top = 0;         // first row shown in the report and the list
-    int anchor = -1;     // where a shift-click range starts
-    int listWidth = 0;   // column width of the list view, 0 for the default
-    int downItem = -1;   // item under the last button press, for NM_CLICK
+    int top = 0;        // first row shown in the report and the list
+    int anchor = -1;    // where a shift-click range starts
+    int listWidth = 0;  // column width of the list view, 0 for the default
+    int downItem = -1;  // item under the last button press, for NM_CLICK
     COLORREF bk = CLR_DEFAULT, textColor = CLR_DEFAULT, textBk = CLR_DEFAULT;
 };
 
@@ -140,8 +140,10 @@ std::string textOf(HWND hwnd, int index, int sub) {
     State* s = st(hwnd);
     State::Item& item = s->items[size_t(index)];
     Text* text = nullptr;
-    if (sub == 0) text = &item.text;
-    else if (auto it = item.sub.find(sub); it != item.sub.end()) text = &it->second;
+    if (sub == 0)
+        text = &item.text;
+    else if (auto it = item.sub.find(sub); it != item.sub.end())
+        text = &it->second;
     if (!text) return {};
     if (!text->callback) return text->value;
     char buffer[kTextMax] = {};
@@ -154,7 +156,8 @@ std::string textOf(HWND hwnd, int index, int sub) {
     di.item.cchTextMax = kTextMax;
     notify(hwnd, LVN_GETDISPINFOA, &di.hdr);
     std::string out;
-    if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKA) out.assign(di.item.pszText, strnlen(di.item.pszText, kTextMax));
+    if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKA)
+        out.assign(di.item.pszText, strnlen(di.item.pszText, kTextMax));
     // The parent's answer may have changed the list (deleted the item); look the item up again.
     if ((di.item.mask & LVIF_DI_SETITEM) && validIndex(s, index)) {
         State::Item& again = s->items[size_t(index)];
@@ -207,27 +210,28 @@ int reportWidth(State* s) {
 RECT boundsOf(HWND hwnd, int index) {
     State* s = st(hwnd);
     switch (viewOf(hwnd)) {
-    case LVS_REPORT: {
-        int h = rowHeight(hwnd);
-        int y = headerHeight(hwnd) + (index - s->top) * h;
-        return RECT{0, y, reportWidth(s), y + h};
-    }
-    case LVS_LIST: {
-        int per = itemsPerColumn(hwnd), h = rowHeight(hwnd), w = listColumnWidth(hwnd);
-        int rel = index - s->top;
-        int col = rel >= 0 ? rel / per : -1 - (-1 - rel) / per;
-        int row = rel - col * per;
-        return RECT{col * w, row * h, col * w + w, row * h + h};
-    }
-    case LVS_SMALLICON: {
-        int per = cellsPerRow(hwnd, kSmallCellX), h = rowHeight(hwnd);
-        return RECT{(index % per) * kSmallCellX, (index / per) * h, (index % per + 1) * kSmallCellX, (index / per + 1) * h};
-    }
-    default: {
-        int per = cellsPerRow(hwnd, kIconCellX);
-        return RECT{(index % per) * kIconCellX, (index / per) * kIconCellY, (index % per + 1) * kIconCellX,
-                    (index / per + 1) * kIconCellY};
-    }
+        case LVS_REPORT: {
+            int h = rowHeight(hwnd);
+            int y = headerHeight(hwnd) + (index - s->top) * h;
+            return RECT{0, y, reportWidth(s), y + h};
+        }
+        case LVS_LIST: {
+            int per = itemsPerColumn(hwnd), h = rowHeight(hwnd), w = listColumnWidth(hwnd);
+            int rel = index - s->top;
+            int col = rel >= 0 ? rel / per : -1 - (-1 - rel) / per;
+            int row = rel - col * per;
+            return RECT{col * w, row * h, col * w + w, row * h + h};
+        }
+        case LVS_SMALLICON: {
+            int per = cellsPerRow(hwnd, kSmallCellX), h = rowHeight(hwnd);
+            return RECT{(index % per) * kSmallCellX, (index / per) * h, (index % per + 1) * kSmallCellX,
+                        (index / per + 1) * h};
+        }
+        default: {
+            int per = cellsPerRow(hwnd, kIconCellX);
+            return RECT{(index % per) * kIconCellX, (index / per) * kIconCellY,
+                        (index % per + 1) * kIconCellX, (index / per + 1) * kIconCellY};
+        }
     }
 }
 
@@ -258,7 +262,8 @@ RECT labelRectOf(HWND hwnd, int index) {
         int first = s->columns.empty() ? 0 : s->columns[0].cx;
         r.right = std::max(r.left, LONG(first));
     } else {
-        r.right = std::min(LONG(b.right), LONG(r.left + textWidth(hwnd, textOf(hwnd, index, 0)) + 2 * kLabelMargin));
+        r.right = std::min(LONG(b.right),
+                           LONG(r.left + textWidth(hwnd, textOf(hwnd, index, 0)) + 2 * kLabelMargin));
     }
     return r;
 }
@@ -297,14 +302,18 @@ bool setState(HWND hwnd, int index, UINT state, UINT mask) {
     UINT old = s->items[size_t(index)].state;
     UINT now = (old & ~mask) | (state & mask);
     if (now == old) return true;
-    if (notifyListView(hwnd, LVN_ITEMCHANGING, index, 0, LVIF_STATE, now, old, s->items[size_t(index)].lParam)) return false;
+    if (notifyListView(hwnd, LVN_ITEMCHANGING, index, 0, LVIF_STATE, now, old,
+                       s->items[size_t(index)].lParam))
+        return false;
     if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && (styleOf(hwnd) & LVS_SINGLESEL)) {
         for (int i = 0; i < int(s->items.size()); ++i)
-            if (i != index && (s->items[size_t(i)].state & LVIS_SELECTED)) changeState(hwnd, i, 0, LVIS_SELECTED);
+            if (i != index && (s->items[size_t(i)].state & LVIS_SELECTED))
+                changeState(hwnd, i, 0, LVIS_SELECTED);
     }
     if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED)) {
         for (int i = 0; i < int(s->items.size()); ++i)
-            if (i != index && (s->items[size_t(i)].state & LVIS_FOCUSED)) changeState(hwnd, i, 0, LVIS_FOCUSED);
+            if (i != index && (s->items[size_t(i)].state & LVIS_FOCUSED))
+                changeState(hwnd, i, 0, LVIS_FOCUSED);
     }
     if (!validIndex(s, index)) return false;
     old = s->items[size_t(index)].state;
@@ -343,7 +352,8 @@ void selectOnly(HWND hwnd, int index) {
     UINT lose = validIndex(s, index) ? (LVIS_SELECTED | LVIS_FOCUSED) : LVIS_SELECTED;
     for (int i = 0; i < int(s->items.size()); ++i)
         if (i != index && (s->items[size_t(i)].state & lose)) changeState(hwnd, i, 0, lose);
-    if (validIndex(s, index)) setState(hwnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    if (validIndex(s, index))
+        setState(hwnd, index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void sendActivate(HWND hwnd, UINT code, int item, POINT pt) {
@@ -444,7 +454,8 @@ LRESULT ListView::onGetItem(HWND hwnd, LVITEMA* out) {
     State* s = st(hwnd);
     if (!out || !validIndex(s, out->iItem) || out->iSubItem < 0) return FALSE;
     State::Item& item = s->items[size_t(out->iItem)];
-    if (out->mask & LVIF_TEXT) copyOut(textOf(hwnd, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
+    if (out->mask & LVIF_TEXT)
+        copyOut(textOf(hwnd, out->iItem, out->iSubItem), out->pszText, out->cchTextMax);
     if (out->iSubItem > 0) return TRUE;
     State::Item& again = s->items[size_t(out->iItem)];
     (void)item;
@@ -461,8 +472,10 @@ LRESULT ListView::onDeleteItem(HWND hwnd, int index) {
     notifyListView(hwnd, LVN_DELETEITEM, index, 0, 0, 0, 0, s->items[size_t(index)].lParam);
     if (!validIndex(s, index)) return FALSE;
     s->items.erase(s->items.begin() + index);
-    if (s->anchor == index) s->anchor = -1;
-    else if (s->anchor > index) --s->anchor;
+    if (s->anchor == index)
+        s->anchor = -1;
+    else if (s->anchor > index)
+        --s->anchor;
     s->top = std::max(0, std::min(s->top, int(s->items.size()) - 1));
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
@@ -560,15 +573,22 @@ LRESULT ListView::onGetItemRect(HWND hwnd, int index, RECT* rect) {
     State* s = st(hwnd);
     if (!rect || !validIndex(s, index)) return FALSE;
     switch (rect->left) {
-    case LVIR_BOUNDS: *rect = boundsOf(hwnd, index); break;
-    case LVIR_ICON: *rect = iconRectOf(hwnd, index); break;
-    case LVIR_LABEL: *rect = labelRectOf(hwnd, index); break;
-    case LVIR_SELECTBOUNDS: {
-        RECT icon = iconRectOf(hwnd, index), label = labelRectOf(hwnd, index);
-        UnionRect(rect, &icon, &label);
-        break;
-    }
-    default: return FALSE;
+        case LVIR_BOUNDS:
+            *rect = boundsOf(hwnd, index);
+            break;
+        case LVIR_ICON:
+            *rect = iconRectOf(hwnd, index);
+            break;
+        case LVIR_LABEL:
+            *rect = labelRectOf(hwnd, index);
+            break;
+        case LVIR_SELECTBOUNDS: {
+            RECT icon = iconRectOf(hwnd, index), label = labelRectOf(hwnd, index);
+            UnionRect(rect, &icon, &label);
+            break;
+        }
+        default:
+            return FALSE;
     }
     return TRUE;
 }
@@ -582,10 +602,14 @@ LRESULT ListView::onHitTest(HWND hwnd, LVHITTESTINFO* info) {
     info->iItem = -1;
     info->iSubItem = 0;
     info->flags = 0;
-    if (pt.x < client.left) info->flags |= LVHT_TOLEFT;
-    else if (pt.x >= client.right) info->flags |= LVHT_TORIGHT;
-    if (pt.y < client.top) info->flags |= LVHT_ABOVE;
-    else if (pt.y >= client.bottom) info->flags |= LVHT_BELOW;
+    if (pt.x < client.left)
+        info->flags |= LVHT_TOLEFT;
+    else if (pt.x >= client.right)
+        info->flags |= LVHT_TORIGHT;
+    if (pt.y < client.top)
+        info->flags |= LVHT_ABOVE;
+    else if (pt.y >= client.bottom)
+        info->flags |= LVHT_BELOW;
     if (info->flags) return -1;
     int first = viewOf(hwnd) == LVS_REPORT || viewOf(hwnd) == LVS_LIST ? s->top : 0;
     for (int i = first; i < int(s->items.size()); ++i) {
@@ -593,11 +617,16 @@ LRESULT ListView::onHitTest(HWND hwnd, LVHITTESTINFO* info) {
         if (viewOf(hwnd) == LVS_REPORT && b.top >= client.bottom) break;
         if (!PtInRect(&b, pt)) continue;
         RECT icon = iconRectOf(hwnd, i), label = labelRectOf(hwnd, i);
-        if (PtInRect(&icon, pt)) info->flags = LVHT_ONITEMICON;
-        else if (PtInRect(&label, pt)) info->flags = LVHT_ONITEMLABEL;
-        else if (viewOf(hwnd) == LVS_REPORT && (s->exStyle & LVS_EX_FULLROWSELECT)) info->flags = LVHT_ONITEMLABEL;
-        else if (viewOf(hwnd) == LVS_REPORT && pt.x >= label.right) info->flags = LVHT_ONITEMLABEL;
-        else continue;
+        if (PtInRect(&icon, pt))
+            info->flags = LVHT_ONITEMICON;
+        else if (PtInRect(&label, pt))
+            info->flags = LVHT_ONITEMLABEL;
+        else if (viewOf(hwnd) == LVS_REPORT && (s->exStyle & LVS_EX_FULLROWSELECT))
+            info->flags = LVHT_ONITEMLABEL;
+        else if (viewOf(hwnd) == LVS_REPORT && pt.x >= label.right)
+            info->flags = LVHT_ONITEMLABEL;
+        else
+            continue;
         info->iItem = i;
         return i;
     }
@@ -695,8 +724,9 @@ LRESULT ListView::onSetColumnWidth(HWND hwnd, int index, int width) {
         int widest = 0;
         if (width == LVSCW_AUTOSIZE_USEHEADER) widest = textWidth(hwnd, c.text) + 12;
         for (int i = 0; i < int(s->items.size()); ++i)
-            widest = std::max(widest, textWidth(hwnd, textOf(hwnd, i, c.subItem)) + 2 * kLabelMargin + 4 +
-                                          (index == 0 ? int(imageSize(s->images[LVSIL_SMALL]).cx) + kLabelMargin : 0));
+            widest = std::max(
+                widest, textWidth(hwnd, textOf(hwnd, i, c.subItem)) + 2 * kLabelMargin + 4 +
+                            (index == 0 ? int(imageSize(s->images[LVSIL_SMALL]).cx) + kLabelMargin : 0));
         // The last column given the header's width takes what is left of the window.
         if (width == LVSCW_AUTOSIZE_USEHEADER && index + 1 == int(s->columns.size())) {
             RECT client{};
@@ -737,13 +767,17 @@ LRESULT ListView::onEnsureVisible(HWND hwnd, int index) {
         RECT client{};
         GetClientRect(hwnd, &client);
         int rows = std::max(1, int(client.bottom - headerHeight(hwnd)) / rowHeight(hwnd));
-        if (index < s->top) s->top = index;
-        else if (index >= s->top + rows) s->top = index - rows + 1;
+        if (index < s->top)
+            s->top = index;
+        else if (index >= s->top + rows)
+            s->top = index - rows + 1;
     } else if (view == LVS_LIST) {
         int per = itemsPerColumn(hwnd);
         int cols = std::max(1, cellsPerRow(hwnd, listColumnWidth(hwnd)));
-        if (index < s->top) s->top = index / per * per;
-        else if (index >= s->top + per * cols) s->top = (index / per - cols + 1) * per;
+        if (index < s->top)
+            s->top = index / per * per;
+        else if (index >= s->top + per * cols)
+            s->top = (index / per - cols + 1) * per;
     }
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
@@ -761,7 +795,8 @@ LRESULT ListView::onArrange(HWND hwnd, UINT code) {
     // list have nothing to arrange.
     DWORD view = viewOf(hwnd);
     if (view != LVS_ICON && view != LVS_SMALLICON) return FALSE;
-    if (code != LVA_DEFAULT && code != LVA_ALIGNLEFT && code != LVA_ALIGNTOP && code != LVA_SNAPTOGRID) return FALSE;
+    if (code != LVA_DEFAULT && code != LVA_ALIGNLEFT && code != LVA_ALIGNTOP && code != LVA_SNAPTOGRID)
+        return FALSE;
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
 }
@@ -784,16 +819,20 @@ LRESULT ListView::onButtonDown(HWND hwnd, POINT pt, UINT keys, bool right, bool 
         return 0;
     }
     if (right) {
-        if (!(s->items[size_t(index)].state & LVIS_SELECTED)) selectOnly(hwnd, index);
-        else setState(hwnd, index, LVIS_FOCUSED, LVIS_FOCUSED);
+        if (!(s->items[size_t(index)].state & LVIS_SELECTED))
+            selectOnly(hwnd, index);
+        else
+            setState(hwnd, index, LVIS_FOCUSED, LVIS_FOCUSED);
         return 0;
     }
     if (!single && (keys & MK_SHIFT) && validIndex(s, s->anchor)) {
         int lo = std::min(s->anchor, index), hi = std::max(s->anchor, index);
-        for (int i = 0; i < int(s->items.size()); ++i) changeState(hwnd, i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        for (int i = 0; i < int(s->items.size()); ++i)
+            changeState(hwnd, i, (i >= lo && i <= hi) ? LVIS_SELECTED : 0, LVIS_SELECTED);
         setState(hwnd, index, LVIS_FOCUSED, LVIS_FOCUSED);
     } else if (!single && (keys & MK_CONTROL)) {
-        setState(hwnd, index, (s->items[size_t(index)].state ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        setState(hwnd, index, (s->items[size_t(index)].state ^ LVIS_SELECTED) | LVIS_FOCUSED,
+                 LVIS_SELECTED | LVIS_FOCUSED);
         s->anchor = index;
     } else {
         selectOnly(hwnd, index);
@@ -827,23 +866,43 @@ LRESULT ListView::onKeyDown(HWND hwnd, UINT vk) {
     int target = focus;
     DWORD view = viewOf(hwnd);
     int step = 1;
-    if (view == LVS_LIST) step = itemsPerColumn(hwnd);
-    else if (view == LVS_ICON) step = cellsPerRow(hwnd, kIconCellX);
-    else if (view == LVS_SMALLICON) step = cellsPerRow(hwnd, kSmallCellX);
+    if (view == LVS_LIST)
+        step = itemsPerColumn(hwnd);
+    else if (view == LVS_ICON)
+        step = cellsPerRow(hwnd, kIconCellX);
+    else if (view == LVS_SMALLICON)
+        step = cellsPerRow(hwnd, kSmallCellX);
     bool vertical = view == LVS_REPORT || view == LVS_LIST;
     switch (vk) {
-    case VK_UP: target = focus - (vertical ? 1 : step); break;
-    case VK_DOWN: target = focus < 0 ? 0 : focus + (vertical ? 1 : step); break;
-    case VK_LEFT: target = view == LVS_REPORT ? focus : focus - (vertical ? step : 1); break;
-    case VK_RIGHT: target = view == LVS_REPORT ? focus : focus + (vertical ? step : 1); break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = count - 1; break;
-    case VK_PRIOR: target = focus - std::max(1, int(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) - 1); break;
-    case VK_NEXT: target = focus + std::max(1, int(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) - 1); break;
-    case VK_SPACE:
-        if (focus >= 0) setState(hwnd, focus, LVIS_SELECTED, LVIS_SELECTED);
-        return 0;
-    default: return 0;
+        case VK_UP:
+            target = focus - (vertical ? 1 : step);
+            break;
+        case VK_DOWN:
+            target = focus < 0 ? 0 : focus + (vertical ? 1 : step);
+            break;
+        case VK_LEFT:
+            target = view == LVS_REPORT ? focus : focus - (vertical ? step : 1);
+            break;
+        case VK_RIGHT:
+            target = view == LVS_REPORT ? focus : focus + (vertical ? step : 1);
+            break;
+        case VK_HOME:
+            target = 0;
+            break;
+        case VK_END:
+            target = count - 1;
+            break;
+        case VK_PRIOR:
+            target = focus - std::max(1, int(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) - 1);
+            break;
+        case VK_NEXT:
+            target = focus + std::max(1, int(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)) - 1);
+            break;
+        case VK_SPACE:
+            if (focus >= 0) setState(hwnd, focus, LVIS_SELECTED, LVIS_SELECTED);
+            return 0;
+        default:
+            return 0;
     }
     target = std::clamp(target, 0, count - 1);
     if (target == focus) return 0;
@@ -861,18 +920,21 @@ LRESULT ListView::onHeaderNotify(HWND hwnd, NMHDR* hdr) {
     State* s = st(hwnd);
     auto* nm = reinterpret_cast<NMHEADERA*>(hdr);
     switch (hdr->code) {
-    case HDN_ITEMCLICKA: notifyListView(hwnd, LVN_COLUMNCLICK, -1, nm->iItem); return 0;
-    case HDN_ITEMCHANGEDA:
-        // A divider dragged by the user: the column follows the header's width.
-        if (nm->pitem && (nm->pitem->mask & HDI_WIDTH) && nm->iItem >= 0 && nm->iItem < int(s->columns.size()) &&
-            s->columns[size_t(nm->iItem)].cx != nm->pitem->cxy) {
-            s->columns[size_t(nm->iItem)].cx = nm->pitem->cxy;
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    default:
-        // Tracking and changes are the parent's to allow or refuse.
-        return SendMessageA(GetParent(hwnd), WM_NOTIFY, WPARAM(hdr->idFrom), reinterpret_cast<LPARAM>(hdr));
+        case HDN_ITEMCLICKA:
+            notifyListView(hwnd, LVN_COLUMNCLICK, -1, nm->iItem);
+            return 0;
+        case HDN_ITEMCHANGEDA:
+            // A divider dragged by the user: the column follows the header's width.
+            if (nm->pitem && (nm->pitem->mask & HDI_WIDTH) && nm->iItem >= 0 &&
+                nm->iItem < int(s->columns.size()) && s->columns[size_t(nm->iItem)].cx != nm->pitem->cxy) {
+                s->columns[size_t(nm->iItem)].cx = nm->pitem->cxy;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        default:
+            // Tracking and changes are the parent's to allow or refuse.
+            return SendMessageA(GetParent(hwnd), WM_NOTIFY, WPARAM(hdr->idFrom),
+                                reinterpret_cast<LPARAM>(hdr));
     }
 }
 
@@ -903,9 +965,11 @@ void paintItem(HWND hwnd, HDC dc, int index, COLORREF bk) {
         SIZE size = imageSize(list);
         int y = icon.top + (icon.bottom - icon.top - size.cy) / 2;
         if (image >= 0) ImageList_Draw(list, image, dc, icon.left, view == LVS_ICON ? icon.top : y, flags);
-        if (cut) ghost(dc, RECT{icon.left, view == LVS_ICON ? icon.top : y, icon.left + size.cx,
-                                (view == LVS_ICON ? icon.top : y) + size.cy},
-                       bk);
+        if (cut)
+            ghost(dc,
+                  RECT{icon.left, view == LVS_ICON ? icon.top : y, icon.left + size.cx,
+                       (view == LVS_ICON ? icon.top : y) + size.cy},
+                  bk);
     }
     RECT label = labelRectOf(hwnd, index);
     std::string text = textOf(hwnd, index, 0);
@@ -923,7 +987,8 @@ void paintItem(HWND hwnd, HDC dc, int index, COLORREF bk) {
     RECT tr = label;
     InflateRect(&tr, -kLabelMargin, 0);
     UINT format = DT_NOPREFIX | DT_END_ELLIPSIS;
-    format |= view == LVS_ICON ? (DT_CENTER | DT_TOP | DT_SINGLELINE) : (DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    format |=
+        view == LVS_ICON ? (DT_CENTER | DT_TOP | DT_SINGLELINE) : (DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     DrawTextA(dc, text.c_str(), -1, &tr, format);
     if (view == LVS_REPORT) {
         int x = s->columns.empty() ? 0 : s->columns[0].cx;
@@ -937,10 +1002,11 @@ void paintItem(HWND hwnd, HDC dc, int index, COLORREF bk) {
             if (subText.empty()) continue;
             SetTextColor(dc, (selected && fullRow) ? fore : orDefault(s->textColor, COLOR_WINDOWTEXT));
             InflateRect(&cell, -6, 0);
-            UINT align = (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT ? DT_RIGHT
+            UINT align = (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? DT_RIGHT
                          : (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? DT_CENTER
                                                                            : DT_LEFT;
-            DrawTextA(dc, subText.c_str(), -1, &cell, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+            DrawTextA(dc, subText.c_str(), -1, &cell,
+                      align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
     }
     if ((state & LVIS_FOCUSED) && s->focused) DrawFocusRect(dc, &highlight);
@@ -987,114 +1053,177 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     POINT pt{short(LOWORD(lp)), short(HIWORD(lp))};
     switch (msg) {
-    case LVM_GETITEMCOUNT: return LRESULT(s->items.size());
-    case LVM_INSERTITEMA: return ListView::onInsertItem(hwnd, reinterpret_cast<const LVITEMA*>(lp));
-    case LVM_SETITEMA: return ListView::onSetItem(hwnd, reinterpret_cast<const LVITEMA*>(lp));
-    case LVM_GETITEMA: return ListView::onGetItem(hwnd, reinterpret_cast<LVITEMA*>(lp));
-    case LVM_DELETEITEM: return ListView::onDeleteItem(hwnd, int(wp));
-    case LVM_DELETEALLITEMS: return ListView::onDeleteAllItems(hwnd);
-    case LVM_SETITEMSTATE: return ListView::onSetItemState(hwnd, int(wp), reinterpret_cast<const LVITEMA*>(lp));
-    case LVM_GETITEMSTATE:
-        return validIndex(s, int(wp)) ? LRESULT(s->items[size_t(wp)].state & UINT(lp)) : 0;
-    case LVM_GETITEMTEXTA: return ListView::onGetItemText(hwnd, int(wp), reinterpret_cast<LVITEMA*>(lp));
-    case LVM_SETITEMTEXTA: return ListView::onSetItemText(hwnd, int(wp), reinterpret_cast<const LVITEMA*>(lp));
-    case LVM_GETNEXTITEM: return ListView::onGetNextItem(hwnd, int(wp), UINT(LOWORD(lp)));
-    case LVM_FINDITEMA: return ListView::onFindItem(hwnd, int(wp), reinterpret_cast<const LVFINDINFOA*>(lp));
-    case LVM_GETITEMRECT: return ListView::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
-    case LVM_HITTEST: return ListView::onHitTest(hwnd, reinterpret_cast<LVHITTESTINFO*>(lp));
-    case LVM_SORTITEMS: return ListView::onSortItems(hwnd, LPARAM(wp), reinterpret_cast<PFNLVCOMPARE>(lp));
-    case LVM_INSERTCOLUMNA: return ListView::onInsertColumn(hwnd, int(wp), reinterpret_cast<const LVCOLUMNA*>(lp));
-    case LVM_SETCOLUMNA: return ListView::onSetColumn(hwnd, int(wp), reinterpret_cast<const LVCOLUMNA*>(lp));
-    case LVM_GETCOLUMNA: return ListView::onGetColumn(hwnd, int(wp), reinterpret_cast<LVCOLUMNA*>(lp));
-    case LVM_DELETECOLUMN: return ListView::onDeleteColumn(hwnd, int(wp));
-    case LVM_SETCOLUMNWIDTH: return ListView::onSetColumnWidth(hwnd, int(wp), short(LOWORD(lp)));
-    case LVM_GETCOLUMNWIDTH: return ListView::onGetColumnWidth(hwnd, int(wp));
-    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(s->header);
-    case LVM_SETIMAGELIST: return ListView::onSetImageList(hwnd, int(wp), reinterpret_cast<HIMAGELIST>(lp));
-    case LVM_GETIMAGELIST:
-        return (int(wp) >= LVSIL_NORMAL && int(wp) <= LVSIL_STATE) ? reinterpret_cast<LRESULT>(s->images[wp]) : 0;
-    case LVM_ENSUREVISIBLE: return ListView::onEnsureVisible(hwnd, int(wp));
-    case LVM_UPDATE: return ListView::onUpdate(hwnd, int(wp));
-    case LVM_REDRAWITEMS: InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
-    case LVM_ARRANGE: return ListView::onArrange(hwnd, UINT(wp));
-    case LVM_GETSELECTEDCOUNT:
-        return LRESULT(std::count_if(s->items.begin(), s->items.end(),
-                                     [](const State::Item& i) { return (i.state & LVIS_SELECTED) != 0; }));
-    case LVM_GETTOPINDEX: return (viewOf(hwnd) == LVS_REPORT || viewOf(hwnd) == LVS_LIST) ? s->top : 0;
-    case LVM_GETCOUNTPERPAGE: {
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        DWORD view = viewOf(hwnd);
-        if (view == LVS_REPORT) return std::max(0, int(client.bottom - headerHeight(hwnd)) / rowHeight(hwnd));
-        if (view == LVS_LIST) return itemsPerColumn(hwnd) * std::max(1, int(client.right) / listColumnWidth(hwnd));
-        return LRESULT(s->items.size());
-    }
-    case LVM_GETCALLBACKMASK: return s->callbackMask;
-    case LVM_SETCALLBACKMASK: s->callbackMask = UINT(wp); return TRUE;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD old = s->exStyle;
-        DWORD mask = wp ? DWORD(wp) : ~DWORD(0);
-        s->exStyle = (old & ~mask) | (DWORD(lp) & mask);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return old;
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE: return s->exStyle;
-    case LVM_GETBKCOLOR: return orDefault(s->bk, COLOR_WINDOW);
-    case LVM_SETBKCOLOR: s->bk = COLORREF(lp); InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
-    case LVM_GETTEXTCOLOR: return orDefault(s->textColor, COLOR_WINDOWTEXT);
-    case LVM_SETTEXTCOLOR: s->textColor = COLORREF(lp); InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
-    case LVM_GETTEXTBKCOLOR: return orDefault(s->textBk, COLOR_WINDOW);
-    case LVM_SETTEXTBKCOLOR: s->textBk = COLORREF(lp); InvalidateRect(hwnd, nullptr, TRUE); return TRUE;
-    case WM_NOTIFY: {
-        auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        if (hdr && hdr->hwndFrom == s->header) return ListView::onHeaderNotify(hwnd, hdr);
-        return 0;
-    }
-    case WM_LBUTTONDOWN: return ListView::onButtonDown(hwnd, pt, UINT(wp), false, false);
-    case WM_LBUTTONDBLCLK: return ListView::onButtonDown(hwnd, pt, UINT(wp), false, true);
-    case WM_RBUTTONDOWN: return ListView::onButtonDown(hwnd, pt, UINT(wp), true, false);
-    case WM_LBUTTONUP: return ListView::onButtonUp(hwnd, pt, false);
-    case WM_RBUTTONUP: return ListView::onButtonUp(hwnd, pt, true);
-    case WM_KEYDOWN: return ListView::onKeyDown(hwnd, UINT(wp));
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS: {
-        s->focused = true;
-        NMHDR hdr{};
-        notify(hwnd, NM_SETFOCUS, &hdr);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_KILLFOCUS: {
-        s->focused = false;
-        NMHDR hdr{};
-        notify(hwnd, NM_KILLFOCUS, &hdr);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_STYLECHANGED:
-        if (int(wp) == GWL_STYLE) {
-            ListView::layout(hwnd);
+        case LVM_GETITEMCOUNT:
+            return LRESULT(s->items.size());
+        case LVM_INSERTITEMA:
+            return ListView::onInsertItem(hwnd, reinterpret_cast<const LVITEMA*>(lp));
+        case LVM_SETITEMA:
+            return ListView::onSetItem(hwnd, reinterpret_cast<const LVITEMA*>(lp));
+        case LVM_GETITEMA:
+            return ListView::onGetItem(hwnd, reinterpret_cast<LVITEMA*>(lp));
+        case LVM_DELETEITEM:
+            return ListView::onDeleteItem(hwnd, int(wp));
+        case LVM_DELETEALLITEMS:
+            return ListView::onDeleteAllItems(hwnd);
+        case LVM_SETITEMSTATE:
+            return ListView::onSetItemState(hwnd, int(wp), reinterpret_cast<const LVITEMA*>(lp));
+        case LVM_GETITEMSTATE:
+            return validIndex(s, int(wp)) ? LRESULT(s->items[size_t(wp)].state & UINT(lp)) : 0;
+        case LVM_GETITEMTEXTA:
+            return ListView::onGetItemText(hwnd, int(wp), reinterpret_cast<LVITEMA*>(lp));
+        case LVM_SETITEMTEXTA:
+            return ListView::onSetItemText(hwnd, int(wp), reinterpret_cast<const LVITEMA*>(lp));
+        case LVM_GETNEXTITEM:
+            return ListView::onGetNextItem(hwnd, int(wp), UINT(LOWORD(lp)));
+        case LVM_FINDITEMA:
+            return ListView::onFindItem(hwnd, int(wp), reinterpret_cast<const LVFINDINFOA*>(lp));
+        case LVM_GETITEMRECT:
+            return ListView::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+        case LVM_HITTEST:
+            return ListView::onHitTest(hwnd, reinterpret_cast<LVHITTESTINFO*>(lp));
+        case LVM_SORTITEMS:
+            return ListView::onSortItems(hwnd, LPARAM(wp), reinterpret_cast<PFNLVCOMPARE>(lp));
+        case LVM_INSERTCOLUMNA:
+            return ListView::onInsertColumn(hwnd, int(wp), reinterpret_cast<const LVCOLUMNA*>(lp));
+        case LVM_SETCOLUMNA:
+            return ListView::onSetColumn(hwnd, int(wp), reinterpret_cast<const LVCOLUMNA*>(lp));
+        case LVM_GETCOLUMNA:
+            return ListView::onGetColumn(hwnd, int(wp), reinterpret_cast<LVCOLUMNA*>(lp));
+        case LVM_DELETECOLUMN:
+            return ListView::onDeleteColumn(hwnd, int(wp));
+        case LVM_SETCOLUMNWIDTH:
+            return ListView::onSetColumnWidth(hwnd, int(wp), short(LOWORD(lp)));
+        case LVM_GETCOLUMNWIDTH:
+            return ListView::onGetColumnWidth(hwnd, int(wp));
+        case LVM_GETHEADER:
+            return reinterpret_cast<LRESULT>(s->header);
+        case LVM_SETIMAGELIST:
+            return ListView::onSetImageList(hwnd, int(wp), reinterpret_cast<HIMAGELIST>(lp));
+        case LVM_GETIMAGELIST:
+            return (int(wp) >= LVSIL_NORMAL && int(wp) <= LVSIL_STATE)
+                       ? reinterpret_cast<LRESULT>(s->images[wp])
+                       : 0;
+        case LVM_ENSUREVISIBLE:
+            return ListView::onEnsureVisible(hwnd, int(wp));
+        case LVM_UPDATE:
+            return ListView::onUpdate(hwnd, int(wp));
+        case LVM_REDRAWITEMS:
             InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case LVM_ARRANGE:
+            return ListView::onArrange(hwnd, UINT(wp));
+        case LVM_GETSELECTEDCOUNT:
+            return LRESULT(std::count_if(s->items.begin(), s->items.end(), [](const State::Item& i) {
+                return (i.state & LVIS_SELECTED) != 0;
+            }));
+        case LVM_GETTOPINDEX:
+            return (viewOf(hwnd) == LVS_REPORT || viewOf(hwnd) == LVS_LIST) ? s->top : 0;
+        case LVM_GETCOUNTPERPAGE: {
+            RECT client{};
+            GetClientRect(hwnd, &client);
+            DWORD view = viewOf(hwnd);
+            if (view == LVS_REPORT)
+                return std::max(0, int(client.bottom - headerHeight(hwnd)) / rowHeight(hwnd));
+            if (view == LVS_LIST)
+                return itemsPerColumn(hwnd) * std::max(1, int(client.right) / listColumnWidth(hwnd));
+            return LRESULT(s->items.size());
         }
-        return 0;
-    case WM_SIZE: ListView::layout(hwnd); return 0;
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        SendMessageA(s->header, WM_SETFONT, wp, lp);
-        ListView::layout(hwnd);
-        if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        ListView::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_DESTROY: ListView::destroy(hwnd); return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case LVM_GETCALLBACKMASK:
+            return s->callbackMask;
+        case LVM_SETCALLBACKMASK:
+            s->callbackMask = UINT(wp);
+            return TRUE;
+        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+            DWORD old = s->exStyle;
+            DWORD mask = wp ? DWORD(wp) : ~DWORD(0);
+            s->exStyle = (old & ~mask) | (DWORD(lp) & mask);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return old;
+        }
+        case LVM_GETEXTENDEDLISTVIEWSTYLE:
+            return s->exStyle;
+        case LVM_GETBKCOLOR:
+            return orDefault(s->bk, COLOR_WINDOW);
+        case LVM_SETBKCOLOR:
+            s->bk = COLORREF(lp);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case LVM_GETTEXTCOLOR:
+            return orDefault(s->textColor, COLOR_WINDOWTEXT);
+        case LVM_SETTEXTCOLOR:
+            s->textColor = COLORREF(lp);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case LVM_GETTEXTBKCOLOR:
+            return orDefault(s->textBk, COLOR_WINDOW);
+        case LVM_SETTEXTBKCOLOR:
+            s->textBk = COLORREF(lp);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* hdr = reinterpret_cast<NMHDR*>(lp);
+            if (hdr && hdr->hwndFrom == s->header) return ListView::onHeaderNotify(hwnd, hdr);
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+            return ListView::onButtonDown(hwnd, pt, UINT(wp), false, false);
+        case WM_LBUTTONDBLCLK:
+            return ListView::onButtonDown(hwnd, pt, UINT(wp), false, true);
+        case WM_RBUTTONDOWN:
+            return ListView::onButtonDown(hwnd, pt, UINT(wp), true, false);
+        case WM_LBUTTONUP:
+            return ListView::onButtonUp(hwnd, pt, false);
+        case WM_RBUTTONUP:
+            return ListView::onButtonUp(hwnd, pt, true);
+        case WM_KEYDOWN:
+            return ListView::onKeyDown(hwnd, UINT(wp));
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS: {
+            s->focused = true;
+            NMHDR hdr{};
+            notify(hwnd, NM_SETFOCUS, &hdr);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        case WM_KILLFOCUS: {
+            s->focused = false;
+            NMHDR hdr{};
+            notify(hwnd, NM_KILLFOCUS, &hdr);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        case WM_STYLECHANGED:
+            if (int(wp) == GWL_STYLE) {
+                ListView::layout(hwnd);
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return 0;
+        case WM_SIZE:
+            ListView::layout(hwnd);
+            return 0;
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wp);
+            SendMessageA(s->header, WM_SETFONT, wp, lp);
+            ListView::layout(hwnd);
+            if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            ListView::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_DESTROY:
+            ListView::destroy(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

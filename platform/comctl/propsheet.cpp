@@ -112,7 +112,8 @@ void PropertySheet::layout(Sheet* s) {
     int y = kMargin + h + 11;
     int right = kMargin + w;
     auto place = [&](int id, int x) {
-        if (HWND b = GetDlgItem(s->frame, id)) SetWindowPos(b, nullptr, x, y, kButtonW, kButtonH, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (HWND b = GetDlgItem(s->frame, id))
+            SetWindowPos(b, nullptr, x, y, kButtonW, kButtonH, SWP_NOZORDER | SWP_NOACTIVATE);
     };
     int x = right;
     if (s->header.dwFlags & PSH_HASHELP) {
@@ -127,8 +128,10 @@ void PropertySheet::layout(Sheet* s) {
     place(kFinish, x);
     place(kBack, x - kButtonW);
     RECT r{0, 0, right + kMargin, y + kButtonH + kMargin};
-    AdjustWindowRectEx(&r, DWORD(GetWindowLongA(s->frame, GWL_STYLE)), FALSE, DWORD(GetWindowLongA(s->frame, GWL_EXSTYLE)));
-    SetWindowPos(s->frame, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    AdjustWindowRectEx(&r, DWORD(GetWindowLongA(s->frame, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongA(s->frame, GWL_EXSTYLE)));
+    SetWindowPos(s->frame, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool PropertySheet::setActive(Sheet* s, int index, int direction) {
@@ -158,27 +161,36 @@ bool PropertySheet::setActive(Sheet* s, int index, int direction) {
 void PropertySheet::press(Sheet* s, int button) {
     if (s->ended) return;
     switch (button) {
-    case PSBTN_BACK: step(s, PSN_WIZBACK, -1); break;
-    case PSBTN_NEXT: step(s, PSN_WIZNEXT, 1); break;
-    case PSBTN_FINISH:
-        if (!notifyPage(s, s->current, PSN_WIZFINISH)) end(s, 1);
-        break;
-    case PSBTN_CANCEL:
-        if (notifyPage(s, s->current, PSN_QUERYCANCEL)) break;
-        for (int i = 0; i < int(s->windows.size()); ++i) notifyPage(s, i, PSN_RESET);
-        end(s, 0);
-        break;
-    case PSBTN_HELP: notifyPage(s, s->current, PSN_HELP); break;
-    default: break;
+        case PSBTN_BACK:
+            step(s, PSN_WIZBACK, -1);
+            break;
+        case PSBTN_NEXT:
+            step(s, PSN_WIZNEXT, 1);
+            break;
+        case PSBTN_FINISH:
+            if (!notifyPage(s, s->current, PSN_WIZFINISH)) end(s, 1);
+            break;
+        case PSBTN_CANCEL:
+            if (notifyPage(s, s->current, PSN_QUERYCANCEL)) break;
+            for (int i = 0; i < int(s->windows.size()); ++i) notifyPage(s, i, PSN_RESET);
+            end(s, 0);
+            break;
+        case PSBTN_HELP:
+            notifyPage(s, s->current, PSN_HELP);
+            break;
+        default:
+            break;
     }
 }
 
 void PropertySheet::setWizButtons(Sheet* s, DWORD flags) {
     EnableWindow(GetDlgItem(s->frame, kBack), (flags & PSWIZB_BACK) ? TRUE : FALSE);
     EnableWindow(GetDlgItem(s->frame, kNext), (flags & PSWIZB_NEXT) ? TRUE : FALSE);
-    bool finish = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) || (s->header.dwFlags & PSH_WIZARDHASFINISH);
+    bool finish =
+        (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) || (s->header.dwFlags & PSH_WIZARDHASFINISH);
     HWND fin = GetDlgItem(s->frame, kFinish), next = GetDlgItem(s->frame, kNext);
-    EnableWindow(fin, (flags & PSWIZB_FINISH) || ((s->header.dwFlags & PSH_WIZARDHASFINISH) && !(flags & PSWIZB_DISABLEDFINISH)));
+    EnableWindow(fin, (flags & PSWIZB_FINISH) ||
+                          ((s->header.dwFlags & PSH_WIZARDHASFINISH) && !(flags & PSWIZB_DISABLEDFINISH)));
     // Finish takes Next's place unless the wizard shows both.
     bool both = (s->header.dwFlags & PSH_WIZARDHASFINISH) != 0;
     ShowWindow(fin, finish ? SW_SHOW : SW_HIDE);
@@ -188,10 +200,12 @@ void PropertySheet::setWizButtons(Sheet* s, DWORD flags) {
         GetWindowRect(GetDlgItem(s->frame, IDCANCEL), &r);
         POINT p{r.left, r.top};
         ScreenToClient(s->frame, &p);
-        SetWindowPos(fin, nullptr, p.x - kGap - kButtonW, p.y, kButtonW, kButtonH, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(next, nullptr, p.x - 2 * kGap - 2 * kButtonW, p.y, kButtonW, kButtonH, SWP_NOZORDER | SWP_NOACTIVATE);
-        SetWindowPos(GetDlgItem(s->frame, kBack), nullptr, p.x - 2 * kGap - 3 * kButtonW, p.y, kButtonW, kButtonH,
+        SetWindowPos(fin, nullptr, p.x - kGap - kButtonW, p.y, kButtonW, kButtonH,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(next, nullptr, p.x - 2 * kGap - 2 * kButtonW, p.y, kButtonW, kButtonH,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(GetDlgItem(s->frame, kBack), nullptr, p.x - 2 * kGap - 3 * kButtonW, p.y, kButtonW,
+                     kButtonH, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     SendMessageA(s->frame, DM_SETDEFID, (finish && !both) ? kFinish : kNext, 0);
 }
@@ -213,21 +227,25 @@ INT_PTR CALLBACK PropertySheet::frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
                             {IDCANCEL, cp("キャンセル"), true},
                             {IDHELP, cp("ヘルプ"), (s->header.dwFlags & PSH_HASHELP) != 0}};
         for (const Def& d : defs) {
-            HWND b = CreateWindowExA(0, "BUTTON", d.text.c_str(), WS_CHILD | WS_TABSTOP | (d.shown ? WS_VISIBLE : 0), 0, 0,
-                                     kButtonW, kButtonH, hwnd, reinterpret_cast<HMENU>(INT_PTR(d.id)), nullptr, nullptr);
+            HWND b = CreateWindowExA(
+                0, "BUTTON", d.text.c_str(), WS_CHILD | WS_TABSTOP | (d.shown ? WS_VISIBLE : 0), 0, 0,
+                kButtonW, kButtonH, hwnd, reinterpret_cast<HMENU>(INT_PTR(d.id)), nullptr, nullptr);
             SendMessageA(b, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
         }
         s->windows.assign(s->pages.size(), nullptr);
         layout(s);
         setWizButtons(s, PSWIZB_BACK | PSWIZB_NEXT);
-        UINT start = (s->header.dwFlags & PSH_USEPSTARTPAGE) ? 0 : std::min(s->header.nStartPage, UINT(s->pages.size() - 1));
+        UINT start = (s->header.dwFlags & PSH_USEPSTARTPAGE)
+                         ? 0
+                         : std::min(s->header.nStartPage, UINT(s->pages.size() - 1));
         if (!setActive(s, int(start), 1)) {
             s->ended = true;
             s->result = -1;
             if (!s->modeless) EndDialog(hwnd, -1);
             return FALSE;
         }
-        if ((s->header.dwFlags & PSH_USECALLBACK) && s->header.pfnCallback) s->header.pfnCallback(hwnd, PSCB_INITIALIZED, 0);
+        if ((s->header.dwFlags & PSH_USECALLBACK) && s->header.pfnCallback)
+            s->header.pfnCallback(hwnd, PSCB_INITIALIZED, 0);
         return FALSE;
     }
     Sheet* s = sheetOf(hwnd);
@@ -237,76 +255,97 @@ INT_PTR CALLBACK PropertySheet::frameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         return TRUE;
     };
     switch (msg) {
-    case WM_COMMAND:
-        if (HIWORD(wp) != BN_CLICKED) return FALSE;
-        switch (LOWORD(wp)) {
-        case kBack: press(s, PSBTN_BACK); return TRUE;
-        case kNext: press(s, PSBTN_NEXT); return TRUE;
-        case kFinish: press(s, PSBTN_FINISH); return TRUE;
-        case IDCANCEL: press(s, PSBTN_CANCEL); return TRUE;
-        case IDHELP: press(s, PSBTN_HELP); return TRUE;
-        default: return FALSE;
+        case WM_COMMAND:
+            if (HIWORD(wp) != BN_CLICKED) return FALSE;
+            switch (LOWORD(wp)) {
+                case kBack:
+                    press(s, PSBTN_BACK);
+                    return TRUE;
+                case kNext:
+                    press(s, PSBTN_NEXT);
+                    return TRUE;
+                case kFinish:
+                    press(s, PSBTN_FINISH);
+                    return TRUE;
+                case IDCANCEL:
+                    press(s, PSBTN_CANCEL);
+                    return TRUE;
+                case IDHELP:
+                    press(s, PSBTN_HELP);
+                    return TRUE;
+                default:
+                    return FALSE;
+            }
+        case WM_CLOSE:
+            press(s, PSBTN_CANCEL);
+            return TRUE;
+        case PSM_SETWIZBUTTONS:
+            setWizButtons(s, DWORD(lp));
+            return answer(0);
+        case PSM_PRESSBUTTON:
+            press(s, int(wp));
+            return answer(0);
+        case PSM_SETTITLEA: {
+            std::string title;
+            LPCSTR text = reinterpret_cast<LPCSTR>(lp);
+            if (IS_INTRESOURCE(text)) {
+                char buf[256] = {};
+                LoadStringA(s->header.hInstance, UINT(reinterpret_cast<UINT_PTR>(text)), buf, sizeof buf);
+                title = buf;
+            } else if (text) {
+                title = text;
+            }
+            if (wp & PSH_PROPTITLE) title = title + cp("のプロパティ");
+            SetWindowTextA(hwnd, title.c_str());
+            return answer(0);
         }
-    case WM_CLOSE: press(s, PSBTN_CANCEL); return TRUE;
-    case PSM_SETWIZBUTTONS: setWizButtons(s, DWORD(lp)); return answer(0);
-    case PSM_PRESSBUTTON: press(s, int(wp)); return answer(0);
-    case PSM_SETTITLEA: {
-        std::string title;
-        LPCSTR text = reinterpret_cast<LPCSTR>(lp);
-        if (IS_INTRESOURCE(text)) {
-            char buf[256] = {};
-            LoadStringA(s->header.hInstance, UINT(reinterpret_cast<UINT_PTR>(text)), buf, sizeof buf);
-            title = buf;
-        } else if (text) {
-            title = text;
+        case PSM_SETFINISHTEXTA: {
+            HWND fin = GetDlgItem(hwnd, kFinish);
+            SetWindowTextA(fin, reinterpret_cast<LPCSTR>(lp));
+            ShowWindow(GetDlgItem(hwnd, kNext), SW_HIDE);
+            ShowWindow(GetDlgItem(hwnd, kBack), SW_HIDE);
+            ShowWindow(fin, SW_SHOW);
+            EnableWindow(fin, TRUE);
+            SendMessageA(hwnd, DM_SETDEFID, kFinish, 0);
+            return answer(0);
         }
-        if (wp & PSH_PROPTITLE) title = title + cp("のプロパティ");
-        SetWindowTextA(hwnd, title.c_str());
-        return answer(0);
-    }
-    case PSM_SETFINISHTEXTA: {
-        HWND fin = GetDlgItem(hwnd, kFinish);
-        SetWindowTextA(fin, reinterpret_cast<LPCSTR>(lp));
-        ShowWindow(GetDlgItem(hwnd, kNext), SW_HIDE);
-        ShowWindow(GetDlgItem(hwnd, kBack), SW_HIDE);
-        ShowWindow(fin, SW_SHOW);
-        EnableWindow(fin, TRUE);
-        SendMessageA(hwnd, DM_SETDEFID, kFinish, 0);
-        return answer(0);
-    }
-    case PSM_GETCURRENTPAGEHWND:
-        return answer((s->ended || s->current < 0) ? 0 : reinterpret_cast<LRESULT>(s->windows[size_t(s->current)]));
-    case PSM_SETCURSEL: {
-        int index = int(wp);
-        if (lp)
-            for (size_t i = 0; i < s->pages.size(); ++i)
-                if (reinterpret_cast<LPARAM>(s->pages[i].get()) == lp) index = int(i);
-        if (index < 0 || index >= int(s->pages.size())) return answer(FALSE);
-        if (notifyPage(s, s->current, PSN_KILLACTIVE)) return answer(FALSE);
-        return answer(setActive(s, index, index < s->current ? -1 : 1) ? TRUE : FALSE);
-    }
-    case PSM_QUERYSIBLINGS:
-        for (HWND w : s->windows)
-            if (w)
-                if (LRESULT r = SendMessageA(w, PSM_QUERYSIBLINGS, wp, lp)) return answer(r);
-        return answer(0);
-    case PSM_CHANGED:
-    case PSM_UNCHANGED:
-    case PSM_CANCELTOCLOSE: return answer(0);  // a wizard has no Apply button to change
-    case PSM_ISDIALOGMESSAGE: {
-        MSG* m = reinterpret_cast<MSG*>(lp);
-        return answer((m && IsDialogMessageA(hwnd, m)) ? TRUE : FALSE);
-    }
-    case WM_DESTROY: {
-        for (size_t i = 0; i < s->pages.size(); ++i) {
-            PROPSHEETPAGEA* psp = &s->pages[i]->psp;
-            if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback) psp->pfnCallback(nullptr, PSPCB_RELEASE, psp);
+        case PSM_GETCURRENTPAGEHWND:
+            return answer(
+                (s->ended || s->current < 0) ? 0 : reinterpret_cast<LRESULT>(s->windows[size_t(s->current)]));
+        case PSM_SETCURSEL: {
+            int index = int(wp);
+            if (lp)
+                for (size_t i = 0; i < s->pages.size(); ++i)
+                    if (reinterpret_cast<LPARAM>(s->pages[i].get()) == lp) index = int(i);
+            if (index < 0 || index >= int(s->pages.size())) return answer(FALSE);
+            if (notifyPage(s, s->current, PSN_KILLACTIVE)) return answer(FALSE);
+            return answer(setActive(s, index, index < s->current ? -1 : 1) ? TRUE : FALSE);
         }
-        SetWindowLongPtrA(hwnd, DWLP_USER, 0);
-        if (s->modeless) delete s;
-        return FALSE;
-    }
-    default: return FALSE;
+        case PSM_QUERYSIBLINGS:
+            for (HWND w : s->windows)
+                if (w)
+                    if (LRESULT r = SendMessageA(w, PSM_QUERYSIBLINGS, wp, lp)) return answer(r);
+            return answer(0);
+        case PSM_CHANGED:
+        case PSM_UNCHANGED:
+        case PSM_CANCELTOCLOSE:
+            return answer(0);  // a wizard has no Apply button to change
+        case PSM_ISDIALOGMESSAGE: {
+            MSG* m = reinterpret_cast<MSG*>(lp);
+            return answer((m && IsDialogMessageA(hwnd, m)) ? TRUE : FALSE);
+        }
+        case WM_DESTROY: {
+            for (size_t i = 0; i < s->pages.size(); ++i) {
+                PROPSHEETPAGEA* psp = &s->pages[i]->psp;
+                if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback)
+                    psp->pfnCallback(nullptr, PSPCB_RELEASE, psp);
+            }
+            SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+            if (s->modeless) delete s;
+            return FALSE;
+        }
+        default:
+            return FALSE;
     }
 }
 
@@ -325,7 +364,8 @@ INT_PTR PropertySheet::run(const PROPSHEETHEADERA* h) {
     s->modeless = (h->dwFlags & PSH_MODELESS) != 0;
     if (IS_INTRESOURCE(h->pszCaption)) {
         char buf[256] = {};
-        if (h->pszCaption) LoadStringA(h->hInstance, UINT(reinterpret_cast<UINT_PTR>(h->pszCaption)), buf, sizeof buf);
+        if (h->pszCaption)
+            LoadStringA(h->hInstance, UINT(reinterpret_cast<UINT_PTR>(h->pszCaption)), buf, sizeof buf);
         s->caption = buf;
     } else {
         s->caption = h->pszCaption;
@@ -360,7 +400,8 @@ INT_PTR PropertySheet::run(const PROPSHEETHEADERA* h) {
     auto* tmpl = reinterpret_cast<LPCDLGTEMPLATEA>(buffer);
     Sheet* raw = s.get();
     if (s->modeless) {
-        HWND frame = CreateDialogIndirectParamA(h->hInstance, tmpl, h->hwndParent, frameProc, reinterpret_cast<LPARAM>(raw));
+        HWND frame = CreateDialogIndirectParamA(h->hInstance, tmpl, h->hwndParent, frameProc,
+                                                reinterpret_cast<LPARAM>(raw));
         if (!frame) return -1;
         if (raw->ended && raw->result == -1) {
             DestroyWindow(frame);
@@ -369,13 +410,16 @@ INT_PTR PropertySheet::run(const PROPSHEETHEADERA* h) {
         s.release();  // the frame owns it from here
         return reinterpret_cast<INT_PTR>(frame);
     }
-    INT_PTR result = DialogBoxIndirectParamA(h->hInstance, tmpl, h->hwndParent, frameProc, reinterpret_cast<LPARAM>(raw));
+    INT_PTR result =
+        DialogBoxIndirectParamA(h->hInstance, tmpl, h->hwndParent, frameProc, reinterpret_cast<LPARAM>(raw));
     return result;
 }
 
 }  // namespace inkw::comctl
 
-extern "C" INT_PTR WINAPI PropertySheetA(LPCPROPSHEETHEADERA lppsph) { return inkw::comctl::PropertySheet::run(lppsph); }
+extern "C" INT_PTR WINAPI PropertySheetA(LPCPROPSHEETHEADERA lppsph) {
+    return inkw::comctl::PropertySheet::run(lppsph);
+}
 
 extern "C" HPROPSHEETPAGE WINAPI CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp) {
     if (!lppsp || lppsp->dwSize < sizeof(PROPSHEETPAGEA)) {

@@ -38,7 +38,8 @@ StatusBar::State* st(HWND hwnd) { return stateOf<StatusBar::State>(hwnd); }
 int barHeight(HWND hwnd) {
     StatusBar::State* s = st(hwnd);
     HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
@@ -81,7 +82,8 @@ void drawPart(HWND hwnd, HDC dc, const StatusBar::State::Part& part, RECT r, int
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
         return;
     }
-    if (!(part.flags & SBT_NOBORDERS)) DrawEdge(dc, &r, (part.flags & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+    if (!(part.flags & SBT_NOBORDERS))
+        DrawEdge(dc, &r, (part.flags & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
     RECT text = r;
     InflateRect(&text, -3, -1);
     // A tab in the text splits it: what follows the first tab is centred, after the second
@@ -131,8 +133,10 @@ LRESULT StatusBar::onSetText(HWND hwnd, UINT partAndFlags, LPCSTR text) {
     int part = int(partAndFlags & 0xFF);
     UINT flags = partAndFlags & 0xFF00;
     State::Part* p = nullptr;
-    if (part == SB_SIMPLEID) p = &s->simplePart;
-    else if (part < int(s->parts.size())) p = &s->parts[size_t(part)];
+    if (part == SB_SIMPLEID)
+        p = &s->simplePart;
+    else if (part < int(s->parts.size()))
+        p = &s->parts[size_t(part)];
     if (!p) return FALSE;
     p->flags = flags;
     if (flags & SBT_OWNERDRAW) {
@@ -148,8 +152,10 @@ LRESULT StatusBar::onSetText(HWND hwnd, UINT partAndFlags, LPCSTR text) {
 LRESULT StatusBar::onGetText(HWND hwnd, int part, LPSTR out, bool lengthOnly) {
     State* s = st(hwnd);
     const State::Part* p = nullptr;
-    if (part == SB_SIMPLEID) p = &s->simplePart;
-    else if (part >= 0 && part < int(s->parts.size())) p = &s->parts[size_t(part)];
+    if (part == SB_SIMPLEID)
+        p = &s->simplePart;
+    else if (part >= 0 && part < int(s->parts.size()))
+        p = &s->parts[size_t(part)];
     if (!p) return 0;
     if (p->flags & SBT_OWNERDRAW) return lengthOnly ? 0 : p->ownerData;
     if (!lengthOnly && out) {
@@ -197,11 +203,13 @@ void StatusBar::paint(HWND hwnd, HDC dc) {
     RECT client{};
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, s->font ? static_cast<HGDIOBJ>(s->font) : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     // The grip keeps the bottom-right square: a part that reaches it stops short of it.
-    int gripLeft = (styleOf(hwnd) & SBARS_SIZEGRIP) ? client.right - (client.bottom - client.top) : client.right;
+    int gripLeft =
+        (styleOf(hwnd) & SBARS_SIZEGRIP) ? client.right - (client.bottom - client.top) : client.right;
     auto clearOfGrip = [&](RECT r) {
         if (r.right > gripLeft) r.right = std::max(r.left, LONG(gripLeft));
         return r;
@@ -238,42 +246,57 @@ LRESULT CALLBACK statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     StatusBar::State* s = st(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     switch (msg) {
-    case SB_SETPARTS: return StatusBar::onSetParts(hwnd, int(wp), reinterpret_cast<const int*>(lp));
-    case SB_GETPARTS: return StatusBar::onGetParts(hwnd, int(wp), reinterpret_cast<int*>(lp));
-    case SB_SETTEXTA: return StatusBar::onSetText(hwnd, UINT(wp), reinterpret_cast<LPCSTR>(lp));
-    case SB_GETTEXTA: return StatusBar::onGetText(hwnd, int(wp), reinterpret_cast<LPSTR>(lp), false);
-    case SB_GETTEXTLENGTHA: return StatusBar::onGetText(hwnd, int(wp), nullptr, true);
-    case SB_GETRECT: return StatusBar::onGetRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
-    case SB_SIMPLE: return StatusBar::onSimple(hwnd, wp != 0);
-    case SB_ISSIMPLE: return s->simple ? TRUE : FALSE;
-    case SB_SETMINHEIGHT:
-        s->minHeight = int(wp);
-        return 0;
-    case SB_GETBORDERS: {
-        int* out = reinterpret_cast<int*>(lp);
-        if (!out) return FALSE;
-        out[0] = kHorzBorder;
-        out[1] = kVertBorder;
-        out[2] = kBetween;
-        return TRUE;
-    }
-    case WM_SETTEXT: return StatusBar::onSetText(hwnd, 0, reinterpret_cast<LPCSTR>(lp));
-    case WM_GETTEXTLENGTH: return LOWORD(StatusBar::onGetText(hwnd, 0, nullptr, true));
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_SIZE: return StatusBar::onSize(hwnd);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        StatusBar::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY: freeState<StatusBar::State>(hwnd); return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case SB_SETPARTS:
+            return StatusBar::onSetParts(hwnd, int(wp), reinterpret_cast<const int*>(lp));
+        case SB_GETPARTS:
+            return StatusBar::onGetParts(hwnd, int(wp), reinterpret_cast<int*>(lp));
+        case SB_SETTEXTA:
+            return StatusBar::onSetText(hwnd, UINT(wp), reinterpret_cast<LPCSTR>(lp));
+        case SB_GETTEXTA:
+            return StatusBar::onGetText(hwnd, int(wp), reinterpret_cast<LPSTR>(lp), false);
+        case SB_GETTEXTLENGTHA:
+            return StatusBar::onGetText(hwnd, int(wp), nullptr, true);
+        case SB_GETRECT:
+            return StatusBar::onGetRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+        case SB_SIMPLE:
+            return StatusBar::onSimple(hwnd, wp != 0);
+        case SB_ISSIMPLE:
+            return s->simple ? TRUE : FALSE;
+        case SB_SETMINHEIGHT:
+            s->minHeight = int(wp);
+            return 0;
+        case SB_GETBORDERS: {
+            int* out = reinterpret_cast<int*>(lp);
+            if (!out) return FALSE;
+            out[0] = kHorzBorder;
+            out[1] = kVertBorder;
+            out[2] = kBetween;
+            return TRUE;
+        }
+        case WM_SETTEXT:
+            return StatusBar::onSetText(hwnd, 0, reinterpret_cast<LPCSTR>(lp));
+        case WM_GETTEXTLENGTH:
+            return LOWORD(StatusBar::onGetText(hwnd, 0, nullptr, true));
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wp);
+            if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_SIZE:
+            return StatusBar::onSize(hwnd);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            StatusBar::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            freeState<StatusBar::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

@@ -110,14 +110,14 @@ const Glyph kStandard[] = {
     },
     [](Pen& p) { p.arrowCurve(true); },   // undo
     [](Pen& p) { p.arrowCurve(false); },  // redo
-    [](Pen& p) {  // delete: a red cross
+    [](Pen& p) {                          // delete: a red cross
         p.line(3, 3, 12, 12, kRed);
         p.line(4, 3, 13, 12, kRed);
         p.line(12, 3, 3, 12, kRed);
         p.line(13, 3, 4, 12, kRed);
     },
     [](Pen& p) { p.page(3, 1, 12, 14); },  // new file
-    [](Pen& p) {                          // open file: an opening folder
+    [](Pen& p) {                           // open file: an opening folder
         p.folder(1, 3, 12, 13);
         p.line(3, 8, 15, 8, kOlive);
         p.line(15, 8, 12, 13, kOlive);
@@ -263,7 +263,8 @@ Strip build(const Glyph (&glyphs)[N]) {
         Pen pen(cell.data());
         glyphs[i](pen);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) s.pixels[size_t(y) * 16 * N + i * 16 + size_t(x)] = cell[size_t(y * 16 + x)];
+            for (int x = 0; x < 16; ++x)
+                s.pixels[size_t(y) * 16 * N + i * 16 + size_t(x)] = cell[size_t(y * 16 + x)];
     }
     return s;
 }
@@ -272,9 +273,12 @@ Strip build(const Glyph (&glyphs)[N]) {
 
 Strip standardStrip(UINT_PTR id) {
     switch (id) {
-    case IDB_STD_SMALL_COLOR: return build(kStandard);
-    case IDB_VIEW_SMALL_COLOR: return build(kView);
-    default: return Strip{};
+        case IDB_STD_SMALL_COLOR:
+            return build(kStandard);
+        case IDB_VIEW_SMALL_COLOR:
+            return build(kView);
+        default:
+            return Strip{};
     }
 }
 

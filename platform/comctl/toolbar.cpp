@@ -13,8 +13,8 @@ namespace inkw::comctl {
 
 namespace {
 constexpr int kSeparatorWidth = 8;
-constexpr int kTopMargin = 2;    // above the buttons, below the divider
-constexpr int kDivider = 2;      // the highlight line along the top unless CCS_NODIVIDER
+constexpr int kTopMargin = 2;  // above the buttons, below the divider
+constexpr int kDivider = 2;    // the highlight line along the top unless CCS_NODIVIDER
 constexpr int kBottomMargin = 2;
 }  // namespace
 
@@ -27,7 +27,7 @@ struct Toolbar::State {
     UINT structSize = sizeof(TBBUTTON);
     HWND notify = nullptr;
     HWND tooltip = nullptr;
-    int pressed = -1;      // index of the button held down by the mouse
+    int pressed = -1;  // index of the button held down by the mouse
     bool pressedInside = false;
     struct Added {
         HINSTANCE inst;
@@ -111,7 +111,8 @@ void uncheckGroup(Toolbar::State* s, int index) {
         const TBBUTTON& b = s->buttons[size_t(i)];
         return (b.fsStyle & TBSTYLE_GROUP) && !(b.fsStyle & TBSTYLE_SEP);
     };
-    for (int i = index - 1; i >= 0 && inGroup(i); --i) s->buttons[size_t(i)].fsState &= BYTE(~TBSTATE_CHECKED);
+    for (int i = index - 1; i >= 0 && inGroup(i); --i)
+        s->buttons[size_t(i)].fsState &= BYTE(~TBSTATE_CHECKED);
     for (int i = index + 1; i < int(s->buttons.size()) && inGroup(i); ++i)
         s->buttons[size_t(i)].fsState &= BYTE(~TBSTATE_CHECKED);
 }
@@ -148,13 +149,16 @@ void drawGlyph(HWND hwnd, HDC dc, const Toolbar::State* s, const TBBUTTON& b, co
     std::vector<bool> mask;
     if (!imageListMask(s->images, b.iBitmap, mask)) return;
     uint32_t shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
-    auto rgb = [](COLORREF c) { return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c); };
+    auto rgb = [](COLORREF c) {
+        return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    };
     std::vector<uint32_t> px(mask.size(), rgb(shadow));
     if (!enabled) {
         std::vector<uint32_t> hl(mask.size(), rgb(light));
         std::vector<bool> shifted(mask.size(), true);
         for (int yy = 0; yy + 1 < cy; ++yy)
-            for (int xx = 0; xx + 1 < cx; ++xx) shifted[size_t((yy + 1) * cx + xx + 1)] = mask[size_t(yy * cx + xx)];
+            for (int xx = 0; xx + 1 < cx; ++xx)
+                shifted[size_t((yy + 1) * cx + xx + 1)] = mask[size_t(yy * cx + xx)];
         drawThroughMask(dc, x, y, cx, cy, hl, shifted);
     }
     drawThroughMask(dc, x, y, cx, cy, px, mask);
@@ -167,8 +171,8 @@ LRESULT Toolbar::onCreate(HWND hwnd) {
     State* s = attachState<State>(hwnd);
     s->notify = GetParent(hwnd);
     if (styleOf(hwnd) & TBSTYLE_TOOLTIPS) {
-        s->tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, hwnd, nullptr, nullptr,
-                                     nullptr);
+        s->tooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, hwnd, nullptr,
+                                     nullptr, nullptr);
     }
     onAutoSize(hwnd);
     return 0;
@@ -252,8 +256,10 @@ LRESULT Toolbar::onSetState(HWND hwnd, int command, BYTE state) {
     if (i < 0) return FALSE;
     bool relayout = ((s->buttons[size_t(i)].fsState ^ state) & TBSTATE_HIDDEN) != 0;
     s->buttons[size_t(i)].fsState = state;
-    if (relayout) layout(hwnd);
-    else redrawButton(hwnd, s, i);
+    if (relayout)
+        layout(hwnd);
+    else
+        redrawButton(hwnd, s, i);
     return TRUE;
 }
 
@@ -410,7 +416,8 @@ LRESULT Toolbar::onButtonUp(HWND hwnd, POINT pt) {
         }
     }
     int command = b.idCommand;
-    SendMessageA(notifyWindow(hwnd), WM_COMMAND, MAKEWPARAM(WORD(command), BN_CLICKED), reinterpret_cast<LPARAM>(hwnd));
+    SendMessageA(notifyWindow(hwnd), WM_COMMAND, MAKEWPARAM(WORD(command), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(hwnd));
     return 0;
 }
 
@@ -418,7 +425,8 @@ LRESULT Toolbar::onNotify(HWND hwnd, NMHDR* header) {
     // The tooltip asks the toolbar for its texts; the toolbar hands the question to its parent.
     State* s = st(hwnd);
     if (!header || header->hwndFrom != s->tooltip) return 0;
-    return SendMessageA(notifyWindow(hwnd), WM_NOTIFY, WPARAM(header->idFrom), reinterpret_cast<LPARAM>(header));
+    return SendMessageA(notifyWindow(hwnd), WM_NOTIFY, WPARAM(header->idFrom),
+                        reinterpret_cast<LPARAM>(header));
 }
 
 void Toolbar::paint(HWND hwnd, HDC dc) {
@@ -465,78 +473,110 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessageA(s->tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
     }
     switch (msg) {
-    case TB_BUTTONSTRUCTSIZE:
-        s->structSize = UINT(wp);
-        return 0;
-    case TB_ADDBITMAP: return Toolbar::onAddBitmap(hwnd, int(wp), reinterpret_cast<const TBADDBITMAP*>(lp));
-    case TB_ADDBUTTONSA:
-        return Toolbar::onInsertButtons(hwnd, int(s->buttons.size()), int(wp), reinterpret_cast<const TBBUTTON*>(lp));
-    case TB_INSERTBUTTONA: return Toolbar::onInsertButtons(hwnd, int(wp), 1, reinterpret_cast<const TBBUTTON*>(lp));
-    case TB_DELETEBUTTON: return Toolbar::onDeleteButton(hwnd, int(wp));
-    case TB_GETBUTTON: return Toolbar::onGetButton(hwnd, int(wp), reinterpret_cast<TBBUTTON*>(lp));
-    case TB_BUTTONCOUNT: return LRESULT(s->buttons.size());
-    case TB_COMMANDTOINDEX: return indexOfCommand(s, int(wp));
-    case TB_SETSTATE: return Toolbar::onSetState(hwnd, int(wp), BYTE(LOWORD(lp)));
-    case TB_GETSTATE: {
-        int i = indexOfCommand(s, int(wp));
-        return i < 0 ? -1 : LRESULT(s->buttons[size_t(i)].fsState);
-    }
-    case TB_CHECKBUTTON: return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_CHECKED, LOWORD(lp) != 0);
-    case TB_ENABLEBUTTON: return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_ENABLED, LOWORD(lp) != 0);
-    case TB_PRESSBUTTON: return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_PRESSED, LOWORD(lp) != 0);
-    case TB_HIDEBUTTON: return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_HIDDEN, LOWORD(lp) != 0);
-    case TB_INDETERMINATE: return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_INDETERMINATE, LOWORD(lp) != 0);
-    case TB_ISBUTTONCHECKED: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_CHECKED);
-    case TB_ISBUTTONENABLED: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_ENABLED);
-    case TB_ISBUTTONPRESSED: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_PRESSED);
-    case TB_ISBUTTONHIDDEN: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_HIDDEN);
-    case TB_ISBUTTONINDETERMINATE: return Toolbar::onIsState(hwnd, int(wp), TBSTATE_INDETERMINATE);
-    case TB_GETITEMRECT: return Toolbar::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
-    case TB_HITTEST: return Toolbar::onHitTest(hwnd, reinterpret_cast<const POINT*>(lp));
-    case TB_SETBITMAPSIZE: return Toolbar::onSetBitmapSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-    case TB_SETBUTTONSIZE: return Toolbar::onSetButtonSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-    case TB_GETBUTTONSIZE: return MAKELONG(s->button.cx, s->button.cy);
-    case TB_AUTOSIZE: return Toolbar::onAutoSize(hwnd);
-    case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(s->tooltip);
-    case TB_SETTOOLTIPS: s->tooltip = reinterpret_cast<HWND>(wp); return 0;
-    case TB_SETPARENT: {
-        HWND old = s->notify;
-        s->notify = reinterpret_cast<HWND>(wp);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_NOTIFY: return Toolbar::onNotify(hwnd, reinterpret_cast<NMHDR*>(lp));
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: return Toolbar::onButtonDown(hwnd, pt);
-    case WM_LBUTTONUP: return Toolbar::onButtonUp(hwnd, pt);
-    case WM_MOUSEMOVE: return Toolbar::onMouseMove(hwnd, pt);
-    case WM_CAPTURECHANGED:
-        if (s->pressed >= 0 && reinterpret_cast<HWND>(lp) != hwnd) {
-            s->buttons[size_t(s->pressed)].fsState &= BYTE(~TBSTATE_PRESSED);
-            redrawButton(hwnd, s, s->pressed);
-            s->pressed = -1;
+        case TB_BUTTONSTRUCTSIZE:
+            s->structSize = UINT(wp);
+            return 0;
+        case TB_ADDBITMAP:
+            return Toolbar::onAddBitmap(hwnd, int(wp), reinterpret_cast<const TBADDBITMAP*>(lp));
+        case TB_ADDBUTTONSA:
+            return Toolbar::onInsertButtons(hwnd, int(s->buttons.size()), int(wp),
+                                            reinterpret_cast<const TBBUTTON*>(lp));
+        case TB_INSERTBUTTONA:
+            return Toolbar::onInsertButtons(hwnd, int(wp), 1, reinterpret_cast<const TBBUTTON*>(lp));
+        case TB_DELETEBUTTON:
+            return Toolbar::onDeleteButton(hwnd, int(wp));
+        case TB_GETBUTTON:
+            return Toolbar::onGetButton(hwnd, int(wp), reinterpret_cast<TBBUTTON*>(lp));
+        case TB_BUTTONCOUNT:
+            return LRESULT(s->buttons.size());
+        case TB_COMMANDTOINDEX:
+            return indexOfCommand(s, int(wp));
+        case TB_SETSTATE:
+            return Toolbar::onSetState(hwnd, int(wp), BYTE(LOWORD(lp)));
+        case TB_GETSTATE: {
+            int i = indexOfCommand(s, int(wp));
+            return i < 0 ? -1 : LRESULT(s->buttons[size_t(i)].fsState);
         }
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        Toolbar::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY:
-        if (s->tooltip) DestroyWindow(s->tooltip);
-        if (s->images) ImageList_Destroy(s->images);
-        freeState<Toolbar::State>(hwnd);
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case TB_CHECKBUTTON:
+            return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_CHECKED, LOWORD(lp) != 0);
+        case TB_ENABLEBUTTON:
+            return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_ENABLED, LOWORD(lp) != 0);
+        case TB_PRESSBUTTON:
+            return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_PRESSED, LOWORD(lp) != 0);
+        case TB_HIDEBUTTON:
+            return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_HIDDEN, LOWORD(lp) != 0);
+        case TB_INDETERMINATE:
+            return Toolbar::onChangeState(hwnd, int(wp), TBSTATE_INDETERMINATE, LOWORD(lp) != 0);
+        case TB_ISBUTTONCHECKED:
+            return Toolbar::onIsState(hwnd, int(wp), TBSTATE_CHECKED);
+        case TB_ISBUTTONENABLED:
+            return Toolbar::onIsState(hwnd, int(wp), TBSTATE_ENABLED);
+        case TB_ISBUTTONPRESSED:
+            return Toolbar::onIsState(hwnd, int(wp), TBSTATE_PRESSED);
+        case TB_ISBUTTONHIDDEN:
+            return Toolbar::onIsState(hwnd, int(wp), TBSTATE_HIDDEN);
+        case TB_ISBUTTONINDETERMINATE:
+            return Toolbar::onIsState(hwnd, int(wp), TBSTATE_INDETERMINATE);
+        case TB_GETITEMRECT:
+            return Toolbar::onGetItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+        case TB_HITTEST:
+            return Toolbar::onHitTest(hwnd, reinterpret_cast<const POINT*>(lp));
+        case TB_SETBITMAPSIZE:
+            return Toolbar::onSetBitmapSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        case TB_SETBUTTONSIZE:
+            return Toolbar::onSetButtonSize(hwnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        case TB_GETBUTTONSIZE:
+            return MAKELONG(s->button.cx, s->button.cy);
+        case TB_AUTOSIZE:
+            return Toolbar::onAutoSize(hwnd);
+        case TB_GETTOOLTIPS:
+            return reinterpret_cast<LRESULT>(s->tooltip);
+        case TB_SETTOOLTIPS:
+            s->tooltip = reinterpret_cast<HWND>(wp);
+            return 0;
+        case TB_SETPARENT: {
+            HWND old = s->notify;
+            s->notify = reinterpret_cast<HWND>(wp);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case WM_NOTIFY:
+            return Toolbar::onNotify(hwnd, reinterpret_cast<NMHDR*>(lp));
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            return Toolbar::onButtonDown(hwnd, pt);
+        case WM_LBUTTONUP:
+            return Toolbar::onButtonUp(hwnd, pt);
+        case WM_MOUSEMOVE:
+            return Toolbar::onMouseMove(hwnd, pt);
+        case WM_CAPTURECHANGED:
+            if (s->pressed >= 0 && reinterpret_cast<HWND>(lp) != hwnd) {
+                s->buttons[size_t(s->pressed)].fsState &= BYTE(~TBSTATE_PRESSED);
+                redrawButton(hwnd, s, s->pressed);
+                s->pressed = -1;
+            }
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            Toolbar::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            if (s->tooltip) DestroyWindow(s->tooltip);
+            if (s->images) ImageList_Destroy(s->images);
+            freeState<Toolbar::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 
 }  // namespace inkw::comctl
 
-extern "C" HWND WINAPI CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst, UINT_PTR wBMID,
-                                       LPCTBBUTTON lpButtons, int iNumButtons, int dxButton, int dyButton,
-                                       int dxBitmap, int dyBitmap, UINT uStructSize) {
+extern "C" HWND WINAPI CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst,
+                                       UINT_PTR wBMID, LPCTBBUTTON lpButtons, int iNumButtons, int dxButton,
+                                       int dyButton, int dxBitmap, int dyBitmap, UINT uStructSize) {
     InitCommonControls();
     HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, ws, 0, 0, 100, 30, hwnd,
                               reinterpret_cast<HMENU>(UINT_PTR(wID)), nullptr, nullptr);

@@ -90,7 +90,8 @@ int toolAt(Tooltips::State* s, HWND from, POINT client) {
         }
         if (t.hwnd != from) continue;
         const RECT& r = t.rect;
-        if (client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom) return int(i);
+        if (client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom)
+            return int(i);
     }
     return -1;
 }
@@ -132,7 +133,8 @@ void Tooltips::pop(HWND hwnd) {
     if (!s->shown) return;
     s->shown = false;
     ShowWindow(hwnd, SW_HIDE);
-    if (s->current >= 0 && s->current < int(s->tools.size())) notifyOwner(hwnd, s->tools[size_t(s->current)], TTN_POP);
+    if (s->current >= 0 && s->current < int(s->tools.size()))
+        notifyOwner(hwnd, s->tools[size_t(s->current)], TTN_POP);
 }
 
 namespace {
@@ -144,7 +146,8 @@ const char* const kSubclassNextProp = "inkw.tooltip.next";
 LRESULT CALLBACK subclassedToolProc(HWND tool, UINT msg, WPARAM wp, LPARAM lp) {
     HWND tip = static_cast<HWND>(GetPropA(tool, kSubclassProp));
     auto next = reinterpret_cast<WNDPROC>(GetPropA(tool, kSubclassNextProp));
-    if (tip && (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN)) {
+    if (tip &&
+        (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN)) {
         MSG m{tool, msg, wp, lp, 0, {}};
         SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
     }
@@ -174,8 +177,8 @@ LRESULT Tooltips::onAddTool(HWND hwnd, const TOOLINFOA* ti) {
         HWND tool = (ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd;
         if (!subclassTool(hwnd, tool)) return FALSE;
     }
-    State::Tool t{ti->uFlags, ti->hwnd, ti->uId, ti->rect, nullptr, {}, false,
-                  ti->cbSize >= sizeof(TOOLINFOA) ? ti->lParam : 0};
+    State::Tool t{ti->uFlags, ti->hwnd, ti->uId, ti->rect,
+                  nullptr,    {},       false,   ti->cbSize >= sizeof(TOOLINFOA) ? ti->lParam : 0};
     setText(t, ti->hinst, ti->lpszText);
     s->tools.push_back(std::move(t));
     return TRUE;
@@ -250,8 +253,10 @@ LRESULT Tooltips::onRelay(HWND hwnd, const MSG* msg) {
 
 LRESULT Tooltips::onTimer(HWND hwnd, UINT_PTR id) {
     KillTimer(hwnd, id);
-    if (id == kShowTimer) show(hwnd);
-    else if (id == kPopTimer) pop(hwnd);
+    if (id == kShowTimer)
+        show(hwnd);
+    else if (id == kPopTimer)
+        pop(hwnd);
     return 0;
 }
 
@@ -264,57 +269,73 @@ LRESULT CALLBACK tooltipsProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Tooltips::State* s = st(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     switch (msg) {
-    case TTM_ACTIVATE:
-        s->active = wp != 0;
-        if (!s->active) Tooltips::pop(hwnd);
-        return 0;
-    case TTM_SETDELAYTIME: {
-        UINT ms = LOWORD(lp);
-        if (wp == TTDT_INITIAL) s->initial = ms;
-        else if (wp == TTDT_AUTOPOP) s->autopop = ms;
-        else if (wp == TTDT_AUTOMATIC) s->initial = ms, s->autopop = ms * 10;
-        return 0;
-    }
-    case TTM_GETDELAYTIME: return wp == TTDT_AUTOPOP ? s->autopop : s->initial;
-    case TTM_ADDTOOLA: return Tooltips::onAddTool(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
-    case TTM_DELTOOLA: return Tooltips::onDelTool(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
-    case TTM_NEWTOOLRECTA: return Tooltips::onNewToolRect(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
-    case TTM_GETTEXTA: return Tooltips::onGetText(hwnd, reinterpret_cast<TOOLINFOA*>(lp));
-    case TTM_UPDATETIPTEXTA: return Tooltips::onUpdateText(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
-    case TTM_GETTOOLCOUNT: return LRESULT(s->tools.size());
-    case TTM_RELAYEVENT: return Tooltips::onRelay(hwnd, reinterpret_cast<const MSG*>(lp));
-    case TTM_POP: Tooltips::pop(hwnd); return 0;
-    case WM_TIMER: return Tooltips::onTimer(hwnd, UINT_PTR(wp));
-    case WM_GETTEXT: {
-        int n = std::min<int>(int(s->shownText.size()), int(wp) - 1);
-        if (n < 0 || !lp) return 0;
-        std::copy(s->shownText.begin(), s->shownText.begin() + n, reinterpret_cast<char*>(lp));
-        reinterpret_cast<char*>(lp)[n] = 0;
-        return n;
-    }
-    case WM_GETTEXTLENGTH: return LRESULT(s->shownText.size());
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT r{};
-        GetClientRect(hwnd, &r);
-        FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
-        FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-        InflateRect(&r, -4, -2);
-        DrawTextA(dc, s->shownText.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
-        SelectObject(dc, old);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY:
-        KillTimer(hwnd, kShowTimer);
-        KillTimer(hwnd, kPopTimer);
-        freeState<Tooltips::State>(hwnd);
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case TTM_ACTIVATE:
+            s->active = wp != 0;
+            if (!s->active) Tooltips::pop(hwnd);
+            return 0;
+        case TTM_SETDELAYTIME: {
+            UINT ms = LOWORD(lp);
+            if (wp == TTDT_INITIAL)
+                s->initial = ms;
+            else if (wp == TTDT_AUTOPOP)
+                s->autopop = ms;
+            else if (wp == TTDT_AUTOMATIC)
+                s->initial = ms, s->autopop = ms * 10;
+            return 0;
+        }
+        case TTM_GETDELAYTIME:
+            return wp == TTDT_AUTOPOP ? s->autopop : s->initial;
+        case TTM_ADDTOOLA:
+            return Tooltips::onAddTool(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
+        case TTM_DELTOOLA:
+            return Tooltips::onDelTool(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
+        case TTM_NEWTOOLRECTA:
+            return Tooltips::onNewToolRect(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
+        case TTM_GETTEXTA:
+            return Tooltips::onGetText(hwnd, reinterpret_cast<TOOLINFOA*>(lp));
+        case TTM_UPDATETIPTEXTA:
+            return Tooltips::onUpdateText(hwnd, reinterpret_cast<const TOOLINFOA*>(lp));
+        case TTM_GETTOOLCOUNT:
+            return LRESULT(s->tools.size());
+        case TTM_RELAYEVENT:
+            return Tooltips::onRelay(hwnd, reinterpret_cast<const MSG*>(lp));
+        case TTM_POP:
+            Tooltips::pop(hwnd);
+            return 0;
+        case WM_TIMER:
+            return Tooltips::onTimer(hwnd, UINT_PTR(wp));
+        case WM_GETTEXT: {
+            int n = std::min<int>(int(s->shownText.size()), int(wp) - 1);
+            if (n < 0 || !lp) return 0;
+            std::copy(s->shownText.begin(), s->shownText.begin() + n, reinterpret_cast<char*>(lp));
+            reinterpret_cast<char*>(lp)[n] = 0;
+            return n;
+        }
+        case WM_GETTEXTLENGTH:
+            return LRESULT(s->shownText.size());
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            RECT r{};
+            GetClientRect(hwnd, &r);
+            FillRect(dc, &r, GetSysColorBrush(COLOR_INFOBK));
+            FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+            InflateRect(&r, -4, -2);
+            DrawTextA(dc, s->shownText.c_str(), -1, &r, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+            SelectObject(dc, old);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            KillTimer(hwnd, kShowTimer);
+            KillTimer(hwnd, kPopTimer);
+            freeState<Tooltips::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

@@ -101,7 +101,9 @@ RECT TrackBar::thumb(HWND hwnd) {
     int at = pixelOf(hwnd, s->pos);
     RECT r{};
     GetClientRect(hwnd, &r);
-    if (vertical(hwnd)) return RECT{r.left + kMargin, at - kThumbWidth / 2, r.left + kMargin + kThumbLength, at + kThumbWidth / 2};
+    if (vertical(hwnd))
+        return RECT{r.left + kMargin, at - kThumbWidth / 2, r.left + kMargin + kThumbLength,
+                    at + kThumbWidth / 2};
     return RECT{at - kThumbWidth / 2, r.top + kMargin, at + kThumbWidth / 2, r.top + kMargin + kThumbLength};
 }
 
@@ -217,15 +219,28 @@ LRESULT TrackBar::onKeyDown(HWND hwnd, UINT vk) {
     WORD code;
     int to;
     switch (vk) {
-    case VK_LEFT:
-    case VK_UP: code = TB_LINEUP, to = s->pos - s->line; break;
-    case VK_RIGHT:
-    case VK_DOWN: code = TB_LINEDOWN, to = s->pos + s->line; break;
-    case VK_PRIOR: code = TB_PAGEUP, to = s->pos - s->page; break;
-    case VK_NEXT: code = TB_PAGEDOWN, to = s->pos + s->page; break;
-    case VK_HOME: code = TB_TOP, to = s->low; break;
-    case VK_END: code = TB_BOTTOM, to = s->high; break;
-    default: return 0;
+        case VK_LEFT:
+        case VK_UP:
+            code = TB_LINEUP, to = s->pos - s->line;
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            code = TB_LINEDOWN, to = s->pos + s->line;
+            break;
+        case VK_PRIOR:
+            code = TB_PAGEUP, to = s->pos - s->page;
+            break;
+        case VK_NEXT:
+            code = TB_PAGEDOWN, to = s->pos + s->page;
+            break;
+        case VK_HOME:
+            code = TB_TOP, to = s->low;
+            break;
+        case VK_END:
+            code = TB_BOTTOM, to = s->high;
+            break;
+        default:
+            return 0;
     }
     // A key that cannot move the thumb (at the end already) reports nothing but the end of the
     // track when it is released.
@@ -288,78 +303,98 @@ LRESULT CALLBACK trackBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
-    case TBM_GETPOS: return s->pos;
-    case TBM_GETRANGEMIN: return s->low;
-    case TBM_GETRANGEMAX: return s->high;
-    case TBM_SETPOS: return TrackBar::onSetPos(hwnd, int(lp), wp != 0);
-    case TBM_SETRANGE: return TrackBar::onSetRange(hwnd, short(LOWORD(lp)), short(HIWORD(lp)), wp != 0);
-    case TBM_SETRANGEMIN: return TrackBar::onSetRange(hwnd, int(lp), s->high, wp != 0);
-    case TBM_SETRANGEMAX: return TrackBar::onSetRange(hwnd, s->low, int(lp), wp != 0);
-    case TBM_SETTICFREQ: return TrackBar::onSetTicFreq(hwnd, int(wp));
-    case TBM_SETTIC: return TrackBar::onSetTic(hwnd, int(lp));
-    case TBM_GETTIC: return TrackBar::onGetTic(hwnd, int(wp));
-    case TBM_CLEARTICS:
-        s->tics.clear();
-        if (wp) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TBM_GETNUMTICS: return TrackBar::onGetNumTics(hwnd);
-    case TBM_SETPAGESIZE: {
-        int old = s->page;
-        s->page = int(lp);
-        return old;
-    }
-    case TBM_GETPAGESIZE: return s->page;
-    case TBM_SETLINESIZE: {
-        int old = s->line;
-        s->line = int(lp);
-        return old;
-    }
-    case TBM_GETLINESIZE: return s->line;
-    case TBM_GETTHUMBRECT:
-        if (lp) *reinterpret_cast<RECT*>(lp) = TrackBar::thumb(hwnd);
-        return 0;
-    case TBM_GETCHANNELRECT:
-        if (lp) *reinterpret_cast<RECT*>(lp) = TrackBar::channel(hwnd);
-        return 0;
-    case WM_LBUTTONDOWN: return TrackBar::onButtonDown(hwnd, pt);
-    case WM_MOUSEMOVE: return TrackBar::onMouseMove(hwnd, pt);
-    case WM_LBUTTONUP: return TrackBar::onButtonUp(hwnd, pt);
-    case WM_CAPTURECHANGED:
-        if ((s->dragging || s->pageDir) && reinterpret_cast<HWND>(lp) != hwnd) TrackBar::onButtonUp(hwnd, pt);
-        return 0;
-    case WM_TIMER:
-        if (wp == kPageTimer && s->pageDir) {
-            POINT cur{};
-            GetCursorPos(&cur);
-            ScreenToClient(hwnd, &cur);
-            pageStep(hwnd, cur);
-            SetTimer(hwnd, kPageTimer, 100, nullptr);
+        case TBM_GETPOS:
+            return s->pos;
+        case TBM_GETRANGEMIN:
+            return s->low;
+        case TBM_GETRANGEMAX:
+            return s->high;
+        case TBM_SETPOS:
+            return TrackBar::onSetPos(hwnd, int(lp), wp != 0);
+        case TBM_SETRANGE:
+            return TrackBar::onSetRange(hwnd, short(LOWORD(lp)), short(HIWORD(lp)), wp != 0);
+        case TBM_SETRANGEMIN:
+            return TrackBar::onSetRange(hwnd, int(lp), s->high, wp != 0);
+        case TBM_SETRANGEMAX:
+            return TrackBar::onSetRange(hwnd, s->low, int(lp), wp != 0);
+        case TBM_SETTICFREQ:
+            return TrackBar::onSetTicFreq(hwnd, int(wp));
+        case TBM_SETTIC:
+            return TrackBar::onSetTic(hwnd, int(lp));
+        case TBM_GETTIC:
+            return TrackBar::onGetTic(hwnd, int(wp));
+        case TBM_CLEARTICS:
+            s->tics.clear();
+            if (wp) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case TBM_GETNUMTICS:
+            return TrackBar::onGetNumTics(hwnd);
+        case TBM_SETPAGESIZE: {
+            int old = s->page;
+            s->page = int(lp);
+            return old;
         }
-        return 0;
-    case WM_KEYDOWN: return TrackBar::onKeyDown(hwnd, UINT(wp));
-    case WM_KEYUP:
-        if (wp == VK_LEFT || wp == VK_RIGHT || wp == VK_UP || wp == VK_DOWN || wp == VK_PRIOR || wp == VK_NEXT ||
-            wp == VK_HOME || wp == VK_END)
-            report(hwnd, TB_ENDTRACK);
-        return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        s->focused = msg == WM_SETFOCUS;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        TrackBar::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY:
-        KillTimer(hwnd, kPageTimer);
-        freeState<TrackBar::State>(hwnd);
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case TBM_GETPAGESIZE:
+            return s->page;
+        case TBM_SETLINESIZE: {
+            int old = s->line;
+            s->line = int(lp);
+            return old;
+        }
+        case TBM_GETLINESIZE:
+            return s->line;
+        case TBM_GETTHUMBRECT:
+            if (lp) *reinterpret_cast<RECT*>(lp) = TrackBar::thumb(hwnd);
+            return 0;
+        case TBM_GETCHANNELRECT:
+            if (lp) *reinterpret_cast<RECT*>(lp) = TrackBar::channel(hwnd);
+            return 0;
+        case WM_LBUTTONDOWN:
+            return TrackBar::onButtonDown(hwnd, pt);
+        case WM_MOUSEMOVE:
+            return TrackBar::onMouseMove(hwnd, pt);
+        case WM_LBUTTONUP:
+            return TrackBar::onButtonUp(hwnd, pt);
+        case WM_CAPTURECHANGED:
+            if ((s->dragging || s->pageDir) && reinterpret_cast<HWND>(lp) != hwnd)
+                TrackBar::onButtonUp(hwnd, pt);
+            return 0;
+        case WM_TIMER:
+            if (wp == kPageTimer && s->pageDir) {
+                POINT cur{};
+                GetCursorPos(&cur);
+                ScreenToClient(hwnd, &cur);
+                pageStep(hwnd, cur);
+                SetTimer(hwnd, kPageTimer, 100, nullptr);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            return TrackBar::onKeyDown(hwnd, UINT(wp));
+        case WM_KEYUP:
+            if (wp == VK_LEFT || wp == VK_RIGHT || wp == VK_UP || wp == VK_DOWN || wp == VK_PRIOR ||
+                wp == VK_NEXT || wp == VK_HOME || wp == VK_END)
+                report(hwnd, TB_ENDTRACK);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            s->focused = msg == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            TrackBar::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            KillTimer(hwnd, kPageTimer);
+            freeState<TrackBar::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

@@ -71,7 +71,7 @@ int rowHeight(HWND hwnd) {
     ReleaseDC(hwnd, dc);
     int cx = 0, cy = 0;
     if (s->images[TVSIL_NORMAL]) ImageList_GetIconSize(s->images[TVSIL_NORMAL], &cx, &cy);
-    return std::max(int(tm.tmHeight) + 3, cy + 1) ;
+    return std::max(int(tm.tmHeight) + 3, cy + 1);
 }
 
 void fillItem(Node* n, TVITEMA& out, UINT mask) {
@@ -101,7 +101,8 @@ std::string textOf(HWND hwnd, Node* n) {
     di.item.cchTextMax = kTextMax;
     sendNotify(hwnd, TVN_GETDISPINFOA, &di.hdr);
     std::string out;
-    if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKA) out.assign(di.item.pszText, strnlen(di.item.pszText, kTextMax));
+    if (di.item.pszText && di.item.pszText != LPSTR_TEXTCALLBACKA)
+        out.assign(di.item.pszText, strnlen(di.item.pszText, kTextMax));
     if ((di.item.mask & TVIF_DI_SETITEM) && st(hwnd)->live.count(n)) {
         n->callbackText = false;
         n->text = out;
@@ -235,8 +236,10 @@ void scrollTo(HWND hwnd, Node* n) {
     State* s = st(hwnd);
     int row = rowOf(s, n);
     if (row < 0) return;
-    if (row < s->top) s->top = row;
-    else if (row >= s->top + visibleRows(hwnd)) s->top = row - visibleRows(hwnd) + 1;
+    if (row < s->top)
+        s->top = row;
+    else if (row >= s->top + visibleRows(hwnd))
+        s->top = row - visibleRows(hwnd) + 1;
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -311,32 +314,47 @@ LRESULT TreeView::onGetNextItem(HWND hwnd, UINT code, HTREEITEM item) {
     };
     Node* out = nullptr;
     switch (code) {
-    case TVGN_ROOT: out = first(s->root.children); break;
-    case TVGN_CARET: out = s->caret; break;
-    case TVGN_DROPHILITE: out = s->dropHilite; break;
-    case TVGN_FIRSTVISIBLE: {
-        std::vector<Node*> r = rows(s);
-        out = s->top < int(r.size()) ? r[size_t(s->top)] : nullptr;
-        break;
-    }
-    case TVGN_CHILD:
-        if (!item) out = first(s->root.children);
-        else if (n) out = first(n->children);
-        break;
-    case TVGN_NEXT: out = n ? sibling(n, 1) : nullptr; break;
-    case TVGN_PREVIOUS: out = n ? sibling(n, -1) : nullptr; break;
-    case TVGN_PARENT: out = (n && n->parent != &s->root) ? n->parent : nullptr; break;
-    case TVGN_NEXTVISIBLE:
-    case TVGN_PREVIOUSVISIBLE: {
-        if (!n) break;
-        std::vector<Node*> r = rows(s);
-        int i = rowOf(s, n);
-        if (i < 0) break;
-        i += code == TVGN_NEXTVISIBLE ? 1 : -1;
-        if (i >= 0 && i < int(r.size())) out = r[size_t(i)];
-        break;
-    }
-    default: break;
+        case TVGN_ROOT:
+            out = first(s->root.children);
+            break;
+        case TVGN_CARET:
+            out = s->caret;
+            break;
+        case TVGN_DROPHILITE:
+            out = s->dropHilite;
+            break;
+        case TVGN_FIRSTVISIBLE: {
+            std::vector<Node*> r = rows(s);
+            out = s->top < int(r.size()) ? r[size_t(s->top)] : nullptr;
+            break;
+        }
+        case TVGN_CHILD:
+            if (!item)
+                out = first(s->root.children);
+            else if (n)
+                out = first(n->children);
+            break;
+        case TVGN_NEXT:
+            out = n ? sibling(n, 1) : nullptr;
+            break;
+        case TVGN_PREVIOUS:
+            out = n ? sibling(n, -1) : nullptr;
+            break;
+        case TVGN_PARENT:
+            out = (n && n->parent != &s->root) ? n->parent : nullptr;
+            break;
+        case TVGN_NEXTVISIBLE:
+        case TVGN_PREVIOUSVISIBLE: {
+            if (!n) break;
+            std::vector<Node*> r = rows(s);
+            int i = rowOf(s, n);
+            if (i < 0) break;
+            i += code == TVGN_NEXTVISIBLE ? 1 : -1;
+            if (i >= 0 && i < int(r.size())) out = r[size_t(i)];
+            break;
+        }
+        default:
+            break;
     }
     return reinterpret_cast<LRESULT>(out ? handleOf(out) : nullptr);
 }
@@ -432,13 +450,15 @@ LRESULT TreeView::onEnsureVisible(HWND hwnd, HTREEITEM item) {
     std::vector<Node*> closed;
     for (Node* p = n->parent; p && p != &s->root; p = p->parent)
         if (!(p->state & TVIS_EXPANDED)) closed.push_back(p);
-    for (auto it = closed.rbegin(); it != closed.rend(); ++it) expanded |= expand(hwnd, *it, TVE_EXPAND, 0, true);
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+        expanded |= expand(hwnd, *it, TVE_EXPAND, 0, true);
     int before = s->top;
     scrollTo(hwnd, n);
     return (s->top != before && !expanded) ? TRUE : FALSE;
 }
 
-LRESULT TreeView::onSortChildren(HWND hwnd, HTREEITEM item, bool recurse, PFNTVCOMPARE compare, LPARAM param) {
+LRESULT TreeView::onSortChildren(HWND hwnd, HTREEITEM item, bool recurse, PFNTVCOMPARE compare,
+                                 LPARAM param) {
     State* s = st(hwnd);
     Node* n = (!item || item == TVI_ROOT) ? &s->root : nodeOf(s, item);
     if (!n) return FALSE;
@@ -466,10 +486,14 @@ LRESULT TreeView::onHitTest(HWND hwnd, TVHITTESTINFO* info) {
     POINT pt = info->pt;
     info->hItem = nullptr;
     info->flags = 0;
-    if (pt.x < 0) info->flags |= TVHT_TOLEFT;
-    else if (pt.x >= client.right) info->flags |= TVHT_TORIGHT;
-    if (pt.y < 0) info->flags |= TVHT_ABOVE;
-    else if (pt.y >= client.bottom) info->flags |= TVHT_BELOW;
+    if (pt.x < 0)
+        info->flags |= TVHT_TOLEFT;
+    else if (pt.x >= client.right)
+        info->flags |= TVHT_TORIGHT;
+    if (pt.y < 0)
+        info->flags |= TVHT_ABOVE;
+    else if (pt.y >= client.bottom)
+        info->flags |= TVHT_BELOW;
     if (info->flags) return 0;
     std::vector<Node*> r = rows(s);
     int row = s->top + int(pt.y) / rowHeight(hwnd);
@@ -479,13 +503,17 @@ LRESULT TreeView::onHitTest(HWND hwnd, TVHITTESTINFO* info) {
     }
     Node* n = r[size_t(row)];
     Geometry g = geometryOf(hwnd, n, row);
-    if (pt.x >= g.label.right) info->flags = TVHT_ONITEMRIGHT;
-    else if (pt.x >= g.label.left) info->flags = TVHT_ONITEMLABEL;
-    else if (pt.x >= g.icon.left && g.icon.right > g.icon.left) info->flags = TVHT_ONITEMICON;
+    if (pt.x >= g.label.right)
+        info->flags = TVHT_ONITEMRIGHT;
+    else if (pt.x >= g.label.left)
+        info->flags = TVHT_ONITEMLABEL;
+    else if (pt.x >= g.icon.left && g.icon.right > g.icon.left)
+        info->flags = TVHT_ONITEMICON;
     else if ((styleOf(hwnd) & TVS_HASBUTTONS) && pt.x >= g.button.left - 2 && pt.x < g.button.right + 2 &&
              hasChildren(hwnd, n))
         info->flags = TVHT_ONITEMBUTTON;
-    else info->flags = TVHT_ONITEMINDENT;
+    else
+        info->flags = TVHT_ONITEMINDENT;
     info->hItem = handleOf(n);
     return reinterpret_cast<LRESULT>(info->hItem);
 }
@@ -514,15 +542,15 @@ LRESULT TreeView::onButtonDown(HWND hwnd, POINT pt, bool twice) {
     if (twice) {
         NMHDR hdr{};
         if (sendNotify(hwnd, NM_DBLCLK, &hdr)) return 0;
-        if (n && (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)))
-            expand(hwnd, n, TVE_TOGGLE, 0, false);
+        if (n && (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))) expand(hwnd, n, TVE_TOGGLE, 0, false);
         return 0;
     }
     if (n && (hit.flags & TVHT_ONITEMBUTTON)) {
         expand(hwnd, n, TVE_TOGGLE, 0, false);
         return 0;
     }
-    if (n && (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON))) onSelectItem(hwnd, TVGN_CARET, handleOf(n), TVC_BYMOUSE);
+    if (n && (hit.flags & (TVHT_ONITEMLABEL | TVHT_ONITEMICON)))
+        onSelectItem(hwnd, TVGN_CARET, handleOf(n), TVC_BYMOUSE);
     return 0;
 }
 
@@ -538,24 +566,37 @@ LRESULT TreeView::onKeyDown(HWND hwnd, UINT vk) {
     int row = c ? rowOf(s, c) : -1;
     Node* target = nullptr;
     switch (vk) {
-    case VK_UP: target = row > 0 ? r[size_t(row - 1)] : (row < 0 ? r.front() : nullptr); break;
-    case VK_DOWN: target = row + 1 < int(r.size()) ? r[size_t(row + 1)] : nullptr; break;
-    case VK_HOME: target = r.front(); break;
-    case VK_END: target = r.back(); break;
-    case VK_LEFT:
-        if (c && (c->state & TVIS_EXPANDED)) expand(hwnd, c, TVE_COLLAPSE, 0, false);
-        else if (c && c->parent != &s->root) target = c->parent;
-        break;
-    case VK_RIGHT:
-        if (c && !(c->state & TVIS_EXPANDED) && hasChildren(hwnd, c)) expand(hwnd, c, TVE_EXPAND, 0, false);
-        else if (c && !c->children.empty()) target = c->children.front();
-        break;
-    case VK_RETURN: {
-        NMHDR hdr{};
-        sendNotify(hwnd, NM_RETURN, &hdr);
-        break;
-    }
-    default: break;
+        case VK_UP:
+            target = row > 0 ? r[size_t(row - 1)] : (row < 0 ? r.front() : nullptr);
+            break;
+        case VK_DOWN:
+            target = row + 1 < int(r.size()) ? r[size_t(row + 1)] : nullptr;
+            break;
+        case VK_HOME:
+            target = r.front();
+            break;
+        case VK_END:
+            target = r.back();
+            break;
+        case VK_LEFT:
+            if (c && (c->state & TVIS_EXPANDED))
+                expand(hwnd, c, TVE_COLLAPSE, 0, false);
+            else if (c && c->parent != &s->root)
+                target = c->parent;
+            break;
+        case VK_RIGHT:
+            if (c && !(c->state & TVIS_EXPANDED) && hasChildren(hwnd, c))
+                expand(hwnd, c, TVE_EXPAND, 0, false);
+            else if (c && !c->children.empty())
+                target = c->children.front();
+            break;
+        case VK_RETURN: {
+            NMHDR hdr{};
+            sendNotify(hwnd, NM_RETURN, &hdr);
+            break;
+        }
+        default:
+            break;
     }
     if (target) onSelectItem(hwnd, TVGN_CARET, handleOf(target), TVC_BYKEYBOARD);
     return 0;
@@ -652,81 +693,102 @@ LRESULT CALLBACK treeViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     POINT pt{short(LOWORD(lp)), short(HIWORD(lp))};
     switch (msg) {
-    case TVM_INSERTITEMA: return TreeView::onInsertItem(hwnd, reinterpret_cast<const TVINSERTSTRUCTA*>(lp));
-    case TVM_DELETEITEM: return TreeView::onDeleteItem(hwnd, reinterpret_cast<HTREEITEM>(lp));
-    case TVM_EXPAND: return TreeView::onExpand(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp), 0);
-    case TVM_GETNEXTITEM: return TreeView::onGetNextItem(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp));
-    case TVM_SELECTITEM: return TreeView::onSelectItem(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp), TVC_UNKNOWN);
-    case TVM_GETITEMA: return TreeView::onGetItem(hwnd, reinterpret_cast<TVITEMA*>(lp));
-    case TVM_SETITEMA: return TreeView::onSetItem(hwnd, reinterpret_cast<const TVITEMA*>(lp));
-    case TVM_ENSUREVISIBLE: return TreeView::onEnsureVisible(hwnd, reinterpret_cast<HTREEITEM>(lp));
-    case TVM_SORTCHILDREN: return TreeView::onSortChildren(hwnd, reinterpret_cast<HTREEITEM>(lp), wp != 0, nullptr, 0);
-    case TVM_SORTCHILDRENCB: {
-        auto* cb = reinterpret_cast<const TVSORTCB*>(lp);
-        if (!cb || !cb->lpfnCompare) return FALSE;
-        return TreeView::onSortChildren(hwnd, cb->hParent, wp != 0, cb->lpfnCompare, cb->lParam);
-    }
-    case TVM_HITTEST: return TreeView::onHitTest(hwnd, reinterpret_cast<TVHITTESTINFO*>(lp));
-    case TVM_GETITEMRECT: return TreeView::onGetItemRect(hwnd, wp != 0, reinterpret_cast<RECT*>(lp));
-    case TVM_GETCOUNT: return LRESULT(s->live.size());
-    case TVM_GETINDENT: return s->indent;
-    case TVM_SETINDENT:
-        s->indent = std::max(int(wp), 8);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case TVM_GETVISIBLECOUNT: return visibleRows(hwnd);
-    case TVM_SETIMAGELIST: {
-        if (wp != TVSIL_NORMAL && wp != TVSIL_STATE) return 0;
-        HIMAGELIST old = s->images[wp];
-        s->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case TVM_GETIMAGELIST:
-        return (wp == TVSIL_NORMAL || wp == TVSIL_STATE) ? reinterpret_cast<LRESULT>(s->images[wp]) : 0;
-    case WM_LBUTTONDOWN: return TreeView::onButtonDown(hwnd, pt, false);
-    case WM_LBUTTONDBLCLK: return TreeView::onButtonDown(hwnd, pt, true);
-    case WM_LBUTTONUP: {
-        NMHDR hdr{};
-        sendNotify(hwnd, NM_CLICK, &hdr);
-        return 0;
-    }
-    case WM_RBUTTONUP: {
-        NMHDR hdr{};
-        sendNotify(hwnd, NM_RCLICK, &hdr);
-        return 0;
-    }
-    case WM_KEYDOWN: return TreeView::onKeyDown(hwnd, UINT(wp));
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        s->focused = msg == WM_SETFOCUS;
-        NMHDR hdr{};
-        sendNotify(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wp);
-        if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        TreeView::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_DESTROY: {
-        // The items go without telling the parent, which is being destroyed too.
-        std::vector<Node*> all(s->live.begin(), s->live.end());
-        for (Node* n : all) delete n;
-        freeState<State>(hwnd);
-        return 0;
-    }
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case TVM_INSERTITEMA:
+            return TreeView::onInsertItem(hwnd, reinterpret_cast<const TVINSERTSTRUCTA*>(lp));
+        case TVM_DELETEITEM:
+            return TreeView::onDeleteItem(hwnd, reinterpret_cast<HTREEITEM>(lp));
+        case TVM_EXPAND:
+            return TreeView::onExpand(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp), 0);
+        case TVM_GETNEXTITEM:
+            return TreeView::onGetNextItem(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp));
+        case TVM_SELECTITEM:
+            return TreeView::onSelectItem(hwnd, UINT(wp), reinterpret_cast<HTREEITEM>(lp), TVC_UNKNOWN);
+        case TVM_GETITEMA:
+            return TreeView::onGetItem(hwnd, reinterpret_cast<TVITEMA*>(lp));
+        case TVM_SETITEMA:
+            return TreeView::onSetItem(hwnd, reinterpret_cast<const TVITEMA*>(lp));
+        case TVM_ENSUREVISIBLE:
+            return TreeView::onEnsureVisible(hwnd, reinterpret_cast<HTREEITEM>(lp));
+        case TVM_SORTCHILDREN:
+            return TreeView::onSortChildren(hwnd, reinterpret_cast<HTREEITEM>(lp), wp != 0, nullptr, 0);
+        case TVM_SORTCHILDRENCB: {
+            auto* cb = reinterpret_cast<const TVSORTCB*>(lp);
+            if (!cb || !cb->lpfnCompare) return FALSE;
+            return TreeView::onSortChildren(hwnd, cb->hParent, wp != 0, cb->lpfnCompare, cb->lParam);
+        }
+        case TVM_HITTEST:
+            return TreeView::onHitTest(hwnd, reinterpret_cast<TVHITTESTINFO*>(lp));
+        case TVM_GETITEMRECT:
+            return TreeView::onGetItemRect(hwnd, wp != 0, reinterpret_cast<RECT*>(lp));
+        case TVM_GETCOUNT:
+            return LRESULT(s->live.size());
+        case TVM_GETINDENT:
+            return s->indent;
+        case TVM_SETINDENT:
+            s->indent = std::max(int(wp), 8);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case TVM_GETVISIBLECOUNT:
+            return visibleRows(hwnd);
+        case TVM_SETIMAGELIST: {
+            if (wp != TVSIL_NORMAL && wp != TVSIL_STATE) return 0;
+            HIMAGELIST old = s->images[wp];
+            s->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case TVM_GETIMAGELIST:
+            return (wp == TVSIL_NORMAL || wp == TVSIL_STATE) ? reinterpret_cast<LRESULT>(s->images[wp]) : 0;
+        case WM_LBUTTONDOWN:
+            return TreeView::onButtonDown(hwnd, pt, false);
+        case WM_LBUTTONDBLCLK:
+            return TreeView::onButtonDown(hwnd, pt, true);
+        case WM_LBUTTONUP: {
+            NMHDR hdr{};
+            sendNotify(hwnd, NM_CLICK, &hdr);
+            return 0;
+        }
+        case WM_RBUTTONUP: {
+            NMHDR hdr{};
+            sendNotify(hwnd, NM_RCLICK, &hdr);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            return TreeView::onKeyDown(hwnd, UINT(wp));
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: {
+            s->focused = msg == WM_SETFOCUS;
+            NMHDR hdr{};
+            sendNotify(hwnd, s->focused ? NM_SETFOCUS : NM_KILLFOCUS, &hdr);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        }
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wp);
+            if (LOWORD(lp)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            TreeView::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_DESTROY: {
+            // The items go without telling the parent, which is being destroyed too.
+            std::vector<Node*> all(s->live.begin(), s->live.end());
+            for (Node* n : all) delete n;
+            freeState<State>(hwnd);
+            return 0;
+        }
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

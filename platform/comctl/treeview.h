@@ -19,7 +19,8 @@ public:
     static LRESULT onGetItem(HWND hwnd, TVITEMA* item);
     static LRESULT onSetItem(HWND hwnd, const TVITEMA* item);
     static LRESULT onEnsureVisible(HWND hwnd, HTREEITEM item);
-    static LRESULT onSortChildren(HWND hwnd, HTREEITEM parent, bool recurse, PFNTVCOMPARE compare, LPARAM param);
+    static LRESULT onSortChildren(HWND hwnd, HTREEITEM parent, bool recurse, PFNTVCOMPARE compare,
+                                  LPARAM param);
     static LRESULT onHitTest(HWND hwnd, TVHITTESTINFO* info);
     static LRESULT onGetItemRect(HWND hwnd, bool textOnly, RECT* rect);
     static LRESULT onButtonDown(HWND hwnd, POINT pt, bool twice);

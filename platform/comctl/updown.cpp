@@ -66,7 +66,8 @@ bool parseBuddy(HWND hwnd, int& out) {
 
 void showInBuddy(HWND hwnd) {
     UpDown::State* s = st(hwnd);
-    if (s->buddy && (styleOf(hwnd) & UDS_SETBUDDYINT)) SetWindowTextA(s->buddy, formatPos(hwnd, s->pos).c_str());
+    if (s->buddy && (styleOf(hwnd) & UDS_SETBUDDYINT))
+        SetWindowTextA(s->buddy, formatPos(hwnd, s->pos).c_str());
 }
 
 int lowEnd(const UpDown::State* s) { return s->lower < s->upper ? s->lower : s->upper; }
@@ -151,8 +152,10 @@ bool UpDown::step(HWND hwnd, bool up) {
     if (sendNotify(hwnd, UDN_DELTAPOS, &nm.hdr)) return false;
     delta = nm.iDelta;
     int target = s->pos + delta;
-    if (target > highEnd(s)) target = (styleOf(hwnd) & UDS_WRAP) ? lowEnd(s) : highEnd(s);
-    else if (target < lowEnd(s)) target = (styleOf(hwnd) & UDS_WRAP) ? highEnd(s) : lowEnd(s);
+    if (target > highEnd(s))
+        target = (styleOf(hwnd) & UDS_WRAP) ? lowEnd(s) : highEnd(s);
+    else if (target < lowEnd(s))
+        target = (styleOf(hwnd) & UDS_WRAP) ? highEnd(s) : lowEnd(s);
     s->pos = target;
     showInBuddy(hwnd);
     scrollParent(hwnd, SB_THUMBPOSITION);
@@ -242,8 +245,10 @@ LRESULT UpDown::onButtonUp(HWND hwnd) {
 
 LRESULT UpDown::onKey(HWND hwnd, UINT vk) {
     if (!(styleOf(hwnd) & UDS_ARROWKEYS)) return 0;
-    if (vk == VK_UP) step(hwnd, true);
-    else if (vk == VK_DOWN) step(hwnd, false);
+    if (vk == VK_UP)
+        step(hwnd, true);
+    else if (vk == VK_DOWN)
+        step(hwnd, false);
     return 0;
 }
 
@@ -259,10 +264,12 @@ void UpDown::paint(HWND hwnd, HDC dc) {
         up.bottom = down.top = (r.top + r.bottom) / 2;
     }
     UINT disabled = IsWindowEnabled(hwnd) ? 0 : DFCS_INACTIVE;
-    DrawFrameControl(dc, &up, DFC_SCROLL,
-                     (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | (s->held == Arrow::Up ? DFCS_PUSHED : 0) | disabled);
-    DrawFrameControl(dc, &down, DFC_SCROLL,
-                     (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | (s->held == Arrow::Down ? DFCS_PUSHED : 0) | disabled);
+    DrawFrameControl(
+        dc, &up, DFC_SCROLL,
+        (horz ? DFCS_SCROLLRIGHT : DFCS_SCROLLUP) | (s->held == Arrow::Up ? DFCS_PUSHED : 0) | disabled);
+    DrawFrameControl(
+        dc, &down, DFC_SCROLL,
+        (horz ? DFCS_SCROLLLEFT : DFCS_SCROLLDOWN) | (s->held == Arrow::Down ? DFCS_PUSHED : 0) | disabled);
 }
 
 LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -271,58 +278,74 @@ LRESULT CALLBACK upDownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     UpDown::State* s = st(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wp, lp);
     switch (msg) {
-    case UDM_SETRANGE: return UpDown::onSetRange(hwnd, short(HIWORD(lp)), short(LOWORD(lp)));
-    case UDM_GETRANGE: return MAKELONG(WORD(s->upper), WORD(s->lower));
-    case UDM_SETPOS: return UpDown::onSetPos(hwnd, short(LOWORD(lp)));
-    case UDM_GETPOS: return UpDown::onGetPos(hwnd);
-    case UDM_SETBUDDY: return UpDown::onSetBuddy(hwnd, reinterpret_cast<HWND>(wp));
-    case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
-    case UDM_SETBASE: return UpDown::onSetBase(hwnd, int(wp));
-    case UDM_GETBASE: return s->base;
-    case UDM_SETACCEL: {
-        const UDACCEL* a = reinterpret_cast<const UDACCEL*>(lp);
-        if (!a || wp == 0) return FALSE;
-        s->accel.assign(a, a + wp);
-        return TRUE;
-    }
-    case UDM_GETACCEL: {
-        UDACCEL* out = reinterpret_cast<UDACCEL*>(lp);
-        size_t n = std::min<size_t>(size_t(wp), s->accel.size());
-        if (out) std::copy(s->accel.begin(), s->accel.begin() + long(n), out);
-        return LRESULT(s->accel.size());
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: return UpDown::onButtonDown(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-    case WM_LBUTTONUP: return UpDown::onButtonUp(hwnd);
-    case WM_CAPTURECHANGED:
-        if (s->held != Arrow::None && reinterpret_cast<HWND>(lp) != hwnd) UpDown::onButtonUp(hwnd);
-        return 0;
-    case WM_TIMER:
-        if (wp == kRepeatTimer && s->held != Arrow::None) {
-            // The arrow held down repeats, faster after the first repeat.
-            SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
-            UpDown::step(hwnd, s->held == Arrow::Up);
+        case UDM_SETRANGE:
+            return UpDown::onSetRange(hwnd, short(HIWORD(lp)), short(LOWORD(lp)));
+        case UDM_GETRANGE:
+            return MAKELONG(WORD(s->upper), WORD(s->lower));
+        case UDM_SETPOS:
+            return UpDown::onSetPos(hwnd, short(LOWORD(lp)));
+        case UDM_GETPOS:
+            return UpDown::onGetPos(hwnd);
+        case UDM_SETBUDDY:
+            return UpDown::onSetBuddy(hwnd, reinterpret_cast<HWND>(wp));
+        case UDM_GETBUDDY:
+            return reinterpret_cast<LRESULT>(s->buddy);
+        case UDM_SETBASE:
+            return UpDown::onSetBase(hwnd, int(wp));
+        case UDM_GETBASE:
+            return s->base;
+        case UDM_SETACCEL: {
+            const UDACCEL* a = reinterpret_cast<const UDACCEL*>(lp);
+            if (!a || wp == 0) return FALSE;
+            s->accel.assign(a, a + wp);
+            return TRUE;
         }
-        return 0;
-    case WM_KEYDOWN: return UpDown::onKey(hwnd, UINT(wp));
-    case WM_KEYUP:
-        if ((wp == VK_UP || wp == VK_DOWN) && (styleOf(hwnd) & UDS_ARROWKEYS)) scrollParent(hwnd, SB_ENDSCROLL);
-        return 0;
-    case WM_GETDLGCODE: return (styleOf(hwnd) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        UpDown::paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_DESTROY:
-        KillTimer(hwnd, kRepeatTimer);
-        releaseBuddy(hwnd);
-        freeState<UpDown::State>(hwnd);
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wp, lp);
+        case UDM_GETACCEL: {
+            UDACCEL* out = reinterpret_cast<UDACCEL*>(lp);
+            size_t n = std::min<size_t>(size_t(wp), s->accel.size());
+            if (out) std::copy(s->accel.begin(), s->accel.begin() + long(n), out);
+            return LRESULT(s->accel.size());
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            return UpDown::onButtonDown(hwnd, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        case WM_LBUTTONUP:
+            return UpDown::onButtonUp(hwnd);
+        case WM_CAPTURECHANGED:
+            if (s->held != Arrow::None && reinterpret_cast<HWND>(lp) != hwnd) UpDown::onButtonUp(hwnd);
+            return 0;
+        case WM_TIMER:
+            if (wp == kRepeatTimer && s->held != Arrow::None) {
+                // The arrow held down repeats, faster after the first repeat.
+                SetTimer(hwnd, kRepeatTimer, kRepeat, nullptr);
+                UpDown::step(hwnd, s->held == Arrow::Up);
+            }
+            return 0;
+        case WM_KEYDOWN:
+            return UpDown::onKey(hwnd, UINT(wp));
+        case WM_KEYUP:
+            if ((wp == VK_UP || wp == VK_DOWN) && (styleOf(hwnd) & UDS_ARROWKEYS))
+                scrollParent(hwnd, SB_ENDSCROLL);
+            return 0;
+        case WM_GETDLGCODE:
+            return (styleOf(hwnd) & UDS_ARROWKEYS) ? DLGC_WANTARROWS : 0;
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            UpDown::paint(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_DESTROY:
+            KillTimer(hwnd, kRepeatTimer);
+            releaseBuddy(hwnd);
+            freeState<UpDown::State>(hwnd);
+            return 0;
+        default:
+            return DefWindowProcA(hwnd, msg, wp, lp);
     }
 }
 

@@ -20,21 +20,27 @@ struct Button::State {
 UINT Button::type(HWND hwnd) { return styleOf(hwnd) & BS_TYPEMASK; }
 
 static bool isCheckKind(UINT t) {
-    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE || t == BS_RADIOBUTTON ||
-           t == BS_AUTORADIOBUTTON;
+    return t == BS_CHECKBOX || t == BS_AUTOCHECKBOX || t == BS_3STATE || t == BS_AUTO3STATE ||
+           t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
 }
 static bool isRadio(UINT t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 
 LRESULT Button::onGetDlgCode(HWND hwnd) {
     switch (type(hwnd)) {
-    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON:
-    case BS_PUSHBOX: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-    case BS_GROUPBOX: return DLGC_STATIC;
-    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    default: return DLGC_BUTTON;
+        case BS_DEFPUSHBUTTON:
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_PUSHBUTTON:
+        case BS_PUSHBOX:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX:
+            return DLGC_STATIC;
+        case BS_OWNERDRAW:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        default:
+            return DLGC_BUTTON;
     }
 }
 
@@ -184,12 +190,16 @@ void Button::uncheckGroup(HWND hwnd) {
 void Button::clicked(HWND hwnd) {
     State* s = stateOf<State>(hwnd);
     switch (type(hwnd)) {
-    case BS_AUTOCHECKBOX: onSetCheck(hwnd, s->check ? BST_UNCHECKED : BST_CHECKED); break;
-    case BS_AUTO3STATE: onSetCheck(hwnd, (s->check + 1) % 3); break;
-    case BS_AUTORADIOBUTTON:
-        onSetCheck(hwnd, BST_CHECKED);
-        uncheckGroup(hwnd);
-        break;
+        case BS_AUTOCHECKBOX:
+            onSetCheck(hwnd, s->check ? BST_UNCHECKED : BST_CHECKED);
+            break;
+        case BS_AUTO3STATE:
+            onSetCheck(hwnd, (s->check + 1) % 3);
+            break;
+        case BS_AUTORADIOBUTTON:
+            onSetCheck(hwnd, BST_CHECKED);
+            uncheckGroup(hwnd);
+            break;
     }
     notifyParent(hwnd, BN_CLICKED);
 }
@@ -201,7 +211,8 @@ void Button::drawItem(HWND hwnd, HDC dc, UINT action) {
     dis.CtlID = UINT(idOf(hwnd));
     dis.itemID = 0;
     dis.itemAction = action;
-    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (s->focused ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
+    dis.itemState = (s->pushed ? ODS_SELECTED : 0) | (s->focused ? ODS_FOCUS : 0) |
+                    (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
     dis.hwndItem = hwnd;
     dis.hDC = dc;
     GetClientRect(hwnd, &dis.rcItem);
@@ -236,51 +247,75 @@ void Button::draw(HWND hwnd, HDC dc) {
 
 LRESULT Button::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: attachState<State>(hwnd); break;
-    case WM_NCDESTROY: freeState<State>(hwnd); break;
+        case WM_NCCREATE:
+            attachState<State>(hwnd);
+            break;
+        case WM_NCDESTROY:
+            freeState<State>(hwnd);
+            break;
     }
     if (!stateOf<State>(hwnd)) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_GETDLGCODE: return onGetDlgCode(hwnd);
-    case BM_GETCHECK: return onGetCheck(hwnd);
-    case BM_SETCHECK: return onSetCheck(hwnd, UINT(wParam));
-    case BM_GETSTATE: return onGetState(hwnd);
-    case BM_SETSTATE: return onSetState(hwnd, wParam != 0);
-    case BM_SETSTYLE: return onSetStyle(hwnd, DWORD(wParam), LOWORD(lParam) != 0);
-    case BM_CLICK: return onClick(hwnd);
-    case BM_GETIMAGE: return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->image);
-    case BM_SETIMAGE: {
-        State* s = stateOf<State>(hwnd);
-        HANDLE old = s->image;
-        s->image = reinterpret_cast<HANDLE>(lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: return onButtonDown(hwnd);
-    case WM_LBUTTONUP: return onButtonUp(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_KEYDOWN: return onKeyDown(hwnd, UINT(wParam));
-    case WM_KEYUP: return onKeyUp(hwnd, UINT(wParam));
-    case WM_SETFOCUS: return onFocus(hwnd, true);
-    case WM_KILLFOCUS: return onFocus(hwnd, false);
-    case WM_CAPTURECHANGED: return onCaptureChanged(hwnd);
-    case WM_SETFONT:
-        stateOf<State>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->font);
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return onPaint(hwnd);
-    case WM_NCHITTEST:
-        // A group box lets the pointer through to the controls it frames.
-        if (type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
-        break;
+        case WM_GETDLGCODE:
+            return onGetDlgCode(hwnd);
+        case BM_GETCHECK:
+            return onGetCheck(hwnd);
+        case BM_SETCHECK:
+            return onSetCheck(hwnd, UINT(wParam));
+        case BM_GETSTATE:
+            return onGetState(hwnd);
+        case BM_SETSTATE:
+            return onSetState(hwnd, wParam != 0);
+        case BM_SETSTYLE:
+            return onSetStyle(hwnd, DWORD(wParam), LOWORD(lParam) != 0);
+        case BM_CLICK:
+            return onClick(hwnd);
+        case BM_GETIMAGE:
+            return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->image);
+        case BM_SETIMAGE: {
+            State* s = stateOf<State>(hwnd);
+            HANDLE old = s->image;
+            s->image = reinterpret_cast<HANDLE>(lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            return onButtonDown(hwnd);
+        case WM_LBUTTONUP:
+            return onButtonUp(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_KEYDOWN:
+            return onKeyDown(hwnd, UINT(wParam));
+        case WM_KEYUP:
+            return onKeyUp(hwnd, UINT(wParam));
+        case WM_SETFOCUS:
+            return onFocus(hwnd, true);
+        case WM_KILLFOCUS:
+            return onFocus(hwnd, false);
+        case WM_CAPTURECHANGED:
+            return onCaptureChanged(hwnd);
+        case WM_SETFONT:
+            stateOf<State>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->font);
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            return onPaint(hwnd);
+        case WM_NCHITTEST:
+            // A group box lets the pointer through to the controls it frames.
+            if (type(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+            break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

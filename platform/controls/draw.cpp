@@ -30,7 +30,9 @@ HBRUSH parentBrush(HWND hwnd, HDC dc, UINT msg, int face) {
     SetBkColor(dc, GetSysColor(face));
     HWND parent = GetParent(hwnd);
     HBRUSH brush = nullptr;
-    if (parent) brush = reinterpret_cast<HBRUSH>(SendMessageA(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (parent)
+        brush = reinterpret_cast<HBRUSH>(
+            SendMessageA(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     return brush ? brush : GetSysColorBrush(face);
 }
 
@@ -76,7 +78,9 @@ void drawButton(HWND hwnd, HDC dc, const ButtonLook& look) {
     std::string text = windowText(hwnd);
     bool push = look.type == BS_PUSHBUTTON || look.type == BS_DEFPUSHBUTTON || look.type == BS_PUSHBOX;
     HBRUSH back = parentBrush(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, COLOR_3DFACE);
-    UINT hAlign = (look.style & BS_CENTER) == BS_LEFT ? DT_LEFT : (look.style & BS_CENTER) == BS_RIGHT ? DT_RIGHT : DT_CENTER;
+    UINT hAlign = (look.style & BS_CENTER) == BS_LEFT    ? DT_LEFT
+                  : (look.style & BS_CENTER) == BS_RIGHT ? DT_RIGHT
+                                                         : DT_CENTER;
 
     if (push) {
         RECT face = rc;
@@ -122,11 +126,15 @@ void drawButton(HWND hwnd, HDC dc, const ButtonLook& look) {
     RECT mark{leftText ? rc.right - box : 0, top, leftText ? rc.right : box, top + box};
     bool radio = look.type == BS_RADIOBUTTON || look.type == BS_AUTORADIOBUTTON;
     bool tri = look.type == BS_3STATE || look.type == BS_AUTO3STATE;
-    UINT state = (radio ? DFCS_BUTTONRADIO : tri && look.check == BST_INDETERMINATE ? DFCS_BUTTON3STATE : DFCS_BUTTONCHECK) |
-                 (look.check ? DFCS_CHECKED : 0) | (look.pushed ? DFCS_PUSHED : 0) | (look.enabled ? 0 : DFCS_INACTIVE);
+    UINT state = (radio                                    ? DFCS_BUTTONRADIO
+                  : tri && look.check == BST_INDETERMINATE ? DFCS_BUTTON3STATE
+                                                           : DFCS_BUTTONCHECK) |
+                 (look.check ? DFCS_CHECKED : 0) | (look.pushed ? DFCS_PUSHED : 0) |
+                 (look.enabled ? 0 : DFCS_INACTIVE);
     DrawFrameControl(dc, &mark, DFC_BUTTON, state);
     RECT label{leftText ? 0 : box + 4, 0, leftText ? rc.right - box - 4 : rc.right, rc.bottom};
-    drawLabel(dc, text, label, (hAlign == DT_CENTER ? DT_LEFT : hAlign) | DT_VCENTER | DT_SINGLELINE, look.enabled);
+    drawLabel(dc, text, label, (hAlign == DT_CENTER ? DT_LEFT : hAlign) | DT_VCENTER | DT_SINGLELINE,
+              look.enabled);
     if (look.focused && !text.empty()) {
         RECT focus = label;
         DrawTextA(dc, text.c_str(), int(text.size()), &focus, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
@@ -145,15 +153,33 @@ void drawStatic(HWND hwnd, HDC dc, DWORD style, HFONT fontHandle, HANDLE image) 
     GetClientRect(hwnd, &rc);
     UINT type = style & SS_TYPEMASK;
     switch (type) {
-    case SS_BLACKRECT: FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
-    case SS_GRAYRECT: FillRect(dc, &rc, GetSysColorBrush(COLOR_3DSHADOW)); return;
-    case SS_WHITERECT: FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW)); return;
-    case SS_BLACKFRAME: FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME)); return;
-    case SS_GRAYFRAME: FrameRect(dc, &rc, GetSysColorBrush(COLOR_3DSHADOW)); return;
-    case SS_WHITEFRAME: FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW)); return;
-    case SS_ETCHEDHORZ: DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP); return;
-    case SS_ETCHEDVERT: DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT); return;
-    case SS_ETCHEDFRAME: DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT); return;
+        case SS_BLACKRECT:
+            FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+            return;
+        case SS_GRAYRECT:
+            FillRect(dc, &rc, GetSysColorBrush(COLOR_3DSHADOW));
+            return;
+        case SS_WHITERECT:
+            FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+            return;
+        case SS_BLACKFRAME:
+            FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOWFRAME));
+            return;
+        case SS_GRAYFRAME:
+            FrameRect(dc, &rc, GetSysColorBrush(COLOR_3DSHADOW));
+            return;
+        case SS_WHITEFRAME:
+            FrameRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
+            return;
+        case SS_ETCHEDHORZ:
+            DrawEdge(dc, &rc, EDGE_ETCHED, BF_TOP);
+            return;
+        case SS_ETCHEDVERT:
+            DrawEdge(dc, &rc, EDGE_ETCHED, BF_LEFT);
+            return;
+        case SS_ETCHEDFRAME:
+            DrawEdge(dc, &rc, EDGE_ETCHED, BF_RECT);
+            return;
     }
     HBRUSH back = parentBrush(hwnd, dc, WM_CTLCOLORSTATIC, COLOR_3DFACE);
     if (type == SS_ICON) {
@@ -175,8 +201,10 @@ void drawStatic(HWND hwnd, HDC dc, DWORD style, HFONT fontHandle, HANDLE image) 
     }
     FillRect(dc, &rc, back);
     UINT format = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
-    if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP) format |= DT_SINGLELINE;
-    else format |= DT_WORDBREAK;
+    if (type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP)
+        format |= DT_SINGLELINE;
+    else
+        format |= DT_WORDBREAK;
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (style & SS_CENTERIMAGE) format |= DT_VCENTER | DT_SINGLELINE;
     if ((style & SS_ELLIPSISMASK) == SS_ENDELLIPSIS) format |= DT_END_ELLIPSIS;
@@ -188,7 +216,8 @@ void drawEdit(HWND hwnd, HDC dc, const EditLook& look) {
     RECT rc;
     GetClientRect(hwnd, &rc);
     bool face = look.readOnly || !look.enabled;
-    HBRUSH back = parentBrush(hwnd, dc, face ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, face ? COLOR_3DFACE : COLOR_WINDOW);
+    HBRUSH back =
+        parentBrush(hwnd, dc, face ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, face ? COLOR_3DFACE : COLOR_WINDOW);
     FillRect(dc, &rc, back);
     SetBkMode(dc, TRANSPARENT);
     COLORREF ink = look.enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
@@ -230,24 +259,27 @@ void drawList(HWND hwnd, HDC dc, const ListLook& look) {
         bool selected = index == look.selected;
         if (selected) FillRect(dc, &item, GetSysColorBrush(COLOR_HIGHLIGHT));
         SetTextColor(dc, !look.enabled ? GetSysColor(COLOR_GRAYTEXT)
-                                       : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT));
+                         : selected    ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                       : GetSysColor(COLOR_WINDOWTEXT));
         TextOutA(dc, 2, item.top, look.texts[i].c_str(), int(look.texts[i].size()));
         if (selected && look.focused) DrawFocusRect(dc, &item);
     }
 }
 
-void drawComboField(HWND hwnd, HDC dc, const std::string& text, bool focused, bool enabled, bool dropped, int fieldHeight,
-                    HFONT fontHandle) {
+void drawComboField(HWND hwnd, HDC dc, const std::string& text, bool focused, bool enabled, bool dropped,
+                    int fieldHeight, HFONT fontHandle) {
     FontScope font(dc, fontHandle);
     RECT rc;
     GetClientRect(hwnd, &rc);
     rc.bottom = std::min<LONG>(rc.bottom, fieldHeight);
-    HBRUSH back = parentBrush(hwnd, dc, enabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC, enabled ? COLOR_WINDOW : COLOR_3DFACE);
+    HBRUSH back = parentBrush(hwnd, dc, enabled ? WM_CTLCOLORLISTBOX : WM_CTLCOLORSTATIC,
+                              enabled ? COLOR_WINDOW : COLOR_3DFACE);
     FillRect(dc, &rc, back);
     DrawEdge(dc, &rc, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     int arrow = GetSystemMetrics(SM_CXVSCROLL);
     RECT button{rc.right - arrow, rc.top, rc.right, rc.bottom};
-    DrawFrameControl(dc, &button, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | (dropped ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+    DrawFrameControl(dc, &button, DFC_SCROLL,
+                     DFCS_SCROLLCOMBOBOX | (dropped ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
     RECT field{rc.left + 1, rc.top + 1, button.left - 1, rc.bottom - 1};
     SetBkMode(dc, TRANSPARENT);
     if (focused && !dropped) {

@@ -108,8 +108,10 @@ bool Edit::insert(HWND hwnd, const std::string& text, bool notify) {
     // The parent hears that the text was cut before it hears of the change.
     if (truncated) notifyParent(hwnd, EN_MAXTEXT);
     if (!IsWindow(hwnd)) return true;
-    if (notify) changed(hwnd);
-    else InvalidateRect(hwnd, nullptr, TRUE);
+    if (notify)
+        changed(hwnd);
+    else
+        InvalidateRect(hwnd, nullptr, TRUE);
     return true;
 }
 
@@ -151,20 +153,27 @@ LRESULT Edit::onKeyDown(HWND hwnd, UINT vk) {
     bool shift = GetKeyState(VK_SHIFT) < 0;
     size_t to = s->caret;
     switch (vk) {
-    case VK_LEFT:
-        to = (!shift && s->anchor != s->caret) ? std::min(s->anchor, s->caret) : prevChar(s->text, s->caret);
-        break;
-    case VK_RIGHT:
-        to = (!shift && s->anchor != s->caret) ? std::max(s->anchor, s->caret) : nextChar(s->text, s->caret);
-        break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = s->text.size(); break;
-    case VK_DELETE:
-        if (styleOf(hwnd) & ES_READONLY) return 0;
-        if (s->anchor == s->caret) s->caret = nextChar(s->text, s->caret);
-        if (s->anchor != s->caret) insert(hwnd, "", true);
-        return 0;
-    default: return 0;
+        case VK_LEFT:
+            to = (!shift && s->anchor != s->caret) ? std::min(s->anchor, s->caret)
+                                                   : prevChar(s->text, s->caret);
+            break;
+        case VK_RIGHT:
+            to = (!shift && s->anchor != s->caret) ? std::max(s->anchor, s->caret)
+                                                   : nextChar(s->text, s->caret);
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = s->text.size();
+            break;
+        case VK_DELETE:
+            if (styleOf(hwnd) & ES_READONLY) return 0;
+            if (s->anchor == s->caret) s->caret = nextChar(s->text, s->caret);
+            if (s->anchor != s->caret) insert(hwnd, "", true);
+            return 0;
+        default:
+            return 0;
     }
     s->caret = to;
     if (!shift) s->anchor = to;
@@ -290,61 +299,98 @@ LRESULT Edit::onPaint(HWND hwnd) {
 
 LRESULT Edit::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: attachState<State>(hwnd); break;
-    case WM_NCDESTROY: freeState<State>(hwnd); break;
+        case WM_NCCREATE:
+            attachState<State>(hwnd);
+            break;
+        case WM_NCDESTROY:
+            freeState<State>(hwnd);
+            break;
     }
     State* s = stateOf<State>(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_CREATE: return onCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lParam));
-    case WM_GETDLGCODE: return onGetDlgCode(hwnd);
-    case WM_SETTEXT: return onSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT: return onGetText(hwnd, size_t(wParam), reinterpret_cast<LPSTR>(lParam));
-    case WM_GETTEXTLENGTH: return LRESULT(s->text.size());
-    case WM_CHAR: return onChar(hwnd, BYTE(wParam));
-    case WM_KEYDOWN: return onKeyDown(hwnd, UINT(wParam));
-    case WM_CLEAR:
-        if (!(styleOf(hwnd) & ES_READONLY) && s->anchor != s->caret) insert(hwnd, "", true);
-        return 0;
-    case EM_GETSEL: return onGetSel(hwnd, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
-    case EM_SETSEL: return onSetSel(hwnd, int(wParam), int(lParam));
-    case EM_REPLACESEL: return onReplaceSel(hwnd, reinterpret_cast<LPCSTR>(lParam));
-    case EM_LIMITTEXT: return onLimitText(hwnd, size_t(wParam));
-    case EM_GETLIMITTEXT: return LRESULT(s->limit);
-    case EM_GETMODIFY: return s->modified;
-    case EM_SETMODIFY: s->modified = wParam != 0; return 0;
-    case EM_SETREADONLY: {
-        DWORD style = styleOf(hwnd);
-        SetWindowLongA(hwnd, GWL_STYLE, LONG(wParam ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY))));
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return TRUE;
-    }
-    case EM_SETPASSWORDCHAR:
-        s->passwordChar = char(wParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case EM_GETPASSWORDCHAR: return BYTE(s->passwordChar);
-    case EM_GETLINECOUNT: return 1;
-    case EM_LINELENGTH: return LRESULT(s->text.size());
-    case EM_POSFROMCHAR: return onPosFromChar(hwnd, size_t(wParam));
-    case EM_CHARFROMPOS: return onCharFromPos(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case EM_SCROLLCARET: return TRUE;
-    case EM_CANUNDO: return FALSE;  // no undo is kept
-    case EM_UNDO:
-    case WM_UNDO: return FALSE;
-    case EM_EMPTYUNDOBUFFER: return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: return onButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_SETFOCUS: return onFocus(hwnd, true);
-    case WM_KILLFOCUS: return onFocus(hwnd, false);
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return onPaint(hwnd);
+        case WM_CREATE:
+            return onCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lParam));
+        case WM_GETDLGCODE:
+            return onGetDlgCode(hwnd);
+        case WM_SETTEXT:
+            return onSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+        case WM_GETTEXT:
+            return onGetText(hwnd, size_t(wParam), reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            return LRESULT(s->text.size());
+        case WM_CHAR:
+            return onChar(hwnd, BYTE(wParam));
+        case WM_KEYDOWN:
+            return onKeyDown(hwnd, UINT(wParam));
+        case WM_CLEAR:
+            if (!(styleOf(hwnd) & ES_READONLY) && s->anchor != s->caret) insert(hwnd, "", true);
+            return 0;
+        case EM_GETSEL:
+            return onGetSel(hwnd, reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam));
+        case EM_SETSEL:
+            return onSetSel(hwnd, int(wParam), int(lParam));
+        case EM_REPLACESEL:
+            return onReplaceSel(hwnd, reinterpret_cast<LPCSTR>(lParam));
+        case EM_LIMITTEXT:
+            return onLimitText(hwnd, size_t(wParam));
+        case EM_GETLIMITTEXT:
+            return LRESULT(s->limit);
+        case EM_GETMODIFY:
+            return s->modified;
+        case EM_SETMODIFY:
+            s->modified = wParam != 0;
+            return 0;
+        case EM_SETREADONLY: {
+            DWORD style = styleOf(hwnd);
+            SetWindowLongA(hwnd, GWL_STYLE,
+                           LONG(wParam ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY))));
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return TRUE;
+        }
+        case EM_SETPASSWORDCHAR:
+            s->passwordChar = char(wParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case EM_GETPASSWORDCHAR:
+            return BYTE(s->passwordChar);
+        case EM_GETLINECOUNT:
+            return 1;
+        case EM_LINELENGTH:
+            return LRESULT(s->text.size());
+        case EM_POSFROMCHAR:
+            return onPosFromChar(hwnd, size_t(wParam));
+        case EM_CHARFROMPOS:
+            return onCharFromPos(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case EM_SCROLLCARET:
+            return TRUE;
+        case EM_CANUNDO:
+            return FALSE;  // no undo is kept
+        case EM_UNDO:
+        case WM_UNDO:
+            return FALSE;
+        case EM_EMPTYUNDOBUFFER:
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            return onButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_SETFOCUS:
+            return onFocus(hwnd, true);
+        case WM_KILLFOCUS:
+            return onFocus(hwnd, false);
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            return onPaint(hwnd);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

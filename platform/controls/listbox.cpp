@@ -26,8 +26,10 @@ int ItemList::insert(int index, Item item) {
 
 void ItemList::remove(int index) {
     items.erase(items.begin() + index);
-    if (selected == index) selected = -1;
-    else if (selected > index) --selected;
+    if (selected == index)
+        selected = -1;
+    else if (selected > index)
+        --selected;
 }
 
 int ItemList::find(int start, const std::string& text, bool exact) const {
@@ -48,14 +50,16 @@ struct ListBox::State {
     ItemList list;
     int top = 0;
     int itemHeight = 16;
-    int askedHeight = 0;  // the window height asked for at creation
+    int askedHeight = 0;      // the window height asked for at creation
     bool scrollable = false;  // created with WS_VSCROLL: the bar shows when the items overflow
-    int frameHeight = 0;  // the window's height less its client height
+    int frameHeight = 0;      // the window's height less its client height
     bool focused = false;
     HFONT font = nullptr;
 };
 
-bool ListBox::ownerDraw(HWND hwnd) { return (styleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool ListBox::ownerDraw(HWND hwnd) {
+    return (styleOf(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
 bool ListBox::hasStrings(HWND hwnd) { return !ownerDraw(hwnd) || (styleOf(hwnd) & LBS_HASSTRINGS); }
 
 LRESULT ListBox::onCreate(HWND hwnd) {
@@ -71,7 +75,8 @@ LRESULT ListBox::onCreate(HWND hwnd) {
         GetClientRect(hwnd, &rc);
         mis.itemWidth = UINT(rc.right);
         mis.itemHeight = UINT(s->itemHeight);
-        if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_MEASUREITEM, WPARAM(mis.CtlID), reinterpret_cast<LPARAM>(&mis));
+        if (HWND parent = GetParent(hwnd))
+            SendMessageA(parent, WM_MEASUREITEM, WPARAM(mis.CtlID), reinterpret_cast<LPARAM>(&mis));
         if (mis.itemHeight > 0) s->itemHeight = int(mis.itemHeight);
     }
     RECT wr, cr;
@@ -105,7 +110,8 @@ void ListBox::fitHeight(HWND hwnd) {
     GetWindowRect(hwnd, &wr);
     int want = s->askedHeight - extra;
     if (wr.bottom - wr.top != want)
-        SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, want, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, wr.right - wr.left, want,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 static std::string valueText(LPARAM value) {
@@ -116,8 +122,10 @@ static std::string valueText(LPARAM value) {
 LRESULT ListBox::onAddString(HWND hwnd, LPARAM value) {
     State* s = stateOf<State>(hwnd);
     ItemList::Item item;
-    if (hasStrings(hwnd)) item.text = valueText(value);
-    else item.data = ULONG_PTR(value);
+    if (hasStrings(hwnd))
+        item.text = valueText(value);
+    else
+        item.data = ULONG_PTR(value);
     int at = s->list.count();
     if ((styleOf(hwnd) & LBS_SORT) && hasStrings(hwnd)) at = s->list.sortedPosition(item.text);
     int index = s->list.insert(at, std::move(item));
@@ -130,8 +138,10 @@ LRESULT ListBox::onInsertString(HWND hwnd, int index, LPARAM value) {
     State* s = stateOf<State>(hwnd);
     if (index < -1 || index > s->list.count()) return LB_ERR;
     ItemList::Item item;
-    if (hasStrings(hwnd)) item.text = valueText(value);
-    else item.data = ULONG_PTR(value);
+    if (hasStrings(hwnd))
+        item.text = valueText(value);
+    else
+        item.data = ULONG_PTR(value);
     int at = s->list.insert(index, std::move(item));
     updateScrollBar(hwnd);
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -147,7 +157,8 @@ void ListBox::deleteItemNotice(HWND hwnd, int index) {
     dis.itemID = UINT(index);
     dis.hwndItem = hwnd;
     dis.itemData = s->list.items[size_t(index)].data;
-    if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DELETEITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+    if (HWND parent = GetParent(hwnd))
+        SendMessageA(parent, WM_DELETEITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
 }
 
 LRESULT ListBox::onDeleteString(HWND hwnd, int index) {
@@ -182,8 +193,10 @@ void ListBox::ensureVisible(HWND hwnd, int index) {
     State* s = stateOf<State>(hwnd);
     if (index < 0) return;
     int rows = visibleRows(hwnd);
-    if (index < s->top) s->top = index;
-    else if (index >= s->top + rows) s->top = index - rows + 1;
+    if (index < s->top)
+        s->top = index;
+    else if (index >= s->top + rows)
+        s->top = index - rows + 1;
 }
 
 LRESULT ListBox::onSetCurSel(HWND hwnd, int index) {
@@ -277,13 +290,26 @@ LRESULT ListBox::onKeyDown(HWND hwnd, UINT vk) {
     if (n == 0) return 0;
     int cur = s->list.selected, rows = visibleRows(hwnd), to = cur;
     switch (vk) {
-    case VK_UP: to = cur < 0 ? 0 : std::max(0, cur - 1); break;
-    case VK_DOWN: to = cur < 0 ? 0 : std::min(n - 1, cur + 1); break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = n - 1; break;
-    case VK_PRIOR: to = std::max(0, (cur < 0 ? 0 : cur) - (rows - 1)); break;
-    case VK_NEXT: to = std::min(n - 1, (cur < 0 ? 0 : cur) + (rows - 1)); break;
-    default: return 0;
+        case VK_UP:
+            to = cur < 0 ? 0 : std::max(0, cur - 1);
+            break;
+        case VK_DOWN:
+            to = cur < 0 ? 0 : std::min(n - 1, cur + 1);
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = n - 1;
+            break;
+        case VK_PRIOR:
+            to = std::max(0, (cur < 0 ? 0 : cur) - (rows - 1));
+            break;
+        case VK_NEXT:
+            to = std::min(n - 1, (cur < 0 ? 0 : cur) + (rows - 1));
+            break;
+        default:
+            return 0;
     }
     userSelect(hwnd, to);
     return 0;
@@ -314,7 +340,8 @@ LRESULT ListBox::onButtonDown(HWND hwnd, POINT at) {
 
 LRESULT ListBox::onDoubleClick(HWND hwnd, POINT at) {
     onButtonDown(hwnd, at);
-    if (IsWindow(hwnd) && (styleOf(hwnd) & LBS_NOTIFY) && itemAt(hwnd, at) >= 0) notifyParent(hwnd, LBN_DBLCLK);
+    if (IsWindow(hwnd) && (styleOf(hwnd) & LBS_NOTIFY) && itemAt(hwnd, at) >= 0)
+        notifyParent(hwnd, LBN_DBLCLK);
     return 0;
 }
 
@@ -338,7 +365,8 @@ LRESULT ListBox::onPaint(HWND hwnd) {
             dis.CtlID = UINT(idOf(hwnd));
             dis.itemID = UINT(i);
             dis.itemAction = ODA_DRAWENTIRE;
-            dis.itemState = (i == s->list.selected ? ODS_SELECTED : 0) | (s->focused && i == s->list.selected ? ODS_FOCUS : 0) |
+            dis.itemState = (i == s->list.selected ? ODS_SELECTED : 0) |
+                            (s->focused && i == s->list.selected ? ODS_FOCUS : 0) |
                             (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
             dis.hwndItem = hwnd;
             dis.hDC = dc;
@@ -348,7 +376,8 @@ LRESULT ListBox::onPaint(HWND hwnd) {
         }
     } else {
         ListLook look;
-        for (int i = s->top; i < s->list.count() && i < s->top + rows; ++i) look.texts.push_back(s->list.items[size_t(i)].text);
+        for (int i = s->top; i < s->list.count() && i < s->top + rows; ++i)
+            look.texts.push_back(s->list.items[size_t(i)].text);
         look.top = s->top;
         look.selected = s->list.selected;
         look.itemHeight = s->itemHeight;
@@ -363,61 +392,99 @@ LRESULT ListBox::onPaint(HWND hwnd) {
 
 LRESULT ListBox::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: attachState<State>(hwnd); break;
-    case WM_NCDESTROY: freeState<State>(hwnd); break;
+        case WM_NCCREATE:
+            attachState<State>(hwnd);
+            break;
+        case WM_NCDESTROY:
+            freeState<State>(hwnd);
+            break;
     }
     State* s = stateOf<State>(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
     int index = int(wParam);
     switch (msg) {
-    case WM_CREATE: return onCreate(hwnd);
-    case WM_DESTROY: onResetContent(hwnd); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case LB_ADDSTRING: return onAddString(hwnd, lParam);
-    case LB_INSERTSTRING: return onInsertString(hwnd, index, lParam);
-    case LB_DELETESTRING: return onDeleteString(hwnd, index);
-    case LB_RESETCONTENT: return onResetContent(hwnd);
-    case LB_SETCURSEL: return onSetCurSel(hwnd, index);
-    case LB_GETCURSEL: return s->list.selected < 0 ? LB_ERR : s->list.selected;
-    case LB_GETSEL: return s->list.valid(index) ? (index == s->list.selected ? 1 : 0) : LB_ERR;
-    case LB_SETSEL: return LB_ERR;  // single-selection lists only
-    case LB_GETCOUNT: return s->list.count();
-    case LB_GETTEXT: return onGetText(hwnd, index, reinterpret_cast<LPSTR>(lParam));
-    case LB_GETTEXTLEN: return onGetTextLen(hwnd, index);
-    case LB_GETITEMDATA: return s->list.valid(index) ? LRESULT(s->list.items[size_t(index)].data) : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!s->list.valid(index)) return LB_ERR;
-        s->list.items[size_t(index)].data = ULONG_PTR(lParam);
-        return TRUE;
-    case LB_FINDSTRING: return onFind(hwnd, index, reinterpret_cast<LPCSTR>(lParam), false);
-    case LB_FINDSTRINGEXACT: return onFind(hwnd, index, reinterpret_cast<LPCSTR>(lParam), true);
-    case LB_SELECTSTRING: return onSelectString(hwnd, index, reinterpret_cast<LPCSTR>(lParam));
-    case LB_GETITEMRECT: return onGetItemRect(hwnd, index, reinterpret_cast<RECT*>(lParam));
-    case LB_GETITEMHEIGHT: return s->itemHeight;
-    case LB_SETITEMHEIGHT:
-        if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
-        s->itemHeight = LOWORD(lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case LB_GETTOPINDEX: return s->top;
-    case LB_SETTOPINDEX: return onSetTopIndex(hwnd, index);
-    case WM_KEYDOWN: return onKeyDown(hwnd, UINT(wParam));
-    case WM_CHAR: return onChar(hwnd, BYTE(wParam));
-    case WM_LBUTTONDOWN: return onButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_LBUTTONDBLCLK: return onDoubleClick(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    case WM_SETFOCUS: return onFocus(hwnd, true);
-    case WM_KILLFOCUS: return onFocus(hwnd, false);
-    case WM_SETFONT:
-        s->font = reinterpret_cast<HFONT>(wParam);
-        if (!(styleOf(hwnd) & LBS_OWNERDRAWFIXED)) s->itemHeight = fontMetrics(s->font).height;
-        fitHeight(hwnd);
-        updateScrollBar(hwnd);
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return onPaint(hwnd);
+        case WM_CREATE:
+            return onCreate(hwnd);
+        case WM_DESTROY:
+            onResetContent(hwnd);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case LB_ADDSTRING:
+            return onAddString(hwnd, lParam);
+        case LB_INSERTSTRING:
+            return onInsertString(hwnd, index, lParam);
+        case LB_DELETESTRING:
+            return onDeleteString(hwnd, index);
+        case LB_RESETCONTENT:
+            return onResetContent(hwnd);
+        case LB_SETCURSEL:
+            return onSetCurSel(hwnd, index);
+        case LB_GETCURSEL:
+            return s->list.selected < 0 ? LB_ERR : s->list.selected;
+        case LB_GETSEL:
+            return s->list.valid(index) ? (index == s->list.selected ? 1 : 0) : LB_ERR;
+        case LB_SETSEL:
+            return LB_ERR;  // single-selection lists only
+        case LB_GETCOUNT:
+            return s->list.count();
+        case LB_GETTEXT:
+            return onGetText(hwnd, index, reinterpret_cast<LPSTR>(lParam));
+        case LB_GETTEXTLEN:
+            return onGetTextLen(hwnd, index);
+        case LB_GETITEMDATA:
+            return s->list.valid(index) ? LRESULT(s->list.items[size_t(index)].data) : LB_ERR;
+        case LB_SETITEMDATA:
+            if (!s->list.valid(index)) return LB_ERR;
+            s->list.items[size_t(index)].data = ULONG_PTR(lParam);
+            return TRUE;
+        case LB_FINDSTRING:
+            return onFind(hwnd, index, reinterpret_cast<LPCSTR>(lParam), false);
+        case LB_FINDSTRINGEXACT:
+            return onFind(hwnd, index, reinterpret_cast<LPCSTR>(lParam), true);
+        case LB_SELECTSTRING:
+            return onSelectString(hwnd, index, reinterpret_cast<LPCSTR>(lParam));
+        case LB_GETITEMRECT:
+            return onGetItemRect(hwnd, index, reinterpret_cast<RECT*>(lParam));
+        case LB_GETITEMHEIGHT:
+            return s->itemHeight;
+        case LB_SETITEMHEIGHT:
+            if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
+            s->itemHeight = LOWORD(lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case LB_GETTOPINDEX:
+            return s->top;
+        case LB_SETTOPINDEX:
+            return onSetTopIndex(hwnd, index);
+        case WM_KEYDOWN:
+            return onKeyDown(hwnd, UINT(wParam));
+        case WM_CHAR:
+            return onChar(hwnd, BYTE(wParam));
+        case WM_LBUTTONDOWN:
+            return onButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_LBUTTONDBLCLK:
+            return onDoubleClick(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_SETFOCUS:
+            return onFocus(hwnd, true);
+        case WM_KILLFOCUS:
+            return onFocus(hwnd, false);
+        case WM_SETFONT:
+            s->font = reinterpret_cast<HFONT>(wParam);
+            if (!(styleOf(hwnd) & LBS_OWNERDRAWFIXED)) s->itemHeight = fontMetrics(s->font).height;
+            fitHeight(hwnd);
+            updateScrollBar(hwnd);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(s->font);
+        case WM_ENABLE:
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            return onPaint(hwnd);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -40,7 +40,9 @@ LRESULT Static::onCreate(HWND hwnd, const CREATESTRUCTA* cs) {
 
 LRESULT Static::onSetImage(HWND hwnd, UINT imageType, HANDLE image) {
     UINT t = type(hwnd);
-    bool fits = (imageType == IMAGE_ICON || imageType == IMAGE_CURSOR) ? t == SS_ICON : (imageType == IMAGE_BITMAP && t == SS_BITMAP);
+    bool fits = (imageType == IMAGE_ICON || imageType == IMAGE_CURSOR)
+                    ? t == SS_ICON
+                    : (imageType == IMAGE_BITMAP && t == SS_BITMAP);
     if (!fits) return 0;
     State* s = stateOf<State>(hwnd);
     HANDLE old = s->image;
@@ -51,7 +53,9 @@ LRESULT Static::onSetImage(HWND hwnd, UINT imageType, HANDLE image) {
 
 LRESULT Static::onGetImage(HWND hwnd, UINT imageType) {
     UINT t = type(hwnd);
-    bool fits = (imageType == IMAGE_ICON || imageType == IMAGE_CURSOR) ? t == SS_ICON : (imageType == IMAGE_BITMAP && t == SS_BITMAP);
+    bool fits = (imageType == IMAGE_ICON || imageType == IMAGE_CURSOR)
+                    ? t == SS_ICON
+                    : (imageType == IMAGE_BITMAP && t == SS_BITMAP);
     return fits ? reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->image) : 0;
 }
 
@@ -78,7 +82,8 @@ LRESULT Static::onPaint(HWND hwnd) {
         dis.hwndItem = hwnd;
         dis.hDC = dc;
         GetClientRect(hwnd, &dis.rcItem);
-        if (HWND parent = GetParent(hwnd)) SendMessageA(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
+        if (HWND parent = GetParent(hwnd))
+            SendMessageA(parent, WM_DRAWITEM, WPARAM(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
     } else {
         drawStatic(hwnd, dc, styleOf(hwnd), s->font, s->image);
     }
@@ -88,42 +93,58 @@ LRESULT Static::onPaint(HWND hwnd) {
 
 LRESULT Static::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: attachState<State>(hwnd); break;
-    case WM_NCDESTROY: freeState<State>(hwnd); break;
+        case WM_NCCREATE:
+            attachState<State>(hwnd);
+            break;
+        case WM_NCDESTROY:
+            freeState<State>(hwnd);
+            break;
     }
     if (!stateOf<State>(hwnd)) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_NCCREATE: {
-        // A picture's resource number is not the window's text.
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (cs && cs->lpszName && IS_INTRESOURCE(cs->lpszName)) return TRUE;
-        break;
-    }
-    case WM_CREATE: return onCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lParam));
-    case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_NCHITTEST: return onHitTest(hwnd, lParam);
-    case WM_LBUTTONDOWN: return onClick(hwnd, STN_CLICKED);
-    case WM_LBUTTONDBLCLK: return onClick(hwnd, STN_DBLCLK);
-    case WM_ENABLE:
-        if (styleOf(hwnd) & SS_NOTIFY) notifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case STM_SETICON: return onSetImage(hwnd, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
-    case STM_GETICON: return onGetImage(hwnd, IMAGE_ICON);
-    case STM_SETIMAGE: return onSetImage(hwnd, UINT(wParam), reinterpret_cast<HANDLE>(lParam));
-    case STM_GETIMAGE: return onGetImage(hwnd, UINT(wParam));
-    case WM_SETFONT:
-        stateOf<State>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->font);
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return r;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: return onPaint(hwnd);
+        case WM_NCCREATE: {
+            // A picture's resource number is not the window's text.
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            if (cs && cs->lpszName && IS_INTRESOURCE(cs->lpszName)) return TRUE;
+            break;
+        }
+        case WM_CREATE:
+            return onCreate(hwnd, reinterpret_cast<CREATESTRUCTA*>(lParam));
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case WM_NCHITTEST:
+            return onHitTest(hwnd, lParam);
+        case WM_LBUTTONDOWN:
+            return onClick(hwnd, STN_CLICKED);
+        case WM_LBUTTONDBLCLK:
+            return onClick(hwnd, STN_DBLCLK);
+        case WM_ENABLE:
+            if (styleOf(hwnd) & SS_NOTIFY) notifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case STM_SETICON:
+            return onSetImage(hwnd, IMAGE_ICON, reinterpret_cast<HANDLE>(wParam));
+        case STM_GETICON:
+            return onGetImage(hwnd, IMAGE_ICON);
+        case STM_SETIMAGE:
+            return onSetImage(hwnd, UINT(wParam), reinterpret_cast<HANDLE>(lParam));
+        case STM_GETIMAGE:
+            return onGetImage(hwnd, UINT(wParam));
+        case WM_SETFONT:
+            stateOf<State>(hwnd)->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(stateOf<State>(hwnd)->font);
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            InvalidateRect(hwnd, nullptr, TRUE);
+            return r;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            return onPaint(hwnd);
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

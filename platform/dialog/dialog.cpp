@@ -62,18 +62,19 @@ const bool g_registered = registerDialogClass();
 // Messages whose answer is what the dialog procedure returns, not DWLP_MSGRESULT.
 bool answersDirectly(UINT msg) {
     switch (msg) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-    case WM_INITDIALOG: return true;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON:
+        case WM_INITDIALOG:
+            return true;
     }
     return false;
 }
@@ -119,8 +120,10 @@ void markDefault(HWND dlg, HWND focus) {
     // A focused push button shows as the default; otherwise the dialog's default button does.
     LRESULT code = 0;
     HWND wanted = nullptr;
-    if (focus && isPushButton(focus, &code)) wanted = focus;
-    else if (info->defId) wanted = GetDlgItem(dlg, info->defId);
+    if (focus && isPushButton(focus, &code))
+        wanted = focus;
+    else if (info->defId)
+        wanted = GetDlgItem(dlg, info->defId);
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         LRESULT cc = 0;
         if (!isPushButton(c, &cc)) continue;
@@ -141,7 +144,8 @@ void setFocusTo(HWND dlg, HWND control) {
 
 static bool createControls(HWND dlg, HINSTANCE instance, const res::DialogTemplate& tmpl, DialogInfo* info) {
     // Since Windows 95 (and with DS_3DLOOK before it) bordered controls get the sunken edge.
-    bool threeD = (tmpl.style & DS_3DLOOK) || machine::windowsVersion() != machine::WindowsVersion::WindowsNT351;
+    bool threeD =
+        (tmpl.style & DS_3DLOOK) || machine::windowsVersion() != machine::WindowsVersion::WindowsNT351;
     for (const auto& c : tmpl.controls) {
         DWORD style = (c.style | WS_CHILD) & ~DWORD(WS_POPUP);
         DWORD exStyle = c.exStyle | WS_EX_NOPARENTNOTIFY;
@@ -161,8 +165,8 @@ static bool createControls(HWND dlg, HINSTANCE instance, const res::DialogTempla
         }
         int x = toPixels(c.x, info->baseX, 4), y = toPixels(c.y, info->baseY, 8);
         int cx = toPixels(c.cx, info->baseX, 4), cy = toPixels(c.cy, info->baseY, 8);
-        HWND ctl = CreateWindowExA(exStyle, cls.c_str(), title, style, x, y,
-                                   cx, cy, dlg, reinterpret_cast<HMENU>(UINT_PTR(WORD(c.id))), instance,
+        HWND ctl = CreateWindowExA(exStyle, cls.c_str(), title, style, x, y, cx, cy, dlg,
+                                   reinterpret_cast<HMENU>(UINT_PTR(WORD(c.id))), instance,
                                    data.empty() ? nullptr : data.data());
         if (!ctl) {
             INKW_TRACE("dialog", "control %u of class %s not created (%lu)", unsigned(c.id), cls.c_str(),
@@ -172,15 +176,17 @@ static bool createControls(HWND dlg, HINSTANCE instance, const res::DialogTempla
         }
         // The controls keep the template's order, which is the order Tab visits them in.
         if (GetWindow(ctl, GW_HWNDNEXT))
-            SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+            SetWindowPos(ctl, HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
         if (info->font) SendMessageA(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(info->font), FALSE);
-        if (!info->defId && (SendMessageA(ctl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)) info->defId = WORD(c.id);
+        if (!info->defId && (SendMessageA(ctl, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+            info->defId = WORD(c.id);
     }
     return true;
 }
 
-HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param,
-                        Modality modality) {
+HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWND owner, DLGPROC proc,
+                        LPARAM param, Modality modality) {
     controls::registerClasses();
     std::string cls = tmpl.windowClass.isNone() ? std::string("#32770") : classNameOf(tmpl.windowClass);
     DWORD style = tmpl.style;
@@ -223,8 +229,8 @@ HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWN
         y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - height));
     }
 
-    HWND dlg = CreateWindowExA(exStyle, cls.c_str(), tmpl.titleA.c_str(), style & ~DWORD(WS_VISIBLE), x, y, width, height,
-                               owner, menu, instance, nullptr);
+    HWND dlg = CreateWindowExA(exStyle, cls.c_str(), tmpl.titleA.c_str(), style & ~DWORD(WS_VISIBLE), x, y,
+                               width, height, owner, menu, instance, nullptr);
     if (!dlg) {
         if (font) deleteFont(font);
         if (menu) DestroyMenu(menu);
@@ -299,7 +305,8 @@ INT_PTR runModal(HWND dlg, HWND owner, user::hooks::ModalKind kind) {
         if (!info || info->ended || !IsWindow(dlg)) break;
         if (any) continue;
         if (user::hooks::modalIdle(kind, dlg)) continue;
-        if (idleMessages && owner) SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dlg));
+        if (idleMessages && owner)
+            SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dlg));
         info = infoOf(dlg);
         if (!info || info->ended || !IsWindow(dlg)) break;
         WaitMessage();
@@ -320,73 +327,79 @@ INT_PTR runModal(HWND dlg, HWND owner, user::hooks::ModalKind kind) {
 static LRESULT defaultProcessing(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     DialogInfo* info = infoOf(dlg);
     switch (msg) {
-    case WM_ERASEBKGND: {
-        HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageA(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
-        if (!brush) brush = reinterpret_cast<HBRUSH>(UINT_PTR(COLOR_3DFACE + 1));
-        RECT rc;
-        GetClientRect(dlg, &rc);
-        dialogFill(reinterpret_cast<HDC>(wParam), &rc, brush);
-        return 1;
-    }
-    case WM_SHOWWINDOW:
-        if (!wParam && info && isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
-        return DefWindowProcA(dlg, msg, wParam, lParam);
-    case WM_ACTIVATE:
-        if (!info) return 0;
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            if (isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
-        } else if (!isChildOf(dlg, GetFocus())) {
-            restoreFocus(dlg, info);
+        case WM_ERASEBKGND: {
+            HBRUSH brush = reinterpret_cast<HBRUSH>(
+                SendMessageA(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
+            if (!brush) brush = reinterpret_cast<HBRUSH>(UINT_PTR(COLOR_3DFACE + 1));
+            RECT rc;
+            GetClientRect(dlg, &rc);
+            dialogFill(reinterpret_cast<HDC>(wParam), &rc, brush);
+            return 1;
         }
-        return 0;
-    case WM_SETFOCUS:
-        if (info) restoreFocus(dlg, info);
-        return 0;
-    case WM_CLOSE: {
-        // Closing is choosing Cancel, unless the Cancel button is disabled.
-        HWND cancel = GetDlgItem(dlg, IDCANCEL);
-        if (!cancel || IsWindowEnabled(cancel))
-            PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-        return 0;
-    }
-    case DM_GETDEFID:
-        if (!info || !info->defId) return 0;
-        return MAKELONG(info->defId, DC_HASDEFID);
-    case DM_SETDEFID:
-        if (!info) return FALSE;
-        info->defId = WORD(wParam);
-        markDefault(dlg, GetFocus());
-        return TRUE;
-    case DM_REPOSITION: {
-        if (GetWindowLongA(dlg, GWL_STYLE) & WS_CHILD) return 0;
-        RECT r;
-        GetWindowRect(dlg, &r);
-        int w = r.right - r.left, h = r.bottom - r.top;
-        int x = std::max(0, std::min<int>(r.left, GetSystemMetrics(SM_CXSCREEN) - w));
-        int y = std::max(0, std::min<int>(r.top, GetSystemMetrics(SM_CYSCREEN) - h));
-        SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return 0;
-    }
-    case WM_NEXTDLGCTL: {
-        HWND target;
-        if (LOWORD(lParam)) target = reinterpret_cast<HWND>(wParam);
-        else target = GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
-        if (target && isChildOf(dlg, target)) setFocusTo(dlg, target);
-        return 0;
-    }
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(info ? info->font : nullptr);
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return dialogControlColor(msg, reinterpret_cast<HDC>(wParam));
-    case WM_NCDESTROY: {
-        LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);
-        forget(dlg);
-        return r;
-    }
+        case WM_SHOWWINDOW:
+            if (!wParam && info && isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
+            return DefWindowProcA(dlg, msg, wParam, lParam);
+        case WM_ACTIVATE:
+            if (!info) return 0;
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
+            } else if (!isChildOf(dlg, GetFocus())) {
+                restoreFocus(dlg, info);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            if (info) restoreFocus(dlg, info);
+            return 0;
+        case WM_CLOSE: {
+            // Closing is choosing Cancel, unless the Cancel button is disabled.
+            HWND cancel = GetDlgItem(dlg, IDCANCEL);
+            if (!cancel || IsWindowEnabled(cancel))
+                PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(cancel));
+            return 0;
+        }
+        case DM_GETDEFID:
+            if (!info || !info->defId) return 0;
+            return MAKELONG(info->defId, DC_HASDEFID);
+        case DM_SETDEFID:
+            if (!info) return FALSE;
+            info->defId = WORD(wParam);
+            markDefault(dlg, GetFocus());
+            return TRUE;
+        case DM_REPOSITION: {
+            if (GetWindowLongA(dlg, GWL_STYLE) & WS_CHILD) return 0;
+            RECT r;
+            GetWindowRect(dlg, &r);
+            int w = r.right - r.left, h = r.bottom - r.top;
+            int x = std::max(0, std::min<int>(r.left, GetSystemMetrics(SM_CXSCREEN) - w));
+            int y = std::max(0, std::min<int>(r.top, GetSystemMetrics(SM_CYSCREEN) - h));
+            SetWindowPos(dlg, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        case WM_NEXTDLGCTL: {
+            HWND target;
+            if (LOWORD(lParam))
+                target = reinterpret_cast<HWND>(wParam);
+            else
+                target = GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+            if (target && isChildOf(dlg, target)) setFocusTo(dlg, target);
+            return 0;
+        }
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(info ? info->font : nullptr);
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return dialogControlColor(msg, reinterpret_cast<HDC>(wParam));
+        case WM_NCDESTROY: {
+            LRESULT r = DefWindowProcA(dlg, msg, wParam, lParam);
+            forget(dlg);
+            return r;
+        }
     }
     return DefWindowProcA(dlg, msg, wParam, lParam);
 }
@@ -447,14 +460,15 @@ static HWND createFromResource(HINSTANCE instance, LPCSTR name, HWND owner, DLGP
     return createFromTemplate(instance, *parsed, owner, proc, param, modality);
 }
 
-extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc,
+                                          LPARAM param) {
     return inkw::barrier::lastError("CreateDialogParamA", HWND(nullptr), [&]() -> HWND {
         return createFromResource(instance, name, parent, proc, param, Modality::Modeless);
     });
 }
 
-extern "C" HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent, DLGPROC proc,
-                                                  LPARAM param) {
+extern "C" HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent,
+                                                  DLGPROC proc, LPARAM param) {
     return createIndirect(instance, tmpl, parent, proc, param, Modality::Modeless);
 }
 
@@ -465,7 +479,8 @@ static HWND modalOwner(HWND parent) {
     return owner;
 }
 
-extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
+extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc,
+                                          LPARAM param) {
     return inkw::barrier::lastError("DialogBoxParamA", INT_PTR(-1), [&]() -> INT_PTR {
         if (parent && !IsWindow(parent)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -478,8 +493,8 @@ extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND 
     });
 }
 
-extern "C" INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent, DLGPROC proc,
-                                                  LPARAM param) {
+extern "C" INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent,
+                                                  DLGPROC proc, LPARAM param) {
     if (parent && !IsWindow(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return -1;

@@ -25,8 +25,8 @@ DialogInfo* infoOf(HWND dlg);
 enum class Modality { Modeless, Modal };
 // Creates a dialog and its controls from a parsed template, sends WM_INITDIALOG and shows it when
 // the template says so (or when it is modal and not ended yet). Null with the last error set.
-HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWND owner, DLGPROC proc, LPARAM param,
-                        Modality modality);
+HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWND owner, DLGPROC proc,
+                        LPARAM param, Modality modality);
 // Runs the modal loop of a dialog made by createFromTemplate until EndDialog, then destroys it.
 INT_PTR runModal(HWND dlg, HWND owner, user::hooks::ModalKind kind);
 

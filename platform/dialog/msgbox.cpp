@@ -24,13 +24,27 @@ struct BoxButton {
 std::vector<BoxButton> buttonsOf(UINT type, bool help) {
     std::vector<BoxButton> out;
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: out = {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}}; break;
-    case MB_ABORTRETRYIGNORE: out = {{IDABORT, "中止(&A)"}, {IDRETRY, "再試行(&R)"}, {IDIGNORE, "無視(&I)"}}; break;
-    case MB_YESNOCANCEL: out = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}}; break;
-    case MB_YESNO: out = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}}; break;
-    case MB_RETRYCANCEL: out = {{IDRETRY, "再試行(&R)"}, {IDCANCEL, "キャンセル"}}; break;
-    case MB_CANCELTRYCONTINUE: out = {{IDCANCEL, "キャンセル"}, {IDTRYAGAIN, "再実行(&T)"}, {IDCONTINUE, "続行(&C)"}}; break;
-    default: out = {{IDOK, "OK"}}; break;
+        case MB_OKCANCEL:
+            out = {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            out = {{IDABORT, "中止(&A)"}, {IDRETRY, "再試行(&R)"}, {IDIGNORE, "無視(&I)"}};
+            break;
+        case MB_YESNOCANCEL:
+            out = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}};
+            break;
+        case MB_YESNO:
+            out = {{IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}};
+            break;
+        case MB_RETRYCANCEL:
+            out = {{IDRETRY, "再試行(&R)"}, {IDCANCEL, "キャンセル"}};
+            break;
+        case MB_CANCELTRYCONTINUE:
+            out = {{IDCANCEL, "キャンセル"}, {IDTRYAGAIN, "再実行(&T)"}, {IDCONTINUE, "続行(&C)"}};
+            break;
+        default:
+            out = {{IDOK, "OK"}};
+            break;
     }
     if (help) out.push_back({IDHELP, "ヘルプ"});
     return out;
@@ -66,43 +80,54 @@ void askHelp(HWND box, const BoxParams& p) {
 INT_PTR CALLBACK boxProc(HWND box, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* p = reinterpret_cast<BoxParams*>(GetWindowLongPtrA(box, DWLP_USER));
     switch (msg) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtrA(box, DWLP_USER, lParam);
-        p = reinterpret_cast<BoxParams*>(lParam);
-        if (HWND def = GetDlgItem(box, p->defaultId)) {
-            SendMessageA(box, DM_SETDEFID, p->defaultId, 0);
-            if (!(p->params.dwStyle & MB_NOFOCUS)) setFocusTo(box, def);
-        }
-        if (HWND icon = GetDlgItem(box, kIconId)) {
-            HICON picture = nullptr;
-            switch (p->params.dwStyle & MB_ICONMASK) {
-            case MB_ICONHAND: picture = LoadIconA(nullptr, IDI_HAND); break;
-            case MB_ICONQUESTION: picture = LoadIconA(nullptr, IDI_QUESTION); break;
-            case MB_ICONEXCLAMATION: picture = LoadIconA(nullptr, IDI_EXCLAMATION); break;
-            case MB_ICONASTERISK: picture = LoadIconA(nullptr, IDI_ASTERISK); break;
-            case MB_USERICON: picture = LoadIconA(p->params.hInstance, p->params.lpszIcon); break;
+        case WM_INITDIALOG: {
+            SetWindowLongPtrA(box, DWLP_USER, lParam);
+            p = reinterpret_cast<BoxParams*>(lParam);
+            if (HWND def = GetDlgItem(box, p->defaultId)) {
+                SendMessageA(box, DM_SETDEFID, p->defaultId, 0);
+                if (!(p->params.dwStyle & MB_NOFOCUS)) setFocusTo(box, def);
             }
-            SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+            if (HWND icon = GetDlgItem(box, kIconId)) {
+                HICON picture = nullptr;
+                switch (p->params.dwStyle & MB_ICONMASK) {
+                    case MB_ICONHAND:
+                        picture = LoadIconA(nullptr, IDI_HAND);
+                        break;
+                    case MB_ICONQUESTION:
+                        picture = LoadIconA(nullptr, IDI_QUESTION);
+                        break;
+                    case MB_ICONEXCLAMATION:
+                        picture = LoadIconA(nullptr, IDI_EXCLAMATION);
+                        break;
+                    case MB_ICONASTERISK:
+                        picture = LoadIconA(nullptr, IDI_ASTERISK);
+                        break;
+                    case MB_USERICON:
+                        picture = LoadIconA(p->params.hInstance, p->params.lpszIcon);
+                        break;
+                }
+                SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+            }
+            if (p->params.dwStyle & (MB_SETFOREGROUND | MB_SYSTEMMODAL)) SetForegroundWindow(box);
+            return FALSE;
         }
-        if (p->params.dwStyle & (MB_SETFOREGROUND | MB_SYSTEMMODAL)) SetForegroundWindow(box);
-        return FALSE;
-    }
-    case WM_COMMAND: {
-        if (!p) return FALSE;
-        WORD id = LOWORD(wParam);
-        if (id == IDHELP && hasButton(*p, IDHELP)) {
-            askHelp(box, *p);
+        case WM_COMMAND: {
+            if (!p) return FALSE;
+            WORD id = LOWORD(wParam);
+            if (id == IDHELP && hasButton(*p, IDHELP)) {
+                askHelp(box, *p);
+                return TRUE;
+            }
+            if (id == IDCANCEL && !hasButton(*p, IDCANCEL)) {
+                // Esc and the close box answer Cancel where there is one; a box with only OK takes
+                // them as OK; any other box ignores them.
+                if (p->buttons.size() - (hasButton(*p, IDHELP) ? 1 : 0) == 1 && hasButton(*p, IDOK))
+                    EndDialog(box, IDOK);
+                return TRUE;
+            }
+            if (hasButton(*p, id)) EndDialog(box, id);
             return TRUE;
         }
-        if (id == IDCANCEL && !hasButton(*p, IDCANCEL)) {
-            // Esc and the close box answer Cancel where there is one; a box with only OK takes
-            // them as OK; any other box ignores them.
-            if (p->buttons.size() - (hasButton(*p, IDHELP) ? 1 : 0) == 1 && hasButton(*p, IDOK)) EndDialog(box, IDOK);
-            return TRUE;
-        }
-        if (hasButton(*p, id)) EndDialog(box, id);
-        return TRUE;
-    }
     }
     return FALSE;
 }
@@ -151,7 +176,8 @@ res::DialogTemplate layout(const BoxParams& p, const std::string& text, const st
 
     res::DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_CENTER | DS_NOIDLEMSG | WS_VISIBLE;
-    bool closable = hasButton(p, IDCANCEL) || (nButtons - (hasButton(p, IDHELP) ? 1 : 0) == 1 && hasButton(p, IDOK));
+    bool closable =
+        hasButton(p, IDCANCEL) || (nButtons - (hasButton(p, IDHELP) ? 1 : 0) == 1 && hasButton(p, IDOK));
     if (closable) t.style |= WS_SYSMENU;
     if (style & (MB_SYSTEMMODAL | MB_TOPMOST)) t.exStyle |= WS_EX_TOPMOST;
     t.cx = short(width);
@@ -176,7 +202,8 @@ res::DialogTemplate layout(const BoxParams& p, const std::string& text, const st
     int x = (width - buttonsW) / 2;
     bool first = true;
     for (const BoxButton& b : p.buttons) {
-        DWORD bstyle = WS_TABSTOP | (b.id == p.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (first ? WS_GROUP : 0);
+        DWORD bstyle =
+            WS_TABSTOP | (b.id == p.defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (first ? WS_GROUP : 0);
         add(bstyle, x, buttonsY, buttonW, buttonH, b.id, 0x0080, cp932::fromUtf8(b.utf8));
         x += buttonW + buttonGap;
         first = false;
@@ -186,11 +213,14 @@ res::DialogTemplate layout(const BoxParams& p, const std::string& text, const st
 
 std::vector<HWND> disableThreadWindows() {
     std::vector<HWND> out;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM l) -> BOOL {
-        auto* v = reinterpret_cast<std::vector<HWND>*>(l);
-        if (IsWindowEnabled(h) && IsWindowVisible(h)) v->push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&out));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM l) -> BOOL {
+            auto* v = reinterpret_cast<std::vector<HWND>*>(l);
+            if (IsWindowEnabled(h) && IsWindowVisible(h)) v->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&out));
     for (HWND h : out) EnableWindow(h, FALSE);
     return out;
 }
@@ -205,7 +235,8 @@ static int runBox(const MSGBOXPARAMSA& params) {
     size_t def = (style & MB_DEFMASK) >> 8;
     p.defaultId = p.buttons[def < p.buttons.size() ? def : 0].id;
     std::string text = textOf(params.hInstance, params.lpszText);
-    std::string caption = params.lpszCaption ? textOf(params.hInstance, params.lpszCaption) : cp932::fromUtf8("エラー");
+    std::string caption =
+        params.lpszCaption ? textOf(params.hInstance, params.lpszCaption) : cp932::fromUtf8("エラー");
     res::DialogTemplate tmpl = layout(p, text, caption);
 
     HWND owner = params.hwndOwner;
@@ -213,7 +244,8 @@ static int runBox(const MSGBOXPARAMSA& params) {
     std::vector<HWND> disabled;
     if ((style & MB_TASKMODAL) && !owner) disabled = disableThreadWindows();
     if (style & MB_ICONMASK & ~MB_USERICON) MessageBeep(style & MB_ICONMASK & ~MB_USERICON);
-    HWND box = createFromTemplate(nullptr, tmpl, owner, boxProc, reinterpret_cast<LPARAM>(&p), Modality::Modal);
+    HWND box =
+        createFromTemplate(nullptr, tmpl, owner, boxProc, reinterpret_cast<LPARAM>(&p), Modality::Modal);
     INT_PTR result = 0;
     if (box) result = runModal(box, owner, user::hooks::ModalKind::MessageBox);
     for (HWND h : disabled)

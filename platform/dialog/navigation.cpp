@@ -101,7 +101,8 @@ bool handleMnemonic(HWND dlg, unsigned char ch) {
 void pressEnter(HWND dlg) {
     HWND focus = controlOf(dlg, GetFocus());
     if (focus && usable(focus) && (dlgCodeOf(focus, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED), reinterpret_cast<LPARAM>(focus));
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(focus));
         return;
     }
     LRESULT def = SendMessageA(dlg, DM_GETDEFID, 0, 0);
@@ -122,7 +123,8 @@ void pressArrow(HWND dlg, HWND focus, bool previous) {
     if (!next || next == focus) return;
     SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
     // Moving onto an automatic radio button checks it.
-    if ((dlgCodeOf(next, nullptr) & DLGC_RADIOBUTTON) && (styleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+    if ((dlgCodeOf(next, nullptr) & DLGC_RADIOBUTTON) &&
+        (styleOf(next) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
         SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED)
         SendMessageA(next, BM_CLICK, 0, 0);
 }
@@ -138,43 +140,43 @@ extern "C" BOOL WINAPI IsDialogMessageA(HWND dlg, LPMSG msg) {
     if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
     HWND target = msg->hwnd;
     switch (msg->message) {
-    case WM_KEYDOWN: {
-        LRESULT code = dlgCodeOf(target, msg);
-        if (code & DLGC_WANTMESSAGE) break;
-        HWND focus = controlOf(dlg, GetFocus());
-        switch (msg->wParam) {
-        case VK_TAB:
-            if (code & DLGC_WANTTAB) break;
-            SendMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
-            return TRUE;
-        case VK_LEFT:
-        case VK_UP:
-        case VK_RIGHT:
-        case VK_DOWN:
-            if (code & DLGC_WANTARROWS) break;
-            pressArrow(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-            return TRUE;
-        case VK_RETURN:
-        case VK_EXECUTE:
-            pressEnter(dlg);
-            return TRUE;
-        case VK_ESCAPE:
-        case VK_CANCEL:
-            pressEscape(dlg);
-            return TRUE;
+        case WM_KEYDOWN: {
+            LRESULT code = dlgCodeOf(target, msg);
+            if (code & DLGC_WANTMESSAGE) break;
+            HWND focus = controlOf(dlg, GetFocus());
+            switch (msg->wParam) {
+                case VK_TAB:
+                    if (code & DLGC_WANTTAB) break;
+                    SendMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+                    return TRUE;
+                case VK_LEFT:
+                case VK_UP:
+                case VK_RIGHT:
+                case VK_DOWN:
+                    if (code & DLGC_WANTARROWS) break;
+                    pressArrow(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+                    return TRUE;
+                case VK_RETURN:
+                case VK_EXECUTE:
+                    pressEnter(dlg);
+                    return TRUE;
+                case VK_ESCAPE:
+                case VK_CANCEL:
+                    pressEscape(dlg);
+                    return TRUE;
+            }
+            break;
         }
-        break;
-    }
-    case WM_CHAR: {
-        LRESULT code = dlgCodeOf(target, msg);
-        if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
-        if (msg->wParam == '\t' && (code & DLGC_WANTTAB)) break;
-        if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
-        break;
-    }
-    case WM_SYSCHAR:
-        if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
-        break;
+        case WM_CHAR: {
+            LRESULT code = dlgCodeOf(target, msg);
+            if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
+            if (msg->wParam == '\t' && (code & DLGC_WANTTAB)) break;
+            if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
+            break;
+        }
+        case WM_SYSCHAR:
+            if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
+            break;
     }
     dispatch(msg);
     return TRUE;

@@ -29,7 +29,8 @@ bool newLook() {
     OSVERSIONINFOA v{};
     v.dwOSVersionInfoSize = sizeof v;
     if (!GetVersionExA(&v)) return true;
-    return v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS || (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion > 3);
+    return v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ||
+           (v.dwPlatformId == VER_PLATFORM_WIN32_NT && v.dwMajorVersion > 3);
 }
 
 const char* const kOldDown[] = {"XXXXXXX", ".XXXXX.", "..XXX..", "...X..."};
@@ -97,7 +98,8 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
         }
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&r, -1, -1);
-    } else if (thick || (dlg && (!(style & WS_BORDER) || (style & WS_CAPTION) == WS_CAPTION) ) || (ex & WS_EX_DLGMODALFRAME)) {
+    } else if (thick || (dlg && (!(style & WS_BORDER) || (style & WS_CAPTION) == WS_CAPTION)) ||
+               (ex & WS_EX_DLGMODALFRAME)) {
         int width = thick ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
         HBRUSH face = GetSysColorBrush(thick ? COLOR_ACTIVEBORDER : COLOR_BTNFACE);
@@ -129,7 +131,8 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
             HICON icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICONSM));
             if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
             int s = GetSystemMetrics(SM_CXSMICON);
-            if (icon) DrawIconEx(dc, cap.left + 1, cap.top + (ch - 1 - s) / 2, icon, s, s, 0, nullptr, DI_NORMAL);
+            if (icon)
+                DrawIconEx(dc, cap.left + 1, cap.top + (ch - 1 - s) / 2, icon, s, s, 0, nullptr, DI_NORMAL);
             textLeft = cap.left + s + 3;
         }
         int bw = GetSystemMetrics(SM_CXSIZE) - 2, bh = GetSystemMetrics(SM_CYSIZE) - 4;
@@ -149,7 +152,8 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
                                  ((style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX) |
                                      ((style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
                 RECT mn{mx.left - bw, by, mx.left, by + bh};
-                DrawFrameControl(dc, &mn, DFC_CAPTION, DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+                DrawFrameControl(dc, &mn, DFC_CAPTION,
+                                 DFCS_CAPTIONMIN | ((style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
                 right = mn.left - 2;
             }
         }
@@ -186,27 +190,32 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
             RECT calc{0, 0, 0, 0};
             DrawTextA(dc, item, -1, &calc, DT_SINGLELINE | DT_CALCRECT);
             RECT ir{x, bar.top, x + calc.right + 12, bar.bottom};
-            SetTextColor(dc, GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+            SetTextColor(dc,
+                         GetSysColor((state & (MF_GRAYED | MF_DISABLED)) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
             DrawTextA(dc, item, -1, &ir, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
             x = ir.right;
         }
         SelectObject(dc, old);
         r.top += mh;
     }
-    if (ex & WS_EX_CLIENTEDGE) DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    else if (ex & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    if (ex & WS_EX_CLIENTEDGE)
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    else if (ex & WS_EX_STATICEDGE)
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     int sb = GetSystemMetrics(SM_CXVSCROLL);
     if (style & WS_VSCROLL) {
         RECT bar{r.right - sb, r.top, r.right, r.bottom - ((style & WS_HSCROLL) ? sb : 0)};
         FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        RECT up{bar.left, bar.top, bar.right, bar.top + sb}, down{bar.left, bar.bottom - sb, bar.right, bar.bottom};
+        RECT up{bar.left, bar.top, bar.right, bar.top + sb},
+            down{bar.left, bar.bottom - sb, bar.right, bar.bottom};
         DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
         DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
     }
     if (style & WS_HSCROLL) {
         RECT bar{r.left, r.bottom - sb, r.right - ((style & WS_VSCROLL) ? sb : 0), r.bottom};
         FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        RECT left{bar.left, bar.top, bar.left + sb, bar.bottom}, rightB{bar.right - sb, bar.top, bar.right, bar.bottom};
+        RECT left{bar.left, bar.top, bar.left + sb, bar.bottom},
+            rightB{bar.right - sb, bar.top, bar.right, bar.bottom};
         DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT);
         DrawFrameControl(dc, &rightB, DFC_SCROLL, DFCS_SCROLLRIGHT);
         if (style & WS_VSCROLL) {
@@ -235,7 +244,8 @@ void drawChildFrames(HDC dc, HWND parent, const RECT& topRect, RECT clip) {
         GetClientRect(c, &cr);
         POINT o{0, 0};
         ClientToScreen(c, &o);
-        RECT childClient{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom};
+        RECT childClient{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right,
+                         o.y - topRect.top + cr.bottom};
         RECT inner;
         if (IntersectRect(&inner, &childClient, &clip)) drawChildFrames(dc, c, topRect, inner);
     }
@@ -268,7 +278,8 @@ std::shared_ptr<Surface> compose(HWND top, const RECT& area) {
     ClientToScreen(top, &o);
     // A minimized window shows as its icon alone, whatever its children are.
     if (!IsIconic(top)) {
-        RECT client{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right, o.y - topRect.top + cr.bottom};
+        RECT client{o.x - topRect.left, o.y - topRect.top, o.x - topRect.left + cr.right,
+                    o.y - topRect.top + cr.bottom};
         RECT inner;
         if (IntersectRect(&inner, &client, &area)) drawChildFrames(dc, top, topRect, inner);
     }
@@ -403,5 +414,6 @@ bool writeSnapshot(HWND hwnd, const std::string& hostPath) {
 
 namespace {
 // Paints write snapshots through this area once it is loaded.
-const bool g_snapshotsInstalled = (inkw::user::hooks::installSnapshotWriter(&inkw::display::writeSnapshot), true);
+const bool g_snapshotsInstalled =
+    (inkw::user::hooks::installSnapshotWriter(&inkw::display::writeSnapshot), true);
 }  // namespace

@@ -17,7 +17,8 @@ RECT DC::toDevice(const RECT& r) const {
 }
 
 static RECT intersectRect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
     return r;
 }
@@ -42,7 +43,8 @@ void DC::forEachSpan(const RECT& sr, const std::function<void(int, int, int)>& f
     for (int y = r.top; y < r.bottom; ++y) {
         holes.clear();
         for (const RECT& c : cut)
-            if (y >= c.top && y < c.bottom && c.right > r.left && c.left < r.right) holes.emplace_back(c.left, c.right);
+            if (y >= c.top && y < c.bottom && c.right > r.left && c.left < r.right)
+                holes.emplace_back(c.left, c.right);
         std::sort(holes.begin(), holes.end());
         int x = r.left;
         for (auto [a, b] : holes) {
@@ -123,17 +125,27 @@ extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     switch (index) {
-    case HORZRES: return inkw::machine::screenSize().cx;
-    case VERTRES: return inkw::machine::screenSize().cy;
-    case HORZSIZE: return inkw::machine::screenSize().cx * 254 / 960;
-    case VERTSIZE: return inkw::machine::screenSize().cy * 254 / 960;
-    case BITSPIXEL: return dc->surface ? dc->surface->bpp : 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
-    default: return 0;
+        case HORZRES:
+            return inkw::machine::screenSize().cx;
+        case VERTRES:
+            return inkw::machine::screenSize().cy;
+        case HORZSIZE:
+            return inkw::machine::screenSize().cx * 254 / 960;
+        case VERTSIZE:
+            return inkw::machine::screenSize().cy * 254 / 960;
+        case BITSPIXEL:
+            return dc->surface ? dc->surface->bpp : 32;
+        case PLANES:
+            return 1;
+        case NUMCOLORS:
+            return -1;
+        case LOGPIXELSX:
+        case LOGPIXELSY:
+            return 96;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
+        default:
+            return 0;
     }
 }
 
@@ -182,12 +194,18 @@ static BOOL setPoint(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, 
     return TRUE;
 }
 
-extern "C" BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return setPoint(hdc, &DCState::windowOrg, x, y, old); }
-extern "C" BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return setPoint(hdc, &DCState::viewportOrg, x, y, old); }
+extern "C" BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return setPoint(hdc, &DCState::windowOrg, x, y, old);
+}
+extern "C" BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return setPoint(hdc, &DCState::viewportOrg, x, y, old);
+}
 extern "C" BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
     return setPoint(hdc, &DCState::viewportOrg, x, y, old, true);
 }
-extern "C" BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) { return setPoint(hdc, &DCState::brushOrg, x, y, old); }
+extern "C" BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+    return setPoint(hdc, &DCState::brushOrg, x, y, old);
+}
 
 extern "C" BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT p) {
     auto dc = dcOf(hdc);
@@ -245,10 +263,18 @@ static T getAttr(HDC hdc, T DCState::*field, T failed) {
     return dc ? dc->state.*field : failed;
 }
 
-extern "C" COLORREF WINAPI SetTextColor(HDC hdc, COLORREF c) { return swapAttr(hdc, &DCState::textColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID)); }
-extern "C" COLORREF WINAPI GetTextColor(HDC hdc) { return getAttr(hdc, &DCState::textColor, COLORREF(CLR_INVALID)); }
-extern "C" COLORREF WINAPI SetBkColor(HDC hdc, COLORREF c) { return swapAttr(hdc, &DCState::bkColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID)); }
-extern "C" COLORREF WINAPI GetBkColor(HDC hdc) { return getAttr(hdc, &DCState::bkColor, COLORREF(CLR_INVALID)); }
+extern "C" COLORREF WINAPI SetTextColor(HDC hdc, COLORREF c) {
+    return swapAttr(hdc, &DCState::textColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+}
+extern "C" COLORREF WINAPI GetTextColor(HDC hdc) {
+    return getAttr(hdc, &DCState::textColor, COLORREF(CLR_INVALID));
+}
+extern "C" COLORREF WINAPI SetBkColor(HDC hdc, COLORREF c) {
+    return swapAttr(hdc, &DCState::bkColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+}
+extern "C" COLORREF WINAPI GetBkColor(HDC hdc) {
+    return getAttr(hdc, &DCState::bkColor, COLORREF(CLR_INVALID));
+}
 extern "C" int WINAPI SetBkMode(HDC hdc, int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -257,7 +283,9 @@ extern "C" int WINAPI SetBkMode(HDC hdc, int mode) {
     return swapAttr(hdc, &DCState::bkMode, mode, 0);
 }
 extern "C" int WINAPI GetBkMode(HDC hdc) { return getAttr(hdc, &DCState::bkMode, 0); }
-extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT a) { return swapAttr(hdc, &DCState::textAlign, a, UINT(GDI_ERROR)); }
+extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT a) {
+    return swapAttr(hdc, &DCState::textAlign, a, UINT(GDI_ERROR));
+}
 extern "C" UINT WINAPI GetTextAlign(HDC hdc) { return getAttr(hdc, &DCState::textAlign, UINT(GDI_ERROR)); }
 extern "C" int WINAPI SetROP2(HDC hdc, int rop2) {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
@@ -275,7 +303,11 @@ extern "C" int WINAPI SetStretchBltMode(HDC hdc, int mode) {
     return swapAttr(hdc, &DCState::stretchMode, mode, 0);
 }
 extern "C" int WINAPI GetStretchBltMode(HDC hdc) { return getAttr(hdc, &DCState::stretchMode, 0); }
-extern "C" COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF c) { return swapAttr(hdc, &DCState::dcBrushColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID)); }
-extern "C" COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF c) { return swapAttr(hdc, &DCState::dcPenColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID)); }
+extern "C" COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF c) {
+    return swapAttr(hdc, &DCState::dcBrushColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+}
+extern "C" COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF c) {
+    return swapAttr(hdc, &DCState::dcPenColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+}
 
 extern "C" BOOL WINAPI GdiFlush(void) { return TRUE; }

@@ -36,8 +36,8 @@ static void append(std::vector<display::Op>& list, display::Op op, size_t cap) {
     // step (SRCAND) becomes the picture's entry, and an inverting step before it folds in too.
     if (op.kind == display::OpKind::Bitmap && (op.rop == SRCPAINT || op.rop == SRCINVERT) && !list.empty()) {
         display::Op& last = list.back();
-        if (last.kind == display::OpKind::Bitmap && last.mode == display::BlendMode::Masked && sameRect(last.rect, op.rect) &&
-            (sameOrigin(last, op) || last.resource < 0)) {
+        if (last.kind == display::OpKind::Bitmap && last.mode == display::BlendMode::Masked &&
+            sameRect(last.rect, op.rect) && (sameOrigin(last, op) || last.resource < 0)) {
             last.mode = display::BlendMode::Transparent;
             last.rop = op.rop;
             last.module = op.module;
@@ -46,8 +46,8 @@ static void append(std::vector<display::Op>& list, display::Op op, size_t cap) {
             last.size = op.size;
             if (list.size() >= 2) {
                 display::Op& before = list[list.size() - 2];
-                if (before.kind == display::OpKind::Bitmap && before.rop == SRCINVERT && sameRect(before.rect, op.rect) &&
-                    sameOrigin(before, op))
+                if (before.kind == display::OpKind::Bitmap && before.rop == SRCINVERT &&
+                    sameRect(before.rect, op.rect) && sameOrigin(before, op))
                     list.erase(list.end() - 2);
             }
             return;
@@ -81,7 +81,8 @@ std::vector<display::Op> drawnInto(const Surface& surface, const RECT& area) {
     std::lock_guard<std::mutex> g(g_listsLock);
     std::vector<display::Op> out;
     for (const auto& op : surface.drawn)
-        if (op.rect.left < area.right && op.rect.right > area.left && op.rect.top < area.bottom && op.rect.bottom > area.top)
+        if (op.rect.left < area.right && op.rect.right > area.left && op.rect.top < area.bottom &&
+            op.rect.bottom > area.top)
             out.push_back(op);
     return out;
 }
@@ -109,27 +110,42 @@ std::vector<Op> displayList(HWND hwnd) {
 
 const char* kindName(OpKind k) {
     switch (k) {
-    case OpKind::Text: return "text";
-    case OpKind::Bitmap: return "bitmap";
-    case OpKind::Icon: return "icon";
-    case OpKind::Fill: return "fill";
-    case OpKind::Frame: return "frame";
-    case OpKind::Line: return "line";
-    case OpKind::Rectangle: return "rectangle";
-    case OpKind::Invert: return "invert";
-    case OpKind::Edge: return "edge";
-    case OpKind::FrameControl: return "framecontrol";
-    case OpKind::FocusRect: return "focusrect";
+        case OpKind::Text:
+            return "text";
+        case OpKind::Bitmap:
+            return "bitmap";
+        case OpKind::Icon:
+            return "icon";
+        case OpKind::Fill:
+            return "fill";
+        case OpKind::Frame:
+            return "frame";
+        case OpKind::Line:
+            return "line";
+        case OpKind::Rectangle:
+            return "rectangle";
+        case OpKind::Invert:
+            return "invert";
+        case OpKind::Edge:
+            return "edge";
+        case OpKind::FrameControl:
+            return "framecontrol";
+        case OpKind::FocusRect:
+            return "focusrect";
     }
     return "?";
 }
 
 const char* modeName(BlendMode m) {
     switch (m) {
-    case BlendMode::Opaque: return "opaque";
-    case BlendMode::Transparent: return "transparent";
-    case BlendMode::Masked: return "masked";
-    case BlendMode::Other: return "other";
+        case BlendMode::Opaque:
+            return "opaque";
+        case BlendMode::Transparent:
+            return "transparent";
+        case BlendMode::Masked:
+            return "masked";
+        case BlendMode::Other:
+            return "other";
     }
     return "?";
 }
@@ -143,56 +159,62 @@ static std::string color(COLORREF c) {
 }
 
 static std::string rect(const RECT& r) {
-    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
-           std::to_string(r.bottom) + "]";
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+           ", " + std::to_string(r.bottom) + "]";
 }
 
 std::string toJson(const Op& op) {
     std::string o = "{\"kind\": \"" + std::string(kindName(op.kind)) + "\", \"rect\": " + rect(op.rect);
     switch (op.kind) {
-    case OpKind::Text:
-        o += ", \"text\": " + quote(cp932::toUtf8(op.text));
-        if (op.hasOrigin) o += ", \"origin\": [" + std::to_string(op.origin.x) + ", " + std::to_string(op.origin.y) + "]";
-        o += ", \"face\": " + quote(cp932::toUtf8(op.face)) + ", \"height\": " + std::to_string(op.height) +
-             ", \"weight\": " + std::to_string(op.weight) + ", \"color\": " + color(op.color);
-        if (op.opaqueBackground) o += ", \"background\": " + color(op.background);
-        o += ", \"format\": " + std::to_string(op.format);
-        break;
-    case OpKind::Bitmap:
-    case OpKind::Icon: {
-        char mod[32];
-        std::snprintf(mod, sizeof mod, "\"%llx\"", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(op.module)));
-        o += ", \"module\": " + std::string(mod);
-        if (op.resource >= 0) o += ", \"resource\": " + std::to_string(op.resource);
-        if (!op.resourceName.empty()) o += ", \"name\": " + quote(cp932::toUtf8(op.resourceName));
-        o += ", \"size\": [" + std::to_string(op.size.cx) + ", " + std::to_string(op.size.cy) + "]";
-        o += ", \"mode\": \"" + std::string(modeName(op.mode)) + "\"";
-        if (op.kind == OpKind::Bitmap) {
-            char rop[16];
-            std::snprintf(rop, sizeof rop, "\"%08x\"", op.rop);
-            o += ", \"rop\": " + std::string(rop);
+        case OpKind::Text:
+            o += ", \"text\": " + quote(cp932::toUtf8(op.text));
+            if (op.hasOrigin)
+                o += ", \"origin\": [" + std::to_string(op.origin.x) + ", " + std::to_string(op.origin.y) +
+                     "]";
+            o += ", \"face\": " + quote(cp932::toUtf8(op.face)) +
+                 ", \"height\": " + std::to_string(op.height) + ", \"weight\": " + std::to_string(op.weight) +
+                 ", \"color\": " + color(op.color);
+            if (op.opaqueBackground) o += ", \"background\": " + color(op.background);
+            o += ", \"format\": " + std::to_string(op.format);
+            break;
+        case OpKind::Bitmap:
+        case OpKind::Icon: {
+            char mod[32];
+            std::snprintf(mod, sizeof mod, "\"%llx\"",
+                          static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(op.module)));
+            o += ", \"module\": " + std::string(mod);
+            if (op.resource >= 0) o += ", \"resource\": " + std::to_string(op.resource);
+            if (!op.resourceName.empty()) o += ", \"name\": " + quote(cp932::toUtf8(op.resourceName));
+            o += ", \"size\": [" + std::to_string(op.size.cx) + ", " + std::to_string(op.size.cy) + "]";
+            o += ", \"mode\": \"" + std::string(modeName(op.mode)) + "\"";
+            if (op.kind == OpKind::Bitmap) {
+                char rop[16];
+                std::snprintf(rop, sizeof rop, "\"%08x\"", op.rop);
+                o += ", \"rop\": " + std::string(rop);
+            }
+            break;
         }
-        break;
-    }
-    case OpKind::Fill:
-    case OpKind::Frame:
-        o += ", \"color\": " + color(op.color);
-        if (op.sysColor >= 0) o += ", \"sysColor\": " + std::to_string(op.sysColor);
-        break;
-    case OpKind::Line:
-        o += ", \"from\": [" + std::to_string(op.from.x) + ", " + std::to_string(op.from.y) + "], \"to\": [" +
-             std::to_string(op.to.x) + ", " + std::to_string(op.to.y) + "], \"color\": " + color(op.color);
-        break;
-    case OpKind::Rectangle:
-        o += ", \"color\": " + color(op.color);
-        if (op.opaqueBackground) o += ", \"fill\": " + color(op.background);
-        break;
-    case OpKind::Edge:
-    case OpKind::FrameControl:
-        o += ", \"edge\": " + std::to_string(op.edge) + ", \"flags\": " + std::to_string(op.flags);
-        break;
-    case OpKind::Invert:
-    case OpKind::FocusRect: break;
+        case OpKind::Fill:
+        case OpKind::Frame:
+            o += ", \"color\": " + color(op.color);
+            if (op.sysColor >= 0) o += ", \"sysColor\": " + std::to_string(op.sysColor);
+            break;
+        case OpKind::Line:
+            o += ", \"from\": [" + std::to_string(op.from.x) + ", " + std::to_string(op.from.y) +
+                 "], \"to\": [" + std::to_string(op.to.x) + ", " + std::to_string(op.to.y) +
+                 "], \"color\": " + color(op.color);
+            break;
+        case OpKind::Rectangle:
+            o += ", \"color\": " + color(op.color);
+            if (op.opaqueBackground) o += ", \"fill\": " + color(op.background);
+            break;
+        case OpKind::Edge:
+        case OpKind::FrameControl:
+            o += ", \"edge\": " + std::to_string(op.edge) + ", \"flags\": " + std::to_string(op.flags);
+            break;
+        case OpKind::Invert:
+        case OpKind::FocusRect:
+            break;
     }
     return o + "}";
 }

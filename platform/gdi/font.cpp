@@ -34,9 +34,9 @@ size_t g_nextKept = 0;
 
 // CP932 spellings of the faces the suite names.
 const char kMsPGothic[] = "\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ Ｐゴシック
-const char kMsGothic[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";             // ＭＳ ゴシック
-const char kMsPMincho[] = "\x82\x6c\x82\x72 \x82\x6f\x96\xbe\x92\xa9";                     // ＭＳ Ｐ明朝
-const char kMsMincho[] = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";                               // ＭＳ 明朝
+const char kMsGothic[] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";           // ＭＳ ゴシック
+const char kMsPMincho[] = "\x82\x6c\x82\x72 \x82\x6f\x96\xbe\x92\xa9";                  // ＭＳ Ｐ明朝
+const char kMsMincho[] = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";                           // ＭＳ 明朝
 
 bool sameFace(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
@@ -54,11 +54,11 @@ enum class Pitch { Proportional, Fixed };
 
 // Which of the two Gothic faces a logical font gets, and the name GetTextFaceA answers.
 Pitch pitchFor(const LOGFONTA& lf, std::string& answeredName) {
-    static const char* fixedNames[] = {kMsGothic, kMsMincho, "MS Gothic", "MS Mincho", "Terminal", "Courier",
-                                       "Courier New", "FixedSys", "IPAGothic"};
-    static const char* propNames[] = {kMsPGothic, kMsPMincho, "MS PGothic", "MS PMincho", "MS UI Gothic",
-                                      "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2", "System", "Arial",
-                                      "Tahoma", "IPAPGothic"};
+    static const char* fixedNames[] = {kMsGothic, kMsMincho,     "MS Gothic", "MS Mincho", "Terminal",
+                                       "Courier", "Courier New", "FixedSys",  "IPAGothic"};
+    static const char* propNames[] = {kMsPGothic,     kMsPMincho,      "MS PGothic",   "MS PMincho",
+                                      "MS UI Gothic", "MS Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
+                                      "System",       "Arial",         "Tahoma",       "IPAPGothic"};
     char face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, LF_FACESIZE);
     for (const char* n : fixedNames)
@@ -87,9 +87,9 @@ std::string fileFor(Pitch pitch) {
     if (!FcInit()) return f;
     // The configuration lives until the process ends; hand it back then, so nothing is left over.
     static bool finishes = std::atexit([] {
-        std::lock_guard<std::mutex> g(g_ftLock);
-        FcFini();
-    }) == 0;
+                               std::lock_guard<std::mutex> g(g_ftLock);
+                               FcFini();
+                           }) == 0;
     (void)finishes;
     const char* family = pitch == Pitch::Fixed ? "IPAGothic" : "IPAPGothic";
     FcPattern* pat = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_LANG, FcTypeString, "ja",
@@ -101,7 +101,8 @@ std::string fileFor(Pitch pitch) {
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
     if (match) {
         FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) f = reinterpret_cast<char*>(file);
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            f = reinterpret_cast<char*>(file);
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pat);
@@ -217,8 +218,8 @@ const Glyph& RealFont::glyph(char32_t ch) {
             gl.height = int(bm.rows);
             gl.coverage.resize(size_t(gl.width) * size_t(gl.height));
             for (int y = 0; y < gl.height; ++y)
-                std::memcpy(gl.coverage.data() + size_t(y) * size_t(gl.width), bm.buffer + ptrdiff_t(y) * bm.pitch,
-                            size_t(gl.width));
+                std::memcpy(gl.coverage.data() + size_t(y) * size_t(gl.width),
+                            bm.buffer + ptrdiff_t(y) * bm.pitch, size_t(gl.width));
         }
     } else {
         gl.advance = em / 2;
@@ -244,7 +245,8 @@ std::vector<Char> decode(const char* text, int length) {
     std::vector<Char> out;
     if (!text || length <= 0) return out;
     for (int i = 0; i < length;) {
-        int n = (cp932::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length && text[i + 1]) ? 2 : 1;
+        int n =
+            (cp932::isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < length && text[i + 1]) ? 2 : 1;
         out.push_back(Char{0, i, n});
         i += n;
     }
@@ -301,7 +303,8 @@ int drawChars(DC& dc, RealFont& font, const std::vector<Char>& chars, size_t fro
     for (size_t i = from; i < to && i < chars.size(); ++i) {
         const Glyph& gl = font.glyph(chars[i].code);
         blendGlyph(dc, gl, pen, baseline, color);
-        if (underlineIndex && *underlineIndex == i) fillDevice(dc, RECT{pen, baseline + 1, pen + gl.advance, baseline + 2}, color);
+        if (underlineIndex && *underlineIndex == i)
+            fillDevice(dc, RECT{pen, baseline + 1, pen + gl.advance, baseline + 2}, color);
         pen += gl.advance;
     }
     if (font.underline) fillDevice(dc, RECT{x, baseline + 1, pen, baseline + 2}, color);
@@ -327,9 +330,10 @@ extern "C" HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf) {
     return static_cast<HFONT>(addObject(f));
 }
 
-extern "C" HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                                    DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                                    DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
+extern "C" HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                                    DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                                    DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                                    DWORD pitchAndFamily, LPCSTR face) {
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;

@@ -169,7 +169,7 @@ struct Stock {
         // The Japanese system's fonts: proportional Gothic for the variable and GUI fonts, fixed
         // Gothic for the fixed ones; all of them 12 pixels high characters.
         const char* pgothic = "\x82\x6c\x82\x72 \x82\x6f\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ Ｐゴシック
-        const char* gothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";             // ＭＳ ゴシック
+        const char* gothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
         objects[OEM_FIXED_FONT] = makeStock(stockFont(gothic, -12, FIXED_PITCH | FF_MODERN));
         objects[ANSI_FIXED_FONT] = makeStock(stockFont(gothic, -12, FIXED_PITCH | FF_MODERN));
         objects[ANSI_VAR_FONT] = makeStock(stockFont(pgothic, -12, VARIABLE_PITCH | FF_SWISS));
@@ -241,7 +241,8 @@ extern "C" HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm) {
     b->style = BS_PATTERN;
     // The brush keeps a copy: the bitmap may be deleted while the brush lives.
     b->pattern = std::make_shared<Surface>(*bm->surface);
-    b->pattern->own.assign(bm->surface->bits, bm->surface->bits + size_t(bm->surface->stride) * size_t(bm->surface->height));
+    b->pattern->own.assign(bm->surface->bits,
+                           bm->surface->bits + size_t(bm->surface->stride) * size_t(bm->surface->height));
     b->pattern->bits = b->pattern->own.data();
     return static_cast<HBRUSH>(addObject(b));
 }
@@ -252,14 +253,18 @@ extern "C" HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
         return nullptr;
     }
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(stockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default:
-        // DIB pattern brushes are not built; the suite draws none.
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
+        case BS_SOLID:
+            return CreateSolidBrush(lb->lbColor);
+        case BS_NULL:
+            return static_cast<HBRUSH>(stockObject(NULL_BRUSH));
+        case BS_HATCHED:
+            return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
+        case BS_PATTERN:
+            return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+        default:
+            // DIB pattern brushes are not built; the suite draws none.
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
     }
 }
 
@@ -304,22 +309,36 @@ extern "C" HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT 
     if (width == 0 || height == 0) return static_cast<HBITMAP>(defaultBitmap());
     int bpp;
     switch (bitCount) {
-    case 1: bpp = 1; break;
-    case 4: bpp = 4; break;
-    case 8: bpp = 8; break;
-    case 15:
-    case 16: bpp = 16; break;
-    case 24: bpp = 24; break;
-    case 32: bpp = 32; break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        case 1:
+            bpp = 1;
+            break;
+        case 4:
+            bpp = 4;
+            break;
+        case 8:
+            bpp = 8;
+            break;
+        case 15:
+        case 16:
+            bpp = 16;
+            break;
+        case 24:
+            bpp = 24;
+            break;
+        case 32:
+            bpp = 32;
+            break;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
     }
     auto s = Surface::make(width, height, bpp);
     if (bpp == 4 || bpp == 8) {
         // The system palette's first colours, as a device bitmap of that depth shows them.
-        static const BYTE vga[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                        {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                        {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-                                        {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        static const BYTE vga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
         int n = 1 << bpp;
         s->palette.resize(size_t(n));
         for (int i = 0; i < n; ++i) {
@@ -330,7 +349,8 @@ extern "C" HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT 
     if (bits) {
         int in = ddbStride(width, bpp);
         for (int y = 0; y < height; ++y)
-            std::memcpy(s->row(y), static_cast<const BYTE*>(bits) + size_t(y) * size_t(in), size_t(std::min(in, s->stride)));
+            std::memcpy(s->row(y), static_cast<const BYTE*>(bits) + size_t(y) * size_t(in),
+                        size_t(std::min(in, s->stride)));
     }
     return newBitmap(s);
 }
@@ -374,7 +394,8 @@ extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) {
     LONG n = std::min(cb, total);
     auto* o = static_cast<BYTE*>(out);
     for (int y = 0; y < s.height && LONG(y) * rowBytes < n; ++y)
-        std::memcpy(o + size_t(y) * size_t(rowBytes), s.row(y), size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
+        std::memcpy(o + size_t(y) * size_t(rowBytes), s.row(y),
+                    size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
     return n;
 }
 
@@ -390,7 +411,8 @@ extern "C" LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const VOID* in) {
     LONG n = std::min<LONG>(LONG(cb), total);
     auto* i = static_cast<const BYTE*>(in);
     for (int y = 0; y < s.height && LONG(y) * rowBytes < n; ++y)
-        std::memcpy(s.row(y), i + size_t(y) * size_t(rowBytes), size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
+        std::memcpy(s.row(y), i + size_t(y) * size_t(rowBytes),
+                    size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
     return n;
 }
 
@@ -408,29 +430,40 @@ HGDIOBJ inkw::gdi::selectInto(DC& dc, HGDIOBJ h) {
     }
     HGDIOBJ old = nullptr;
     switch (o->kind) {
-    case Kind::Brush: old = dc.state.brush; dc.state.brush = static_cast<HBRUSH>(h); break;
-    case Kind::Pen: old = dc.state.pen; dc.state.pen = static_cast<HPEN>(h); break;
-    case Kind::Font: old = dc.state.font; dc.state.font = static_cast<HFONT>(h); break;
-    case Kind::Bitmap: {
-        if (dc.type != DC::Type::Memory) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
+        case Kind::Brush:
+            old = dc.state.brush;
+            dc.state.brush = static_cast<HBRUSH>(h);
+            break;
+        case Kind::Pen:
+            old = dc.state.pen;
+            dc.state.pen = static_cast<HPEN>(h);
+            break;
+        case Kind::Font:
+            old = dc.state.font;
+            dc.state.font = static_cast<HFONT>(h);
+            break;
+        case Kind::Bitmap: {
+            if (dc.type != DC::Type::Memory) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+            }
+            auto bm = std::static_pointer_cast<Bitmap>(o);
+            // A bitmap is in one memory DC at a time.
+            if (bm->selectedInto && bm->selectedInto != dc.handle && !bm->stock) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+            }
+            old = dc.state.bitmap;
+            if (auto prev = bitmapOf(dc.state.bitmap)) prev->selectedInto = nullptr;
+            dc.state.bitmap = static_cast<HBITMAP>(h);
+            if (!bm->stock) bm->selectedInto = dc.handle;
+            dc.surface = bm->surface;
+            dc.bounds = RECT{0, 0, bm->surface->width, bm->surface->height};
+            break;
         }
-        auto bm = std::static_pointer_cast<Bitmap>(o);
-        // A bitmap is in one memory DC at a time.
-        if (bm->selectedInto && bm->selectedInto != dc.handle && !bm->stock) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+        default:
+            SetLastError(ERROR_INVALID_HANDLE);
             return nullptr;
-        }
-        old = dc.state.bitmap;
-        if (auto prev = bitmapOf(dc.state.bitmap)) prev->selectedInto = nullptr;
-        dc.state.bitmap = static_cast<HBITMAP>(h);
-        if (!bm->stock) bm->selectedInto = dc.handle;
-        dc.surface = bm->surface;
-        dc.bounds = RECT{0, 0, bm->surface->width, bm->surface->height};
-        break;
-    }
-    default: SetLastError(ERROR_INVALID_HANDLE); return nullptr;
     }
     return old;
 }
@@ -464,7 +497,8 @@ extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (o->kind == Kind::DC) return std::static_pointer_cast<DC>(o)->type == DC::Type::Memory ? OBJ_MEMDC : OBJ_DC;
+    if (o->kind == Kind::DC)
+        return std::static_pointer_cast<DC>(o)->type == DC::Type::Memory ? OBJ_MEMDC : OBJ_DC;
     return DWORD(o->kind);
 }
 
@@ -472,11 +506,17 @@ extern "C" HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
     auto dc = dcOf(hdc);
     if (!dc) return nullptr;
     switch (type) {
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_FONT: return dc->state.font;
-    case OBJ_BITMAP: return dc->state.bitmap;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        case OBJ_BRUSH:
+            return dc->state.brush;
+        case OBJ_PEN:
+            return dc->state.pen;
+        case OBJ_FONT:
+            return dc->state.font;
+        case OBJ_BITMAP:
+            return dc->state.bitmap;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
     }
 }
 
@@ -494,33 +534,40 @@ extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
         return n;
     };
     switch (o->kind) {
-    case Kind::Pen: {
-        auto p = std::static_pointer_cast<Pen>(o);
-        LOGPEN lp{p->style, POINT{p->width, 0}, p->color};
-        return copyOut(&lp, sizeof lp);
-    }
-    case Kind::Brush: {
-        auto b = std::static_pointer_cast<Brush>(o);
-        LOGBRUSH lb{b->style, b->color, ULONG_PTR(b->hatch)};
-        return copyOut(&lb, sizeof lb);
-    }
-    case Kind::Font: {
-        auto f = std::static_pointer_cast<Font>(o);
-        return copyOut(&f->lf, sizeof f->lf);
-    }
-    case Kind::Bitmap: {
-        auto b = std::static_pointer_cast<Bitmap>(o);
-        const Surface& s = *b->surface;
-        BITMAP bm{0, s.width, s.height, b->dibSection ? s.stride : ddbStride(s.width, s.bpp), 1, WORD(s.bpp),
-                  b->dibSection ? s.bits : nullptr};
-        if (b->dibSection && pv && c >= int(sizeof(DIBSECTION))) {
-            DIBSECTION ds{};
-            ds.dsBm = bm;
-            ds.dsBmih = b->dibHeader;
-            return copyOut(&ds, sizeof ds);
+        case Kind::Pen: {
+            auto p = std::static_pointer_cast<Pen>(o);
+            LOGPEN lp{p->style, POINT{p->width, 0}, p->color};
+            return copyOut(&lp, sizeof lp);
         }
-        return copyOut(&bm, sizeof bm);
-    }
-    default: SetLastError(ERROR_INVALID_HANDLE); return 0;
+        case Kind::Brush: {
+            auto b = std::static_pointer_cast<Brush>(o);
+            LOGBRUSH lb{b->style, b->color, ULONG_PTR(b->hatch)};
+            return copyOut(&lb, sizeof lb);
+        }
+        case Kind::Font: {
+            auto f = std::static_pointer_cast<Font>(o);
+            return copyOut(&f->lf, sizeof f->lf);
+        }
+        case Kind::Bitmap: {
+            auto b = std::static_pointer_cast<Bitmap>(o);
+            const Surface& s = *b->surface;
+            BITMAP bm{0,
+                      s.width,
+                      s.height,
+                      b->dibSection ? s.stride : ddbStride(s.width, s.bpp),
+                      1,
+                      WORD(s.bpp),
+                      b->dibSection ? s.bits : nullptr};
+            if (b->dibSection && pv && c >= int(sizeof(DIBSECTION))) {
+                DIBSECTION ds{};
+                ds.dsBm = bm;
+                ds.dsBmih = b->dibHeader;
+                return copyOut(&ds, sizeof ds);
+            }
+            return copyOut(&bm, sizeof bm);
+        }
+        default:
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
     }
 }

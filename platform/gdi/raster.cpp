@@ -14,17 +14,28 @@ namespace inkw::gdi {
 DWORD ternary(DWORD rop, DWORD p, DWORD s, DWORD d) {
     DWORD table = (rop >> 16) & 0xFF;
     switch (table) {
-    case 0xCC: return s;
-    case 0xF0: return p;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0x55: return ~d;
-    case 0x5A: return p ^ d;
-    case 0x33: return ~s;
-    case 0x00: return 0;
-    case 0xFF: return ~0u;
-    default: break;
+        case 0xCC:
+            return s;
+        case 0xF0:
+            return p;
+        case 0x88:
+            return s & d;
+        case 0xEE:
+            return s | d;
+        case 0x66:
+            return s ^ d;
+        case 0x55:
+            return ~d;
+        case 0x5A:
+            return p ^ d;
+        case 0x33:
+            return ~s;
+        case 0x00:
+            return 0;
+        case 0xFF:
+            return ~0u;
+        default:
+            break;
     }
     DWORD r = 0;
     for (int i = 0; i < 8; ++i) {
@@ -110,74 +121,74 @@ DWORD load32(const BYTE* p) {
 // Reads n raw values of a row from column x on.
 void readRow(const Surface& s, const BYTE* r, int x, int n, DWORD* out) {
     switch (s.bpp) {
-    case 32:
-        for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(x + i) * 4) & 0x00FFFFFF;
-        break;
-    case 24:
-        for (int i = 0; i < n; ++i) {
-            const BYTE* p = r + size_t(x + i) * 3;
-            out[i] = DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
-        }
-        break;
-    case 8:
-        for (int i = 0; i < n; ++i) out[i] = r[x + i];
-        break;
-    case 1:
-        for (int i = 0; i < n; ++i) {
-            int c = x + i;
-            out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
-        }
-        break;
-    default:
-        for (int i = 0; i < n; ++i) out[i] = s.getIn(r, x + i);
-        break;
+        case 32:
+            for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(x + i) * 4) & 0x00FFFFFF;
+            break;
+        case 24:
+            for (int i = 0; i < n; ++i) {
+                const BYTE* p = r + size_t(x + i) * 3;
+                out[i] = DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16);
+            }
+            break;
+        case 8:
+            for (int i = 0; i < n; ++i) out[i] = r[x + i];
+            break;
+        case 1:
+            for (int i = 0; i < n; ++i) {
+                int c = x + i;
+                out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
+            }
+            break;
+        default:
+            for (int i = 0; i < n; ++i) out[i] = s.getIn(r, x + i);
+            break;
     }
 }
 
 // Reads the raw values at the given columns of a row (a stretched or mirrored source).
 void readColumns(const Surface& s, const BYTE* r, const int* cols, int n, DWORD* out) {
     switch (s.bpp) {
-    case 32:
-        for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(cols[i]) * 4) & 0x00FFFFFF;
-        break;
-    case 8:
-        for (int i = 0; i < n; ++i) out[i] = r[cols[i]];
-        break;
-    default:
-        for (int i = 0; i < n; ++i) out[i] = s.getIn(r, cols[i]);
-        break;
+        case 32:
+            for (int i = 0; i < n; ++i) out[i] = load32(r + size_t(cols[i]) * 4) & 0x00FFFFFF;
+            break;
+        case 8:
+            for (int i = 0; i < n; ++i) out[i] = r[cols[i]];
+            break;
+        default:
+            for (int i = 0; i < n; ++i) out[i] = s.getIn(r, cols[i]);
+            break;
     }
 }
 
 void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
     switch (s.bpp) {
-    case 32:
-        for (int i = 0; i < n; ++i) {
-            DWORD w = v[i] & 0x00FFFFFF;
-            std::memcpy(r + size_t(x + i) * 4, &w, 4);
-        }
-        break;
-    case 24:
-        for (int i = 0; i < n; ++i) {
-            BYTE* p = r + size_t(x + i) * 3;
-            p[0] = BYTE(v[i]);
-            p[1] = BYTE(v[i] >> 8);
-            p[2] = BYTE(v[i] >> 16);
-        }
-        break;
-    case 8:
-        for (int i = 0; i < n; ++i) r[x + i] = BYTE(v[i]);
-        break;
-    case 1:
-        for (int i = 0; i < n; ++i) {
-            int c = x + i;
-            BYTE bit = BYTE(0x80 >> (c & 7));
-            r[c >> 3] = BYTE((v[i] & 1) ? (r[c >> 3] | bit) : (r[c >> 3] & ~bit));
-        }
-        break;
-    default:
-        for (int i = 0; i < n; ++i) s.setIn(r, x + i, v[i]);
-        break;
+        case 32:
+            for (int i = 0; i < n; ++i) {
+                DWORD w = v[i] & 0x00FFFFFF;
+                std::memcpy(r + size_t(x + i) * 4, &w, 4);
+            }
+            break;
+        case 24:
+            for (int i = 0; i < n; ++i) {
+                BYTE* p = r + size_t(x + i) * 3;
+                p[0] = BYTE(v[i]);
+                p[1] = BYTE(v[i] >> 8);
+                p[2] = BYTE(v[i] >> 16);
+            }
+            break;
+        case 8:
+            for (int i = 0; i < n; ++i) r[x + i] = BYTE(v[i]);
+            break;
+        case 1:
+            for (int i = 0; i < n; ++i) {
+                int c = x + i;
+                BYTE bit = BYTE(0x80 >> (c & 7));
+                r[c >> 3] = BYTE((v[i] & 1) ? (r[c >> 3] | bit) : (r[c >> 3] & ~bit));
+            }
+            break;
+        default:
+            for (int i = 0; i < n; ++i) s.setIn(r, x + i, v[i]);
+            break;
     }
 }
 
@@ -185,19 +196,32 @@ void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
 template <unsigned T>
 inline DWORD rop3(DWORD p, DWORD s, DWORD d) {
     // The named operations in their plain form, which the compiler may not find from the sum.
-    if constexpr (T == 0xCC) return s;
-    else if constexpr (T == 0x88) return s & d;
-    else if constexpr (T == 0xEE) return s | d;
-    else if constexpr (T == 0x66) return s ^ d;
-    else if constexpr (T == 0x44) return s & ~d;
-    else if constexpr (T == 0x33) return ~s;
-    else if constexpr (T == 0x11) return ~(s | d);
-    else if constexpr (T == 0xC0) return p & s;
-    else if constexpr (T == 0xBB) return ~s | d;
-    else if constexpr (T == 0xF0) return p;
-    else if constexpr (T == 0xFB) return p | ~s | d;
-    else if constexpr (T == 0x5A) return p ^ d;
-    else if constexpr (T == 0x55) return ~d;
+    if constexpr (T == 0xCC)
+        return s;
+    else if constexpr (T == 0x88)
+        return s & d;
+    else if constexpr (T == 0xEE)
+        return s | d;
+    else if constexpr (T == 0x66)
+        return s ^ d;
+    else if constexpr (T == 0x44)
+        return s & ~d;
+    else if constexpr (T == 0x33)
+        return ~s;
+    else if constexpr (T == 0x11)
+        return ~(s | d);
+    else if constexpr (T == 0xC0)
+        return p & s;
+    else if constexpr (T == 0xBB)
+        return ~s | d;
+    else if constexpr (T == 0xF0)
+        return p;
+    else if constexpr (T == 0xFB)
+        return p | ~s | d;
+    else if constexpr (T == 0x5A)
+        return p ^ d;
+    else if constexpr (T == 0x55)
+        return ~d;
     DWORD r = 0;
     if constexpr ((T & 0x01) != 0) r |= ~p & ~s & ~d;
     if constexpr ((T & 0x02) != 0) r |= ~p & ~s & d;
@@ -252,27 +276,44 @@ constexpr Combiner combinerOf() {
 // The operations the suite's drawing uses get their own loop; the rest share the table walk.
 Combiner combinerFor(DWORD rop) {
     switch ((rop >> 16) & 0xFF) {
-    case 0xCC: return combinerOf<0xCC>();  // SRCCOPY
-    case 0x88: return combinerOf<0x88>();  // SRCAND
-    case 0xEE: return combinerOf<0xEE>();  // SRCPAINT
-    case 0x66: return combinerOf<0x66>();  // SRCINVERT
-    case 0x44: return combinerOf<0x44>();  // SRCERASE
-    case 0x33: return combinerOf<0x33>();  // NOTSRCCOPY
-    case 0x11: return combinerOf<0x11>();  // NOTSRCERASE
-    case 0xC0: return combinerOf<0xC0>();  // MERGECOPY
-    case 0xBB: return combinerOf<0xBB>();  // MERGEPAINT
-    case 0xF0: return combinerOf<0xF0>();  // PATCOPY
-    case 0xFB: return combinerOf<0xFB>();  // PATPAINT
-    case 0x5A: return combinerOf<0x5A>();  // PATINVERT
-    case 0x55: return combinerOf<0x55>();  // DSTINVERT
-    case 0xB8: return combinerOf<0xB8>();  // the pattern through a monochrome source
-    case 0xE2: return combinerOf<0xE2>();
-    default: return Combiner{combineAny, combineAny32};
+        case 0xCC:
+            return combinerOf<0xCC>();  // SRCCOPY
+        case 0x88:
+            return combinerOf<0x88>();  // SRCAND
+        case 0xEE:
+            return combinerOf<0xEE>();  // SRCPAINT
+        case 0x66:
+            return combinerOf<0x66>();  // SRCINVERT
+        case 0x44:
+            return combinerOf<0x44>();  // SRCERASE
+        case 0x33:
+            return combinerOf<0x33>();  // NOTSRCCOPY
+        case 0x11:
+            return combinerOf<0x11>();  // NOTSRCERASE
+        case 0xC0:
+            return combinerOf<0xC0>();  // MERGECOPY
+        case 0xBB:
+            return combinerOf<0xBB>();  // MERGEPAINT
+        case 0xF0:
+            return combinerOf<0xF0>();  // PATCOPY
+        case 0xFB:
+            return combinerOf<0xFB>();  // PATPAINT
+        case 0x5A:
+            return combinerOf<0x5A>();  // PATINVERT
+        case 0x55:
+            return combinerOf<0x55>();  // DSTINVERT
+        case 0xB8:
+            return combinerOf<0xB8>();  // the pattern through a monochrome source
+        case 0xE2:
+            return combinerOf<0xE2>();
+        default:
+            return Combiner{combineAny, combineAny32};
     }
 }
 
 RECT intersected(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
     return r;
 }
@@ -293,15 +334,17 @@ static void fillSurface(DC& dc, const RECT& sr, DWORD raw) {
     dc.forEachSpan(sr, [&](int y, int x0, int x1) {
         BYTE* r = s.row(y);
         switch (s.bpp) {
-        case 32: {
-            DWORD w = raw & 0x00FFFFFF;
-            for (int x = x0; x < x1; ++x) std::memcpy(r + size_t(x) * 4, &w, 4);
-            break;
-        }
-        case 8: std::memset(r + x0, int(raw & 0xFF), size_t(x1 - x0)); break;
-        default:
-            for (int x = x0; x < x1; ++x) s.setIn(r, x, raw);
-            break;
+            case 32: {
+                DWORD w = raw & 0x00FFFFFF;
+                for (int x = x0; x < x1; ++x) std::memcpy(r + size_t(x) * 4, &w, 4);
+                break;
+            }
+            case 8:
+                std::memset(r + x0, int(raw & 0xFF), size_t(x1 - x0));
+                break;
+            default:
+                for (int x = x0; x < x1; ++x) s.setIn(r, x, raw);
+                break;
         }
     });
 }
@@ -337,24 +380,41 @@ void fillDevice(DC& dc, const RECT& device, COLORREF color) {
     fillSurface(dc, dc.deviceToSurface(device), dc.surface->fromColor(color));
 }
 
-void setDevicePixel(DC& dc, int x, int y, COLORREF color) {
-    fillDevice(dc, RECT{x, y, x + 1, y + 1}, color);
-}
-
+void setDevicePixel(DC& dc, int x, int y, COLORREF color) { fillDevice(dc, RECT{x, y, x + 1, y + 1}, color); }
 
 // Copies (stretching when the sizes differ) a rectangle of src into dst through a raster
 // operation. Rectangles are in device coordinates of each DC.
-static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface, POINT srcOrigin, int sw, int sh,
-                 DWORD rop) {
+static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface, POINT srcOrigin, int sw,
+                 int sh, DWORD rop) {
     Surface& d = *dst.surface;
     RECT sr = dst.deviceToSurface(dRect);
     int dw = dRect.right - dRect.left, dh = dRect.bottom - dRect.top;
     bool flipX = false, flipY = false;
     // A negative extent mirrors and still covers the pixel at the origin it counts from.
-    if (dw < 0) { flipX = true; dw = -dw; std::swap(sr.left, sr.right); ++sr.left; ++sr.right; }
-    if (dh < 0) { flipY = true; dh = -dh; std::swap(sr.top, sr.bottom); ++sr.top; ++sr.bottom; }
-    if (sw < 0) { flipX = !flipX; sw = -sw; srcOrigin.x -= sw - 1; }
-    if (sh < 0) { flipY = !flipY; sh = -sh; srcOrigin.y -= sh - 1; }
+    if (dw < 0) {
+        flipX = true;
+        dw = -dw;
+        std::swap(sr.left, sr.right);
+        ++sr.left;
+        ++sr.right;
+    }
+    if (dh < 0) {
+        flipY = true;
+        dh = -dh;
+        std::swap(sr.top, sr.bottom);
+        ++sr.top;
+        ++sr.bottom;
+    }
+    if (sw < 0) {
+        flipX = !flipX;
+        sw = -sw;
+        srcOrigin.x -= sw - 1;
+    }
+    if (sh < 0) {
+        flipY = !flipY;
+        sh = -sh;
+        srcOrigin.y -= sh - 1;
+    }
     if (dw == 0 || dh == 0) return;
     RECT area = intersected(sr, dst.clipRect());
     if (area.left >= area.right) return;
@@ -414,7 +474,8 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     bool solidPattern = brush && solidBrush(*brush);
     Combiner combine = combinerFor(rop);
     // Copies between equal formats move whole byte runs.
-    bool byteCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && (s->bpp == 8 || s->bpp == 16 || s->bpp == 24);
+    bool byteCopy =
+        (rop >> 16 & 0xFF) == 0xCC && same && contiguous && (s->bpp == 8 || s->bpp == 16 || s->bpp == 24);
     // 32-bit copies clear the unused byte on the way, in the same single pass.
     bool wordCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && s->bpp == 32;
     // A colour source into monochrome: its background colour is white, the rest black.
@@ -424,8 +485,10 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     DWORD* pv = sv + width;
     DWORD* dv = pv + width;
     if (!needSrc) std::fill_n(sv, width, 0u);
-    if (!brush) std::fill_n(pv, width, 0u);
-    else if (solidPattern) std::fill_n(pv, width, bp.solid);
+    if (!brush)
+        std::fill_n(pv, width, 0u);
+    else if (solidPattern)
+        std::fill_n(pv, width, bp.solid);
 
     dst.forEachSpan(area, [&](int y, int x0, int x1) {
         int sy = 0;
@@ -441,7 +504,8 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
         BYTE* out = d.row(y);
         if (byteCopy) {
             int bytes = s->bpp / 8;
-            std::memcpy(out + size_t(x0) * size_t(bytes), s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * size_t(bytes),
+            std::memcpy(out + size_t(x0) * size_t(bytes),
+                        s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * size_t(bytes),
                         size_t(n) * size_t(bytes));
             return;
         }
@@ -456,8 +520,10 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
         }
         if (needSrc) {
             const int* c = cols.data() + (x0 - area.left);
-            if (contiguous) readRow(*s, s->row(sy), c[0], n, sv);
-            else readColumns(*s, s->row(sy), c, n, sv);
+            if (contiguous)
+                readRow(*s, s->row(sy), c[0], n, sv);
+            else
+                readColumns(*s, s->row(sy), c, n, sv);
             if (!table.empty()) {
                 for (int i = 0; i < n; ++i) sv[i] = sv[i] < table.size() ? table[sv[i]] : convert(sv[i]);
             } else if (keyToMono) {
@@ -486,10 +552,13 @@ static POINT srcDevice(const DC& src, int x, int y) {
 
 static display::BlendMode modeOf(DWORD rop) {
     switch (rop) {
-    case SRCCOPY:
-    case NOTSRCCOPY: return display::BlendMode::Opaque;
-    case SRCAND: return display::BlendMode::Masked;
-    default: return display::BlendMode::Other;
+        case SRCCOPY:
+        case NOTSRCCOPY:
+            return display::BlendMode::Opaque;
+        case SRCAND:
+            return display::BlendMode::Masked;
+        default:
+            return display::BlendMode::Other;
     }
 }
 
@@ -522,8 +591,10 @@ static void recordBlit(DC& dst, const RECT& device, const Surface* s, DWORD rop,
     op.size = size;
     op.mode = modeOf(rop);
     const Source* origin = nullptr;
-    if (s && s->source.known()) origin = &s->source;
-    else if (s && s->maskOf.known()) origin = &s->maskOf;
+    if (s && s->source.known())
+        origin = &s->source;
+    else if (s && s->maskOf.known())
+        origin = &s->maskOf;
     if (origin) {
         op.module = origin->module;
         op.resource = origin->resource;
@@ -563,8 +634,8 @@ extern "C" BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                                  int ySrc, int wSrc, int hSrc, DWORD rop) {
+extern "C" BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                                  int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
     if (!usesSource(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
     auto dst = dcOf(hdcDest);
     if (!dst) return FALSE;
@@ -588,8 +659,8 @@ extern "C" BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc,
     return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
 }
 
-extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                                      int ySrc, int wSrc, int hSrc, UINT transparent) {
+extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                                      int xSrc, int ySrc, int wSrc, int hSrc, UINT transparent) {
     auto dst = dcOf(hdcDest);
     if (!dst || !dst->surface) return FALSE;
     auto src = dcOf(hdcSrc);
@@ -725,13 +796,21 @@ static void deviceLine(DC& dc, const Pen& pen, POINT a, POINT b) {
     int err = dx + dy, x = a.x, y = a.y, n = 0;
     while (x != b.x || y != b.y) {
         bool on = true;
-        if (pen.style == PS_DOT) on = (n % 2) == 0;
-        else if (pen.style == PS_DASH) on = (n % 9) < 6;
+        if (pen.style == PS_DOT)
+            on = (n % 2) == 0;
+        else if (pen.style == PS_DASH)
+            on = (n % 9) < 6;
         if (on) penPixel(dc, pen, x, y);
         ++n;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
 }
 
@@ -786,7 +865,11 @@ extern "C" BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
     RECT inner = outline ? RECT{lr.left + 1, lr.top + 1, lr.right - 1, lr.bottom - 1} : lr;
     if (brush && inner.left < inner.right && inner.top < inner.bottom) fillRect(*dc, inner, *brush, PATCOPY);
     if (outline) {
-        POINT p[5] = {{lr.left, lr.top}, {lr.right - 1, lr.top}, {lr.right - 1, lr.bottom - 1}, {lr.left, lr.bottom - 1}, {lr.left, lr.top}};
+        POINT p[5] = {{lr.left, lr.top},
+                      {lr.right - 1, lr.top},
+                      {lr.right - 1, lr.bottom - 1},
+                      {lr.left, lr.bottom - 1},
+                      {lr.left, lr.top}};
         for (int i = 0; i < 4; ++i) {
             POINT a = dc->toDevice(p[i].x, p[i].y), c = dc->toDevice(p[i + 1].x, p[i + 1].y);
             deviceLine(*dc, *pen, a, c);
@@ -826,7 +909,8 @@ static bool readInfo(const BITMAPINFO* bmi, UINT usage, int& width, int& height,
         bottomUp = true;
         if (bpp <= 8) {
             auto* tri = reinterpret_cast<const BYTE*>(core + 1);
-            for (int i = 0; i < (1 << bpp); ++i) palette.push_back(RGBQUAD{tri[i * 3], tri[i * 3 + 1], tri[i * 3 + 2], 0});
+            for (int i = 0; i < (1 << bpp); ++i)
+                palette.push_back(RGBQUAD{tri[i * 3], tri[i * 3 + 1], tri[i * 3 + 2], 0});
         }
         header = BITMAPINFOHEADER{40, width, height, 1, WORD(bpp), BI_RGB, 0, 0, 0, 0, 0};
         return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24;
@@ -868,8 +952,10 @@ static Source resourceOrigin(const void* info) {
     auto o = inkw::res::originOf(info);
     if (!o || o->type != inkw::res::Id::of(inkw::res::kBitmap)) return s;
     s.module = o->module;
-    if (o->name.isNumber()) s.resource = o->name.number;
-    else s.name = inkw::cp932::fromUtf16(o->name.name);
+    if (o->name.isNumber())
+        s.resource = o->name.number;
+    else
+        s.name = inkw::cp932::fromUtf16(o->name.name);
     return s;
 }
 
@@ -894,8 +980,8 @@ static std::optional<DibView> viewOf(const BITMAPINFO* bmi, UINT usage, const vo
 
 }  // namespace inkw::gdi
 
-extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, VOID** bitsOut, HANDLE section,
-                                           DWORD) {
+extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, VOID** bitsOut,
+                                           HANDLE section, DWORD) {
     if (bitsOut) *bitsOut = nullptr;
     if (section) {
         // File mappings as pixel memory are not built.
@@ -921,8 +1007,9 @@ extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usag
     return static_cast<HBITMAP>(addObject(b));
 }
 
-extern "C" int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc, int wSrc,
-                                    int hSrc, const VOID* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop) {
+extern "C" int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
+                                    int wSrc, int hSrc, const VOID* bits, const BITMAPINFO* bmi, UINT usage,
+                                    DWORD rop) {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     auto view = viewOf(bmi, usage, bits);
@@ -975,7 +1062,8 @@ extern "C" int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, 
     return int(lines);
 }
 
-extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi, UINT usage) {
+extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi,
+                                UINT usage) {
     auto bm = bitmapOf(hbm);
     if (!dcOf(hdc) || !bm || !bmi || usage != DIB_RGB_COLORS) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -1010,8 +1098,10 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LP
     hd.biCompression = BI_RGB;
     auto out = Surface::make(src.width, src.height, bpp, bottomUp);
     if (bpp <= 8) {
-        if (src.bpp == bpp && !src.palette.empty()) out->palette = src.palette;
-        else if (bpp == 1) out->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+        if (src.bpp == bpp && !src.palette.empty())
+            out->palette = src.palette;
+        else if (bpp == 1)
+            out->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         else {
             out->palette.resize(size_t(1) << bpp);
             for (size_t i = 0; i < out->palette.size(); ++i) {
@@ -1037,8 +1127,8 @@ extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LP
     return int(lines);
 }
 
-extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const VOID* bits, const BITMAPINFO* bmi,
-                                UINT usage) {
+extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const VOID* bits,
+                                const BITMAPINFO* bmi, UINT usage) {
     auto bm = bitmapOf(hbm);
     auto view = viewOf(bmi, usage, bits);
     if (!bm || !view || !bits) {
@@ -1050,7 +1140,8 @@ extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const 
     if (start >= UINT(s.height)) return 0;
     lines = std::min<UINT>(lines, UINT(s.height) - start);
     // Bits that cover the whole bitmap make it that picture; a band of them leaves its name.
-    if (start == 0 && lines == UINT(s.height) && s.width == dst.width && s.height == dst.height) dst.source = s.source;
+    if (start == 0 && lines == UINT(s.height) && s.width == dst.width && s.height == dst.height)
+        dst.source = s.source;
     for (UINT i = 0; i < lines; ++i) {
         // Row index in the DIB's memory order is start + i; its picture row follows the layout.
         int memRow = int(start + i);
@@ -1064,16 +1155,18 @@ extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const 
     return int(lines);
 }
 
-extern "C" HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const VOID* bits,
-                                         const BITMAPINFO* bmi, UINT usage) {
+extern "C" HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init,
+                                         const VOID* bits, const BITMAPINFO* bmi, UINT usage) {
     if (!header) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     HBITMAP b;
-    if (hdc) b = CreateCompatibleBitmap(hdc, w, h);
-    else b = CreateBitmap(w, h, 1, 1, nullptr);
+    if (hdc)
+        b = CreateCompatibleBitmap(hdc, w, h);
+    else
+        b = CreateBitmap(w, h, 1, 1, nullptr);
     if (!b) return nullptr;
     if ((init & CBM_INIT) && bits && bmi) SetDIBits(hdc, b, 0, UINT(h), bits, bmi, usage);
     return b;

@@ -32,8 +32,8 @@ void recordText(DC& dc, const char* text, int length, const RECT& rect, const PO
 using namespace inkw::gdi;
 namespace display = inkw::display;
 
-extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                                   const INT* dx) {
+extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text,
+                                   UINT count, const INT* dx) {
     auto dc = dcOf(hdc);
     if (!dc) return FALSE;
     if (count > 0 && !text) {
@@ -56,12 +56,19 @@ extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RE
     UINT align = dc->state.textAlign;
     int left = d.x, top = d.y;
     switch (align & (TA_CENTER | TA_RIGHT)) {
-    case TA_CENTER: left -= width / 2; break;
-    case TA_RIGHT: left -= width; break;
-    default: break;
+        case TA_CENTER:
+            left -= width / 2;
+            break;
+        case TA_RIGHT:
+            left -= width;
+            break;
+        default:
+            break;
     }
-    if ((align & TA_BASELINE) == TA_BASELINE) top -= font.ascent;
-    else if (align & TA_BOTTOM) top -= font.height;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        top -= font.ascent;
+    else if (align & TA_BOTTOM)
+        top -= font.height;
     RECT deviceRect{0, 0, 0, 0};
     if (rect) deviceRect = dc->toDevice(*rect);
     if (rect && (options & ETO_OPAQUE)) fillDevice(*dc, deviceRect, dc->state.bkColor);
@@ -80,8 +87,10 @@ extern "C" BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RE
         }
     }
     if (updateCP) {
-        if ((align & (TA_CENTER | TA_RIGHT)) == TA_RIGHT) dc->state.pos.x -= width;
-        else if ((align & (TA_CENTER | TA_RIGHT)) == TA_LEFT) dc->state.pos.x += width;
+        if ((align & (TA_CENTER | TA_RIGHT)) == TA_RIGHT)
+            dc->state.pos.x -= width;
+        else if ((align & (TA_CENTER | TA_RIGHT)) == TA_LEFT)
+            dc->state.pos.x += width;
     }
     RECT drawn{left, top, left + width, top + font.height};
     if (rect && (options & ETO_CLIPPED)) drawn = deviceRect;
@@ -97,8 +106,8 @@ extern "C" BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
     return ExtTextOutA(hdc, x, y, 0, nullptr, text, UINT(count), nullptr);
 }
 
-extern "C" BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
-                                             LPSIZE size) {
+extern "C" BOOL WINAPI GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT fit,
+                                             LPINT dx, LPSIZE size) {
     auto dc = dcOf(hdc);
     if (!dc) return FALSE;
     if (count < 0 || !size || (count > 0 && !text)) {
@@ -176,7 +185,8 @@ extern "C" BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
     tm->tmUnderlined = f.underline ? 1 : 0;
     tm->tmStruckOut = f.strikeOut ? 1 : 0;
     // The low bit is set for a variable pitch font, as the field documents.
-    tm->tmPitchAndFamily = BYTE((f.fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | (f.fixed ? FF_MODERN : FF_SWISS));
+    tm->tmPitchAndFamily = BYTE((f.fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE |
+                                (f.fixed ? FF_MODERN : FF_SWISS));
     tm->tmCharSet = SHIFTJIS_CHARSET;
     return TRUE;
 }

@@ -164,8 +164,9 @@ interface ITypeLib;
 interface ITypeInfo;
 
 interface ITypeComp : public IUnknown {
-    STDMETHOD(Bind)(LPOLESTR szName, ULONG lHashVal, WORD wFlags, ITypeInfo** ppTInfo, DESCKIND* pDescKind,
-                    BINDPTR* pBindPtr) PURE;
+    STDMETHOD(Bind)
+    (LPOLESTR szName, ULONG lHashVal, WORD wFlags, ITypeInfo** ppTInfo, DESCKIND* pDescKind,
+     BINDPTR* pBindPtr) PURE;
     STDMETHOD(BindType)(LPOLESTR szName, ULONG lHashVal, ITypeInfo** ppTInfo, ITypeComp** ppTComp) PURE;
 };
 typedef ITypeComp* LPTYPECOMP;
@@ -179,12 +180,13 @@ interface ITypeInfo : public IUnknown {
     STDMETHOD(GetRefTypeOfImplType)(UINT index, HREFTYPE* pRefType) PURE;
     STDMETHOD(GetImplTypeFlags)(UINT index, INT* pImplTypeFlags) PURE;
     STDMETHOD(GetIDsOfNames)(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) PURE;
-    STDMETHOD(Invoke)(PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
-                      EXCEPINFO* pExcepInfo, UINT* puArgErr) PURE;
-    STDMETHOD(GetDocumentation)(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
-                                BSTR* pBstrHelpFile) PURE;
-    STDMETHOD(GetDllEntry)(MEMBERID memid, INVOKEKIND invKind, BSTR* pBstrDllName, BSTR* pBstrName,
-                           WORD* pwOrdinal) PURE;
+    STDMETHOD(Invoke)
+    (PVOID pvInstance, MEMBERID memid, WORD wFlags, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+     EXCEPINFO* pExcepInfo, UINT* puArgErr) PURE;
+    STDMETHOD(GetDocumentation)
+    (MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext, BSTR* pBstrHelpFile) PURE;
+    STDMETHOD(GetDllEntry)
+    (MEMBERID memid, INVOKEKIND invKind, BSTR* pBstrDllName, BSTR* pBstrName, WORD* pwOrdinal) PURE;
     STDMETHOD(GetRefTypeInfo)(HREFTYPE hRefType, ITypeInfo** ppTInfo) PURE;
     STDMETHOD(AddressOfMember)(MEMBERID memid, INVOKEKIND invKind, PVOID* ppv) PURE;
     STDMETHOD(CreateInstance)(IUnknown* pUnkOuter, REFIID riid, PVOID* ppvObj) PURE;
@@ -203,11 +205,11 @@ interface ITypeLib : public IUnknown {
     STDMETHOD(GetTypeInfoOfGuid)(REFGUID guid, ITypeInfo** ppTinfo) PURE;
     STDMETHOD(GetLibAttr)(TLIBATTR** ppTLibAttr) PURE;
     STDMETHOD(GetTypeComp)(ITypeComp** ppTComp) PURE;
-    STDMETHOD(GetDocumentation)(INT index, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
-                                BSTR* pBstrHelpFile) PURE;
+    STDMETHOD(GetDocumentation)
+    (INT index, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext, BSTR* pBstrHelpFile) PURE;
     STDMETHOD(IsName)(LPOLESTR szNameBuf, ULONG lHashVal, BOOL* pfName) PURE;
-    STDMETHOD(FindName)(LPOLESTR szNameBuf, ULONG lHashVal, ITypeInfo** ppTInfo, MEMBERID* rgMemId,
-                        USHORT* pcFound) PURE;
+    STDMETHOD(FindName)
+    (LPOLESTR szNameBuf, ULONG lHashVal, ITypeInfo** ppTInfo, MEMBERID* rgMemId, USHORT* pcFound) PURE;
     STDMETHOD_(void, ReleaseTLibAttr)(TLIBATTR* pTLibAttr) PURE;
 };
 typedef ITypeLib* LPTYPELIB;

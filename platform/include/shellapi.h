@@ -83,7 +83,8 @@ INKW_BEGIN_C
 BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo);
 /* The icons of a file by position (nIconIndex >= 0) or by resource number (-number); with
    nIconIndex -1 and no arrays, how many icons the file holds. Returns the icons extracted. */
-UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall, UINT nIcons);
+UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall,
+                           UINT nIcons);
 /* Built for: a namespace item (SHGFI_PIDL) with SHGFI_DISPLAYNAME, SHGFI_ATTRIBUTES (with or
    without SHGFI_ATTR_SPECIFIED), SHGFI_ICON and SHGFI_ICONLOCATION, each with SHGFI_SMALLICON;
    a file with SHGFI_DISPLAYNAME, SHGFI_ICON and SHGFI_ICONLOCATION. Any other flag answers 0. */

@@ -86,18 +86,20 @@ typedef DWORD SHGDNF;
 #define SHGDN_FORPARSING 0x8000
 
 interface IShellFolder : public IUnknown {
-    STDMETHOD(ParseDisplayName)(HWND hwnd, LPBC pbc, LPOLESTR pszDisplayName, ULONG* pchEaten,
-                                PIDLIST_RELATIVE* ppidl, ULONG* pdwAttributes) PURE;
+    STDMETHOD(ParseDisplayName)
+    (HWND hwnd, LPBC pbc, LPOLESTR pszDisplayName, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
+     ULONG* pdwAttributes) PURE;
     STDMETHOD(EnumObjects)(HWND hwnd, SHCONTF grfFlags, IEnumIDList** ppenumIDList) PURE;
     STDMETHOD(BindToObject)(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) PURE;
     STDMETHOD(BindToStorage)(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) PURE;
     STDMETHOD(CompareIDs)(LPARAM lParam, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) PURE;
     STDMETHOD(CreateViewObject)(HWND hwndOwner, REFIID riid, void** ppv) PURE;
     STDMETHOD(GetAttributesOf)(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) PURE;
-    STDMETHOD(GetUIObjectOf)(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT* rgfReserved,
-                             void** ppv) PURE;
+    STDMETHOD(GetUIObjectOf)
+    (HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT* rgfReserved, void** ppv) PURE;
     STDMETHOD(GetDisplayNameOf)(PCUITEMID_CHILD pidl, SHGDNF uFlags, STRRET* pName) PURE;
-    STDMETHOD(SetNameOf)(HWND hwnd, PCUITEMID_CHILD pidl, LPCWSTR pszName, SHGDNF uFlags, PITEMID_CHILD* ppidlOut) PURE;
+    STDMETHOD(SetNameOf)
+    (HWND hwnd, PCUITEMID_CHILD pidl, LPCWSTR pszName, SHGDNF uFlags, PITEMID_CHILD* ppidlOut) PURE;
 };
 typedef IShellFolder* LPSHELLFOLDER;
 
@@ -202,8 +204,8 @@ interface IShellView : public IOleWindow {
     STDMETHOD(EnableModeless)(BOOL fEnable) PURE;
     STDMETHOD(UIActivate)(UINT uState) PURE;
     STDMETHOD(Refresh)() PURE;
-    STDMETHOD(CreateViewWindow)(IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
-                                HWND* phWnd) PURE;
+    STDMETHOD(CreateViewWindow)
+    (IShellView* psvPrevious, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView, HWND* phWnd) PURE;
     STDMETHOD(DestroyViewWindow)() PURE;
     STDMETHOD(GetCurrentInfo)(LPFOLDERSETTINGS pfs) PURE;
     STDMETHOD(AddPropertySheetPages)(DWORD dwReserved, LPFNSVADDPROPSHEETPAGE pfn, LPARAM lparam) PURE;
@@ -268,7 +270,8 @@ typedef struct _CMINVOKECOMMANDINFO {
 } CMINVOKECOMMANDINFO, *LPCMINVOKECOMMANDINFO;
 
 interface IContextMenu : public IUnknown {
-    STDMETHOD(QueryContextMenu)(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) PURE;
+    STDMETHOD(QueryContextMenu)
+    (HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) PURE;
     STDMETHOD(InvokeCommand)(LPCMINVOKECOMMANDINFO pici) PURE;
     STDMETHOD(GetCommandString)(UINT_PTR idCmd, UINT uType, UINT* pReserved, LPSTR pszName, UINT cchMax) PURE;
 };
@@ -290,7 +293,8 @@ interface IContextMenu2 : public IContextMenu {
 
 interface IExtractIconA : public IUnknown {
     STDMETHOD(GetIconLocation)(UINT uFlags, LPSTR pszIconFile, UINT cchMax, int* piIndex, UINT* pwFlags) PURE;
-    STDMETHOD(Extract)(LPCSTR pszFile, UINT nIconIndex, HICON* phiconLarge, HICON* phiconSmall, UINT nIconSize) PURE;
+    STDMETHOD(Extract)
+    (LPCSTR pszFile, UINT nIconIndex, HICON* phiconLarge, HICON* phiconSmall, UINT nIconSize) PURE;
 };
 typedef IExtractIconA* LPEXTRACTICONA;
 

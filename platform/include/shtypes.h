@@ -5,8 +5,8 @@
 
 #pragma pack(push, 1)
 typedef struct _SHITEMID {
-    USHORT cb;     /* size of this identifier, the cb field included */
-    BYTE abID[1];  /* the folder's own bytes */
+    USHORT cb;    /* size of this identifier, the cb field included */
+    BYTE abID[1]; /* the folder's own bytes */
 } SHITEMID, *LPSHITEMID;
 typedef const SHITEMID* LPCSHITEMID;
 
@@ -32,8 +32,8 @@ typedef const ITEMIDLIST** PCUITEMID_CHILD_ARRAY;
 typedef struct _STRRET {
     UINT uType;
     union {
-        LPWSTR pOleStr;   /* STRRET_WSTR: allocated with the shell allocator */
-        UINT uOffset;     /* STRRET_OFFSET: offset of the text in the item identifier */
+        LPWSTR pOleStr;      /* STRRET_WSTR: allocated with the shell allocator */
+        UINT uOffset;        /* STRRET_OFFSET: offset of the text in the item identifier */
         char cStr[MAX_PATH]; /* STRRET_CSTR */
     };
 } STRRET, *LPSTRRET;

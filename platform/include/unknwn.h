@@ -12,7 +12,8 @@
 #define STDMETHOD_(type, method) virtual type STDMETHODCALLTYPE method
 #define STDMETHODIMP HRESULT STDMETHODCALLTYPE
 #define STDMETHODIMP_(type) type STDMETHODCALLTYPE
-/* STDAPI functions are a module's entry points (DllGetClassObject and the rest): visible to GetProcAddress. */
+/* STDAPI functions are a module's entry points (DllGetClassObject and the rest): visible to GetProcAddress.
+ */
 #define STDAPI INKW_EXTERN_C __attribute__((visibility("default"))) HRESULT STDAPICALLTYPE
 #define STDAPI_(type) INKW_EXTERN_C __attribute__((visibility("default"))) type STDAPICALLTYPE
 #define PURE = 0

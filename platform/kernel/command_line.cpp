@@ -10,7 +10,8 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // Copies a double-byte character whole; answers false for any other byte.
 bool copyPair(std::string_view line, size_t* i, std::string* out) {
-    if (!cp932::isLeadByte(static_cast<unsigned char>(line[*i])) || *i + 1 >= line.size() || line[*i + 1] == '\0')
+    if (!cp932::isLeadByte(static_cast<unsigned char>(line[*i])) || *i + 1 >= line.size() ||
+        line[*i + 1] == '\0')
         return false;
     out->append(line.substr(*i, 2));
     *i += 2;

@@ -84,15 +84,24 @@ bool parse(std::string_view line, Effect& e) {
         std::string key(field.substr(0, eq));
         std::string value = unescape(field.substr(eq + 1));
         any = true;
-        if (key == "fn") e.function = value;
-        else if (key == "pid") e.pid = static_cast<uint32_t>(number(value));
-        else if (key == "t") e.timeMs = number(value);
-        else if (key == "target") e.target = value;
-        else if (key == "data") e.data = number(value);
-        else if (key == "flags") e.flags = static_cast<uint32_t>(number(value));
-        else if (key == "wnd") e.window = number(value);
-        else if (key == "outcome") e.outcome = value;
-        else e.extra.emplace_back(key, value);
+        if (key == "fn")
+            e.function = value;
+        else if (key == "pid")
+            e.pid = static_cast<uint32_t>(number(value));
+        else if (key == "t")
+            e.timeMs = number(value);
+        else if (key == "target")
+            e.target = value;
+        else if (key == "data")
+            e.data = number(value);
+        else if (key == "flags")
+            e.flags = static_cast<uint32_t>(number(value));
+        else if (key == "wnd")
+            e.window = number(value);
+        else if (key == "outcome")
+            e.outcome = value;
+        else
+            e.extra.emplace_back(key, value);
     }
     return any && !e.function.empty();
 }

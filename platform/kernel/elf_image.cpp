@@ -36,8 +36,9 @@ constexpr size_t kMaxEntries = 65535;
 class Image {
 public:
     explicit Image(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        struct stat st{};
-        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+        struct stat st {};
+        if (fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode))
+            size_ = static_cast<uint64_t>(st.st_size);
     }
     ~Image() {
         if (fd_ >= 0) ::close(fd_);
@@ -46,7 +47,9 @@ public:
     Image& operator=(const Image&) = delete;
 
     bool opened() const { return fd_ >= 0; }
-    bool within(uint64_t offset, uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
+    bool within(uint64_t offset, uint64_t length) const {
+        return offset <= size_ && length <= size_ - offset;
+    }
     bool read(uint64_t offset, void* out, size_t length) const {
         return within(offset, length) &&
                ::pread(fd_, out, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
@@ -56,14 +59,16 @@ public:
         if (!opened()) return ERROR_FILE_NOT_FOUND;
         if (!read(0, &header_, sizeof header_)) return ERROR_BAD_EXE_FORMAT;
         const unsigned char* id = header_.e_ident;
-        if (std::memcmp(id, ELFMAG, SELFMAG) != 0 || id[EI_CLASS] != kOwnClass || id[EI_DATA] != ELFDATA2LSB ||
-            id[EI_VERSION] != EV_CURRENT || header_.e_machine != kOwnMachine || header_.e_type != ET_DYN)
+        if (std::memcmp(id, ELFMAG, SELFMAG) != 0 || id[EI_CLASS] != kOwnClass ||
+            id[EI_DATA] != ELFDATA2LSB || id[EI_VERSION] != EV_CURRENT || header_.e_machine != kOwnMachine ||
+            header_.e_type != ET_DYN)
             return ERROR_BAD_EXE_FORMAT;
         if (header_.e_phentsize != sizeof(Phdr) || header_.e_phnum == 0 || header_.e_phnum > kMaxEntries ||
             !within(header_.e_phoff, uint64_t{header_.e_phnum} * sizeof(Phdr)))
             return ERROR_BAD_EXE_FORMAT;
         std::vector<Phdr> segments(header_.e_phnum);
-        if (!read(header_.e_phoff, segments.data(), segments.size() * sizeof(Phdr))) return ERROR_BAD_EXE_FORMAT;
+        if (!read(header_.e_phoff, segments.data(), segments.size() * sizeof(Phdr)))
+            return ERROR_BAD_EXE_FORMAT;
         for (const Phdr& p : segments)
             if (p.p_type == PT_LOAD && !within(p.p_offset, p.p_filesz)) return ERROR_BAD_EXE_FORMAT;
         if (header_.e_shoff != 0) {
@@ -76,9 +81,10 @@ public:
 
     // Checks only what finding a section name needs; an executable (ET_EXEC) is read too.
     bool hasSection(std::string_view name) {
-        if (!opened() || !read(0, &header_, sizeof header_) || std::memcmp(header_.e_ident, ELFMAG, SELFMAG) != 0 ||
-            header_.e_ident[EI_CLASS] != kOwnClass || header_.e_shoff == 0 || header_.e_shentsize != sizeof(Shdr) ||
-            header_.e_shnum > kMaxEntries || header_.e_shstrndx >= header_.e_shnum)
+        if (!opened() || !read(0, &header_, sizeof header_) ||
+            std::memcmp(header_.e_ident, ELFMAG, SELFMAG) != 0 || header_.e_ident[EI_CLASS] != kOwnClass ||
+            header_.e_shoff == 0 || header_.e_shentsize != sizeof(Shdr) || header_.e_shnum > kMaxEntries ||
+            header_.e_shstrndx >= header_.e_shnum)
             return false;
         std::vector<Shdr> sections(header_.e_shnum);
         if (!read(header_.e_shoff, sections.data(), sections.size() * sizeof(Shdr))) return false;

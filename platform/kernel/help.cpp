@@ -31,35 +31,35 @@ extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, U
     e.flags = uCommand;
     e.target = lpszHelp ? lpszHelp : "";
     switch (uCommand) {
-    case HELP_CONTEXT:
-    case HELP_CONTEXTPOPUP:
-    case HELP_SETCONTENTS:
-    case HELP_CONTENTS:
-    case HELP_FINDER:
-    case HELP_FORCEFILE:
-    case HELP_HELPONHELP:
-    case HELP_SETPOPUP_POS:
-    case HELP_QUIT:
-        e.data = dwData;
-        break;
-    case HELP_CONTEXTMENU:
-    case HELP_WM_HELP:
-        e.extra.emplace_back("ids", pairs(reinterpret_cast<const DWORD*>(dwData)));
-        break;
-    case HELP_KEY:
-    case HELP_PARTIALKEY:
-    case HELP_COMMAND:
-        e.extra.emplace_back("key", dwData ? reinterpret_cast<const char*>(dwData) : "");
-        break;
-    case HELP_MULTIKEY:
-    case HELP_SETWINPOS:
-    case HELP_TCARD:
-        // Window placement, multi-key tables and training cards are not built: nothing asks.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return FALSE;
-    default:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        case HELP_CONTEXT:
+        case HELP_CONTEXTPOPUP:
+        case HELP_SETCONTENTS:
+        case HELP_CONTENTS:
+        case HELP_FINDER:
+        case HELP_FORCEFILE:
+        case HELP_HELPONHELP:
+        case HELP_SETPOPUP_POS:
+        case HELP_QUIT:
+            e.data = dwData;
+            break;
+        case HELP_CONTEXTMENU:
+        case HELP_WM_HELP:
+            e.extra.emplace_back("ids", pairs(reinterpret_cast<const DWORD*>(dwData)));
+            break;
+        case HELP_KEY:
+        case HELP_PARTIALKEY:
+        case HELP_COMMAND:
+            e.extra.emplace_back("key", dwData ? reinterpret_cast<const char*>(dwData) : "");
+            break;
+        case HELP_MULTIKEY:
+        case HELP_SETWINPOS:
+        case HELP_TCARD:
+            // Window placement, multi-key tables and training cards are not built: nothing asks.
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return FALSE;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
     }
     e.outcome = "recorded";
     if (!inkw::effects::record(e)) {

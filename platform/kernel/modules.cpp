@@ -76,7 +76,8 @@ std::vector<LoadedObject> loadedObjects() {
             auto* list = static_cast<std::vector<LoadedObject>*>(data);
             for (int i = 0; i < info->dlpi_phnum; ++i) {
                 if (info->dlpi_phdr[i].p_type != PT_LOAD) continue;
-                const void* addr = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                const void* addr =
+                    reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
                 HMODULE base = baseOfAddress(addr);
                 std::string path = info->dlpi_name ? info->dlpi_name : "";
                 if (list->empty() && path.empty()) path = programPath();
@@ -142,8 +143,8 @@ HMODULE failModule(DWORD code) {
 // The system libraries whose exports this platform library carries itself: asked for by their
 // Windows names, they are answered with its own handle and never looked for on disk.
 constexpr std::string_view kBuiltInModules[] = {
-    "KERNEL32.DLL", "USER32.DLL",   "GDI32.DLL",  "ADVAPI32.DLL", "OLE32.DLL",   "SHELL32.DLL",
-    "COMCTL32.DLL", "WINSPOOL.DRV", "MPR.DLL",    "WINMM.DLL",    "VERSION.DLL", "SHLWAPI.DLL",
+    "KERNEL32.DLL", "USER32.DLL",   "GDI32.DLL", "ADVAPI32.DLL", "OLE32.DLL",   "SHELL32.DLL",
+    "COMCTL32.DLL", "WINSPOOL.DRV", "MPR.DLL",   "WINMM.DLL",    "VERSION.DLL", "SHLWAPI.DLL",
 };
 
 HMODULE builtInModule(std::string_view name) {
@@ -159,14 +160,16 @@ void notifyThreadAttach() {
     Loader& l = loader();
     std::lock_guard<std::recursive_mutex> guard(l.lock);
     for (auto& [base, m] : l.modules)
-        if (m.attached && m.dllMain && m.threadCalls) m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_THREAD_ATTACH, nullptr);
+        if (m.attached && m.dllMain && m.threadCalls)
+            m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_THREAD_ATTACH, nullptr);
 }
 
 void notifyThreadDetach() {
     Loader& l = loader();
     std::lock_guard<std::recursive_mutex> guard(l.lock);
     for (auto& [base, m] : l.modules)
-        if (m.attached && m.dllMain && m.threadCalls) m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_THREAD_DETACH, nullptr);
+        if (m.attached && m.dllMain && m.threadCalls)
+            m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_THREAD_DETACH, nullptr);
 }
 
 void detachAllAtExit() {
@@ -220,7 +223,8 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
         // The dynamic loader maps what the headers say and faults later on a page the file does not
         // have, so a library that is not whole is refused here first.
         if (DWORD e = checkLoadableImage(path)) {
-            INKW_TRACE("kernel", "LoadLibraryA %s: not a loadable library (%lu)", path.c_str(), static_cast<unsigned long>(e));
+            INKW_TRACE("kernel", "LoadLibraryA %s: not a loadable library (%lu)", path.c_str(),
+                       static_cast<unsigned long>(e));
             return failModule(e == ERROR_FILE_NOT_FOUND ? ERROR_MOD_NOT_FOUND : e);
         }
         Loader& l = loader();
@@ -300,7 +304,8 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
-    void* dl = module == programBase() ? ::dlopen(nullptr, RTLD_NOW) : ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* dl = module == programBase() ? ::dlopen(nullptr, RTLD_NOW)
+                                       : ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (!dl) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -350,7 +355,8 @@ extern "C" BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HM
         return FALSE;
     }
     *phModule = nullptr;
-    constexpr DWORD kByAddress = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    constexpr DWORD kByAddress =
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
     if (dwFlags != kByAddress) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

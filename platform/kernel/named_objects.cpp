@@ -88,8 +88,8 @@ std::map<std::string, Table*>& mappedTables() {
 Result<Table*> machineTable() {
     // The layout is part of the name: programs built with another layout keep to their own table
     // rather than misread this one.
-    const std::string path = inkw::machine::runtimeDir() + "/kernel-objects-" + std::to_string(kVersion) + "-" +
-                             std::to_string(sizeof(Table));
+    const std::string path = inkw::machine::runtimeDir() + "/kernel-objects-" + std::to_string(kVersion) +
+                             "-" + std::to_string(sizeof(Table));
     std::lock_guard<std::mutex> guard(g_mapLock);
     auto& tables = mappedTables();
     if (auto it = tables.find(path); it != tables.end()) return it->second;
@@ -97,7 +97,7 @@ Result<Table*> machineTable() {
     if (fd < 0) return fail(ERROR_ACCESS_DENIED);
     // The file lock serialises only the making of the table; the kernel drops it if we die.
     ::flock(fd, LOCK_EX);
-    struct stat st{};
+    struct stat st {};
     ::fstat(fd, &st);
     bool fresh = st.st_size == 0;
     if (fresh && ::ftruncate(fd, sizeof(Table)) != 0) {
@@ -198,7 +198,8 @@ Result<NamedOpened> openNamed(const NamedRequest& request) {
     reclaim(t);
     for (int i = 0; i < kSlots; ++i) {
         Slot& s = t->slots[i];
-        if (!s.used || s.nameLength != name.size() || std::memcmp(s.name, name.data(), name.size()) != 0) continue;
+        if (!s.used || s.nameLength != name.size() || std::memcmp(s.name, name.data(), name.size()) != 0)
+            continue;
         if (s.kind != static_cast<uint32_t>(request.kind)) return fail(ERROR_INVALID_HANDLE);
         if (Result<void> added = addRef(s); !added) return fail(added.error());
         return NamedOpened{NamedRef{&s.core, i, t}, true, false};

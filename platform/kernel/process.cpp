@@ -111,7 +111,8 @@ std::string commandLineFromArguments() {
     }
     // A shell speaks UTF-8; programs read the system code page. Bytes that are not UTF-8 are
     // taken as they are.
-    bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii =
+        std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (!ascii && validUtf8(line)) line = inkw::cp932::fromUtf8(line);
     return line;
 }
@@ -126,9 +127,11 @@ bool isOurRecord(int fd) {
 bool readRecord(int fd, SelfStartup& out) {
     StartupRecord rec{};
     if (::pread(fd, &rec, sizeof rec, 0) != static_cast<ssize_t>(sizeof rec)) return false;
-    if (rec.magic != kStartupMagic || rec.commandLength > kMaxText || rec.titleLength > kMaxText) return false;
+    if (rec.magic != kStartupMagic || rec.commandLength > kMaxText || rec.titleLength > kMaxText)
+        return false;
     std::string text(rec.commandLength + rec.titleLength, '\0');
-    if (!text.empty() && ::pread(fd, text.data(), text.size(), sizeof rec) != static_cast<ssize_t>(text.size()))
+    if (!text.empty() &&
+        ::pread(fd, text.data(), text.size(), sizeof rec) != static_cast<ssize_t>(text.size()))
         return false;
     out.commandLine = text.substr(0, rec.commandLength);
     out.title = text.substr(rec.commandLength);
@@ -238,12 +241,17 @@ DWORD codeFromStatus(int status, const Child& c) {
     int sig = WTERMSIG(status);
     if (c.terminated && sig == SIGKILL) return c.terminateCode;
     switch (sig) {
-    case SIGSEGV:
-    case SIGBUS: return 0xC0000005;  // access violation
-    case SIGILL: return 0xC000001D;  // illegal instruction
-    case SIGFPE: return 0xC0000094;  // integer divide by zero
-    case SIGABRT: return 3;          // abort()
-    default: return 1;
+        case SIGSEGV:
+        case SIGBUS:
+            return 0xC0000005;  // access violation
+        case SIGILL:
+            return 0xC000001D;  // illegal instruction
+        case SIGFPE:
+            return 0xC0000094;  // integer divide by zero
+        case SIGABRT:
+            return 3;  // abort()
+        default:
+            return 1;
     }
 }
 
@@ -252,7 +260,8 @@ void reap(std::shared_ptr<Child> c) {
     while (::waitpid(c->pid, &status, 0) < 0 && errno == EINTR) {
     }
     uint32_t words[2] = {0, 0};
-    bool told = ::pread(c->record, words, sizeof words, offsetof(StartupRecord, exited)) == sizeof words && words[0] == 1;
+    bool told = ::pread(c->record, words, sizeof words, offsetof(StartupRecord, exited)) == sizeof words &&
+                words[0] == 1;
     std::lock_guard<std::mutex> guard(c->lock);
     c->exitCode = (told && !c->terminated) ? words[1] : codeFromStatus(status, *c);
     c->exited = true;
@@ -297,12 +306,14 @@ Result<std::string> programOfCommandLine(std::string_view line) {
     std::vector<std::string> candidates;
     if (i < line.size() && line[i] == '"') {
         size_t close = line.find('"', i + 1);
-        candidates.emplace_back(line.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1));
+        candidates.emplace_back(
+            line.substr(i + 1, close == std::string_view::npos ? std::string_view::npos : close - i - 1));
     } else {
         size_t pos = i;
         for (;;) {
             size_t blank = line.find_first_of(" \t", pos);
-            candidates.emplace_back(line.substr(i, blank == std::string_view::npos ? std::string_view::npos : blank - i));
+            candidates.emplace_back(
+                line.substr(i, blank == std::string_view::npos ? std::string_view::npos : blank - i));
             if (blank == std::string_view::npos) break;
             pos = blank + 1;
         }
@@ -327,7 +338,8 @@ Result<std::string> programOfCommandLine(std::string_view line) {
 std::vector<std::string> environmentFor(LPVOID block) {
     std::vector<std::string> env;
     if (block) {
-        for (const char* p = static_cast<const char*>(block); *p; p += std::strlen(p) + 1) env.emplace_back(p);
+        for (const char* p = static_cast<const char*>(block); *p; p += std::strlen(p) + 1)
+            env.emplace_back(p);
     } else {
         for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
     }
@@ -337,20 +349,27 @@ std::vector<std::string> environmentFor(LPVOID block) {
     };
     std::erase_if(env, [&](const std::string& e) { return named(e, kStartupVariable); });
     // A child always lives in its parent's machine, whatever environment it was given.
-    if (block && std::none_of(env.begin(), env.end(), [&](const std::string& e) { return named(e, "INKWARDEN_ROOT"); }))
+    if (block && std::none_of(env.begin(), env.end(),
+                              [&](const std::string& e) { return named(e, "INKWARDEN_ROOT"); }))
         env.push_back("INKWARDEN_ROOT=" + inkw::machine::root());
     return env;
 }
 
 DWORD errorForExec(int err) {
     switch (err) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENOEXEC: return ERROR_BAD_EXE_FORMAT;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    default: return ERROR_GEN_FAILURE;
+        case ENOENT:
+            return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+            return ERROR_ACCESS_DENIED;
+        case ENOEXEC:
+            return ERROR_BAD_EXE_FORMAT;
+        case ENOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        default:
+            return ERROR_GEN_FAILURE;
     }
 }
 
@@ -402,7 +421,8 @@ ssize_t awaitStartReport(int fd, pid_t pid, int* err) {
             return 0;
         }
         if (std::chrono::steady_clock::now() >= end) {
-            INKW_TRACE("kernel", "process %d gave no start-up report; taken as started", static_cast<int>(pid));
+            INKW_TRACE("kernel", "process %d gave no start-up report; taken as started",
+                       static_cast<int>(pid));
             return 0;
         }
     }
@@ -415,10 +435,10 @@ BOOL failBool(DWORD code) {
 
 // What the suite passes, and flags that only matter to consoles, WOW or error boxes, which this
 // system has none of. Debugging and suspended starts are not built.
-constexpr DWORD kAcceptedFlags = DETACHED_PROCESS | CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS | IDLE_PRIORITY_CLASS |
-                                 HIGH_PRIORITY_CLASS | REALTIME_PRIORITY_CLASS | CREATE_NEW_PROCESS_GROUP |
-                                 CREATE_SEPARATE_WOW_VDM | CREATE_SHARED_WOW_VDM | CREATE_DEFAULT_ERROR_MODE |
-                                 CREATE_NO_WINDOW;
+constexpr DWORD kAcceptedFlags = DETACHED_PROCESS | CREATE_NEW_CONSOLE | NORMAL_PRIORITY_CLASS |
+                                 IDLE_PRIORITY_CLASS | HIGH_PRIORITY_CLASS | REALTIME_PRIORITY_CLASS |
+                                 CREATE_NEW_PROCESS_GROUP | CREATE_SEPARATE_WOW_VDM | CREATE_SHARED_WOW_VDM |
+                                 CREATE_DEFAULT_ERROR_MODE | CREATE_NO_WINDOW;
 
 }  // namespace
 
@@ -435,8 +455,9 @@ using namespace inkw;
 using namespace inkw::kernel;
 
 extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
-                                      LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID lpEnvironment,
-                                      LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                                      LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags,
+                                      LPVOID lpEnvironment, LPCSTR lpCurrentDirectory,
+                                      LPSTARTUPINFOA lpStartupInfo,
                                       LPPROCESS_INFORMATION lpProcessInformation) {
     return inkw::barrier::lastError("CreateProcessA", BOOL(FALSE), [&]() -> BOOL {
         if ((!lpApplicationName && !lpCommandLine) || !lpStartupInfo || !lpProcessInformation)
@@ -447,7 +468,8 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
 
         // An application name is taken as given, relative to the current folder, with its extension;
         // only a program named by the command line is searched for.
-        Result<std::string> program = lpApplicationName ? resolveFile(lpApplicationName) : programOfCommandLine(lpCommandLine);
+        Result<std::string> program =
+            lpApplicationName ? resolveFile(lpApplicationName) : programOfCommandLine(lpCommandLine);
         if (!program) return failBool(program.error());
         std::string commandLine = lpCommandLine ? lpCommandLine : lpApplicationName;
 
@@ -455,7 +477,8 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         if (lpCurrentDirectory) {
             folder = inkw::machine::hostPathFromDos(lpCurrentDirectory);
             std::error_code ec;
-            if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return failBool(ERROR_DIRECTORY);
+            if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+                return failBool(ERROR_DIRECTORY);
         }
 
         int record = makeRecord(commandLine, *lpStartupInfo);
@@ -523,8 +546,10 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         }
         INKW_TRACE("kernel", "CreateProcessA %s as %d", path.c_str(), static_cast<int>(pid));
 
-        lpProcessInformation->hProcess = insertHandle(std::make_shared<ProcessObject>(child), PROCESS_ALL_ACCESS);
-        lpProcessInformation->hThread = insertHandle(std::make_shared<ChildThreadObject>(child), THREAD_ALL_ACCESS);
+        lpProcessInformation->hProcess =
+            insertHandle(std::make_shared<ProcessObject>(child), PROCESS_ALL_ACCESS);
+        lpProcessInformation->hThread =
+            insertHandle(std::make_shared<ChildThreadObject>(child), THREAD_ALL_ACCESS);
         lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
         // A process's first thread has the process's id on this system.
         lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
@@ -599,7 +624,8 @@ LPSTR commandTail() {
 bool hasStartupShowWindow() { return (self().info.dwFlags & STARTF_USESHOWWINDOW) != 0; }
 
 int showCommand() {
-    return hasStartupShowWindow() ? static_cast<int>(self().info.wShowWindow) : static_cast<int>(kSwShowDefault);
+    return hasStartupShowWindow() ? static_cast<int>(self().info.wShowWindow)
+                                  : static_cast<int>(kSwShowDefault);
 }
 
 void runWinMain(WinMainProc winMain) {

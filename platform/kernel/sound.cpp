@@ -28,7 +28,7 @@ namespace {
 
 struct Player {
     std::mutex lock;
-    pid_t current = 0;     // the player process sounding now
+    pid_t current = 0;        // the player process sounding now
     uint64_t generation = 0;  // bumped by every new request and every stop
     bool looping = false;
 };

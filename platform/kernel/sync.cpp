@@ -37,7 +37,9 @@ public:
         }
     }
 
-    ObjectKind kind() const override { return kind_ == CoreKind::Mutex ? ObjectKind::Mutex : ObjectKind::Event; }
+    ObjectKind kind() const override {
+        return kind_ == CoreKind::Mutex ? ObjectKind::Mutex : ObjectKind::Event;
+    }
     Result<DWORD> wait(DWORD milliseconds) override {
         return kind_ == CoreKind::Mutex ? waitMutex(*core_, milliseconds) : waitEvent(*core_, milliseconds);
     }
@@ -141,7 +143,8 @@ extern "C" BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
     return TRUE;
 }
 
-extern "C" HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState, LPCSTR lpName) {
+extern "C" HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
+                                      LPCSTR lpName) {
     CreateArgs a{CoreKind::Event, lpName};
     a.manualReset = bManualReset != FALSE;
     a.initialState = bInitialState != FALSE;
@@ -225,11 +228,13 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE hObject) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle, HANDLE hTargetProcessHandle,
-                                       LPHANDLE lpTargetHandle, DWORD dwDesiredAccess, BOOL, DWORD dwOptions) {
+extern "C" BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle,
+                                       HANDLE hTargetProcessHandle, LPHANDLE lpTargetHandle,
+                                       DWORD dwDesiredAccess, BOOL, DWORD dwOptions) {
     // Handles move between processes of this machine only by name; within the process they
     // duplicate freely.
-    if (hSourceProcessHandle != currentProcessPseudoHandle() || hTargetProcessHandle != currentProcessPseudoHandle())
+    if (hSourceProcessHandle != currentProcessPseudoHandle() ||
+        hTargetProcessHandle != currentProcessPseudoHandle())
         return failBool(ERROR_NOT_SUPPORTED);
     if (!lpTargetHandle) return failBool(ERROR_INVALID_PARAMETER);
     Result<HandleEntry> entry = lookupHandle(hSourceHandle);

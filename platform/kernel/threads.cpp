@@ -1,7 +1,6 @@
 // Threads, critical sections, interlocked operations and Sleep.
 #include <windows.h>
 
-
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -101,8 +100,9 @@ std::atomic<HANDLE>& owner(LPCRITICAL_SECTION cs) {
 using namespace inkw;
 using namespace inkw::kernel;
 
-extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize, LPTHREAD_START_ROUTINE lpStartAddress,
-                                      LPVOID lpParameter, DWORD dwCreationFlags, LPDWORD lpThreadId) {
+extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize,
+                                      LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
+                                      DWORD dwCreationFlags, LPDWORD lpThreadId) {
     if (!lpStartAddress) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -121,7 +121,10 @@ extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize,
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    if (dwStackSize) pthread_attr_setstacksize(&attr, dwStackSize < static_cast<SIZE_T>(PTHREAD_STACK_MIN) ? static_cast<SIZE_T>(PTHREAD_STACK_MIN) : dwStackSize);
+    if (dwStackSize)
+        pthread_attr_setstacksize(&attr, dwStackSize < static_cast<SIZE_T>(PTHREAD_STACK_MIN)
+                                             ? static_cast<SIZE_T>(PTHREAD_STACK_MIN)
+                                             : dwStackSize);
     pthread_t id;
     int rc = pthread_create(&id, &attr, threadMain, &box);
     pthread_attr_destroy(&attr);
@@ -239,7 +242,8 @@ extern "C" LONG WINAPI InterlockedExchangeAdd(LONG volatile* Addend, LONG Value)
 extern "C" PVOID WINAPI InterlockedExchangePointer(PVOID volatile* Target, PVOID Value) {
     return __atomic_exchange_n(Target, Value, __ATOMIC_SEQ_CST);
 }
-extern "C" PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOID Exchange, PVOID Comperand) {
+extern "C" PVOID WINAPI InterlockedCompareExchangePointer(PVOID volatile* Destination, PVOID Exchange,
+                                                          PVOID Comperand) {
     __atomic_compare_exchange_n(Destination, &Comperand, Exchange, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     return Comperand;
 }

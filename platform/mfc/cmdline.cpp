@@ -1,11 +1,9 @@
 // The framework's own reading of a command line.
 #include <afx/cmdline.h>
 
-void CCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast)
-{
+void CCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast) {
     (void)bLast;
-    if (!pszParam)
-        return;
+    if (!pszParam) return;
     if (bFlag) {
         if (lstrcmpiA(pszParam, "p") == 0)
             m_nShellCommand = FilePrint;
@@ -15,7 +13,6 @@ void CCommandLineInfo::ParseParam(LPCSTR pszParam, BOOL bFlag, BOOL bLast)
     }
     if (m_strFileName.empty()) {
         m_strFileName = pszParam;
-        if (m_nShellCommand == FileNew)
-            m_nShellCommand = FileOpen;
+        if (m_nShellCommand == FileNew) m_nShellCommand = FileOpen;
     }
 }

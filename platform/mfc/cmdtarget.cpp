@@ -1,8 +1,7 @@
 // The end of every command route: a target with no handlers.
 #include <afx/cmdtarget.h>
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     (void)nID;
     (void)nCode;
     (void)pExtra;

@@ -3,21 +3,17 @@
 
 #include <algorithm>
 
-HWND CDataExchange::PrepareCtrl(int nIDC)
-{
+HWND CDataExchange::PrepareCtrl(int nIDC) {
     m_hWndLastControl = m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, nIDC) : nullptr;
     return m_hWndLastControl;
 }
 
-void CDataExchange::Fail(UINT nIDPrompt)
-{
+void CDataExchange::Fail(UINT nIDPrompt) {
     m_bFailed = TRUE;
-    if (nIDPrompt)
-        AfxMessageBox(nIDPrompt, MB_OK | MB_ICONEXCLAMATION);
+    if (nIDPrompt) AfxMessageBox(nIDPrompt, MB_OK | MB_ICONEXCLAMATION);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value)
-{
+void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value) {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (!control) {
         pDX->m_bFailed = TRUE;
@@ -36,8 +32,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::string& value)
     std::fill(text.begin(), text.end(), '\0');
 }
 
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
-{
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (!control) {
         pDX->m_bFailed = TRUE;
@@ -49,13 +44,11 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
         ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
-void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars)
-{
+void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int nChars) {
     if (!pDX->m_bSaveAndValidate) {
         if (pDX->m_hWndLastControl)
             ::SendMessageA(pDX->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
         return;
     }
-    if (static_cast<int>(value.size()) > nChars)
-        pDX->m_bFailed = TRUE;
+    if (static_cast<int>(value.size()) > nChars) pDX->m_bFailed = TRUE;
 }

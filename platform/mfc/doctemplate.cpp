@@ -4,14 +4,14 @@
 
 CDocTemplate::CDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                            const CRuntimeClass* pViewClass)
-    : m_nIDResource(nIDResource), m_pDocClass(pDocClass), m_pFrameClass(pFrameClass), m_pViewClass(pViewClass)
-{
-}
+    : m_nIDResource(nIDResource),
+      m_pDocClass(pDocClass),
+      m_pFrameClass(pFrameClass),
+      m_pViewClass(pViewClass) {}
 
 void CDocTemplate::LoadTemplate() { m_strDocStrings = AfxLoadString(m_nIDResource); }
 
-BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) const
-{
+BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) const {
     std::string strings = m_strDocStrings.empty() ? AfxLoadString(m_nIDResource) : m_strDocStrings;
     size_t start = 0;
     for (int i = 0; i < index; ++i) {
@@ -26,10 +26,8 @@ BOOL CDocTemplate::GetDocString(std::string& rString, DocStringIndex index) cons
     return TRUE;
 }
 
-CDocument* CDocTemplate::CreateNewDocument()
-{
-    if (!m_pDocClass)
-        return nullptr;
+CDocument* CDocTemplate::CreateNewDocument() {
+    if (!m_pDocClass) return nullptr;
     CObject* object = m_pDocClass->CreateObject();
     auto* doc = dynamic_cast<CDocument*>(object);
     if (!doc) {
@@ -40,10 +38,8 @@ CDocument* CDocTemplate::CreateNewDocument()
     return doc;
 }
 
-CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
-{
-    if (!m_pFrameClass)
-        return nullptr;
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc) {
+    if (!m_pFrameClass) return nullptr;
     CObject* object = m_pFrameClass->CreateObject();
     auto* frame = dynamic_cast<CFrameWnd*>(object);
     if (!frame) {
@@ -58,37 +54,27 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc)
     return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible)
-{
-    if (pFrame)
-        pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible) {
+    if (pFrame) pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
 
-CSingleDocTemplate::~CSingleDocTemplate()
-{
-    delete m_pOnlyDoc;
+CSingleDocTemplate::~CSingleDocTemplate() { delete m_pOnlyDoc; }
+
+void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
+    if (m_pOnlyDoc == pDoc) m_pOnlyDoc = nullptr;
 }
 
-void CSingleDocTemplate::RemoveDocument(CDocument* pDoc)
-{
-    if (m_pOnlyDoc == pDoc)
-        m_pOnlyDoc = nullptr;
-}
-
-CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
-{
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible) {
     bool createdDoc = false;
     CDocument* doc = m_pOnlyDoc;
     if (!doc) {
         doc = CreateNewDocument();
-        if (!doc)
-            return nullptr;
+        if (!doc) return nullptr;
         m_pOnlyDoc = doc;
         createdDoc = true;
     }
     CFrameWnd* frame = nullptr;
-    if (!doc->Views().empty())
-        frame = doc->Views().front()->GetParentFrame();
+    if (!doc->Views().empty()) frame = doc->Views().front()->GetParentFrame();
     bool createdFrame = false;
     if (!frame) {
         frame = CreateNewFrame(doc);
@@ -105,18 +91,15 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     BOOL opened;
     if (!lpszPathName) {
         std::string name;
-        if (GetDocString(name, docName) && !name.empty())
-            doc->SetTitle(name.c_str());
+        if (GetDocString(name, docName) && !name.empty()) doc->SetTitle(name.c_str());
         opened = doc->OnNewDocument();
     } else {
         opened = doc->OnOpenDocument(lpszPathName);
-        if (opened)
-            doc->SetPathName(lpszPathName);
+        if (opened) doc->SetPathName(lpszPathName);
     }
     if (!opened) {
         // Nothing half-made stays: a frame made for this document goes, and so does a new document.
-        if (createdFrame)
-            frame->DestroyWindow();
+        if (createdFrame) frame->DestroyWindow();
         if (createdDoc) {
             m_pOnlyDoc = nullptr;
             delete doc;
@@ -125,8 +108,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     }
 
     CWinApp* app = AfxGetApp();
-    if (createdFrame && app && !app->m_pMainWnd)
-        app->m_pMainWnd = frame;
+    if (createdFrame && app && !app->m_pMainWnd) app->m_pMainWnd = frame;
     InitialUpdateFrame(frame, doc, bMakeVisible);
     return doc;
 }

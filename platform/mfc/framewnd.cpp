@@ -7,8 +7,7 @@
 
 namespace {
 
-bool isNewerShell()
-{
+bool isNewerShell() {
     OSVERSIONINFOA info{};
     info.dwOSVersionInfoSize = sizeof info;
     return ::GetVersionExA(&info) && info.dwMajorVersion >= 4;
@@ -18,8 +17,7 @@ bool isNewerShell()
 class CTestCmdUI : public CCmdUI {
 public:
     BOOL m_bEnabled = TRUE;
-    void Enable(BOOL bOn) override
-    {
+    void Enable(BOOL bOn) override {
         m_bEnableChanged = TRUE;
         m_bEnabled = bOn;
     }
@@ -29,19 +27,17 @@ public:
 
 }  // namespace
 
-BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs)
-{
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
     (void)cs;
     return TRUE;
 }
 
-BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
-{
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd,
+                          CCreateContext* pContext) {
     m_nIDHelp = nIDResource;
     m_dwFrameStyle = dwDefaultStyle & (FWS_ADDTOTITLE | FWS_PREFIXTITLE);
     // The shells of version 4 and later put the document's name before the program's.
-    if (isNewerShell())
-        m_dwFrameStyle |= FWS_PREFIXTITLE;
+    if (isNewerShell()) m_dwFrameStyle |= FWS_PREFIXTITLE;
     std::string strings = AfxLoadString(nIDResource);
     m_strTitle = strings.substr(0, strings.find('\n'));
 
@@ -56,8 +52,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     cs.hMenu = menu;
     cs.hwndParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
     if (!PreCreateWindow(cs)) {
-        if (menu)
-            ::DestroyMenu(menu);
+        if (menu) ::DestroyMenu(menu);
         delete this;
         return FALSE;
     }
@@ -65,16 +60,14 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     BOOL created;
     {
         CWndDeletionWatch watch(this);
-        created = CreateEx(cs.dwExStyle, nullptr, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
-                           reinterpret_cast<UINT_PTR>(menu));
+        created = CreateEx(cs.dwExStyle, nullptr, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                           cs.hwndParent, reinterpret_cast<UINT_PTR>(menu));
         // A window that came and went (its creation refused) has taken the object with it.
-        if (watch.Deleted())
-            return FALSE;
+        if (watch.Deleted()) return FALSE;
     }
     m_pCreating = nullptr;
     if (!created) {
-        if (menu)
-            ::DestroyMenu(menu);
+        if (menu) ::DestroyMenu(menu);
         delete this;
         return FALSE;
     }
@@ -84,20 +77,18 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     return TRUE;
 }
 
-int CFrameWnd::OnCreate(LPCREATESTRUCTA lpCreateStruct) { return OnCreateClient(lpCreateStruct, m_pCreating) ? 0 : -1; }
+int CFrameWnd::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
+    return OnCreateClient(lpCreateStruct, m_pCreating) ? 0 : -1;
+}
 
-BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext)
-{
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext) {
     (void)lpcs;
-    if (!pContext || !pContext->m_pNewViewClass)
-        return TRUE;
+    if (!pContext || !pContext->m_pNewViewClass) return TRUE;
     return CreateView(pContext) != nullptr;
 }
 
-CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
-{
-    if (!pContext || !pContext->m_pNewViewClass)
-        return nullptr;
+CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
+    if (!pContext || !pContext->m_pNewViewClass) return nullptr;
     CObject* object = pContext->m_pNewViewClass->CreateObject();
     auto* view = dynamic_cast<CView*>(object);
     if (!view) {
@@ -107,25 +98,23 @@ CView* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     CWndDeletionWatch watch(view);
     if (!view->Create(this, nID, pContext)) {
         // A view whose window came and went has deleted itself.
-        if (!watch.Deleted())
-            delete view;
+        if (!watch.Deleted()) delete view;
         return nullptr;
     }
-    if (!m_pViewActive)
-        m_pViewActive = view;
+    if (!m_pViewActive) m_pViewActive = view;
     return view;
 }
 
-CDocument* CFrameWnd::GetActiveDocument() const { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() const {
+    return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
+}
 
-void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
-{
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     if (bMakeVisible) {
         if (pDoc) {
             std::vector<CView*> views = pDoc->Views();
             for (CView* view : views)
-                if (view->GetParentFrame() == this)
-                    view->OnInitialUpdate();
+                if (view->GetParentFrame() == this) view->OnInitialUpdate();
         }
         // The program's show command applies to its main window once.
         int nCmdShow = -1;
@@ -134,26 +123,20 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
             nCmdShow = app->m_nCmdShow;
             app->m_nCmdShow = -1;
         }
-        if (m_hWnd)
-            ActivateFrame(nCmdShow);
+        if (m_hWnd) ActivateFrame(nCmdShow);
     }
-    if (m_hWnd)
-        OnUpdateFrameTitle(TRUE);
+    if (m_hWnd) OnUpdateFrameTitle(TRUE);
 }
 
-void CFrameWnd::ActivateFrame(int nCmdShow)
-{
+void CFrameWnd::ActivateFrame(int nCmdShow) {
     if (nCmdShow == -1 || nCmdShow == SW_SHOWDEFAULT)
         nCmdShow = ::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOWNORMAL;
     ShowWindow(nCmdShow);
-    if (IsWindowVisible())
-        ::BringWindowToTop(m_hWnd);
+    if (IsWindowVisible()) ::BringWindowToTop(m_hWnd);
 }
 
-void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
-{
-    if (!m_hWnd || !(m_dwFrameStyle & FWS_ADDTOTITLE))
-        return;
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
+    if (!m_hWnd || !(m_dwFrameStyle & FWS_ADDTOTITLE)) return;
     std::string title = m_strTitle;
     CDocument* doc = GetActiveDocument();
     if (bAddToTitle && doc && !doc->GetTitle().empty()) {
@@ -162,40 +145,30 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         else
             title = m_strTitle + " - " + doc->GetTitle();
     }
-    if (GetWindowText() != title)
-        SetWindowText(title.c_str());
+    if (GetWindowText() != title) SetWindowText(title.c_str());
 }
 
-void CFrameWnd::AddControlBar(CControlBar* pBar)
-{
-    if (!pBar || std::find(m_bars.begin(), m_bars.end(), pBar) != m_bars.end())
-        return;
+void CFrameWnd::AddControlBar(CControlBar* pBar) {
+    if (!pBar || std::find(m_bars.begin(), m_bars.end(), pBar) != m_bars.end()) return;
     m_bars.push_back(pBar);
-    if (auto* status = dynamic_cast<CStatusBar*>(pBar))
-        m_pStatusBar = status;
-    if (m_hWnd)
-        RecalcLayout();
+    if (auto* status = dynamic_cast<CStatusBar*>(pBar)) m_pStatusBar = status;
+    if (m_hWnd) RecalcLayout();
 }
 
-int CFrameWnd::ControlBarHeight() const
-{
+int CFrameWnd::ControlBarHeight() const {
     int height = 0;
-    for (CControlBar* bar : m_bars)
-        height += bar->Height();
+    for (CControlBar* bar : m_bars) height += bar->Height();
     return height;
 }
 
-void CFrameWnd::RecalcLayout()
-{
-    if (!m_hWnd)
-        return;
+void CFrameWnd::RecalcLayout() {
+    if (!m_hWnd) return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     int top = client.top;
     int bottom = client.bottom;
     for (CControlBar* bar : m_bars) {
-        if (!bar->m_hWnd)
-            continue;
+        if (!bar->m_hWnd) continue;
         // The bars size themselves to the frame's width.
         bar->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         int height = bar->Height();
@@ -211,33 +184,26 @@ void CFrameWnd::RecalcLayout()
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CFrameWnd::SetMessageText(LPCSTR lpszText)
-{
-    if (m_pStatusBar)
-        m_pStatusBar->SetPaneText(0, lpszText);
+void CFrameWnd::SetMessageText(LPCSTR lpszText) {
+    if (m_pStatusBar) m_pStatusBar->SetPaneText(0, lpszText);
 }
 
-void CFrameWnd::SetMessageText(UINT nID)
-{
+void CFrameWnd::SetMessageText(UINT nID) {
     std::string text = AfxLoadString(nID ? nID : m_nIdleMessage);
     SetMessageText(text.substr(0, text.find('\n')).c_str());
 }
 
-void CFrameWnd::OnIdleUpdateCmdUI()
-{
+void CFrameWnd::OnIdleUpdateCmdUI() {
     for (CControlBar* bar : m_bars)
-        if (bar->m_hWnd)
-            bar->OnUpdateCmdUI(this, TRUE);
+        if (bar->m_hWnd) bar->OnUpdateCmdUI(this, TRUE);
 }
 
-void CFrameWnd::OnInitMenuPopup(HMENU hMenu)
-{
+void CFrameWnd::OnInitMenuPopup(HMENU hMenu) {
     int count = ::GetMenuItemCount(hMenu);
     for (int i = 0; i < count; ++i) {
         UINT id = ::GetMenuItemID(hMenu, i);
         // Separators and popups have no command of their own.
-        if (id == 0 || id == static_cast<UINT>(-1))
-            continue;
+        if (id == 0 || id == static_cast<UINT>(-1)) continue;
         CCmdUI ui;
         ui.m_nID = id;
         ui.m_nIndex = static_cast<UINT>(i);
@@ -246,42 +212,34 @@ void CFrameWnd::OnInitMenuPopup(HMENU hMenu)
     }
 }
 
-BOOL CFrameWnd::OnFrameCmdMsg(UINT nID, int nCode, void* pExtra) { return CWnd::OnCmdMsg(nID, nCode, pExtra); }
+BOOL CFrameWnd::OnFrameCmdMsg(UINT nID, int nCode, void* pExtra) {
+    return CWnd::OnCmdMsg(nID, nCode, pExtra);
+}
 
-BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra)
-{
-    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra))
-        return TRUE;
-    if (OnFrameCmdMsg(nID, nCode, pExtra))
-        return TRUE;
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra)) return TRUE;
+    if (OnFrameCmdMsg(nID, nCode, pExtra)) return TRUE;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(nID, nCode, pExtra);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
-{
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        if (m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg))
-            return TRUE;
-        if (m_pViewActive && m_pViewActive->PreTranslateMessage(pMsg))
-            return TRUE;
+        if (m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg)) return TRUE;
+        if (m_pViewActive && m_pViewActive->PreTranslateMessage(pMsg)) return TRUE;
     }
     return FALSE;
 }
 
-void CFrameWnd::OnClose()
-{
+void CFrameWnd::OnClose() {
     if (CDocument* doc = GetActiveDocument()) {
-        if (!doc->SaveModified())
-            return;
+        if (!doc->SaveModified()) return;
         doc->OnCloseDocument();
-    }
-    else
+    } else
         DestroyWindow();
 }
 
-void CFrameWnd::PostNcDestroy()
-{
+void CFrameWnd::PostNcDestroy() {
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
@@ -290,61 +248,56 @@ void CFrameWnd::PostNcDestroy()
     delete this;
 }
 
-LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        if (OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)) == -1)
-            return -1;
-        return DefWindowProc(message, wParam, lParam);
-    case WM_COMMAND:
-        // A menu command or accelerator runs only while its command is enabled.
-        if (lParam == 0) {
-            CTestCmdUI state;
-            state.m_nID = LOWORD(wParam);
-            state.DoUpdate(this, TRUE);
-            if (!state.m_bEnabled)
-                return 0;
-        }
-        if (OnCommand(wParam, lParam))
-            return 0;
-        return DefWindowProc(message, wParam, lParam);
-    case WM_INITMENUPOPUP:
-        if (!HIWORD(lParam))
-            OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
-        return DefWindowProc(message, wParam, lParam);
-    case WM_MENUSELECT:
-        if (HIWORD(wParam) == 0xFFFF && lParam == 0)
-            SetMessageText(0u);
-        else if (HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR))
-            SetMessageText("");
-        else
-            SetMessageText(static_cast<UINT>(LOWORD(wParam)));
-        return 0;
-    case WM_SETMESSAGESTRING:
-        if (wParam)
-            SetMessageText(static_cast<UINT>(wParam));
-        else
-            SetMessageText(reinterpret_cast<LPCSTR>(lParam));
-        return 0;
-    case WM_SIZE:
-        RecalcLayout();
-        return DefWindowProc(message, wParam, lParam);
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_HELP: {
-        // Help asked for in a message box carries the box's context; other help asks for the frame's.
-        auto* info = reinterpret_cast<LPHELPINFO>(lParam);
-        if (CWinApp* app = AfxGetApp()) {
-            if (info && info->dwContextId)
-                app->WinHelp(info->dwContextId, HELP_CONTEXT);
+        case WM_CREATE:
+            if (OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)) == -1) return -1;
+            return DefWindowProc(message, wParam, lParam);
+        case WM_COMMAND:
+            // A menu command or accelerator runs only while its command is enabled.
+            if (lParam == 0) {
+                CTestCmdUI state;
+                state.m_nID = LOWORD(wParam);
+                state.DoUpdate(this, TRUE);
+                if (!state.m_bEnabled) return 0;
+            }
+            if (OnCommand(wParam, lParam)) return 0;
+            return DefWindowProc(message, wParam, lParam);
+        case WM_INITMENUPOPUP:
+            if (!HIWORD(lParam)) OnInitMenuPopup(reinterpret_cast<HMENU>(wParam));
+            return DefWindowProc(message, wParam, lParam);
+        case WM_MENUSELECT:
+            if (HIWORD(wParam) == 0xFFFF && lParam == 0)
+                SetMessageText(0u);
+            else if (HIWORD(wParam) & (MF_POPUP | MF_SEPARATOR))
+                SetMessageText("");
             else
-                OnCmdMsg(ID_HELP, CN_COMMAND, nullptr);
+                SetMessageText(static_cast<UINT>(LOWORD(wParam)));
+            return 0;
+        case WM_SETMESSAGESTRING:
+            if (wParam)
+                SetMessageText(static_cast<UINT>(wParam));
+            else
+                SetMessageText(reinterpret_cast<LPCSTR>(lParam));
+            return 0;
+        case WM_SIZE:
+            RecalcLayout();
+            return DefWindowProc(message, wParam, lParam);
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_HELP: {
+            // Help asked for in a message box carries the box's context; other help asks for the frame's.
+            auto* info = reinterpret_cast<LPHELPINFO>(lParam);
+            if (CWinApp* app = AfxGetApp()) {
+                if (info && info->dwContextId)
+                    app->WinHelp(info->dwContextId, HELP_CONTEXT);
+                else
+                    OnCmdMsg(ID_HELP, CN_COMMAND, nullptr);
+            }
+            return TRUE;
         }
-        return TRUE;
-    }
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
     }
 }

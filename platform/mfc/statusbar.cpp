@@ -7,8 +7,7 @@ namespace {
 class CStatusCmdUI : public CCmdUI {
 public:
     CStatusBar* m_pBar = nullptr;
-    void Enable(BOOL bOn) override
-    {
+    void Enable(BOOL bOn) override {
         m_bEnableChanged = TRUE;
         m_pBar->SetPaneText(static_cast<int>(m_nIndex), bOn ? AfxLoadString(m_nID).c_str() : "");
     }
@@ -17,16 +16,13 @@ public:
 };
 
 // The width of an indicator pane: its text at the bar's font, with a margin.
-int paneWidth(HWND bar, const std::string& text)
-{
+int paneWidth(HWND bar, const std::string& text) {
     int width = 8 * static_cast<int>(text.size());
     if (HDC dc = ::GetDC(bar)) {
         HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(bar, WM_GETFONT, 0, 0)));
         SIZE size{};
-        if (::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size))
-            width = size.cx;
-        if (old)
-            ::SelectObject(dc, old);
+        if (::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size)) width = size.cx;
+        if (old) ::SelectObject(dc, old);
         ::ReleaseDC(bar, dc);
     }
     return width + 12;
@@ -34,37 +30,31 @@ int paneWidth(HWND bar, const std::string& text)
 
 }  // namespace
 
-BOOL CStatusBar::Create(CWnd* pParentWnd, UINT nID)
-{
+BOOL CStatusBar::Create(CWnd* pParentWnd, UINT nID) {
     // The bar's window class is the common controls'; the framework registers it itself.
     ::InitCommonControls();
     RECT none{0, 0, 0, 0};
-    if (!pParentWnd || !CreateEx(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM, none, pParentWnd, nID))
+    if (!pParentWnd ||
+        !CreateEx(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | CCS_BOTTOM, none, pParentWnd, nID))
         return FALSE;
-    if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd))
-        frame->AddControlBar(this);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(pParentWnd)) frame->AddControlBar(this);
     return TRUE;
 }
 
-BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
-{
-    if (!m_hWnd || !lpIDArray || nIDCount <= 0 || nIDCount > 255)
-        return FALSE;
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+    if (!m_hWnd || !lpIDArray || nIDCount <= 0 || nIDCount > 255) return FALSE;
     m_ids.assign(lpIDArray, lpIDArray + nIDCount);
     m_texts.assign(m_ids.size(), std::string());
     for (size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] != ID_SEPARATOR)
-            m_texts[i] = AfxLoadString(m_ids[i]);
+        if (m_ids[i] != ID_SEPARATOR) m_texts[i] = AfxLoadString(m_ids[i]);
     LayoutPanes();
     for (size_t i = 0; i < m_ids.size(); ++i)
         SendMessage(SB_SETTEXTA, i, reinterpret_cast<LPARAM>(m_texts[i].c_str()));
     return TRUE;
 }
 
-void CStatusBar::LayoutPanes()
-{
-    if (m_ids.empty())
-        return;
+void CStatusBar::LayoutPanes() {
+    if (m_ids.empty()) return;
     RECT client{};
     ::GetClientRect(m_hWnd, &client);
     std::vector<int> edges(m_ids.size());
@@ -78,28 +68,22 @@ void CStatusBar::LayoutPanes()
     SendMessage(SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
 }
 
-BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText)
-{
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_texts.size())
-        return FALSE;
+BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText) {
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_texts.size()) return FALSE;
     m_texts[static_cast<size_t>(nIndex)] = lpszNewText ? lpszNewText : "";
     return SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex),
                        reinterpret_cast<LPARAM>(m_texts[static_cast<size_t>(nIndex)].c_str())) != 0;
 }
 
-std::string CStatusBar::GetPaneText(int nIndex) const
-{
-    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_texts.size())
-        return {};
+std::string CStatusBar::GetPaneText(int nIndex) const {
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_texts.size()) return {};
     return m_texts[static_cast<size_t>(nIndex)];
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler)
-{
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHandler) {
     (void)bDisableIfNoHandler;
     for (size_t i = 1; i < m_ids.size(); ++i) {
-        if (m_ids[i] == ID_SEPARATOR)
-            continue;
+        if (m_ids[i] == ID_SEPARATOR) continue;
         CStatusCmdUI ui;
         ui.m_pBar = this;
         ui.m_nID = m_ids[i];

@@ -23,7 +23,8 @@
 #include "typelib_objects.h"
 
 #define INKW_IID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
-    extern "C" __attribute__((visibility("default"))) const IID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
+    extern "C" __attribute__((visibility("default")))             \
+    const IID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
 
 INKW_IID(IID_ITypeInfo, 0x00020401, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 INKW_IID(IID_ITypeLib, 0x00020402, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
@@ -61,10 +62,14 @@ std::string versionText(WORD major, WORD minor) { return hex(major) + "." + hex(
 
 const char* platformName(SYSKIND syskind) {
     switch (syskind) {
-        case SYS_WIN16: return "win16";
-        case SYS_WIN32: return "win32";
-        case SYS_MAC: return "mac";
-        case SYS_WIN64: return "win64";
+        case SYS_WIN16:
+            return "win16";
+        case SYS_WIN32:
+            return "win32";
+        case SYS_MAC:
+            return "mac";
+        case SYS_WIN64:
+            return "win64";
     }
     return nullptr;
 }
@@ -147,7 +152,9 @@ bool hasFolder(const std::string& path) { return path.find_first_of("\\/:") != s
 std::vector<std::string> candidates(const std::string& path) {
     if (hasFolder(path)) return {path};
     // A folder outside the machine's drives keeps its host form, and its host separator.
-    auto join = [&](const std::string& folder) { return folder + (folder.rfind('/', 0) == 0 ? "/" : "\\") + path; };
+    auto join = [&](const std::string& folder) {
+        return folder + (folder.rfind('/', 0) == 0 ? "/" : "\\") + path;
+    };
     std::vector<std::string> out;
     char folder[MAX_PATH] = {};
     if (GetCurrentDirectoryA(MAX_PATH, folder)) out.push_back(join(folder));
@@ -166,7 +173,8 @@ LONG setString(HKEY key, const char* name, const std::string& value) {
 HRESULT writeKey(HKEY root, const std::string& path, const std::string& value, const char* name = nullptr,
                  const std::string& namedValue = {}) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return TYPE_E_REGISTRYACCESS;
     LONG r = setString(key, nullptr, value);
     if (r == ERROR_SUCCESS && name) r = setString(key, name, namedValue);
@@ -253,7 +261,6 @@ HRESULT registeredPath(REFGUID guid, WORD major, WORD minor, LCID lcid, std::str
     return TYPE_E_LIBNOTREGISTERED;
 }
 
-
 }  // namespace
 
 extern "C" {
@@ -298,9 +305,12 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptli
     });
 }
 
-HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) { return LoadTypeLibEx(szFile, REGKIND_DEFAULT, pptlib); }
+HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
+    return LoadTypeLibEx(szFile, REGKIND_DEFAULT, pptlib);
+}
 
-HRESULT WINAPI QueryPathOfRegTypeLib(REFGUID guid, USHORT wMaj, USHORT wMin, LCID lcid, LPBSTR lpbstrPathName) {
+HRESULT WINAPI QueryPathOfRegTypeLib(REFGUID guid, USHORT wMaj, USHORT wMin, LCID lcid,
+                                     LPBSTR lpbstrPathName) {
     return inkw::barrier::hresult("QueryPathOfRegTypeLib", [&]() -> HRESULT {
         if (!lpbstrPathName) return E_INVALIDARG;
         *lpbstrPathName = nullptr;
@@ -355,19 +365,23 @@ HRESULT WINAPI RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR 
         const std::string version = versionText(lib.wMajorVerNum, lib.wMinorVerNum);
         const std::string versionKey = "TypeLib\\" + libid + "\\" + version;
         if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey, description))) return hr;
-        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\FLAGS", std::to_string(lib.wLibFlags)))) return hr;
+        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\FLAGS", std::to_string(lib.wLibFlags))))
+            return hr;
         if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\HELPDIR", helpDir))) return hr;
-        if (FAILED(hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\" + hex(lib.lcid) + "\\" + platform, path)))
+        if (FAILED(
+                hr = writeKey(HKEY_CLASSES_ROOT, versionKey + "\\" + hex(lib.lcid) + "\\" + platform, path)))
             return hr;
 
-        return forEachAutomationInterface(ptlib, [&](REFGUID iid, const std::string& interfaceName, const char* proxy) {
-            const std::string key = "Interface\\" + guidText(iid);
-            HRESULT r = writeKey(HKEY_CLASSES_ROOT, key, interfaceName);
-            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid", proxy);
-            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid32", proxy);
-            if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\TypeLib", libid, "Version", version);
-            return r;
-        });
+        return forEachAutomationInterface(
+            ptlib, [&](REFGUID iid, const std::string& interfaceName, const char* proxy) {
+                const std::string key = "Interface\\" + guidText(iid);
+                HRESULT r = writeKey(HKEY_CLASSES_ROOT, key, interfaceName);
+                if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid", proxy);
+                if (SUCCEEDED(r)) r = writeKey(HKEY_CLASSES_ROOT, key + "\\ProxyStubClsid32", proxy);
+                if (SUCCEEDED(r))
+                    r = writeKey(HKEY_CLASSES_ROOT, key + "\\TypeLib", libid, "Version", version);
+                return r;
+            });
     });
 }
 

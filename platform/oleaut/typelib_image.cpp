@@ -141,8 +141,10 @@ public:
         funcOffset_ = r_.u32(76);
         paramCount_ = r_.u32(80);
         paramOffset_ = r_.u32(84);
-        if (!r_.tableFits(typeOffset_, typeCount_, kTypeSize) || !r_.tableFits(implOffset_, implCount_, kImplSize) ||
-            !r_.tableFits(funcOffset_, funcCount_, kFuncSize) || !r_.tableFits(paramOffset_, paramCount_, kParamSize))
+        if (!r_.tableFits(typeOffset_, typeCount_, kTypeSize) ||
+            !r_.tableFits(implOffset_, implCount_, kImplSize) ||
+            !r_.tableFits(funcOffset_, funcCount_, kFuncSize) ||
+            !r_.tableFits(paramOffset_, paramCount_, kParamSize))
             return TYPE_E_INVDATAREAD;
 
         LibraryImage lib;
@@ -185,7 +187,8 @@ private:
         if (kind != TKIND_INTERFACE && kind != TKIND_DISPATCH && kind != TKIND_COCLASS) return false;
         t->kind = static_cast<TYPEKIND>(kind);
         t->flags = r_.u16(at + 18);
-        if (!string(r_.u32(at + 20), &t->name, Required::Yes) || !string(r_.u32(at + 24), &t->doc, Required::No))
+        if (!string(r_.u32(at + 20), &t->name, Required::Yes) ||
+            !string(r_.u32(at + 24), &t->doc, Required::No))
             return false;
         t->helpContext = r_.u32(at + 28);
         t->major = r_.u16(at + 32);
@@ -250,7 +253,8 @@ private:
         }
         for (size_t i = 0; i < n; ++i) {
             size_t at = i;
-            for (size_t steps = 0; lib.types[at].kind != TKIND_COCLASS && !lib.types[at].impls.empty(); ++steps) {
+            for (size_t steps = 0; lib.types[at].kind != TKIND_COCLASS && !lib.types[at].impls.empty();
+                 ++steps) {
                 if (steps >= n) return false;
                 at = lib.types[at].impls[0].type;
             }

@@ -30,7 +30,8 @@ bool sameName(const std::u16string& a, const OLECHAR* b) {
 
 // Fills the optional out-strings of GetDocumentation; on failure frees what it made.
 HRESULT documentation(const std::u16string& name, const std::u16string& doc, DWORD context,
-                      const std::u16string& helpFile, BSTR* pName, BSTR* pDoc, DWORD* pContext, BSTR* pHelpFile) {
+                      const std::u16string& helpFile, BSTR* pName, BSTR* pDoc, DWORD* pContext,
+                      BSTR* pHelpFile) {
     if (pName) *pName = nullptr;
     if (pDoc) *pDoc = nullptr;
     if (pHelpFile) *pHelpFile = nullptr;
@@ -81,9 +82,10 @@ public:
     STDMETHODIMP Invoke(PVOID, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         return E_NOTIMPL;
     }
-    STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
-                                  BSTR* pBstrHelpFile) override;
-    STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR* pBstrDllName, BSTR* pBstrName, WORD* pwOrdinal) override {
+    STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
+                                  DWORD* pdwHelpContext, BSTR* pBstrHelpFile) override;
+    STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR* pBstrDllName, BSTR* pBstrName,
+                             WORD* pwOrdinal) override {
         if (pBstrDllName) *pBstrDllName = nullptr;
         if (pBstrName) *pBstrName = nullptr;
         if (pwOrdinal) *pwOrdinal = 0;
@@ -210,7 +212,8 @@ STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) {
 
 // Up to *pcFound occurrences of a type or function name: the type info and MEMBERID_NIL for a
 // type, the containing type info and the member's id for a function.
-STDMETHODIMP TypeLib::FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, MEMBERID* rgMemId, USHORT* pcFound) {
+STDMETHODIMP TypeLib::FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, MEMBERID* rgMemId,
+                               USHORT* pcFound) {
     if (!szNameBuf || !ppTInfo || !rgMemId || !pcFound) return E_INVALIDARG;
     const USHORT wanted = *pcFound;
     USHORT found = 0;
@@ -337,11 +340,12 @@ STDMETHODIMP TypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* p
     const TypeEntry& t = entry();
     const std::u16string& helpFile = lib_->image().helpFile;
     if (memid == MEMBERID_NIL)
-        return documentation(t.name, t.doc, t.helpContext, helpFile, pBstrName, pBstrDocString, pdwHelpContext,
-                             pBstrHelpFile);
+        return documentation(t.name, t.doc, t.helpContext, helpFile, pBstrName, pBstrDocString,
+                             pdwHelpContext, pBstrHelpFile);
     for (const FuncEntry& f : t.funcs) {
         if (f.memid == memid)
-            return documentation(f.name, u"", 0, helpFile, pBstrName, pBstrDocString, pdwHelpContext, pBstrHelpFile);
+            return documentation(f.name, u"", 0, helpFile, pBstrName, pBstrDocString, pdwHelpContext,
+                                 pBstrHelpFile);
     }
     return TYPE_E_ELEMENTNOTFOUND;
 }
@@ -361,7 +365,9 @@ STDMETHODIMP TypeInfo::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) {
 
 }  // namespace
 
-BSTR toBstr(const std::u16string& text) { return SysAllocStringLen(text.data(), static_cast<UINT>(text.size())); }
+BSTR toBstr(const std::u16string& text) {
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
 
 HRESULT createTypeLib(LibraryImage image, ITypeLib** out) {
     if (!out) return E_INVALIDARG;

@@ -237,8 +237,9 @@ DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view da
     return writeTransaction([&]() -> DWORD {
         if (DWORD e = touch(key)) return e;
         // An update in place keeps the value's position among the key's values.
-        Stmt s("INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
-               "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        Stmt s(
+            "INSERT INTO vals(key, name, fold, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
         s.bind(1, key).bind(2, name).bind(3, foldName(name)).bind(4, type).bind(5, data);
         return stepDone(s);
     });
@@ -283,7 +284,8 @@ const std::vector<Row>* listing(Listings<Row>& all, KeyId key, Read read, DWORD*
     }
     ReadState before = readState();
     if (!before.usable()) return nullptr;
-    if (auto it = all.byKey.find(key); it != all.byKey.end() && it->second.state == before) return &it->second.rows;
+    if (auto it = all.byKey.find(key); it != all.byKey.end() && it->second.state == before)
+        return &it->second.rows;
     std::vector<Row> rows;
     if (DWORD e = read(&rows)) {
         *error = e;
@@ -297,7 +299,9 @@ const std::vector<Row>* listing(Listings<Row>& all, KeyId key, Read read, DWORD*
     return &l.rows;
 }
 
-KeyRecord keyRow(const Stmt& s) { return KeyRecord{std::string(s.blob(0)), std::string(s.blob(1)), s.int64(2)}; }
+KeyRecord keyRow(const Stmt& s) {
+    return KeyRecord{std::string(s.blob(0)), std::string(s.blob(1)), s.int64(2)};
+}
 
 ValueRecord valueRow(const Stmt& s) {
     return ValueRecord{std::string(s.blob(0)), static_cast<DWORD>(s.int64(1)), std::string(s.blob(2))};
@@ -317,11 +321,14 @@ DWORD readRows(Stmt& s, std::vector<Row>* out, Make make) {
 
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
     DWORD error = ERROR_SUCCESS;
-    const auto* rows = listing(g_childListings, key, [key](std::vector<KeyRecord>* all) {
-        Stmt s("SELECT name, class, written FROM keys WHERE parent = ?1 ORDER BY fold");
-        s.bind(1, key);
-        return readRows(s, all, keyRow);
-    }, &error);
+    const auto* rows = listing(
+        g_childListings, key,
+        [key](std::vector<KeyRecord>* all) {
+            Stmt s("SELECT name, class, written FROM keys WHERE parent = ?1 ORDER BY fold");
+            s.bind(1, key);
+            return readRows(s, all, keyRow);
+        },
+        &error);
     if (error) return error;
     if (rows) {
         if (index >= rows->size()) return missOn(key, ERROR_NO_MORE_ITEMS);
@@ -341,11 +348,14 @@ DWORD childAt(KeyId key, DWORD index, KeyRecord* out) {
 
 DWORD valueAt(KeyId key, DWORD index, ValueRecord* out) {
     DWORD error = ERROR_SUCCESS;
-    const auto* rows = listing(g_valueListings, key, [key](std::vector<ValueRecord>* all) {
-        Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id");
-        s.bind(1, key);
-        return readRows(s, all, valueRow);
-    }, &error);
+    const auto* rows = listing(
+        g_valueListings, key,
+        [key](std::vector<ValueRecord>* all) {
+            Stmt s("SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id");
+            s.bind(1, key);
+            return readRows(s, all, valueRow);
+        },
+        &error);
     if (error) return error;
     if (rows) {
         if (index >= rows->size()) return missOn(key, ERROR_NO_MORE_ITEMS);
@@ -383,16 +393,18 @@ DWORD keyInfo(KeyId key, KeyInfo* out) {
         out->keyClass = rec.keyClass;
         out->written = rec.written;
         {
-            Stmt s("SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(class)), 0) "
-                   "FROM keys WHERE parent = ?1");
+            Stmt s(
+                "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(class)), 0) "
+                "FROM keys WHERE parent = ?1");
             s.bind(1, key);
             if (s.step() != SQLITE_ROW) return ERROR_REGISTRY_IO_FAILED;
             out->subKeys = static_cast<DWORD>(s.int64(0));
             out->maxSubKeyLen = static_cast<DWORD>(s.int64(1));
             out->maxClassLen = static_cast<DWORD>(s.int64(2));
         }
-        Stmt s("SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
-               "FROM vals WHERE key = ?1");
+        Stmt s(
+            "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+            "FROM vals WHERE key = ?1");
         s.bind(1, key);
         if (s.step() != SQLITE_ROW) return ERROR_REGISTRY_IO_FAILED;
         out->values = static_cast<DWORD>(s.int64(0));
@@ -416,12 +428,16 @@ DWORD deleteKey(KeyId key, DeleteScope scope) {
             kids.bind(1, key);
             if (kids.step() == SQLITE_ROW) return ERROR_ACCESS_DENIED;
         }
-        Stmt vals("WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) "
-                  "DELETE FROM vals WHERE key IN sub");
+        Stmt vals(
+            "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = "
+            "sub.id) "
+            "DELETE FROM vals WHERE key IN sub");
         vals.bind(1, key);
         if (DWORD e = stepDone(vals)) return e;
-        Stmt keys("WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = sub.id) "
-                  "DELETE FROM keys WHERE id IN sub");
+        Stmt keys(
+            "WITH RECURSIVE sub(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM keys k JOIN sub ON k.parent = "
+            "sub.id) "
+            "DELETE FROM keys WHERE id IN sub");
         keys.bind(1, key);
         if (DWORD e = stepDone(keys)) return e;
         DWORD e = touch(parentId);

@@ -47,7 +47,6 @@ DWORD getValue(KeyId key, std::string_view name, ValueRecord* out);
 DWORD setValue(KeyId key, std::string_view name, DWORD type, std::string_view data);
 DWORD deleteValue(KeyId key, std::string_view name);
 
-
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out);
 DWORD valueAt(KeyId key, DWORD index, ValueRecord* out);
 DWORD keyRecord(KeyId key, KeyRecord* out);

@@ -34,7 +34,8 @@ bool g_hooked = false;
 
 bool isPredefined(HKEY h) {
     auto v = reinterpret_cast<uintptr_t>(h);
-    return v >= reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT) && v <= reinterpret_cast<uintptr_t>(HKEY_DYN_DATA);
+    return v >= reinterpret_cast<uintptr_t>(HKEY_CLASSES_ROOT) &&
+           v <= reinterpret_cast<uintptr_t>(HKEY_DYN_DATA);
 }
 
 REGSAM effectiveAccess(REGSAM sam) {
@@ -81,7 +82,8 @@ DWORD resolve(HKEY h, OpenKey* out) {
         }
         if (h == HKEY_CURRENT_USER) {
             // The branch follows the user name, which the installer or a test may change.
-            std::string user = readMachineText(machine::keys::kControl, machine::keys::kUserValue).value_or(machine::keys::kDefaultUser);
+            std::string user = readMachineText(machine::keys::kControl, machine::keys::kUserValue)
+                                   .value_or(machine::keys::kDefaultUser);
             if (user != g_currentUserName) g_currentUser = 0;
             if (DWORD e = ensureBranch(kUsersId, user, &g_currentUser)) return e;
             g_currentUserName = user;
@@ -144,7 +146,8 @@ LONG openSubKey(HKEY hKey, LPCSTR lpSubKey, REGSAM sam, PHKEY phkResult) {
     return ERROR_SUCCESS;
 }
 
-LONG createSubKey(HKEY hKey, LPCSTR lpSubKey, LPSTR lpClass, REGSAM sam, PHKEY phkResult, LPDWORD disposition) {
+LONG createSubKey(HKEY hKey, LPCSTR lpSubKey, LPSTR lpClass, REGSAM sam, PHKEY phkResult,
+                  LPDWORD disposition) {
     OpenKey base;
     if (DWORD e = resolve(hKey, &base)) return static_cast<LONG>(e);
     KeyId id = 0;
@@ -183,8 +186,8 @@ namespace {
 constexpr int kReadAttempts = 4;
 
 DWORD figures(HKEY key, DWORD* maxSub, DWORD* maxName, DWORD* maxData) {
-    return static_cast<DWORD>(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, maxSub, nullptr, nullptr,
-                                               maxName, maxData, nullptr, nullptr));
+    return static_cast<DWORD>(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, maxSub, nullptr,
+                                               nullptr, maxName, maxData, nullptr, nullptr));
 }
 
 }  // namespace
@@ -374,8 +377,10 @@ LONG WINAPI RegQueryValueA(HKEY hKey, LPCSTR lpSubKey, LPSTR lpData, PLONG lpcbD
         ValueRecord v;
         DWORD e = getValue(id, "", &v);
         // A key whose default value was never set answers with empty text.
-        if (e == ERROR_FILE_NOT_FOUND) v = ValueRecord{"", REG_SZ, std::string(1, '\0')};
-        else if (e) return static_cast<LONG>(e);
+        if (e == ERROR_FILE_NOT_FOUND)
+            v = ValueRecord{"", REG_SZ, std::string(1, '\0')};
+        else if (e)
+            return static_cast<LONG>(e);
         if (isTextType(v.type) && (v.data.empty() || v.data.back() != '\0')) v.data.push_back('\0');
         if (!lpcbData) return ERROR_SUCCESS;
         DWORD cb = static_cast<DWORD>(*lpcbData);
@@ -434,10 +439,11 @@ LONG WINAPI RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
     });
 }
 
-LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
-                          LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName,
+                          LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     return inkw::barrier::status("RegEnumValueA", [&]() -> LONG {
-        if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+        if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData))
+            return ERROR_INVALID_PARAMETER;
         std::lock_guard<std::recursive_mutex> guard(storeLock());
         OpenKey key;
         if (LONG e = withKey(hKey, KEY_QUERY_VALUE, &key)) return e;
@@ -458,10 +464,10 @@ LONG WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD l
     });
 }
 
-LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved, LPDWORD lpcSubKeys,
-                             LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen, LPDWORD lpcValues,
-                             LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                             PFILETIME lpftLastWriteTime) {
+LONG WINAPI RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
+                             LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
+                             LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                             LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime) {
     return inkw::barrier::status("RegQueryInfoKeyA", [&]() -> LONG {
         if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
         std::lock_guard<std::recursive_mutex> guard(storeLock());
@@ -511,8 +517,9 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
         if (DWORD e = openPath(base.id, lpSubKey, &id)) return static_cast<LONG>(e);
         // Windows 95 and 98 take the whole subtree; Windows NT refuses a key that has subkeys.
         using namespace inkw::machine;
-        WindowsVersion version = keys::versionFrom(inkw::registry::readMachineText(keys::kNtVersion, "CurrentVersion"),
-                                                   inkw::registry::readMachineText(keys::kWinVersion, "VersionNumber"));
+        WindowsVersion version =
+            keys::versionFrom(inkw::registry::readMachineText(keys::kNtVersion, "CurrentVersion"),
+                              inkw::registry::readMachineText(keys::kWinVersion, "VersionNumber"));
         DeleteScope scope = isWindowsNT(version) ? DeleteScope::KeyOnly : DeleteScope::Tree;
         return static_cast<LONG>(deleteKey(id, scope));
     });
@@ -555,7 +562,8 @@ MachineValue machineValue(const char* path, const char* name) {
     (void)hooked;
     std::string id = std::string(path) + '\0' + name;
     ReadState before = readState();
-    if (auto it = g_machineValues.find(id); it != g_machineValues.end() && before.usable() && it->second.state == before)
+    if (auto it = g_machineValues.find(id);
+        it != g_machineValues.end() && before.usable() && it->second.state == before)
         return it->second;
     MachineValue v;
     HKEY key;

@@ -26,7 +26,11 @@ bool validUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t extra = c < 0x80 ? 0 : c >= 0xC2 && c <= 0xDF ? 1 : (c & 0xF0) == 0xE0 ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 9;
+        size_t extra = c < 0x80                 ? 0
+                       : c >= 0xC2 && c <= 0xDF ? 1
+                       : (c & 0xF0) == 0xE0     ? 2
+                       : c >= 0xF0 && c <= 0xF4 ? 3
+                                                : 9;
         if (extra == 9 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) return false;
         for (size_t k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -160,8 +164,10 @@ std::string nameProblem(std::string_view name, size_t limit, const char* what) {
     if (name.size() > limit)
         return std::string("a ") + what + " name is longer than " + std::to_string(limit) + " bytes";
     if (name.find('\0') != std::string_view::npos) return std::string("a ") + what + " name holds a NUL";
-    if (name.find_first_of("\r\n") != std::string_view::npos) return std::string("a ") + what + " name holds a line break";
-    return std::string("a ") + what + " name is not valid CP932 text (a lone lead byte or a pair without a character)";
+    if (name.find_first_of("\r\n") != std::string_view::npos)
+        return std::string("a ") + what + " name holds a line break";
+    return std::string("a ") + what +
+           " name is not valid CP932 text (a lone lead byte or a pair without a character)";
 }
 
 // Empty when every component of the path below a root may name a key.
@@ -180,12 +186,14 @@ DWORD refuse(Problem* problem, int line, std::string message) {
 }
 
 DWORD tooLarge(Problem* problem) {
-    return refuse(problem, 0, "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
+    return refuse(problem, 0,
+                  "the file is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB");
 }
 
 DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem) {
     if (raw.size() > kMaxFileBytes) return tooLarge(problem);
-    if (raw.find('\0') != std::string_view::npos) return refuse(problem, 0, "the file is not text (it holds NUL bytes)");
+    if (raw.find('\0') != std::string_view::npos)
+        return refuse(problem, 0, "the file is not text (it holds NUL bytes)");
     std::string text;
     if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     // A file that is valid UTF-8 is read as UTF-8; anything else is the system code page.
@@ -194,7 +202,8 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
     size_t first = 0;
     while (first < lines.size() && lines[first].text.find_first_not_of(" \t") == std::string::npos) ++first;
     if (first == lines.size() || lines[first].text != "REGEDIT4")
-        return refuse(problem, first < lines.size() ? lines[first].number : 1, "the file does not start with REGEDIT4");
+        return refuse(problem, first < lines.size() ? lines[first].number : 1,
+                      "the file does not start with REGEDIT4");
     HKEY root = nullptr;
     std::string subKey;
     bool inKey = false;
@@ -205,7 +214,8 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
         if (start == std::string::npos || t[start] == ';') continue;
         if (t[start] == '[') {
             size_t close = t.rfind(']');
-            if (close == std::string::npos || close < start || t.find_first_not_of(" \t", close + 1) != std::string::npos)
+            if (close == std::string::npos || close < start ||
+                t.find_first_not_of(" \t", close + 1) != std::string::npos)
                 return refuse(problem, ln, "a key line must end with ']'");
             std::string path = t.substr(start + 1, close - start - 1);
             bool remove = !path.empty() && path[0] == '-';
@@ -269,7 +279,8 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
             if (rest[3] == '(') {
                 size_t close = rest.find(')');
                 std::string num = close == std::string::npos ? "" : rest.substr(4, close - 4);
-                if (num.empty() || num.size() > 8 || num.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
+                if (num.empty() || num.size() > 8 ||
+                    num.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos ||
                     close + 1 != colon)
                     return refuse(problem, ln, "hex(N): takes a hex type number");
                 c.type = static_cast<DWORD>(std::stoul(num, nullptr, 16));
@@ -286,29 +297,30 @@ DWORD parse(std::string_view raw, std::vector<Change>* changes, Problem* problem
 
 DWORD apply(const Change& c) {
     switch (c.op) {
-    case Op::CreateKey: {
-        HKEY k;
-        LONG r = RegCreateKeyExA(c.root, c.subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr);
-        if (r == ERROR_SUCCESS) RegCloseKey(k);
-        return static_cast<DWORD>(r);
-    }
-    case Op::DeleteKey: {
-        DWORD r = SHDeleteKeyA(c.root, c.subKey.c_str());
-        return r == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : r;
-    }
-    case Op::SetValue:
-    case Op::DeleteValue: {
-        HKEY k;
-        LONG r = RegOpenKeyExA(c.root, c.subKey.c_str(), 0, KEY_SET_VALUE, &k);
-        if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
-        if (c.op == Op::SetValue)
-            r = RegSetValueExA(k, c.name.c_str(), 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
-                               static_cast<DWORD>(c.data.size()));
-        else if ((r = RegDeleteValueA(k, c.name.c_str())) == ERROR_FILE_NOT_FOUND)
-            r = ERROR_SUCCESS;
-        RegCloseKey(k);
-        return static_cast<DWORD>(r);
-    }
+        case Op::CreateKey: {
+            HKEY k;
+            LONG r =
+                RegCreateKeyExA(c.root, c.subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr);
+            if (r == ERROR_SUCCESS) RegCloseKey(k);
+            return static_cast<DWORD>(r);
+        }
+        case Op::DeleteKey: {
+            DWORD r = SHDeleteKeyA(c.root, c.subKey.c_str());
+            return r == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : r;
+        }
+        case Op::SetValue:
+        case Op::DeleteValue: {
+            HKEY k;
+            LONG r = RegOpenKeyExA(c.root, c.subKey.c_str(), 0, KEY_SET_VALUE, &k);
+            if (r != ERROR_SUCCESS) return static_cast<DWORD>(r);
+            if (c.op == Op::SetValue)
+                r = RegSetValueExA(k, c.name.c_str(), 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
+                                   static_cast<DWORD>(c.data.size()));
+            else if ((r = RegDeleteValueA(k, c.name.c_str())) == ERROR_FILE_NOT_FOUND)
+                r = ERROR_SUCCESS;
+            RegCloseKey(k);
+            return static_cast<DWORD>(r);
+        }
     }
     return ERROR_INVALID_PARAMETER;
 }
@@ -363,7 +375,8 @@ std::string hexLine(std::string prefix, std::string_view data) {
 
 std::string valueLine(const std::string& name, DWORD type, const std::string& data) {
     std::string line = name.empty() ? "@=" : quoted(name) + "=";
-    if (type == REG_SZ && plainText(data)) return line + quoted(std::string_view(data).substr(0, data.size() - 1));
+    if (type == REG_SZ && plainText(data))
+        return line + quoted(std::string_view(data).substr(0, data.size() - 1));
     if (type == REG_DWORD && data.size() == 4) {
         DWORD v;
         std::memcpy(&v, data.data(), 4);
@@ -405,7 +418,8 @@ DWORD splitKeyPath(std::string_view keyPath, HKEY* root, std::string* subKey, st
         *root = r.key;
         if (rootName) *rootName = r.longName;
         std::string sub = slash == std::string_view::npos ? "" : std::string(keyPath.substr(slash + 1));
-        while (!sub.empty() && sub.back() == '\\' && !(sub.size() >= 2 && isLead(static_cast<unsigned char>(sub[sub.size() - 2]))))
+        while (!sub.empty() && sub.back() == '\\' &&
+               !(sub.size() >= 2 && isLead(static_cast<unsigned char>(sub[sub.size() - 2]))))
             sub.pop_back();
         *subKey = sub;
         return ERROR_SUCCESS;

@@ -135,10 +135,11 @@ void endGeneration() {
 
 bool schemaReady(sqlite3* db) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
-                           " + (SELECT count(*) FROM keys WHERE id IN (1, 2))",
-                           -1, &s, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('keys', 'vals'))"
+            " + (SELECT count(*) FROM keys WHERE id IN (1, 2))",
+            -1, &s, nullptr) != SQLITE_OK) {
         sqlite3_finalize(s);
         return false;
     }
@@ -150,8 +151,8 @@ bool schemaReady(sqlite3* db) {
 bool openConnection(Connection& c, const std::string& root) {
     std::string path = root + "/registry.db";
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         INKW_TRACE("registry", "cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : "?");
         sqlite3_close(db);
@@ -255,7 +256,9 @@ Stmt& Stmt::bind(int i, int64_t v) {
 
 Stmt& Stmt::bind(int i, std::string_view blob) {
     // A zero-length blob must still be a blob, not NULL, so that NOT NULL columns accept it.
-    if (s_) sqlite3_bind_blob(s_, i, blob.data() ? blob.data() : "", static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    if (s_)
+        sqlite3_bind_blob(s_, i, blob.data() ? blob.data() : "", static_cast<int>(blob.size()),
+                          SQLITE_TRANSIENT);
     return *this;
 }
 
@@ -290,24 +293,24 @@ bool Stmt::isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE
 
 DWORD errorFromSqlite(int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_OK:
-    case SQLITE_ROW:
-    case SQLITE_DONE:
-        return ERROR_SUCCESS;
-    case SQLITE_NOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
-    case SQLITE_FULL:
-        return ERROR_DISK_FULL;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return ERROR_REGISTRY_CORRUPT;
-    case SQLITE_CANTOPEN:
-        return ERROR_CANTOPEN;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return ERROR_TIMEOUT;
-    default:
-        return ERROR_REGISTRY_IO_FAILED;
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return ERROR_SUCCESS;
+        case SQLITE_NOMEM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case SQLITE_FULL:
+            return ERROR_DISK_FULL;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return ERROR_REGISTRY_CORRUPT;
+        case SQLITE_CANTOPEN:
+            return ERROR_CANTOPEN;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ERROR_TIMEOUT;
+        default:
+            return ERROR_REGISTRY_IO_FAILED;
     }
 }
 
@@ -372,7 +375,9 @@ uint64_t transactionSerial() {
     return db && !sqlite3_get_autocommit(db) ? g_transactionSerial : 0;
 }
 
-DWORD writeTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN IMMEDIATE", true, body); }
+DWORD writeTransaction(const std::function<DWORD()>& body) {
+    return runTransaction("BEGIN IMMEDIATE", true, body);
+}
 
 DWORD readTransaction(const std::function<DWORD()>& body) { return runTransaction("BEGIN", false, body); }
 

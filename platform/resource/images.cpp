@@ -178,7 +178,8 @@ Result<Rgb> pixel(const Dib& dib, LONG x, LONG y) {
 
 Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
     LONG rows = std::labs(dib.height);
-    if (y < 0 || y >= rows || out.size() < static_cast<std::size_t>(dib.width)) return fail(ERROR_INVALID_PARAMETER);
+    if (y < 0 || y >= rows || out.size() < static_cast<std::size_t>(dib.width))
+        return fail(ERROR_INVALID_PARAMETER);
     if (dib.compression != kBiRgb && dib.compression != kBiBitfields) return fail(ERROR_NOT_SUPPORTED);
     LONG row = dib.height > 0 ? rows - 1 - y : y;
     std::size_t at = static_cast<std::size_t>(row) * dib.stride;
@@ -240,8 +241,8 @@ Result<void> pixelRow(const Dib& dib, LONG y, std::span<Rgb> out) {
         } else {
             for (LONG x = 0; x < w; ++x) {
                 DWORD v = value(x);
-                o[x] = Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8),
-                                                       static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
+                o[x] = Rgb{static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16),
+                           static_cast<BYTE>(v >> 24)};
             }
         }
         return {};

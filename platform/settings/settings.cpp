@@ -19,8 +19,12 @@ using namespace keys;
 constexpr const char kDefaultComputer[] = "INKWARDEN";
 constexpr SIZE kDefaultScreen = {1024, 768};
 
-std::optional<std::string> readText(const char* path, const char* name) { return registry::readMachineText(path, name); }
-std::optional<DWORD> readDword(const char* path, const char* name) { return registry::readMachineDword(path, name); }
+std::optional<std::string> readText(const char* path, const char* name) {
+    return registry::readMachineText(path, name);
+}
+std::optional<DWORD> readDword(const char* path, const char* name) {
+    return registry::readMachineDword(path, name);
+}
 
 DWORD writeValue(const char* path, const char* name, DWORD type, const void* data, DWORD size) {
     HKEY key;
@@ -38,7 +42,8 @@ DWORD writeText(const char* path, const char* name, std::string_view text) {
 
 DWORD removeValue(const char* path, const char* name) {
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return ERROR_SUCCESS;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return ERROR_SUCCESS;
     LONG r = RegDeleteValueA(key, name);
     RegCloseKey(key);
     return r == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : static_cast<DWORD>(r);
@@ -66,14 +71,14 @@ Result<void> done(DWORD e) {
 
 VersionNumbers versionNumbers(WindowsVersion version) {
     switch (version) {
-    case WindowsVersion::Windows95:
-        return {4, 0, 0x040003B6, VER_PLATFORM_WIN32_WINDOWS};
-    case WindowsVersion::Windows98:
-        return {4, 10, 0x040A07CE, VER_PLATFORM_WIN32_WINDOWS};
-    case WindowsVersion::WindowsNT351:
-        return {3, 51, 1057, VER_PLATFORM_WIN32_NT};
-    case WindowsVersion::WindowsNT40:
-        break;
+        case WindowsVersion::Windows95:
+            return {4, 0, 0x040003B6, VER_PLATFORM_WIN32_WINDOWS};
+        case WindowsVersion::Windows98:
+            return {4, 10, 0x040A07CE, VER_PLATFORM_WIN32_WINDOWS};
+        case WindowsVersion::WindowsNT351:
+            return {3, 51, 1057, VER_PLATFORM_WIN32_NT};
+        case WindowsVersion::WindowsNT40:
+            break;
     }
     return {4, 0, 1381, VER_PLATFORM_WIN32_NT};
 }
@@ -121,7 +126,8 @@ SIZE screenSize() {
 }
 
 Result<void> setScreenSize(SIZE size) {
-    if (size.cx <= 0 || size.cy <= 0 || size.cx > 16384 || size.cy > 16384) return fail(ERROR_INVALID_PARAMETER);
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > 16384 || size.cy > 16384)
+        return fail(ERROR_INVALID_PARAMETER);
     return done(registry::batch([&]() -> DWORD {
         DWORD w = static_cast<DWORD>(size.cx), h = static_cast<DWORD>(size.cy);
         if (DWORD e = writeValue(kDisplay, "Width", REG_DWORD, &w, sizeof(w))) return e;

@@ -26,9 +26,13 @@ UINT copyFolder(const std::string& path, LPSTR buffer, UINT size) {
 
 extern "C" {
 
-UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) { return copyFolder(systemDirectory(), lpBuffer, uSize); }
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
+    return copyFolder(systemDirectory(), lpBuffer, uSize);
+}
 
-UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) { return copyFolder("C:\\WINDOWS", lpBuffer, uSize); }
+UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {
+    return copyFolder("C:\\WINDOWS", lpBuffer, uSize);
+}
 
 BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     // The extended form arrived with a later service pack than the one emulated.

@@ -79,7 +79,9 @@ private:
 
 class DesktopFolder final : public IShellFolder, public IPersistFolder, public RefCounted<DesktopFolder> {
 public:
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(DesktopFolder, IShellFolder), INKW_COM_ENTRY(DesktopFolder, IPersistFolder), inkw::com::interfaceEntry<DesktopFolder, IPersistFolder>(IID_IPersist))
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(DesktopFolder, IShellFolder),
+                        INKW_COM_ENTRY(DesktopFolder, IPersistFolder),
+                        inkw::com::interfaceEntry<DesktopFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -90,7 +92,8 @@ public:
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // always the root
 
     // IShellFolder
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl, ULONG*) override {
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
+                                  ULONG*) override {
         // Parsing paths and "::{CLSID}" names of the desktop is not built.
         if (ppidl) *ppidl = nullptr;
         if (pchEaten) *pchEaten = 0;
@@ -107,8 +110,9 @@ public:
         const SpecialFolder* f = specialFolderOf(pidl);
         if (!f) return E_INVALIDARG;
         ComPtr<IShellFolder> folder;
-        HRESULT hr = IsEqualGUID(*f->clsid, kClsidPrinters) ? createPrinterFolder(IID_IShellFolder, folder.putVoid())
-                                                             : createNetworkFolder(nullptr, IID_IShellFolder, folder.putVoid());
+        HRESULT hr = IsEqualGUID(*f->clsid, kClsidPrinters)
+                         ? createPrinterFolder(IID_IShellFolder, folder.putVoid())
+                         : createNetworkFolder(nullptr, IID_IShellFolder, folder.putVoid());
         if (FAILED(hr)) return hr;
         return bindRest(folder, pidl, pbc, riid, ppv);
     }
@@ -150,13 +154,15 @@ public:
         *rgfInOut &= common;
         return S_OK;
     }
-    STDMETHODIMP GetUIObjectOf(HWND, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*, void** ppv) override {
+    STDMETHODIMP GetUIObjectOf(HWND, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
+                               void** ppv) override {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         if (IsEqualGUID(riid, IID_IExtractIconA)) {
             if (cidl != 1 || !apidl || !specialFolderOf(apidl[0])) return E_INVALIDARG;
-            return createStockIcon(IsEqualGUID(*specialFolderOf(apidl[0])->clsid, kClsidPrinters) ? "printers" : "network",
-                                   riid, ppv);
+            return createStockIcon(
+                IsEqualGUID(*specialFolderOf(apidl[0])->clsid, kClsidPrinters) ? "printers" : "network", riid,
+                ppv);
         }
         return E_NOINTERFACE;
     }

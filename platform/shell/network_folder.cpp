@@ -87,7 +87,8 @@ std::vector<NetworkItem> networkFolderItems(const std::optional<NetworkItem>& at
     std::vector<NetworkItem> items;
     for (NetworkItem& item : childrenOf(at)) {
         bool folder = isFolder(item);
-        if (folder ? (flags & SHCONTF_FOLDERS) : (flags & SHCONTF_NONFOLDERS)) items.push_back(std::move(item));
+        if (folder ? (flags & SHCONTF_FOLDERS) : (flags & SHCONTF_NONFOLDERS))
+            items.push_back(std::move(item));
     }
     return items;
 }
@@ -99,7 +100,9 @@ public:
     explicit NetworkFolder(const NetworkItem* at) {
         if (at) at_ = *at;
     }
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(NetworkFolder, IShellFolder), INKW_COM_ENTRY(NetworkFolder, IPersistFolder), inkw::com::interfaceEntry<NetworkFolder, IPersistFolder>(IID_IPersist))
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(NetworkFolder, IShellFolder),
+                        INKW_COM_ENTRY(NetworkFolder, IPersistFolder),
+                        inkw::com::interfaceEntry<NetworkFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -110,7 +113,8 @@ public:
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // placed by the folder that made it
 
     // IShellFolder
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl, ULONG*) override {
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
+                                  ULONG*) override {
         // Parsing UNC names into the neighbourhood is not built.
         if (ppidl) *ppidl = nullptr;
         if (pchEaten) *pchEaten = 0;
@@ -155,8 +159,9 @@ public:
         return E_NOINTERFACE;
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
-        return commonAttributes(cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readNetworkItem(id); },
-                                [](const NetworkItem& item) { return attributesOf(item); });
+        return commonAttributes(
+            cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readNetworkItem(id); },
+            [](const NetworkItem& item) { return attributesOf(item); });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
                                void** ppv) override {
@@ -168,7 +173,7 @@ public:
         if (IsEqualGUID(riid, IID_IExtractIconA)) {
             if (cidl != 1) return E_INVALIDARG;
             std::optional<NetworkItem> item = readNetworkItem(apidl[0]);
-            const char* picture = isPrinterShare(*item) ? "printer-share"
+            const char* picture = isPrinterShare(*item)                             ? "printer-share"
                                   : item->displayType == RESOURCEDISPLAYTYPE_SHARE  ? "share"
                                   : item->displayType == RESOURCEDISPLAYTYPE_SERVER ? "computer"
                                                                                     : "network";

@@ -18,7 +18,8 @@ public:
     INKW_COM_INTERFACES(INKW_COM_ENTRY(NetworkMenu, IContextMenu))
 
     // IContextMenu
-    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override {
+    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
+                                  UINT uFlags) override {
         if (!hmenu) return E_INVALIDARG;
         if (items_.empty() || idCmdFirst > idCmdLast) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
         std::string label = text("開く(&O)");
@@ -52,11 +53,12 @@ public:
         if (!pszName || cchMax == 0) return E_INVALIDARG;
         std::string s = uType == GCS_VERBA || uType == GCS_VERBW ? std::string("open")
                         : uType == GCS_HELPTEXTA || uType == GCS_HELPTEXTW ? text("選択した項目を開きます。")
-                                                                            : std::string();
+                                                                           : std::string();
         if (s.empty()) return E_INVALIDARG;
         if (uType & GCS_UNICODE) {
             auto* wide = reinterpret_cast<LPWSTR>(pszName);
-            if (MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax)) == 0) wide[cchMax - 1] = 0;
+            if (MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax)) == 0)
+                wide[cchMax - 1] = 0;
             return S_OK;
         }
         lstrcpynA(pszName, s.c_str(), static_cast<int>(cchMax));

@@ -60,7 +60,8 @@ extern "C" BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
         std::lock_guard<std::mutex> g(g_lock);
         auto& all = icons();
         // Icons of windows that are gone go with them.
-        for (auto it = all.begin(); it != all.end();) it = IsWindow(it->first.first) ? std::next(it) : all.erase(it);
+        for (auto it = all.begin(); it != all.end();)
+            it = IsWindow(it->first.first) ? std::next(it) : all.erase(it);
         auto it = all.find(key);
         if ((message == NIM_ADD) == (it != all.end())) {
             SetLastError(ERROR_INVALID_PARAMETER);

@@ -32,7 +32,8 @@ public:
         word(9);
         wide("MS UI Gothic");
     }
-    void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom, const std::string& title) {
+    void item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD classAtom,
+              const std::string& title) {
         while (bytes_.size() % 4) bytes_.push_back(0);
         dword(style | WS_CHILD | WS_VISIBLE);
         dword(0);
@@ -109,8 +110,8 @@ INT_PTR CALLBACK addPrinterProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
                 state->error = addPrinter(*state);
                 if (state->error != ERROR_SUCCESS) {
                     // The dialog stays so that the user can correct the entry.
-                    MessageBoxA(dlg, text("プリンタを追加できませんでした。").c_str(), addPrinterName().c_str(),
-                                MB_OK | MB_ICONEXCLAMATION);
+                    MessageBoxA(dlg, text("プリンタを追加できませんでした。").c_str(),
+                                addPrinterName().c_str(), MB_OK | MB_ICONEXCLAMATION);
                     return TRUE;
                 }
                 EndDialog(dlg, IDOK);
@@ -160,7 +161,8 @@ HRESULT runAddPrinter(HWND owner, bool noUi) {
     t.item(BS_PUSHBUTTON | WS_TABSTOP, 163, 70, 50, 14, IDCANCEL, 0x0080, text("キャンセル"));
 
     AddPrinterState state;
-    INT_PTR answer = DialogBoxIndirectParamA(nullptr, t.get(), owner, addPrinterProc, reinterpret_cast<LPARAM>(&state));
+    INT_PTR answer =
+        DialogBoxIndirectParamA(nullptr, t.get(), owner, addPrinterProc, reinterpret_cast<LPARAM>(&state));
     if (answer == -1) {
         recordEffect("AddPrinterWizard", owner, {}, "failed");
         return E_FAIL;

@@ -59,7 +59,9 @@ using PrinterEnum = ItemListEnum<PrinterItem, makePrinterItem>;
 
 class PrinterFolder final : public IShellFolder, public IPersistFolder, public RefCounted<PrinterFolder> {
 public:
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterFolder, IShellFolder), INKW_COM_ENTRY(PrinterFolder, IPersistFolder), inkw::com::interfaceEntry<PrinterFolder, IPersistFolder>(IID_IPersist))
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterFolder, IShellFolder),
+                        INKW_COM_ENTRY(PrinterFolder, IPersistFolder),
+                        inkw::com::interfaceEntry<PrinterFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
     STDMETHODIMP GetClassID(CLSID* pClassID) override {
@@ -70,8 +72,8 @@ public:
     STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // one printer folder per machine
 
     // IShellFolder
-    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR pszDisplayName, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
-                                  ULONG* pdwAttributes) override {
+    STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR pszDisplayName, ULONG* pchEaten,
+                                  PIDLIST_RELATIVE* ppidl, ULONG* pdwAttributes) override {
         if (!ppidl) return E_INVALIDARG;
         *ppidl = nullptr;
         if (!pszDisplayName) return E_INVALIDARG;
@@ -134,8 +136,9 @@ public:
         return E_NOINTERFACE;
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
-        return commonAttributes(cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
-                                [](const PrinterItem& item) { return attributesOf(item); });
+        return commonAttributes(
+            cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
+            [](const PrinterItem& item) { return attributesOf(item); });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
                                void** ppv) override {
@@ -151,7 +154,10 @@ public:
             std::optional<DWORD> attributes = printerAttributes(item->name);
             bool network = item->name.rfind("\\\\", 0) == 0;
             bool shared = attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED);
-            return createStockIcon(network ? "printer-network" : shared ? "printer-shared" : "printer", riid, ppv);
+            return createStockIcon(network  ? "printer-network"
+                                   : shared ? "printer-shared"
+                                            : "printer",
+                                   riid, ppv);
         }
         if (IsEqualGUID(riid, IID_IContextMenu)) {
             if (cidl == 0) return E_INVALIDARG;

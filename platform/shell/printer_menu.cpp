@@ -16,7 +16,14 @@ namespace {
 
 constexpr UINT kExtensionSeparator = 192;
 
-enum class Command : UINT { Open = 0, SetDefault = 1, Delete = 2, Properties = 3, AddPrinter = 4, Refresh = 5 };
+enum class Command : UINT {
+    Open = 0,
+    SetDefault = 1,
+    Delete = 2,
+    Properties = 3,
+    AddPrinter = 4,
+    Refresh = 5
+};
 
 struct CommandInfo {
     Command command;
@@ -27,7 +34,8 @@ struct CommandInfo {
 
 const CommandInfo kCommands[] = {
     {Command::Open, "open", "開く(&O)", "選択したプリンタの印刷状況を表示します。"},
-    {Command::SetDefault, "setdefault", "通常使うプリンタに設定(&F)", "選択したプリンタを通常使うプリンタにします。"},
+    {Command::SetDefault, "setdefault", "通常使うプリンタに設定(&F)",
+     "選択したプリンタを通常使うプリンタにします。"},
     {Command::Delete, "delete", "削除(&D)", "選択したプリンタを削除します。"},
     {Command::Properties, "properties", "プロパティ(&R)", "選択したプリンタのプロパティを表示します。"},
     {Command::AddPrinter, "open", "プリンタの追加(&A)", "プリンタを追加します。"},
@@ -49,10 +57,12 @@ public:
     INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterMenu, IContextMenu))
 
     // IContextMenu
-    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast, UINT uFlags) override {
+    STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
+                                  UINT uFlags) override {
         if (!hmenu) return E_INVALIDARG;
         std::vector<Entry> entries = entriesFor(uFlags);
-        UINT position = indexMenu > static_cast<UINT>(GetMenuItemCount(hmenu)) ? GetMenuItemCount(hmenu) : indexMenu;
+        UINT position =
+            indexMenu > static_cast<UINT>(GetMenuItemCount(hmenu)) ? GetMenuItemCount(hmenu) : indexMenu;
         UINT used = 0;
         for (const Entry& e : entries) {
             MENUITEMINFOA mii{};
@@ -93,14 +103,17 @@ public:
         switch (info->command) {
             case Command::Open:
                 if (kind_ == MenuKind::AddPrinterEntry) return runAddPrinter(owner, noUi);
-                return forEachPrinter([&](const std::string& name) { return openPrinter(owner, name, "open"); });
-            case Command::AddPrinter: return runAddPrinter(owner, noUi);
+                return forEachPrinter(
+                    [&](const std::string& name) { return openPrinter(owner, name, "open"); });
+            case Command::AddPrinter:
+                return runAddPrinter(owner, noUi);
             case Command::SetDefault: {
                 if (items_.size() != 1) return E_INVALIDARG;
                 return inkw::spooler::setDefaultPrinter(items_[0].name).ok() ? S_OK : E_FAIL;
             }
             case Command::Delete:
-                return forEachPrinter([&](const std::string& name) { return deletePrinter(owner, name, noUi); });
+                return forEachPrinter(
+                    [&](const std::string& name) { return deletePrinter(owner, name, noUi); });
             case Command::Properties:
                 // The property sheet is the driver's; the folder only asks for it.
                 return openPrinter(owner, items_[0].name, "properties");
@@ -143,7 +156,8 @@ private:
     std::vector<Entry> entriesFor(UINT uFlags) const {
         std::vector<Entry> out;
         auto command = [&](Command c, bool isDefault = false, bool grayed = false) {
-            out.push_back({infoOf(static_cast<UINT>(c)), std::nullopt, isDefault && !(uFlags & CMF_NODEFAULT), grayed});
+            out.push_back(
+                {infoOf(static_cast<UINT>(c)), std::nullopt, isDefault && !(uFlags & CMF_NODEFAULT), grayed});
         };
         auto separator = [&](UINT id = 0) { out.push_back({nullptr, id, false, false}); };
         switch (kind_) {
@@ -161,7 +175,8 @@ private:
                 if (uFlags & CMF_DEFAULTONLY) break;
                 separator();
                 bool one = items_.size() == 1;
-                bool isDefault = one && lstrcmpiA(inkw::spooler::defaultPrinter().c_str(), items_[0].name.c_str()) == 0;
+                bool isDefault =
+                    one && lstrcmpiA(inkw::spooler::defaultPrinter().c_str(), items_[0].name.c_str()) == 0;
                 command(Command::SetDefault, false, !one || isDefault);
                 separator(kExtensionSeparator);
                 command(Command::Delete);
@@ -181,8 +196,10 @@ private:
 
     bool offered(Command c) const {
         switch (kind_) {
-            case MenuKind::AddPrinterEntry: return c == Command::Open;
-            case MenuKind::Background: return c == Command::AddPrinter || c == Command::Refresh;
+            case MenuKind::AddPrinterEntry:
+                return c == Command::Open;
+            case MenuKind::Background:
+                return c == Command::AddPrinter || c == Command::Refresh;
             case MenuKind::Printers:
                 if (c == Command::Properties) return !items_.empty();
                 return c == Command::Open || c == Command::SetDefault || c == Command::Delete;
@@ -203,16 +220,19 @@ private:
     static HRESULT deletePrinter(HWND owner, const std::string& name, bool noUi) {
         if (!noUi) {
             std::string question = text("プリンタ '") + name + text("' を削除しますか?");
-            if (MessageBoxA(owner, question.c_str(), text("プリンタ").c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (MessageBoxA(owner, question.c_str(), text("プリンタ").c_str(), MB_YESNO | MB_ICONQUESTION) !=
+                IDYES)
                 return S_FALSE;
         }
         if (name.rfind("\\\\", 0) == 0) {
-            if (!DeletePrinterConnectionA(const_cast<LPSTR>(name.c_str()))) return HRESULT_FROM_WIN32(GetLastError());
+            if (!DeletePrinterConnectionA(const_cast<LPSTR>(name.c_str())))
+                return HRESULT_FROM_WIN32(GetLastError());
             return S_OK;
         }
         PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
         HANDLE h = nullptr;
-        if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, &access)) return HRESULT_FROM_WIN32(GetLastError());
+        if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, &access))
+            return HRESULT_FROM_WIN32(GetLastError());
         BOOL ok = DeletePrinter(h);
         DWORD error = GetLastError();
         ClosePrinter(h);
@@ -240,8 +260,9 @@ HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, RE
             items.push_back(std::move(*item));
     }
     // The add-printer entry chosen with printers offers only the printers' menu.
-    MenuKind kind = cidl == 0 ? MenuKind::Background : items.empty() && addEntry ? MenuKind::AddPrinterEntry
-                                                                                 : MenuKind::Printers;
+    MenuKind kind = cidl == 0                   ? MenuKind::Background
+                    : items.empty() && addEntry ? MenuKind::AddPrinterEntry
+                                                : MenuKind::Printers;
     return handOut(new (std::nothrow) PrinterMenu(owner, kind, std::move(items)), riid, ppv);
 }
 

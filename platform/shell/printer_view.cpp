@@ -60,11 +60,13 @@ enum class ViewKind { Printers, Network };
 
 class PrinterView final : public IShellView, public RefCounted<PrinterView> {
 public:
-    PrinterView(HWND owner, IShellFolder* folder, ViewKind kind) : owner_(owner), folder_(folder), kind_(kind) {}
+    PrinterView(HWND owner, IShellFolder* folder, ViewKind kind)
+        : owner_(owner), folder_(folder), kind_(kind) {}
     ~PrinterView() override {
         if (hwnd_) DestroyViewWindow();
     }
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterView, IShellView), inkw::com::interfaceEntry<PrinterView, IShellView>(IID_IOleWindow))
+    INKW_COM_INTERFACES(INKW_COM_ENTRY(PrinterView, IShellView),
+                        inkw::com::interfaceEntry<PrinterView, IShellView>(IID_IOleWindow))
 
     // IOleWindow
     STDMETHODIMP GetWindow(HWND* phwnd) override {
@@ -121,7 +123,8 @@ public:
         browser_->SetToolbarItems(buttons, kind_ == ViewKind::Printers ? 2 : 1, FCT_MERGE);
         HWND self = hwnd_;
         if (kind_ == ViewKind::Printers)
-            listener_ = inkw::spooler::addChangeListener([self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
+            listener_ = inkw::spooler::addChangeListener(
+                [self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
         *phWnd = hwnd_;
         return S_OK;
     }
@@ -176,17 +179,22 @@ private:
         auto* view = reinterpret_cast<PrinterView*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
         if (!view) return DefWindowProcA(hwnd, msg, wParam, lParam);
         switch (msg) {
-            case WM_CREATE: return view->onCreate(hwnd) ? 0 : -1;
+            case WM_CREATE:
+                return view->onCreate(hwnd) ? 0 : -1;
             case WM_SIZE:
                 if (view->list_) MoveWindow(view->list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
                 return 0;
-            case WM_NOTIFY: return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
-            case WM_COMMAND: view->onCommand(LOWORD(wParam)); return 0;
+            case WM_NOTIFY:
+                return view->onNotify(reinterpret_cast<NMHDR*>(lParam));
+            case WM_COMMAND:
+                view->onCommand(LOWORD(wParam));
+                return 0;
             case WM_WININICHANGE:
             case kSpoolerChanged:
                 if (view->list_) view->sync();
                 return 0;
-            default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+            default:
+                return DefWindowProcA(hwnd, msg, wParam, lParam);
         }
     }
 
@@ -198,8 +206,9 @@ private:
                                                          : LVS_ICON;
         RECT rc{};
         GetClientRect(hwnd, &rc);
-        list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | type,
-                                0, 0, rc.right, rc.bottom, hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+                                WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | type, 0, 0, rc.right, rc.bottom,
+                                hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
         if (!list_) return false;
         const char* printerHeadings[] = {"名前", "ドキュメント", "状態", "コメント"};
         const char* networkHeadings[] = {"名前", "コメント"};
@@ -222,13 +231,18 @@ private:
         if (!nm || nm->hwndFrom != list_) return 0;
         switch (nm->code) {
             case NM_DBLCLK:
-            case NM_RETURN: openSelection(); return 0;
-            case LVN_ITEMCHANGED: updateStatus(); return 0;
+            case NM_RETURN:
+                openSelection();
+                return 0;
+            case LVN_ITEMCHANGED:
+                updateStatus();
+                return 0;
             case LVN_DELETEITEM:
                 // Each item owns its identifier, however it leaves the list.
                 ILFree(reinterpret_cast<LPITEMIDLIST>(reinterpret_cast<NMLISTVIEW*>(nm)->lParam));
                 return 0;
-            default: return 0;
+            default:
+                return 0;
         }
     }
 
@@ -262,7 +276,8 @@ private:
     // Runs a command of the folder's menu for the selected items (the background's without any).
     void invokeOnSelection(LPCSTR verb) {
         std::vector<PCUITEMID_CHILD> selected;
-        for (int i = -1; (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) != -1;)
+        for (int i = -1;
+             (i = static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, i, LVNI_SELECTED))) != -1;)
             selected.push_back(itemAt(i));
         ComPtr<IContextMenu> menu;
         HRESULT hr = selected.empty()
@@ -293,7 +308,8 @@ private:
     void sync() {
         std::vector<LPITEMIDLIST> fresh;
         ComPtr<IEnumIDList> e;
-        SHCONTF flags = kind_ == ViewKind::Printers ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
+        SHCONTF flags =
+            kind_ == ViewKind::Printers ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
         if (SUCCEEDED(folder_->EnumObjects(hwnd_, flags, e.put())) && e) {
             LPITEMIDLIST item = nullptr;
             ULONG got = 0;
@@ -318,7 +334,8 @@ private:
             }
             STRRET s{};
             char name[MAX_PATH] = {};
-            if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s))) StrRetToBufA(&s, f, name, sizeof name);
+            if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s)))
+                StrRetToBufA(&s, f, name, sizeof name);
             LVITEMA item{};
             item.mask = LVIF_TEXT | LVIF_PARAM;
             item.iItem = static_cast<int>(pos);
@@ -329,7 +346,8 @@ private:
         for (int i = 0, n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
             std::vector<std::string> details =
                 kind_ == ViewKind::Printers ? printerDetails(itemAt(i)) : networkDetails(itemAt(i));
-            for (size_t sub = 0; sub < details.size(); ++sub) setSubItem(i, static_cast<int>(sub + 1), details[sub]);
+            for (size_t sub = 0; sub < details.size(); ++sub)
+                setSubItem(i, static_cast<int>(sub + 1), details[sub]);
         }
         updateStatus();
     }
@@ -348,7 +366,8 @@ private:
         std::string status = selected > 0 ? std::to_string(selected) + text(" 個のオブジェクトを選択")
                                           : std::to_string(count) + text(" 個のオブジェクト");
         LRESULT ignored = 0;
-        browser_->SendControlMsg(FCW_STATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.c_str()), &ignored);
+        browser_->SendControlMsg(FCW_STATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(status.c_str()),
+                                 &ignored);
     }
 
     void readViewState() {
@@ -356,8 +375,8 @@ private:
         if (FAILED(browser_->GetViewStateStream(STGM_READ, stream.put())) || !stream) return;
         FOLDERSETTINGS saved{};
         ULONG read = 0;
-        if (SUCCEEDED(stream->Read(&saved, sizeof saved, &read)) && read == sizeof saved && saved.ViewMode >= FVM_ICON &&
-            saved.ViewMode <= FVM_DETAILS)
+        if (SUCCEEDED(stream->Read(&saved, sizeof saved, &read)) && read == sizeof saved &&
+            saved.ViewMode >= FVM_ICON && saved.ViewMode <= FVM_DETAILS)
             settings_ = saved;
     }
 

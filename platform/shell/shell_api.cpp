@@ -75,8 +75,12 @@ extern "C" HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int csidl, PIDLIST_AB
             *ppidl = empty;
             return S_OK;
         }
-        case CSIDL_PRINTERS: *ppidl = makeSpecialFolderItem(kClsidPrinters); break;
-        case CSIDL_NETWORK: *ppidl = makeSpecialFolderItem(kClsidNetwork); break;
+        case CSIDL_PRINTERS:
+            *ppidl = makeSpecialFolderItem(kClsidPrinters);
+            break;
+        case CSIDL_NETWORK:
+            *ppidl = makeSpecialFolderItem(kClsidNetwork);
+            break;
         default:
             // The file-system folders and the other virtual folders are not part of this system.
             return E_INVALIDARG;
@@ -92,7 +96,8 @@ extern "C" BOOL WINAPI SHGetPathFromIDListA(PCIDLIST_ABSOLUTE pidl, LPSTR pszPat
     return FALSE;
 }
 
-extern "C" HRESULT WINAPI SHGetDataFromIDListA(IShellFolder* psf, PCUITEMID_CHILD pidl, int nFormat, void* pv, int cb) {
+extern "C" HRESULT WINAPI SHGetDataFromIDListA(IShellFolder* psf, PCUITEMID_CHILD pidl, int nFormat, void* pv,
+                                               int cb) {
     if (!psf || !pidl || !pv || cb <= 0) return E_INVALIDARG;
     if (nFormat != SHGDFIL_NETRESOURCE) {
         // No item here is a file, so there is no find data; descriptions are not built.
@@ -161,7 +166,8 @@ extern "C" BOOL WINAPI ShellExecuteExA(LPSHELLEXECUTEINFOA lpExecInfo) {
     }
     hr = menu->InvokeCommand(&ici);
     menu.reset();
-    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return failExecute(info, ERROR_CANCELLED, SE_ERR_ACCESSDENIED);
+    if (hr == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+        return failExecute(info, ERROR_CANCELLED, SE_ERR_ACCESSDENIED);
     if (FAILED(hr)) return failExecute(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
     info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(42));
     return TRUE;
@@ -174,13 +180,14 @@ namespace {
 bool itemIcon(IShellFolder* folder, PCUITEMID_CHILD item, UINT flags, SHFILEINFOA* out) {
     ComPtr<IExtractIconA> extract;
     PCUITEMID_CHILD items[] = {item};
-    if (FAILED(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, extract.putVoid())) || !extract)
+    if (FAILED(folder->GetUIObjectOf(nullptr, 1, items, IID_IExtractIconA, nullptr, extract.putVoid())) ||
+        !extract)
         return false;
     char file[MAX_PATH] = {};
     int index = 0;
     UINT gil = 0;
     bool ok = SUCCEEDED(extract->GetIconLocation((flags & SHGFI_OPENICON) ? GIL_OPENICON : GIL_FORSHELL, file,
-                                                  sizeof file, &index, &gil));
+                                                 sizeof file, &index, &gil));
     const bool small = flags & SHGFI_SMALLICON;
     if (ok && (flags & SHGFI_ICONLOCATION)) {
         lstrcpynA(out->szDisplayName, (gil & GIL_NOTFILENAME) ? "" : file, MAX_PATH);
@@ -203,9 +210,10 @@ bool itemIcon(IShellFolder* folder, PCUITEMID_CHILD item, UINT flags, SHFILEINFO
 
 }  // namespace
 
-extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileInfo, UINT uFlags) {
-    constexpr UINT kBuilt = SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED | SHGFI_ICON |
-                            SHGFI_ICONLOCATION | SHGFI_SMALLICON | SHGFI_OPENICON;
+extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* psfi, UINT cbFileInfo,
+                                           UINT uFlags) {
+    constexpr UINT kBuilt = SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES | SHGFI_ATTR_SPECIFIED |
+                            SHGFI_ICON | SHGFI_ICONLOCATION | SHGFI_SMALLICON | SHGFI_OPENICON;
     if (!pszPath || !psfi || cbFileInfo < sizeof(SHFILEINFOA)) return 0;
     if (uFlags & ~kBuilt) {
         // System image lists, type names, executable types and overlays are not built.
@@ -228,7 +236,8 @@ extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* p
         if (uFlags & SHGFI_ICON) {
             HICON icon = nullptr;
             bool small = uFlags & SHGFI_SMALLICON;
-            if (ExtractIconExA(pszPath, 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) == 0 || !icon) return 0;
+            if (ExtractIconExA(pszPath, 0, small ? nullptr : &icon, small ? &icon : nullptr, 1) == 0 || !icon)
+                return 0;
             info.hIcon = icon;
         }
         *psfi = info;

@@ -2,8 +2,10 @@
 #include <shlobj.h>
 
 #define INKW_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
-    extern "C" __attribute__((visibility("default"))) const GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
-#define INKW_SHELL_IID(name, l) INKW_GUID(name, l, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
+    extern "C" __attribute__((visibility("default")))              \
+    const GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
+#define INKW_SHELL_IID(name, l) \
+    INKW_GUID(name, l, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46)
 
 INKW_SHELL_IID(IID_IPersist, 0x0000010C);
 INKW_SHELL_IID(IID_IBindCtx, 0x0000000E);

@@ -134,9 +134,11 @@ HRESULT setStrRet(STRRET* out, const std::string& s) {
     return S_OK;
 }
 
-HRESULT bindRest(const ComPtr<IShellFolder>& folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) {
+HRESULT bindRest(const ComPtr<IShellFolder>& folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid,
+                 void** ppv) {
     PCUIDLIST_RELATIVE rest = ILGetNext(pidl);
-    return rest && rest->mkid.cb != 0 ? folder->BindToObject(rest, pbc, riid, ppv) : folder->QueryInterface(riid, ppv);
+    return rest && rest->mkid.cb != 0 ? folder->BindToObject(rest, pbc, riid, ppv)
+                                      : folder->QueryInterface(riid, ppv);
 }
 
 HRESULT compareResult(int order) {

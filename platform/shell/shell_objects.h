@@ -48,7 +48,8 @@ HRESULT commonAttributes(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOu
 
 // Binding through a folder made for the first item of pidl: the rest of the list binds inside it,
 // or, when there is no rest, the folder itself answers. Takes over the caller's reference.
-HRESULT bindRest(const ComPtr<IShellFolder>& folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv);
+HRESULT bindRest(const ComPtr<IShellFolder>& folder, PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid,
+                 void** ppv);
 
 // ---- Item identifiers --------------------------------------------------------------------
 // Every identifier of these folders starts with its size and a kind byte; the rest is the

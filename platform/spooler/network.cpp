@@ -48,8 +48,8 @@ std::optional<std::string> providerName() {
 
 std::vector<Resource> domains(HKEY net) {
     std::vector<Resource> out;
-    for (const auto& d : reg::subkeys(net)) out.push_back({RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_DOMAIN,
-                                                           RESOURCEUSAGE_CONTAINER, d, {}});
+    for (const auto& d : reg::subkeys(net))
+        out.push_back({RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_DOMAIN, RESOURCEUSAGE_CONTAINER, d, {}});
     return out;
 }
 
@@ -81,7 +81,8 @@ DWORD childrenOf(HKEY net, const std::string& name, std::vector<Resource>* out) 
     if (name.rfind("\\\\", 0) == 0) {
         std::string server = name.substr(2);
         if (server.empty()) return ERROR_BAD_NETPATH;
-        if (server.find('\\') != std::string::npos) return ERROR_NOT_CONTAINER;  // a share holds nothing we list
+        if (server.find('\\') != std::string::npos)
+            return ERROR_NOT_CONTAINER;  // a share holds nothing we list
         for (const auto& d : reg::subkeys(net)) {
             auto dk = reg::open(net, d);
             if (!dk) continue;
@@ -113,8 +114,8 @@ bool wanted(const Resource& r, DWORD type, DWORD usage) {
 
 }  // namespace
 
-extern "C" DWORD WINAPI WNetOpenEnumA(DWORD dwScope, DWORD dwType, DWORD dwUsage, LPNETRESOURCEA lpNetResource,
-                                      LPHANDLE lphEnum) {
+extern "C" DWORD WINAPI WNetOpenEnumA(DWORD dwScope, DWORD dwType, DWORD dwUsage,
+                                      LPNETRESOURCEA lpNetResource, LPHANDLE lphEnum) {
     auto provider = providerName();
     if (!provider) return ERROR_NO_NETWORK;
     if (!lphEnum) return ERROR_INVALID_PARAMETER;
@@ -126,33 +127,35 @@ extern "C" DWORD WINAPI WNetOpenEnumA(DWORD dwScope, DWORD dwType, DWORD dwUsage
     e.provider = *provider;
     std::vector<Resource> found;
     switch (dwScope) {
-    case RESOURCE_CONNECTED:
-    case RESOURCE_REMEMBERED:
-        // This platform makes no drive or port connections, current or remembered.
-        if (lpNetResource) return ERROR_INVALID_PARAMETER;
-        break;
-    case RESOURCE_CONTEXT: {
-        if (lpNetResource) return ERROR_INVALID_PARAMETER;
-        // The servers of this computer's own domain or workgroup; the usage is not consulted.
-        std::string own = reg::readString(net->get(), "Workgroup", "");
-        if (!own.empty()) childrenOf(net->get(), own, &found);
-        dwUsage = 0;
-        break;
-    }
-    case RESOURCE_GLOBALNET:
-        if (!lpNetResource) {
-            found.push_back({RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_NETWORK, RESOURCEUSAGE_CONTAINER, *provider, {}});
-        } else if (!lpNetResource->lpRemoteName || !*lpNetResource->lpRemoteName ||
-                   sameText(lpNetResource->lpRemoteName, *provider)) {
-            if (lpNetResource->lpProvider && !sameText(lpNetResource->lpProvider, *provider))
-                return ERROR_BAD_PROVIDER;
-            found = domains(net->get());
-        } else {
-            DWORD rc = childrenOf(net->get(), lpNetResource->lpRemoteName, &found);
-            if (rc != ERROR_SUCCESS) return rc;
+        case RESOURCE_CONNECTED:
+        case RESOURCE_REMEMBERED:
+            // This platform makes no drive or port connections, current or remembered.
+            if (lpNetResource) return ERROR_INVALID_PARAMETER;
+            break;
+        case RESOURCE_CONTEXT: {
+            if (lpNetResource) return ERROR_INVALID_PARAMETER;
+            // The servers of this computer's own domain or workgroup; the usage is not consulted.
+            std::string own = reg::readString(net->get(), "Workgroup", "");
+            if (!own.empty()) childrenOf(net->get(), own, &found);
+            dwUsage = 0;
+            break;
         }
-        break;
-    default: return ERROR_INVALID_PARAMETER;
+        case RESOURCE_GLOBALNET:
+            if (!lpNetResource) {
+                found.push_back(
+                    {RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_NETWORK, RESOURCEUSAGE_CONTAINER, *provider, {}});
+            } else if (!lpNetResource->lpRemoteName || !*lpNetResource->lpRemoteName ||
+                       sameText(lpNetResource->lpRemoteName, *provider)) {
+                if (lpNetResource->lpProvider && !sameText(lpNetResource->lpProvider, *provider))
+                    return ERROR_BAD_PROVIDER;
+                found = domains(net->get());
+            } else {
+                DWORD rc = childrenOf(net->get(), lpNetResource->lpRemoteName, &found);
+                if (rc != ERROR_SUCCESS) return rc;
+            }
+            break;
+        default:
+            return ERROR_INVALID_PARAMETER;
     }
     for (auto& r : found)
         if (wanted(r, dwType, dwUsage)) e.items.push_back(std::move(r));
@@ -185,7 +188,8 @@ size_t sizeOf(const Resource& r, const std::string& provider) {
 
 }  // namespace
 
-extern "C" DWORD WINAPI WNetEnumResourceA(HANDLE hEnum, LPDWORD lpcCount, LPVOID lpBuffer, LPDWORD lpBufferSize) {
+extern "C" DWORD WINAPI WNetEnumResourceA(HANDLE hEnum, LPDWORD lpcCount, LPVOID lpBuffer,
+                                          LPDWORD lpBufferSize) {
     std::lock_guard<std::mutex> g(gLock);
     auto it = gEnums.find(reinterpret_cast<uintptr_t>(hEnum));
     if (it == gEnums.end()) return ERROR_INVALID_HANDLE;

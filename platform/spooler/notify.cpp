@@ -43,8 +43,8 @@ void removeChangeListener(int cookie) {
 
 void notifyChange(const char* section) {
     INKW_TRACE("spooler", "change notice for [%s]", section);
-    SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section), SMTO_ABORTIFHUNG,
-                        kBroadcastTimeoutMs, nullptr);
+    SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(section),
+                        SMTO_ABORTIFHUNG, kBroadcastTimeoutMs, nullptr);
     std::map<int, ChangeListener> copy;
     {
         std::lock_guard<std::mutex> g(lock());

@@ -38,8 +38,8 @@ constexpr Mapped kMapped[] = {
 Place placeOf(const char* section) {
     for (const auto& m : kMapped) {
         if (cp932::equalsNoCase(m.section, section))
-            return {m.user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE, std::string(kNtVersionKey) + "\\" + m.subkey,
-                    true};
+            return {m.user ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                    std::string(kNtVersionKey) + "\\" + m.subkey, true};
     }
     return {HKEY_LOCAL_MACHINE, std::string(kOtherSectionsKey) + "\\" + section, false};
 }
@@ -121,7 +121,7 @@ std::vector<std::string> sectionNames() {
 using namespace inkw::spooler;
 
 extern "C" DWORD WINAPI GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
-                                         LPSTR lpReturnedString, DWORD nSize) {
+                                          LPSTR lpReturnedString, DWORD nSize) {
     if (!lpReturnedString || nSize == 0) return 0;
     if (!lpAppName) return profile::copyList(profile::sectionNames(), lpReturnedString, nSize);
     profile::Place p = profile::placeOf(lpAppName);
@@ -173,10 +173,14 @@ extern "C" UINT WINAPI GetProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nD
     if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         for (s += 2;; ++s) {
             int d;
-            if (*s >= '0' && *s <= '9') d = *s - '0';
-            else if (*s >= 'a' && *s <= 'f') d = *s - 'a' + 10;
-            else if (*s >= 'A' && *s <= 'F') d = *s - 'A' + 10;
-            else break;
+            if (*s >= '0' && *s <= '9')
+                d = *s - '0';
+            else if (*s >= 'a' && *s <= 'f')
+                d = *s - 'a' + 10;
+            else if (*s >= 'A' && *s <= 'F')
+                d = *s - 'A' + 10;
+            else
+                break;
             n = (n * 16 + d) & 0xFFFFFFFFull;
         }
     } else {

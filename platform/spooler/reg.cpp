@@ -27,8 +27,8 @@ Result<Key> open(HKEY root, const std::string& path, REGSAM access) {
 
 Result<Key> create(HKEY root, const std::string& path) {
     HKEY h = nullptr;
-    LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                              &h, nullptr);
+    LONG rc = RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &h, nullptr);
     if (rc != ERROR_SUCCESS) return fail(static_cast<DWORD>(rc));
     return Key(h);
 }
@@ -94,7 +94,8 @@ KeyValues::KeyValues(HKEY key) {
         LONG r = RegEnumValueA(key, i, name.data(), &cch, nullptr, &type, data.data(), &cb);
         if (r == ERROR_NO_MORE_ITEMS) return;
         if (r == ERROR_SUCCESS) {
-            values_.push_back({std::string(name.data(), cch), {type, std::string(reinterpret_cast<char*>(data.data()), cb)}});
+            values_.push_back({std::string(name.data(), cch),
+                               {type, std::string(reinterpret_cast<char*>(data.data()), cb)}});
             continue;
         }
         values_.clear();

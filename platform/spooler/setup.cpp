@@ -75,7 +75,8 @@ Result<void> addPrintProcessor(const std::string& name, const std::string& dll,
                                const std::vector<std::string>& datatypes, const std::string& environment) {
     if (auto c = checkName(name); !c) return c;
     std::string env = environment.empty() ? currentEnvironment() : environment;
-    auto k = reg::create(HKEY_LOCAL_MACHINE, std::string(kEnvironmentsKey) + "\\" + env + "\\Print Processors\\" + name);
+    auto k = reg::create(HKEY_LOCAL_MACHINE,
+                         std::string(kEnvironmentsKey) + "\\" + env + "\\Print Processors\\" + name);
     if (!k) return fail(k.error());
     auto r = reg::writeString(k->get(), "Driver", dll);
     if (r && !datatypes.empty()) r = reg::writeMultiString(k->get(), "Datatypes", datatypes);
@@ -91,8 +92,8 @@ Result<void> addDriver(const DriverSpec& d) {
     if (!k) return fail(k.error());
     HKEY h = k->get();
     const std::pair<const char*, const std::string*> texts[] = {
-        {"Driver", &d.driverPath}, {"Data File", &d.dataFile}, {"Configuration File", &d.configFile},
-        {"Help File", &d.helpFile}, {"Monitor", &d.monitor}, {"Datatype", &d.defaultDatatype},
+        {"Driver", &d.driverPath},  {"Data File", &d.dataFile}, {"Configuration File", &d.configFile},
+        {"Help File", &d.helpFile}, {"Monitor", &d.monitor},    {"Datatype", &d.defaultDatatype},
     };
     for (const auto& [name, value] : texts) {
         auto r = reg::writeString(h, name, *value);
@@ -121,7 +122,8 @@ Result<void> addNetworkDomain(const std::string& domain) {
     return {};
 }
 
-Result<void> addNetworkServer(const std::string& domain, const std::string& server, const std::string& comment) {
+Result<void> addNetworkServer(const std::string& domain, const std::string& server,
+                              const std::string& comment) {
     if (auto c = checkName(server); !c) return c;
     std::string domainPath = std::string(kNetworkKey) + "\\" + domain;
     if (!reg::exists(HKEY_LOCAL_MACHINE, kNetworkKey)) return fail(ERROR_NO_NETWORK);

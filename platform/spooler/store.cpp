@@ -82,7 +82,8 @@ std::optional<PrinterRef> findPrinter(const std::string& name) {
     auto key = reg::open(HKEY_LOCAL_MACHINE, path);
     if (!key) return std::nullopt;
     std::optional<std::string> spelled = reg::readString(key->get(), "Name");
-    if (spelled && sameText(*spelled, name)) return PrinterRef{*spelled, {}, std::string(kPrintersKey) + "\\" + *spelled};
+    if (spelled && sameText(*spelled, name))
+        return PrinterRef{*spelled, {}, std::string(kPrintersKey) + "\\" + *spelled};
     // A key written without its name value: its own spelling comes from the enumeration.
     auto printers = reg::open(HKEY_LOCAL_MACHINE, kPrintersKey);
     if (!printers) return std::nullopt;
@@ -183,9 +184,15 @@ Result<void> writePrinter(const std::string& keyPath, const PrinterRecord& rec) 
     if (!k) return fail(k.error());
     HKEY h = k->get();
     const std::pair<const char*, const std::string*> texts[] = {
-        {"Name", &rec.name},           {"Share Name", &rec.shareName},     {"Port", &rec.port},
-        {"Printer Driver", &rec.driver}, {"Description", &rec.comment},    {"Location", &rec.location},
-        {"Separator File", &rec.sepFile}, {"Print Processor", &rec.processor}, {"Datatype", &rec.datatype},
+        {"Name", &rec.name},
+        {"Share Name", &rec.shareName},
+        {"Port", &rec.port},
+        {"Printer Driver", &rec.driver},
+        {"Description", &rec.comment},
+        {"Location", &rec.location},
+        {"Separator File", &rec.sepFile},
+        {"Print Processor", &rec.processor},
+        {"Datatype", &rec.datatype},
         {"Parameters", &rec.parameters},
     };
     for (const auto& [name, value] : texts) {
@@ -193,9 +200,14 @@ Result<void> writePrinter(const std::string& keyPath, const PrinterRecord& rec) 
         if (!r) return r;
     }
     const std::pair<const char*, DWORD> numbers[] = {
-        {"Attributes", rec.attributes}, {"Priority", rec.priority}, {"Default Priority", rec.defaultPriority},
-        {"StartTime", rec.startTime},   {"UntilTime", rec.untilTime}, {"Status", rec.status},
-        {"dnsTimeout", rec.dnsTimeout}, {"txTimeout", rec.txTimeout},
+        {"Attributes", rec.attributes},
+        {"Priority", rec.priority},
+        {"Default Priority", rec.defaultPriority},
+        {"StartTime", rec.startTime},
+        {"UntilTime", rec.untilTime},
+        {"Status", rec.status},
+        {"dnsTimeout", rec.dnsTimeout},
+        {"txTimeout", rec.txTimeout},
     };
     for (const auto& [name, value] : numbers) {
         auto r = reg::writeDword(h, name, value);
@@ -304,7 +316,8 @@ bool portsExist(const std::string& portList) {
     size_t start = 0;
     while (start <= portList.size()) {
         size_t comma = portList.find(',', start);
-        std::string one = portList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string one =
+            portList.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         bool found = false;
         for (const auto& p : known) found = found || sameText(p.name, one);
         // Windows 95/98 prints to a network printer through its share name as the port.

@@ -9,9 +9,12 @@ bool isNt() { return machine::isWindowsNT(machine::windowsVersion()); }
 
 DWORD driverVersion() {
     switch (machine::windowsVersion()) {
-    case machine::WindowsVersion::WindowsNT40: return 2;
-    case machine::WindowsVersion::WindowsNT351: return 1;
-    default: return 0;
+        case machine::WindowsVersion::WindowsNT40:
+            return 2;
+        case machine::WindowsVersion::WindowsNT351:
+            return 1;
+        default:
+            return 0;
     }
 }
 

@@ -127,7 +127,8 @@ std::string connectionDevicesText(const std::string& name) {
     profile::Place p = profile::placeOf("devices");
     std::vector<std::string> used;
     if (auto k = reg::open(p.root, p.path))
-        for (const auto& v : reg::valueNames(k->get())) used.push_back(reg::readString(k->get(), v.c_str(), ""));
+        for (const auto& v : reg::valueNames(k->get()))
+            used.push_back(reg::readString(k->get(), v.c_str(), ""));
     for (int n = 0; n < 100; ++n) {
         char port[16];
         std::snprintf(port, sizeof port, "Ne%02d:", n);
@@ -167,8 +168,10 @@ bool settleDefault(const std::string& candidate) {
     if (next.empty()) {
         auto locals = store::localPrinters();
         auto conns = store::connections();
-        if (!locals.empty()) next = locals.front().name;
-        else if (!conns.empty()) next = conns.front().name;
+        if (!locals.empty())
+            next = locals.front().name;
+        else if (!conns.empty())
+            next = conns.front().name;
     }
     if (next.empty() && defaultName().empty()) return false;
     writeDefault(next);
@@ -183,7 +186,6 @@ void tell(bool devices, bool windows) {
 
 // ---- records at each level ----
 
-
 void fill1(const store::PrinterRecord& r, PRINTER_INFO_1A& out, TextPool& pool) {
     out.Flags = PRINTER_ENUM_ICON8;
     out.pDescription = pool.put(r.name + "," + r.driver + "," + r.location);
@@ -194,8 +196,10 @@ void fill1(const store::PrinterRecord& r, PRINTER_INFO_1A& out, TextPool& pool) 
 DWORD reportedAttributes(const store::PrinterRecord& r) {
     DWORD a = r.attributes;
     if (!sys::isNt()) {
-        if (sameText(r.name, defaultName())) a |= PRINTER_ATTRIBUTE_DEFAULT;
-        else a &= ~DWORD(PRINTER_ATTRIBUTE_DEFAULT);
+        if (sameText(r.name, defaultName()))
+            a |= PRINTER_ATTRIBUTE_DEFAULT;
+        else
+            a &= ~DWORD(PRINTER_ATTRIBUTE_DEFAULT);
     }
     return a;
 }
@@ -247,10 +251,14 @@ bool levelKnown(DWORD level) {
 BOOL packPrinters(DWORD level, const std::vector<store::PrinterRecord>& recs, LPBYTE buf, DWORD cb,
                   LPDWORD needed, LPDWORD returned) {
     switch (level) {
-    case 1: return packAll<PRINTER_INFO_1A>(recs, fill1, buf, cb, needed, returned);
-    case 2: return packAll<PRINTER_INFO_2A>(recs, fill2, buf, cb, needed, returned);
-    case 4: return packAll<PRINTER_INFO_4A>(recs, fill4, buf, cb, needed, returned);
-    case 5: return packAll<PRINTER_INFO_5A>(recs, fill5, buf, cb, needed, returned);
+        case 1:
+            return packAll<PRINTER_INFO_1A>(recs, fill1, buf, cb, needed, returned);
+        case 2:
+            return packAll<PRINTER_INFO_2A>(recs, fill2, buf, cb, needed, returned);
+        case 4:
+            return packAll<PRINTER_INFO_4A>(recs, fill4, buf, cb, needed, returned);
+        case 5:
+            return packAll<PRINTER_INFO_5A>(recs, fill5, buf, cb, needed, returned);
     }
     return failWith(ERROR_INVALID_LEVEL);
 }
@@ -269,7 +277,8 @@ DWORD checkPrinterFields(const PRINTER_INFO_2A& p) {
         if (!ok) return ERROR_INVALID_DATATYPE;
     }
     if (p.Priority > 99 || p.DefaultPriority > 99) return ERROR_INVALID_PRIORITY;
-    if ((p.Attributes & PRINTER_ATTRIBUTE_SHARED) && text(p.pShareName).empty()) return ERROR_INVALID_SHARENAME;
+    if ((p.Attributes & PRINTER_ATTRIBUTE_SHARED) && text(p.pShareName).empty())
+        return ERROR_INVALID_SHARENAME;
     return ERROR_SUCCESS;
 }
 
@@ -337,7 +346,8 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
                             rec.server = server;
                             rec.name = server + "\\" + rec.name;
                         }
-                        if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
+                        if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED))
+                            continue;
                         recs.push_back(std::move(rec));
                     }
                     return ERROR_SUCCESS;
@@ -397,7 +407,8 @@ extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf, LPDWORD pcbNeeded) {
+extern "C" BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf,
+                                   LPDWORD pcbNeeded) {
     if (!pcbNeeded) return failWith(ERROR_INVALID_PARAMETER);
     DWORD error = ERROR_SUCCESS;
     auto t = targetOf(hPrinter, &error);
@@ -411,14 +422,20 @@ namespace {
 BOOL applyCommand(const Target& t, DWORD command, LPBYTE pPrinter) {
     DWORD status = t.rec.status;
     switch (command) {
-    case PRINTER_CONTROL_PAUSE: status |= PRINTER_STATUS_PAUSED; break;
-    case PRINTER_CONTROL_RESUME: status &= ~DWORD(PRINTER_STATUS_PAUSED); break;
-    case PRINTER_CONTROL_PURGE: break;  // the stand-in spooler holds no jobs to purge
-    case PRINTER_CONTROL_SET_STATUS:
-        if (!pPrinter) return failWith(ERROR_INVALID_PARAMETER);
-        std::memcpy(&status, pPrinter, sizeof status);
-        break;
-    default: return failWith(ERROR_INVALID_PRINTER_COMMAND);
+        case PRINTER_CONTROL_PAUSE:
+            status |= PRINTER_STATUS_PAUSED;
+            break;
+        case PRINTER_CONTROL_RESUME:
+            status &= ~DWORD(PRINTER_STATUS_PAUSED);
+            break;
+        case PRINTER_CONTROL_PURGE:
+            break;  // the stand-in spooler holds no jobs to purge
+        case PRINTER_CONTROL_SET_STATUS:
+            if (!pPrinter) return failWith(ERROR_INVALID_PARAMETER);
+            std::memcpy(&status, pPrinter, sizeof status);
+            break;
+        default:
+            return failWith(ERROR_INVALID_PRINTER_COMMAND);
     }
     auto k = reg::open(HKEY_LOCAL_MACHINE, t.open.ref.keyPath, KEY_ALL_ACCESS);
     if (!k) return failWith(k.error());
@@ -530,10 +547,12 @@ extern "C" HANDLE WINAPI AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter) 
     const auto& p = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
     std::string name = text(p.pPrinterName);
     DWORD error = ERROR_SUCCESS;
-    if (!validPrinterName(name)) error = ERROR_INVALID_PRINTER_NAME;
+    if (!validPrinterName(name))
+        error = ERROR_INVALID_PRINTER_NAME;
     else if (auto existing = store::findPrinter(name); existing && !existing->remote())
         error = ERROR_PRINTER_ALREADY_EXISTS;
-    else error = checkPrinterFields(p);
+    else
+        error = checkPrinterFields(p);
     if (error != ERROR_SUCCESS) {
         SetLastError(error);
         return nullptr;
@@ -544,7 +563,8 @@ extern "C" HANDLE WINAPI AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter) 
     // The printer, its profile entries and the default mark land together; a printer of the same
     // name added meanwhile by another process is found inside the same transaction.
     error = registry::batch([&]() -> DWORD {
-        if (auto existing = store::findPrinter(name); existing && !existing->remote()) return ERROR_PRINTER_ALREADY_EXISTS;
+        if (auto existing = store::findPrinter(name); existing && !existing->remote())
+            return ERROR_PRINTER_ALREADY_EXISTS;
         auto w = store::writePrinter(keyPath, rec);
         if (!w) return w.error();
         store::writeDeviceEntries(name, store::devicesText(rec));
@@ -604,9 +624,12 @@ extern "C" BOOL WINAPI GetPrinterDriverA(HANDLE hPrinter, LPSTR pEnvironment, DW
         store::DriverRecord d;
         d.name = t->rec.driver;
         one.push_back(d);
-        return packAll<DRIVER_INFO_1A>(one, [](const store::DriverRecord& d, DRIVER_INFO_1A& out, TextPool& pool) {
-            out.pName = pool.put(d.name);
-        }, pDriverInfo, cbBuf, pcbNeeded, nullptr);
+        return packAll<DRIVER_INFO_1A>(
+            one,
+            [](const store::DriverRecord& d, DRIVER_INFO_1A& out, TextPool& pool) {
+                out.pName = pool.put(d.name);
+            },
+            pDriverInfo, cbBuf, pcbNeeded, nullptr);
     }
     auto driver = store::findDriver(t->rec.driver, env);
     if (!driver) return failWith(ERROR_UNKNOWN_PRINTER_DRIVER);
@@ -620,18 +643,21 @@ extern "C" BOOL WINAPI GetPrinterDriverA(HANDLE hPrinter, LPSTR pEnvironment, DW
         out.pConfigFile = pool.put(d.configFile);
     };
     if (Level == 2) return packAll<DRIVER_INFO_2A>(one, fill2, pDriverInfo, cbBuf, pcbNeeded, nullptr);
-    return packAll<DRIVER_INFO_3A>(one, [&](const store::DriverRecord& d, DRIVER_INFO_3A& out, TextPool& pool) {
-        DRIVER_INFO_2A head{};
-        fill2(d, head, pool);
-        std::memcpy(&out, &head, sizeof head);
-        out.pHelpFile = pool.put(d.helpFile);
-        // A list of texts, each with its terminator, then one more.
-        std::string deps;
-        for (const auto& f : d.dependentFiles) deps += f + '\0';
-        out.pDependentFiles = pool.put(deps);
-        out.pMonitorName = d.monitor.empty() ? nullptr : pool.put(d.monitor);
-        out.pDefaultDataType = d.defaultDatatype.empty() ? nullptr : pool.put(d.defaultDatatype);
-    }, pDriverInfo, cbBuf, pcbNeeded, nullptr);
+    return packAll<DRIVER_INFO_3A>(
+        one,
+        [&](const store::DriverRecord& d, DRIVER_INFO_3A& out, TextPool& pool) {
+            DRIVER_INFO_2A head{};
+            fill2(d, head, pool);
+            std::memcpy(&out, &head, sizeof head);
+            out.pHelpFile = pool.put(d.helpFile);
+            // A list of texts, each with its terminator, then one more.
+            std::string deps;
+            for (const auto& f : d.dependentFiles) deps += f + '\0';
+            out.pDependentFiles = pool.put(deps);
+            out.pMonitorName = d.monitor.empty() ? nullptr : pool.put(d.monitor);
+            out.pDefaultDataType = d.defaultDatatype.empty() ? nullptr : pool.put(d.defaultDatatype);
+        },
+        pDriverInfo, cbBuf, pcbNeeded, nullptr);
 }
 
 extern "C" BOOL WINAPI EnumPortsA(LPSTR pName, DWORD Level, LPBYTE pPorts, DWORD cbBuf, LPDWORD pcbNeeded,
@@ -641,17 +667,23 @@ extern "C" BOOL WINAPI EnumPortsA(LPSTR pName, DWORD Level, LPBYTE pPorts, DWORD
     if (!localServerName(pName)) return failWith(ERROR_INVALID_NAME);  // other computers' ports: not built
     auto ports = store::ports();
     if (Level == 1)
-        return packAll<PORT_INFO_1A>(ports, [](const store::PortRecord& p, PORT_INFO_1A& out, TextPool& pool) {
-            out.pName = pool.put(p.name);
-        }, pPorts, cbBuf, pcbNeeded, pcReturned);
+        return packAll<PORT_INFO_1A>(
+            ports,
+            [](const store::PortRecord& p, PORT_INFO_1A& out, TextPool& pool) {
+                out.pName = pool.put(p.name);
+            },
+            pPorts, cbBuf, pcbNeeded, pcReturned);
     if (Level == 2)
-        return packAll<PORT_INFO_2A>(ports, [](const store::PortRecord& p, PORT_INFO_2A& out, TextPool& pool) {
-            out.pPortName = pool.put(p.name);
-            out.pMonitorName = pool.put(p.monitor);
-            out.pDescription = pool.put(p.description);
-            out.fPortType = PORT_TYPE_WRITE;
-            out.Reserved = 0;
-        }, pPorts, cbBuf, pcbNeeded, pcReturned);
+        return packAll<PORT_INFO_2A>(
+            ports,
+            [](const store::PortRecord& p, PORT_INFO_2A& out, TextPool& pool) {
+                out.pPortName = pool.put(p.name);
+                out.pMonitorName = pool.put(p.monitor);
+                out.pDescription = pool.put(p.description);
+                out.fPortType = PORT_TYPE_WRITE;
+                out.Reserved = 0;
+            },
+            pPorts, cbBuf, pcbNeeded, pcReturned);
     return failWith(ERROR_INVALID_LEVEL);
 }
 
@@ -750,8 +782,10 @@ Result<void> setDefaultPrinter(const std::string& name) {
         if (!known) return fail(ERROR_INVALID_PRINTER_NAME);
     }
     std::string stored = name;
-    if (auto local = store::findPrinter(name); local && !local->remote()) stored = local->name;
-    else if (auto conn = store::findConnection(name)) stored = conn->name;
+    if (auto local = store::findPrinter(name); local && !local->remote())
+        stored = local->name;
+    else if (auto conn = store::findConnection(name))
+        stored = conn->name;
     if (!writeDefault(stored)) return fail(ERROR_CANTWRITE);
     notifyChange("windows");
     return {};

@@ -63,7 +63,8 @@ void changeCase(char* s, size_t length, To to) {
 LPSTR changeCaseOf(LPSTR lpsz, To to) {
     // A pointer whose high word is zero carries one character in its low word.
     const auto value = reinterpret_cast<ULONG_PTR>(lpsz);
-    if (HIWORD(value) == 0) return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(asciiCase(LOBYTE(value), to)));
+    if (HIWORD(value) == 0)
+        return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(asciiCase(LOBYTE(value), to)));
     size_t length = 0;
     while (lpsz[length]) ++length;
     changeCase(lpsz, length, to);
@@ -112,9 +113,7 @@ extern "C" BOOL WINAPI IsCharAlphaA(CHAR ch) {
     return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= 0xA6 && c <= 0xDF);
 }
 
-extern "C" BOOL WINAPI IsCharAlphaNumericA(CHAR ch) {
-    return IsCharAlphaA(ch) || (ch >= '0' && ch <= '9');
-}
+extern "C" BOOL WINAPI IsCharAlphaNumericA(CHAR ch) { return IsCharAlphaA(ch) || (ch >= '0' && ch <= '9'); }
 
 extern "C" BOOL WINAPI IsCharUpperA(CHAR ch) { return ch >= 'A' && ch <= 'Z'; }
 extern "C" BOOL WINAPI IsCharLowerA(CHAR ch) { return ch >= 'a' && ch <= 'z'; }

@@ -32,7 +32,8 @@ using inkw::text::charLength;
 // the word sort passes over them and lets them decide only between otherwise equal strings
 // ("coop" before "co-op").
 // Japanese punctuation takes its place among them ("、" after ",", "。" after ".").
-constexpr std::u16string_view kSymbolOrder = u" !\"#$%&()*,\u3001.\u3002/:;?@[]^_`{|}~\\\uFFE5\u300C\u300D\u3006+<=>";
+constexpr std::u16string_view kSymbolOrder =
+    u" !\"#$%&()*,\u3001.\u3002/:;?@[]^_`{|}~\\\uFFE5\u300C\u300D\u3006+<=>";
 
 // Bands of the first level, in sort order.
 enum : uint32_t {
@@ -50,15 +51,20 @@ enum : uint32_t {
 // before wide; half-width katakana, katakana, hiragana, then a half-width kana with a separate
 // sound mark.
 enum Variant : uint8_t {
-    kPlain = 0, kWide = 1, kUpper = 2,
-    kHalfWidthKana = 0, kKatakana = 1, kHiragana = 2, kHalfWidthMarked = 3,
+    kPlain = 0,
+    kWide = 1,
+    kUpper = 2,
+    kHalfWidthKana = 0,
+    kKatakana = 1,
+    kHiragana = 2,
+    kHalfWidthMarked = 3,
 };
 
 struct Weight {
     uint32_t primary;
     uint8_t diacritic;  // Second level: small kana, then plain, voiced, semi-voiced.
     uint8_t variant;
-    bool caseVariant;   // The variant is one of case, which lstrcmpiA ignores.
+    bool caseVariant;  // The variant is one of case, which lstrcmpiA ignores.
 };
 
 struct Ignored {
@@ -68,12 +74,11 @@ struct Ignored {
 
 // Full-width katakana for each half-width form U+FF61-U+FF9F.
 constexpr char16_t kHalfWidthKanaTable[] = {
-    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3,
-    0x30E5, 0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF,
-    0x30B1, 0x30B3, 0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8,
-    0x30CA, 0x30CB, 0x30CC, 0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF,
-    0x30E0, 0x30E1, 0x30E2, 0x30E4, 0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF,
-    0x30F3, 0x309B, 0x309C,
+    0x3002, 0x300C, 0x300D, 0x3001, 0x30FB, 0x30F2, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30E3, 0x30E5,
+    0x30E7, 0x30C3, 0x30FC, 0x30A2, 0x30A4, 0x30A6, 0x30A8, 0x30AA, 0x30AB, 0x30AD, 0x30AF, 0x30B1, 0x30B3,
+    0x30B5, 0x30B7, 0x30B9, 0x30BB, 0x30BD, 0x30BF, 0x30C1, 0x30C4, 0x30C6, 0x30C8, 0x30CA, 0x30CB, 0x30CC,
+    0x30CD, 0x30CE, 0x30CF, 0x30D2, 0x30D5, 0x30D8, 0x30DB, 0x30DE, 0x30DF, 0x30E0, 0x30E1, 0x30E2, 0x30E4,
+    0x30E6, 0x30E8, 0x30E9, 0x30EA, 0x30EB, 0x30EC, 0x30ED, 0x30EF, 0x30F3, 0x309B, 0x309C,
 };
 
 constexpr uint8_t kSmall = 0, kNormal = 1, kVoiced = 2, kSemiVoiced = 3, kProlonged = 4;
@@ -82,25 +87,40 @@ constexpr uint8_t kSmall = 0, kNormal = 1, kVoiced = 2, kSemiVoiced = 3, kProlon
 char16_t vowelOf(char16_t c) {
     static constexpr char16_t kVowels[] = {0x3042, 0x3044, 0x3046, 0x3048, 0x304A};
     int index = -1;
-    if (c >= 0x3042 && c <= 0x304A) index = (c - 0x3042) / 2;
-    else if (c >= 0x304B && c <= 0x3062) index = (c - 0x304B) / 2 % 5;  // か, さ and た rows
-    else if (c >= 0x3064 && c <= 0x3069) index = 2 + (c - 0x3064) / 2;
-    else if (c >= 0x306A && c <= 0x306E) index = c - 0x306A;
-    else if (c >= 0x306F && c <= 0x307D) index = (c - 0x306F) / 3;
-    else if (c >= 0x307E && c <= 0x3082) index = c - 0x307E;
-    else if (c >= 0x3084 && c <= 0x3088) index = (c - 0x3084);  // や ゆ よ: 0, 2, 4
-    else if (c >= 0x3089 && c <= 0x308D) index = c - 0x3089;
-    else if (c == 0x308F) index = 0;
-    else if (c == 0x3090) index = 1;
-    else if (c == 0x3091) index = 3;
-    else if (c == 0x3092) index = 4;
+    if (c >= 0x3042 && c <= 0x304A)
+        index = (c - 0x3042) / 2;
+    else if (c >= 0x304B && c <= 0x3062)
+        index = (c - 0x304B) / 2 % 5;  // か, さ and た rows
+    else if (c >= 0x3064 && c <= 0x3069)
+        index = 2 + (c - 0x3064) / 2;
+    else if (c >= 0x306A && c <= 0x306E)
+        index = c - 0x306A;
+    else if (c >= 0x306F && c <= 0x307D)
+        index = (c - 0x306F) / 3;
+    else if (c >= 0x307E && c <= 0x3082)
+        index = c - 0x307E;
+    else if (c >= 0x3084 && c <= 0x3088)
+        index = (c - 0x3084);  // や ゆ よ: 0, 2, 4
+    else if (c >= 0x3089 && c <= 0x308D)
+        index = c - 0x3089;
+    else if (c == 0x308F)
+        index = 0;
+    else if (c == 0x3090)
+        index = 1;
+    else if (c == 0x3091)
+        index = 3;
+    else if (c == 0x3092)
+        index = 4;
     return index < 0 ? 0 : kVowels[index];
 }
 
 // A hiragana letter's base letter and its second-level weight: "が" is "か" voiced, "ぁ" a small "あ".
 void foldKana(char16_t& c, uint8_t& diacritic) {
     diacritic = kNormal;
-    auto from = [&](char16_t base, uint8_t d) { c = base; diacritic = d; };
+    auto from = [&](char16_t base, uint8_t d) {
+        c = base;
+        diacritic = d;
+    };
     if (c >= 0x3041 && c <= 0x304A) {
         if ((c - 0x3041) % 2 == 0) from(c + 1, kSmall);
     } else if (c >= 0x304B && c <= 0x3062) {
@@ -136,7 +156,8 @@ bool asciiWeight(unsigned char c, uint8_t variantBase, Weight& w, uint8_t& rank)
         w = {kLetters + static_cast<uint32_t>((c | 0x20) - 'a'), kNormal,
              static_cast<uint8_t>(variantBase + (upper ? kUpper : kPlain)), true};
     } else {
-        w = {kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char16_t>(c))), kNormal, variantBase, false};
+        w = {kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(static_cast<char16_t>(c))), kNormal,
+             variantBase, false};
     }
     return true;
 }
@@ -150,14 +171,18 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
         Weight w{};
         uint8_t rank = 0;
         if (b < 0x80) {
-            if (asciiWeight(b, kPlain, w, rank)) weights.push_back(w);
-            else ignored.push_back({rank, position});
+            if (asciiWeight(b, kPlain, w, rank))
+                weights.push_back(w);
+            else
+                ignored.push_back({rank, position});
             continue;
         }
         char16_t c = inkw::cp932::detail::decodeChar(s, len);
         if (c >= 0xFF01 && c <= 0xFF5E) {
-            if (asciiWeight(static_cast<unsigned char>(c - 0xFEE0), kWide, w, rank)) weights.push_back(w);
-            else ignored.push_back({rank, position});
+            if (asciiWeight(static_cast<unsigned char>(c - 0xFEE0), kWide, w, rank))
+                weights.push_back(w);
+            else
+                ignored.push_back({rank, position});
             continue;
         }
         if (c == 0x3000) {
@@ -169,8 +194,9 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
         if (halfWidth) {
             c = kHalfWidthKanaTable[c - 0xFF61];
             // A separate half-width sound mark voices the kana before it.
-            if ((c == 0x309B || c == 0x309C) && !weights.empty() && weights.back().primary >= kOther + 0x3041 &&
-                weights.back().primary <= kOther + 0x3096 && weights.back().variant == kHalfWidthKana) {
+            if ((c == 0x309B || c == 0x309C) && !weights.empty() &&
+                weights.back().primary >= kOther + 0x3041 && weights.back().primary <= kOther + 0x3096 &&
+                weights.back().variant == kHalfWidthKana) {
                 weights.back().diacritic = c == 0x309B ? kVoiced : kSemiVoiced;
                 weights.back().variant = kHalfWidthMarked;
                 continue;
@@ -214,13 +240,15 @@ void weigh(const char* s, std::vector<Weight>& weights, std::vector<Ignored>& ig
         } else if (kSymbolOrder.find(c) != std::u16string_view::npos) {
             primary = kAsciiSymbols + static_cast<uint32_t>(kSymbolOrder.find(c));
             variant = halfWidth ? kPlain : kWide;
-        } else if (c >= 0x3001 && c <= 0x30FF && !(c >= 0x3041 && c <= 0x3096) && !(c >= 0x30A1 && c <= 0x30FA)) {
+        } else if (c >= 0x3001 && c <= 0x30FF && !(c >= 0x3041 && c <= 0x3096) &&
+                   !(c >= 0x30A1 && c <= 0x30FA)) {
             primary = kCjkSymbols + (c - 0x3000);
             variant = halfWidth ? kPlain : kWide;
         } else if (c >= 0x2000 && c <= 0x2FFF) {
             primary = kGeneralSymbols + (c - 0x2000);
         } else if (isKanji(c)) {
-            primary = kKanji + (len == 2 ? (static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(s[1])) : 0);
+            primary =
+                kKanji + (len == 2 ? (static_cast<uint32_t>(b) << 8 | static_cast<unsigned char>(s[1])) : 0);
         } else {
             // Greek and Cyrillic capitals sort with their small letters, after them.
             const bool greekCapital = c >= 0x0391 && c <= 0x03A9;

@@ -18,15 +18,15 @@ enum class CodePage { Cp932, Utf8, Unknown };
 
 CodePage resolve(UINT codePage) {
     switch (codePage) {
-    case CP_ACP:
-    case CP_OEMCP:
-    case CP_THREAD_ACP:
-    case kSystemCodePage:
-        return CodePage::Cp932;
-    case CP_UTF8:
-        return CodePage::Utf8;
-    default:
-        return CodePage::Unknown;
+        case CP_ACP:
+        case CP_OEMCP:
+        case CP_THREAD_ACP:
+        case kSystemCodePage:
+            return CodePage::Cp932;
+        case CP_UTF8:
+            return CodePage::Utf8;
+        default:
+            return CodePage::Unknown;
     }
 }
 
@@ -48,17 +48,20 @@ extern "C" BOOL WINAPI IsDBCSLeadByte(BYTE TestChar) { return inkw::cp932::isLea
 
 extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) {
     switch (resolve(CodePage)) {
-    case CodePage::Cp932: return inkw::cp932::isLeadByte(TestChar);
-    case CodePage::Utf8: return FALSE;
-    default: return fail(ERROR_INVALID_PARAMETER);
+        case CodePage::Cp932:
+            return inkw::cp932::isLeadByte(TestChar);
+        case CodePage::Utf8:
+            return FALSE;
+        default:
+            return fail(ERROR_INVALID_PARAMETER);
     }
 }
 
-extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
-                                          LPWSTR lpWideCharStr, int cchWideChar) {
+extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,
+                                          int cbMultiByte, LPWSTR lpWideCharStr, int cchWideChar) {
     const ::CodePage cp = resolve(CodePage);
-    if (cp == CodePage::Unknown || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
-        (cchWideChar > 0 && !lpWideCharStr))
+    if (cp == CodePage::Unknown || !lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 ||
+        cchWideChar < 0 || (cchWideChar > 0 && !lpWideCharStr))
         return fail(ERROR_INVALID_PARAMETER);
     if (cp == CodePage::Utf8) {
         if (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS)) return fail(ERROR_INVALID_FLAGS);
@@ -67,7 +70,8 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
         if (dwFlags & ~static_cast<DWORD>(MB_PRECOMPOSED | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS))
             return fail(ERROR_INVALID_FLAGS);
     }
-    const size_t length = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
+    const size_t length =
+        cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
     const std::string_view bytes(lpMultiByteStr, length);
     std::u16string wide;
     const bool clean = cp == CodePage::Utf8 ? inkw::cp932::detail::decodeUtf8(bytes, wide)
@@ -81,13 +85,14 @@ extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR l
     return needed;
 }
 
-extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
-                                          LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
-                                          LPBOOL lpUsedDefaultChar) {
+extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr,
+                                          int cchWideChar, LPSTR lpMultiByteStr, int cbMultiByte,
+                                          LPCSTR lpDefaultChar, LPBOOL lpUsedDefaultChar) {
     const ::CodePage cp = resolve(CodePage);
-    if (cp == CodePage::Unknown || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
-        (cbMultiByte > 0 && !lpMultiByteStr) ||
-        (lpMultiByteStr && static_cast<const void*>(lpMultiByteStr) == static_cast<const void*>(lpWideCharStr)))
+    if (cp == CodePage::Unknown || !lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 ||
+        cbMultiByte < 0 || (cbMultiByte > 0 && !lpMultiByteStr) ||
+        (lpMultiByteStr &&
+         static_cast<const void*>(lpMultiByteStr) == static_cast<const void*>(lpWideCharStr)))
         return fail(ERROR_INVALID_PARAMETER);
     size_t length = 0;
     if (cchWideChar == -1) {
@@ -112,7 +117,8 @@ extern "C" int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR 
             return fail(ERROR_INVALID_FLAGS);
         std::string_view defaultChar = "?";
         if (lpDefaultChar && lpDefaultChar[0]) {
-            const bool pair = inkw::cp932::isLeadByte(static_cast<unsigned char>(lpDefaultChar[0])) && lpDefaultChar[1];
+            const bool pair =
+                inkw::cp932::isLeadByte(static_cast<unsigned char>(lpDefaultChar[0])) && lpDefaultChar[1];
             defaultChar = std::string_view(lpDefaultChar, pair ? 2 : 1);
         } else if (lpDefaultChar) {
             defaultChar = std::string_view(lpDefaultChar, 1);

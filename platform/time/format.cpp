@@ -43,12 +43,12 @@ const Japanese& japanese() {
 
 bool knownLocale(LCID locale) {
     switch (locale & 0xFFFF) {
-    case LOCALE_USER_DEFAULT:
-    case LOCALE_SYSTEM_DEFAULT:
-    case 0x0411:  // Japanese (Japan)
-        return (locale >> 16) == 0;
-    default:
-        return false;
+        case LOCALE_USER_DEFAULT:
+        case LOCALE_SYSTEM_DEFAULT:
+        case 0x0411:  // Japanese (Japan)
+            return (locale >> 16) == 0;
+        default:
+            return false;
     }
 }
 
@@ -103,19 +103,26 @@ std::string formatDate(const SYSTEMTIME& st, const char* f) {
         const size_t n = run(f, c);
         f += n;
         switch (c) {
-        case 'd':
-            out += n == 1 ? std::to_string(st.wDay) : n == 2 ? twoDigits(st.wDay) : n == 3 ? ja.dayAbbrev[dow] : ja.dayName[dow];
-            break;
-        case 'M':
-            out += n == 1 ? std::to_string(st.wMonth) : n == 2 ? twoDigits(st.wMonth) : ja.monthName[st.wMonth - 1];
-            break;
-        case 'y':
-            out += n == 1 ? std::to_string(st.wYear % 100) : n == 2 ? twoDigits(st.wYear % 100) : std::to_string(st.wYear);
-            break;
-        case 'g':
-            // "g" and "gg" both name the era; a longer run repeats it per pair.
-            for (size_t i = 0; i < (n + 1) / 2; ++i) out += ja.era;
-            break;
+            case 'd':
+                out += n == 1   ? std::to_string(st.wDay)
+                       : n == 2 ? twoDigits(st.wDay)
+                       : n == 3 ? ja.dayAbbrev[dow]
+                                : ja.dayName[dow];
+                break;
+            case 'M':
+                out += n == 1   ? std::to_string(st.wMonth)
+                       : n == 2 ? twoDigits(st.wMonth)
+                                : ja.monthName[st.wMonth - 1];
+                break;
+            case 'y':
+                out += n == 1   ? std::to_string(st.wYear % 100)
+                       : n == 2 ? twoDigits(st.wYear % 100)
+                                : std::to_string(st.wYear);
+                break;
+            case 'g':
+                // "g" and "gg" both name the era; a longer run repeats it per pair.
+                for (size_t i = 0; i < (n + 1) / 2; ++i) out += ja.era;
+                break;
         }
     }
     return out;
@@ -125,9 +132,12 @@ std::string formatDate(const SYSTEMTIME& st, const char* f) {
 bool fieldAhead(const char* p) {
     bool quoted = false;
     for (; *p; ++p) {
-        if (*p == '\'') quoted = !quoted;
-        else if (!quoted && std::strchr("hHmst", *p)) return true;
-        else if (inkw::cp932::isLeadByte(static_cast<unsigned char>(*p)) && p[1]) ++p;
+        if (*p == '\'')
+            quoted = !quoted;
+        else if (!quoted && std::strchr("hHmst", *p))
+            return true;
+        else if (inkw::cp932::isLeadByte(static_cast<unsigned char>(*p)) && p[1])
+            ++p;
     }
     return false;
 }
@@ -157,20 +167,26 @@ std::string formatTime(const SYSTEMTIME& st, const char* f, DWORD flags) {
         }
         const bool twelve = c == 'h' && !(flags & TIME_FORCE24HOURFORMAT);
         switch (c) {
-        case 'h':
-        case 'H': {
-            const int hour = twelve ? (st.wHour % 12 == 0 ? 12 : st.wHour % 12) : st.wHour;
-            out += n == 1 ? std::to_string(hour) : twoDigits(hour);
-            break;
-        }
-        case 'm': out += n == 1 ? std::to_string(st.wMinute) : twoDigits(st.wMinute); break;
-        case 's': out += n == 1 ? std::to_string(st.wSecond) : twoDigits(st.wSecond); break;
-        case 't': {
-            const std::string& marker = st.wHour < 12 ? ja.am : ja.pm;
-            // "t" is the marker's first character, whole.
-            out += n == 1 ? marker.substr(0, inkw::cp932::isLeadByte(static_cast<unsigned char>(marker[0])) ? 2 : 1) : marker;
-            break;
-        }
+            case 'h':
+            case 'H': {
+                const int hour = twelve ? (st.wHour % 12 == 0 ? 12 : st.wHour % 12) : st.wHour;
+                out += n == 1 ? std::to_string(hour) : twoDigits(hour);
+                break;
+            }
+            case 'm':
+                out += n == 1 ? std::to_string(st.wMinute) : twoDigits(st.wMinute);
+                break;
+            case 's':
+                out += n == 1 ? std::to_string(st.wSecond) : twoDigits(st.wSecond);
+                break;
+            case 't': {
+                const std::string& marker = st.wHour < 12 ? ja.am : ja.pm;
+                // "t" is the marker's first character, whole.
+                out += n == 1 ? marker.substr(
+                                    0, inkw::cp932::isLeadByte(static_cast<unsigned char>(marker[0])) ? 2 : 1)
+                              : marker;
+                break;
+            }
         }
         afterField = out.size();
     }
@@ -191,7 +207,8 @@ int deliver(const std::string& text, LPSTR out, int cch) {
 
 extern "C" int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCSTR lpFormat,
                                      LPSTR lpDateStr, int cchDate) {
-    if (!knownLocale(Locale) || cchDate < 0 || (cchDate > 0 && !lpDateStr)) return fail(ERROR_INVALID_PARAMETER);
+    if (!knownLocale(Locale) || cchDate < 0 || (cchDate > 0 && !lpDateStr))
+        return fail(ERROR_INVALID_PARAMETER);
     const DWORD kinds = dwFlags & (DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH);
     // The era calendar (DATE_USE_ALT_CALENDAR) is not built.
     const DWORD known = DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH | DATE_LTRREADING | DATE_RTLREADING |
@@ -205,18 +222,19 @@ extern "C" int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIM
         GetLocalTime(&date);
     }
     const Japanese& ja = japanese();
-    const char* picture = lpFormat ? lpFormat
-                        : kinds == DATE_LONGDATE ? ja.longDate.c_str()
-                        : kinds == DATE_YEARMONTH ? ja.yearMonth.c_str()
-                                                  : ja.shortDate.c_str();
+    const char* picture = lpFormat                  ? lpFormat
+                          : kinds == DATE_LONGDATE  ? ja.longDate.c_str()
+                          : kinds == DATE_YEARMONTH ? ja.yearMonth.c_str()
+                                                    : ja.shortDate.c_str();
     return deliver(formatDate(date, picture), lpDateStr, cchDate);
 }
 
 extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat,
                                      LPSTR lpTimeStr, int cchTime) {
-    if (!knownLocale(Locale) || cchTime < 0 || (cchTime > 0 && !lpTimeStr)) return fail(ERROR_INVALID_PARAMETER);
-    const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT |
-                        LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
+    if (!knownLocale(Locale) || cchTime < 0 || (cchTime > 0 && !lpTimeStr))
+        return fail(ERROR_INVALID_PARAMETER);
+    const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER |
+                        TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
     if (dwFlags & ~known) return fail(ERROR_INVALID_FLAGS);
     SYSTEMTIME time;
     if (lpTime) {
@@ -225,5 +243,6 @@ extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIM
     } else {
         GetLocalTime(&time);
     }
-    return deliver(formatTime(time, lpFormat ? lpFormat : japanese().time.c_str(), dwFlags), lpTimeStr, cchTime);
+    return deliver(formatTime(time, lpFormat ? lpFormat : japanese().time.c_str(), dwFlags), lpTimeStr,
+                   cchTime);
 }

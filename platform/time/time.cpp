@@ -47,7 +47,8 @@ extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime) {
 extern "C" void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     if (!lpSystemTime) return;
     const int64_t now = nowTicks();
-    *lpSystemTime = systemTimeFromTicks(now - static_cast<int64_t>(biasAt(currentZone(), now)) * kTicksPerMinute);
+    *lpSystemTime =
+        systemTimeFromTicks(now - static_cast<int64_t>(biasAt(currentZone(), now)) * kTicksPerMinute);
 }
 
 extern "C" BOOL WINAPI FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime) {
@@ -76,8 +77,10 @@ extern "C" BOOL WINAPI LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, 
 }
 
 extern "C" LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2) {
-    const uint64_t a = (static_cast<uint64_t>(lpFileTime1->dwHighDateTime) << 32) | lpFileTime1->dwLowDateTime;
-    const uint64_t b = (static_cast<uint64_t>(lpFileTime2->dwHighDateTime) << 32) | lpFileTime2->dwLowDateTime;
+    const uint64_t a =
+        (static_cast<uint64_t>(lpFileTime1->dwHighDateTime) << 32) | lpFileTime1->dwLowDateTime;
+    const uint64_t b =
+        (static_cast<uint64_t>(lpFileTime2->dwHighDateTime) << 32) | lpFileTime2->dwLowDateTime;
     return a < b ? -1 : a > b ? 1 : 0;
 }
 
@@ -92,7 +95,8 @@ extern "C" DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZon
 }
 
 extern "C" BOOL WINAPI SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* lpTimeZoneInformation,
-                                                       const SYSTEMTIME* lpUniversalTime, LPSYSTEMTIME lpLocalTime) {
+                                                       const SYSTEMTIME* lpUniversalTime,
+                                                       LPSYSTEMTIME lpLocalTime) {
     if (!lpUniversalTime || !lpLocalTime) return fail(ERROR_INVALID_PARAMETER);
     if (!validDate(*lpUniversalTime) || !validTime(*lpUniversalTime)) return fail(ERROR_INVALID_PARAMETER);
     const TIME_ZONE_INFORMATION zone = lpTimeZoneInformation ? *lpTimeZoneInformation : currentZone();

@@ -40,7 +40,8 @@ std::optional<std::string> zoneName(Cursor& c) {
         if (!c.at('>')) return std::nullopt;
         ++c.i;
     } else {
-        while (c.i < c.s.size() && std::isalpha(static_cast<unsigned char>(c.s[c.i]))) name.push_back(c.s[c.i++]);
+        while (c.i < c.s.size() && std::isalpha(static_cast<unsigned char>(c.s[c.i])))
+            name.push_back(c.s[c.i++]);
     }
     if (name.size() < 3) return std::nullopt;
     return name;
@@ -87,7 +88,8 @@ std::optional<SYSTEMTIME> rule(Cursor& c) {
     st.wHour = static_cast<WORD>(seconds / 3600);
     st.wMinute = static_cast<WORD>(seconds / 60 % 60);
     st.wSecond = static_cast<WORD>(seconds % 60);
-    if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 5 || st.wDayOfWeek > 6) return std::nullopt;
+    if (st.wMonth < 1 || st.wMonth > 12 || st.wDay < 1 || st.wDay > 5 || st.wDayOfWeek > 6)
+        return std::nullopt;
     return st;
 }
 
@@ -164,7 +166,8 @@ int64_t transitionTicks(const SYSTEMTIME& when, int year, LONG biasBefore) {
     int64_t day = first + (when.wDayOfWeek - dayOfWeek(first) + 7) % 7 + (when.wDay - 1) * 7;
     const int64_t monthEnd = first + daysInMonth(year, when.wMonth);
     while (day >= monthEnd) day -= 7;  // "5" means the last such day of the month.
-    const int64_t local = day * kTicksPerDay + (when.wHour * 3600 + when.wMinute * 60 + when.wSecond) * kTicksPerSecond;
+    const int64_t local =
+        day * kTicksPerDay + (when.wHour * 3600 + when.wMinute * 60 + when.wSecond) * kTicksPerSecond;
     return local + static_cast<int64_t>(biasBefore) * kTicksPerMinute;
 }
 

@@ -55,7 +55,8 @@ void recordMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Delivery h
     if (!g_recording.load(std::memory_order_relaxed)) return;
     std::lock_guard<std::mutex> g(recLock());
     for (auto& [id, r] : recorders()) {
-        if (!r.windows.empty() && std::find(r.windows.begin(), r.windows.end(), hwnd) == r.windows.end()) continue;
+        if (!r.windows.empty() && std::find(r.windows.begin(), r.windows.end(), hwnd) == r.windows.end())
+            continue;
         r.log.push_back(automation::Recorded{hwnd, msg, wParam, lParam, how == Delivery::Posted});
     }
 }
@@ -191,12 +192,14 @@ HWND findTopLevel(const Query& q) {
         const Query* q;
         HWND found;
     } ctx{&q, nullptr};
-    EnumWindows([](HWND h, LPARAM l) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(l);
-        if (!matches(h, *c->q)) return TRUE;
-        c->found = h;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&ctx));
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(l);
+            if (!matches(h, *c->q)) return TRUE;
+            c->found = h;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
@@ -230,7 +233,8 @@ static LPARAM keyLParam(UINT vk, bool up, bool alt) {
 }
 
 static void keyEvent(HWND target, UINT vk, bool up, bool alt) {
-    UINT msg = alt || vk == VK_MENU || vk == VK_F10 ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+    UINT msg = alt || vk == VK_MENU || vk == VK_F10 ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN)
+                                                    : (up ? WM_KEYUP : WM_KEYDOWN);
     if (vk == VK_MENU && !up) alt = true;
     setAsyncKey(BYTE(vk), !up);
     postInput(target, msg, vk, keyLParam(vk, up, alt && vk != VK_MENU ? true : alt));
@@ -308,7 +312,8 @@ bool click(HWND hwnd, std::optional<POINT> at) {
     LPARAM pos = MAKELPARAM(p.x, p.y);
     SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
     if (GetActiveWindow() != top) {
-        LRESULT r = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+        LRESULT r = SendMessageA(hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                 MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
         if (r == 1 || r == 2) SetForegroundWindow(top);  // MA_ACTIVATE, MA_ACTIVATEANDEAT
     }
     postInput(hwnd, WM_LBUTTONDOWN, 0x0001, pos);  // MK_LBUTTON
@@ -322,10 +327,12 @@ bool click(HWND hwnd, std::optional<POINT> at) {
 // Japanese labels may carry a double mnemonic instead, "(\x1EP\x1F\xB2)", and may end in "...".
 static std::string menuLabel(const std::string& text) {
     std::string t = text.substr(0, text.find('\t'));
-    if (t.size() >= 4 && t[t.size() - 4] == '(' && t[t.size() - 3] == '&' && t.back() == ')') t.resize(t.size() - 4);
+    if (t.size() >= 4 && t[t.size() - 4] == '(' && t[t.size() - 3] == '&' && t.back() == ')')
+        t.resize(t.size() - 4);
     size_t dots = t.size() >= 3 && t.compare(t.size() - 3, 3, "...") == 0 ? 3 : 0;
     size_t open = t.rfind("(\x1E");
-    if (open != std::string::npos && t.size() >= dots + 1 && t[t.size() - dots - 1] == ')') t.erase(open, t.size() - dots - open);
+    if (open != std::string::npos && t.size() >= dots + 1 && t[t.size() - dots - 1] == ')')
+        t.erase(open, t.size() - dots - open);
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '\x1F') {
@@ -469,7 +476,9 @@ static std::string hexOf(uint64_t v) {
 }
 
 // A password edit's text is never written out; its length tells a test what it needs.
-static bool isPasswordEdit(HWND h, DWORD style) { return (style & ES_PASSWORD) && lstrcmpiA(className(h).c_str(), "Edit") == 0; }
+static bool isPasswordEdit(HWND h, DWORD style) {
+    return (style & ES_PASSWORD) && lstrcmpiA(className(h).c_str(), "Edit") == 0;
+}
 
 static void dumpWindow(json::Writer& out, HWND h, int depth) {
     RECT r{}, c{};
@@ -492,7 +501,8 @@ static void dumpWindow(json::Writer& out, HWND h, int depth) {
     if (!(style & WS_CHILD))
         if (HMENU m = GetMenu(h)) out.key("menu").raw(menuJson(m));
     // What the window's last paint drew, when it drew anything.
-    if (std::string drawn = inkw::display::displayListJson(h); !drawn.empty() && drawn != "[]") out.key("display").raw(drawn);
+    if (std::string drawn = inkw::display::displayListJson(h); !drawn.empty() && drawn != "[]")
+        out.key("display").raw(drawn);
     std::vector<HWND> kids = children(h);
     if (!kids.empty() && depth < 64) {
         out.key("children").beginArray();

@@ -44,7 +44,6 @@ const std::string& desktopDir() {
 // The process start time, so a reused process number is not taken for its predecessor.
 uint64_t startTimeOf(DWORD pid) { return inkw::processes::startTime(pid); }
 
-
 std::string hex(std::string_view s) {
     static const char* digits = "0123456789abcdef";
     std::string out = s.empty() ? "-" : "";
@@ -89,7 +88,16 @@ sockaddr_un addressOf(DWORD pid, socklen_t* len) {
     return a;
 }
 
-enum class Kind : uint32_t { Post = 1, Show, Foreground, BroadcastPost, BroadcastSend, Reply, Deactivate, Send };
+enum class Kind : uint32_t {
+    Post = 1,
+    Show,
+    Foreground,
+    BroadcastPost,
+    BroadcastSend,
+    Reply,
+    Deactivate,
+    Send
+};
 
 struct Packet {
     uint32_t magic = 0x494b5744;  // "IKWD"
@@ -157,85 +165,101 @@ bool carriesText(UINT msg) { return msg == WM_WININICHANGE; }
 void handle(const Packet& p) {
     HWND hwnd = reinterpret_cast<HWND>(uintptr_t(p.hwnd));
     switch (p.kind) {
-    case Kind::Post:
-        if (!postMessage(hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam)))
-            INKW_TRACE("user", "desktop: post to %p from %u: no such window", static_cast<void*>(hwnd), p.fromPid);
-        return;
-    case Kind::Show:
-    case Kind::Foreground: {
-        WindowPtr w = lookup(hwnd);
-        if (!w) {
-            reply(p, -1);
+        case Kind::Post:
+            if (!postMessage(hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam)))
+                INKW_TRACE("user", "desktop: post to %p from %u: no such window", static_cast<void*>(hwnd),
+                           p.fromPid);
             return;
-        }
-        Packet req = p;
-        runOnThread(w->threadId, [req, hwnd] {
-            int32_t r = req.kind == Kind::Show ? int32_t(ShowWindow(hwnd, req.arg)) : int32_t(SetForegroundWindow(hwnd));
-            reply(req, r);
-            return LRESULT(0);
-        }, Wait::No);
-        return;
-    }
-    case Kind::BroadcastPost:
-        for (auto& w : topLevelWindows())
-            if (w->style & (WS_POPUP | WS_CAPTION)) postMessage(w->hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam));
-        return;
-    case Kind::BroadcastSend: {
-        std::string text(p.text, std::min<size_t>(p.textLen, sizeof p.text));
-        bool hasText = carriesText(p.msg) && p.arg;
-        for (auto& w : topLevelWindows()) {
-            if (!(w->style & (WS_POPUP | WS_CAPTION))) continue;
-            HWND target = w->hwnd;
-            UINT msg = p.msg;
-            WPARAM wParam = WPARAM(p.wParam);
-            LPARAM lParam = LPARAM(p.lParam);
-            runOnThread(w->threadId, [=] {
-                return sendMessage(target, msg, wParam, hasText ? reinterpret_cast<LPARAM>(text.c_str()) : lParam);
-            }, Wait::No);
-        }
-        return;
-    }
-    case Kind::Deactivate: {
-        // Another process took the foreground from this window: its thread loses activation.
-        WindowPtr w = lookup(hwnd);
-        if (!w) return;
-        runOnThread(w->threadId, [hwnd] {
-            // A notice that comes after the window took the foreground back is stale.
-            if (currentQueue().active == hwnd && machineForeground() != hwnd) activate(nullptr);
-            return LRESULT(0);
-        }, Wait::No);
-        return;
-    }
-    case Kind::Send: {
-        WindowPtr w = lookup(hwnd);
-        if (!w) {
-            reply(p, -1);
-            return;
-        }
-        Packet req = p;
-        runOnThread(w->threadId, [req, hwnd] {
-            LRESULT r = sendMessage(hwnd, req.msg, WPARAM(req.wParam), LPARAM(req.lParam));
-            reply(req, 0, int64_t(r));
-            return LRESULT(0);
-        }, Wait::No);
-        return;
-    }
-    case Kind::Reply: {
-        DWORD waiter = 0;
-        {
-            std::lock_guard<std::mutex> g(dt().lock);
-            auto it = dt().pending.find(p.seq);
-            if (it != dt().pending.end()) {
-                it->second.done = true;
-                it->second.result = p.result;
-                it->second.value = p.value;
-                waiter = it->second.waiter;
+        case Kind::Show:
+        case Kind::Foreground: {
+            WindowPtr w = lookup(hwnd);
+            if (!w) {
+                reply(p, -1);
+                return;
             }
+            Packet req = p;
+            runOnThread(
+                w->threadId,
+                [req, hwnd] {
+                    int32_t r = req.kind == Kind::Show ? int32_t(ShowWindow(hwnd, req.arg))
+                                                       : int32_t(SetForegroundWindow(hwnd));
+                    reply(req, r);
+                    return LRESULT(0);
+                },
+                Wait::No);
+            return;
         }
-        dt().replied.notify_all();
-        if (waiter) wakeThread(waiter);
-        return;
-    }
+        case Kind::BroadcastPost:
+            for (auto& w : topLevelWindows())
+                if (w->style & (WS_POPUP | WS_CAPTION))
+                    postMessage(w->hwnd, p.msg, WPARAM(p.wParam), LPARAM(p.lParam));
+            return;
+        case Kind::BroadcastSend: {
+            std::string text(p.text, std::min<size_t>(p.textLen, sizeof p.text));
+            bool hasText = carriesText(p.msg) && p.arg;
+            for (auto& w : topLevelWindows()) {
+                if (!(w->style & (WS_POPUP | WS_CAPTION))) continue;
+                HWND target = w->hwnd;
+                UINT msg = p.msg;
+                WPARAM wParam = WPARAM(p.wParam);
+                LPARAM lParam = LPARAM(p.lParam);
+                runOnThread(
+                    w->threadId,
+                    [=] {
+                        return sendMessage(target, msg, wParam,
+                                           hasText ? reinterpret_cast<LPARAM>(text.c_str()) : lParam);
+                    },
+                    Wait::No);
+            }
+            return;
+        }
+        case Kind::Deactivate: {
+            // Another process took the foreground from this window: its thread loses activation.
+            WindowPtr w = lookup(hwnd);
+            if (!w) return;
+            runOnThread(
+                w->threadId,
+                [hwnd] {
+                    // A notice that comes after the window took the foreground back is stale.
+                    if (currentQueue().active == hwnd && machineForeground() != hwnd) activate(nullptr);
+                    return LRESULT(0);
+                },
+                Wait::No);
+            return;
+        }
+        case Kind::Send: {
+            WindowPtr w = lookup(hwnd);
+            if (!w) {
+                reply(p, -1);
+                return;
+            }
+            Packet req = p;
+            runOnThread(
+                w->threadId,
+                [req, hwnd] {
+                    LRESULT r = sendMessage(hwnd, req.msg, WPARAM(req.wParam), LPARAM(req.lParam));
+                    reply(req, 0, int64_t(r));
+                    return LRESULT(0);
+                },
+                Wait::No);
+            return;
+        }
+        case Kind::Reply: {
+            DWORD waiter = 0;
+            {
+                std::lock_guard<std::mutex> g(dt().lock);
+                auto it = dt().pending.find(p.seq);
+                if (it != dt().pending.end()) {
+                    it->second.done = true;
+                    it->second.result = p.result;
+                    it->second.value = p.value;
+                    waiter = it->second.waiter;
+                }
+            }
+            dt().replied.notify_all();
+            if (waiter) wakeThread(waiter);
+            return;
+        }
     }
 }
 
@@ -324,8 +348,8 @@ bool parseTable(const fs::path& path, CachedTable& t) {
         uint64_t h = 0;
         std::string cls, title, rest;
         if (!(in >> tag) || tag != "w") continue;
-        in >> std::hex >> h >> std::dec >> w.tid >> std::hex >> w.style >> w.exStyle >> std::dec >> w.rect.left >>
-            w.rect.top >> w.rect.right >> w.rect.bottom >> w.zStamp >> cls >> title;
+        in >> std::hex >> h >> std::dec >> w.tid >> std::hex >> w.style >> w.exStyle >> std::dec >>
+            w.rect.left >> w.rect.top >> w.rect.right >> w.rect.bottom >> w.zStamp >> cls >> title;
         if (!in || (in >> rest) || !unhex(cls, &w.cls) || !unhex(title, &w.title)) continue;
         w.hwnd = reinterpret_cast<HWND>(uintptr_t(h));
         w.pid = t.pid;
@@ -494,10 +518,10 @@ void publishTopLevel() {
             if (w->destroyed) continue;
             POINT o{0, 0};
             (void)o;
-            out << "w " << std::hex << uint64_t(reinterpret_cast<uintptr_t>(w->hwnd)) << std::dec << " " << w->threadId
-                << " " << std::hex << w->style << " " << w->exStyle << std::dec << " " << w->rect.left << " "
-                << w->rect.top << " " << w->rect.right << " " << w->rect.bottom << " " << w->zStamp << " "
-                << hex(w->cls->name) << " " << hex(w->text) << "\n";
+            out << "w " << std::hex << uint64_t(reinterpret_cast<uintptr_t>(w->hwnd)) << std::dec << " "
+                << w->threadId << " " << std::hex << w->style << " " << w->exStyle << std::dec << " "
+                << w->rect.left << " " << w->rect.top << " " << w->rect.right << " " << w->rect.bottom << " "
+                << w->zStamp << " " << hex(w->cls->name) << " " << hex(w->text) << "\n";
             ++count;
         }
     }

@@ -1,6 +1,6 @@
 // The user side of drawing: GetSysColor and GetSysColorBrush over the drawing side's classic
-// scheme, rectangle helpers, FillRect, FrameRect, InvertRect, DrawEdge, DrawFocusRect and DrawFrameControl in the
-// classic look, so that controls can draw themselves as the system's do.
+// scheme, rectangle helpers, FillRect, FrameRect, InvertRect, DrawEdge, DrawFocusRect and DrawFrameControl in
+// the classic look, so that controls can draw themselves as the system's do.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -95,7 +95,8 @@ extern "C" BOOL WINAPI PtInRect(const RECT* r, POINT p) {
 }
 extern "C" BOOL WINAPI IntersectRect(LPRECT d, const RECT* a, const RECT* b) {
     if (!d || !a || !b) return FALSE;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
     if (r.left >= r.right || r.top >= r.bottom) {
         *d = RECT{0, 0, 0, 0};
         return FALSE;
@@ -110,9 +111,13 @@ extern "C" BOOL WINAPI UnionRect(LPRECT d, const RECT* a, const RECT* b) {
         *d = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    if (ea) *d = *b;
-    else if (eb) *d = *a;
-    else *d = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    if (ea)
+        *d = *b;
+    else if (eb)
+        *d = *a;
+    else
+        *d = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                  std::max(a->bottom, b->bottom)};
     return TRUE;
 }
 extern "C" BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
@@ -130,8 +135,8 @@ extern "C" int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
         return 0;
     }
     fillRect(*dc, *rc, *brush, PATCOPY);
-    recordSimple(*dc, display::OpKind::Fill, dc->toDevice(*rc), brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush),
-                 brush->sysColor);
+    recordSimple(*dc, display::OpKind::Fill, dc->toDevice(*rc),
+                 brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush), brush->sysColor);
     return 1;
 }
 
@@ -184,7 +189,8 @@ extern "C" BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc) {
     // Only the pixels inside the clip can change: the loops keep to it, so a rectangle of any
     // size costs what its visible part costs. The dots keep their phase from the corner.
     RECT clip = dc->clipRect();
-    RECT visible{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x, clip.bottom - dc->origin.y};
+    RECT visible{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x,
+                 clip.bottom - dc->origin.y};
     int x0 = std::max(d.left, visible.left), x1 = std::min(d.right, visible.right);
     int y0 = std::max(d.top + 1, visible.top), y1 = std::min(d.bottom - 1, visible.bottom);
     for (int x = x0; x < x1; ++x) {
@@ -272,7 +278,8 @@ void glyph(DC& dc, int x, int y, const char* const* rows, int n, COLORREF c) {
             if (rows[j][i] == 'X') pixel(dc, x + i, y + j, c);
 }
 
-void glyphCentered(DC& dc, const RECT& r, const char* const* rows, int n, COLORREF c, bool pushed, bool inactive) {
+void glyphCentered(DC& dc, const RECT& r, const char* const* rows, int n, COLORREF c, bool pushed,
+                   bool inactive) {
     int w = int(std::strlen(rows[0]));
     int x = r.left + (r.right - r.left - w) / 2 + (pushed ? 1 : 0);
     int y = r.top + (r.bottom - r.top - n) / 2 + (pushed ? 1 : 0);
@@ -284,14 +291,15 @@ void glyphCentered(DC& dc, const RECT& r, const char* const* rows, int n, COLORR
 }
 
 const char* const kCheck[] = {"......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X...."};
-const char* const kClose[] = {"XX....XX", ".XX..XX.", "..XXXX..", "...XX...", "..XXXX..", ".XX..XX.", "XX....XX"};
+const char* const kClose[] = {"XX....XX", ".XX..XX.", "..XXXX..", "...XX...",
+                              "..XXXX..", ".XX..XX.", "XX....XX"};
 const char* const kMin[] = {"XXXXXX", "XXXXXX"};
-const char* const kMax[] = {"XXXXXXXXX", "XXXXXXXXX", "X.......X", "X.......X", "X.......X", "X.......X",
-                            "X.......X", "XXXXXXXXX"};
+const char* const kMax[] = {"XXXXXXXXX", "XXXXXXXXX", "X.......X", "X.......X",
+                            "X.......X", "X.......X", "X.......X", "XXXXXXXXX"};
 const char* const kRestore[] = {"...XXXXXX", "...XXXXXX", "...X....X", "XXXXXX..X", "XXXXXX..X",
                                 "X....XXXX", "X....X...", "X....X...", "XXXXXX..."};
-const char* const kHelp[] = {"..XXXX..", ".XX..XX.", ".....XX.", "....XX..", "...XX...", "...XX...", "........",
-                             "...XX...", "...XX..."};
+const char* const kHelp[] = {"..XXXX..", ".XX..XX.", ".....XX.", "....XX..", "...XX...",
+                             "...XX...", "........", "...XX...", "...XX..."};
 const char* const kDown[] = {"XXXXXXX", ".XXXXX.", "..XXX..", "...X..."};
 const char* const kUp[] = {"...X...", "..XXX..", ".XXXXX.", "XXXXXXX"};
 const char* const kLeft[] = {"...X", "..XX", ".XXX", "XXXX", ".XXX", "..XX", "...X"};
@@ -305,7 +313,8 @@ void raisedButton(DC& dc, RECT& r, bool pushed, bool flat) {
         r = e;
         return;
     }
-    DrawEdge(dc.handle, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST | (pushed ? BF_FLAT : 0));
+    DrawEdge(dc.handle, &r, pushed ? EDGE_SUNKEN : EDGE_RAISED,
+             BF_RECT | BF_MIDDLE | BF_ADJUST | (pushed ? BF_FLAT : 0));
 }
 
 void checkBox(DC& dc, const RECT& box, UINT state) {
@@ -314,7 +323,8 @@ void checkBox(DC& dc, const RECT& box, UINT state) {
     r.right = r.left + size;
     r.bottom = r.top + size;
     RECT e = r;
-    DrawEdge(dc.handle, &e, (state & DFCS_FLAT) ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT | BF_ADJUST | ((state & DFCS_MONO) ? BF_MONO : 0));
+    DrawEdge(dc.handle, &e, (state & DFCS_FLAT) ? BDR_SUNKENOUTER : EDGE_SUNKEN,
+             BF_RECT | BF_ADJUST | ((state & DFCS_MONO) ? BF_MONO : 0));
     bool grey = (state & (DFCS_PUSHED | DFCS_INACTIVE));
     fillLogical(dc, e, grey ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW));
     if (state & DFCS_CHECKED) {
@@ -333,10 +343,14 @@ void radio(DC& dc, const RECT& box, UINT state) {
             double dx = x - c, dy = y - c, d = std::sqrt(dx * dx + dy * dy);
             bool topLeft = (dx + dy) < 0;
             COLORREF col;
-            if (d <= c - 2) col = grey ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW);
-            else if (d <= c - 1) col = topLeft ? sys(COLOR_3DDKSHADOW) : sys(COLOR_3DLIGHT);
-            else if (d <= c + 0.3) col = topLeft ? sys(COLOR_BTNSHADOW) : sys(COLOR_BTNHIGHLIGHT);
-            else continue;
+            if (d <= c - 2)
+                col = grey ? sys(COLOR_BTNFACE) : sys(COLOR_WINDOW);
+            else if (d <= c - 1)
+                col = topLeft ? sys(COLOR_3DDKSHADOW) : sys(COLOR_3DLIGHT);
+            else if (d <= c + 0.3)
+                col = topLeft ? sys(COLOR_BTNSHADOW) : sys(COLOR_BTNHIGHLIGHT);
+            else
+                continue;
             if (state & DFCS_MONO) col = d <= c - 1 ? sys(COLOR_WINDOW) : sys(COLOR_WINDOWFRAME);
             pixel(dc, x0 + x, y0 + y, col);
         }
@@ -367,59 +381,89 @@ extern "C" BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT stat
     UINT part = state & 0xFF;
     COLORREF text = sys(COLOR_BTNTEXT);
     switch (type) {
-    case DFC_BUTTON:
-        if (part & DFCS_BUTTONPUSH) {
-            raisedButton(*dc, r, pushed || (state & DFCS_CHECKED), flat);
-            if (state & DFCS_ADJUSTRECT) *rc = r;
-        } else if (part & DFCS_BUTTONRADIO) {
-            radio(*dc, r, state);
-        } else if (part == DFCS_BUTTONRADIOMASK || part == DFCS_BUTTONRADIOIMAGE) {
-            radio(*dc, r, state | (part == DFCS_BUTTONRADIOMASK ? DFCS_MONO : 0));
-        } else {
-            checkBox(*dc, r, state);  // DFCS_BUTTONCHECK and DFCS_BUTTON3STATE
-        }
-        break;
-    case DFC_CAPTION: {
-        raisedButton(*dc, r, pushed, flat);
-        switch (part) {
-        case DFCS_CAPTIONCLOSE: glyphCentered(*dc, r, kClose, 7, text, pushed, inactive); break;
-        case DFCS_CAPTIONMIN: {
-            RECT low = r;
-            low.top = r.bottom - 5;
-            glyphCentered(*dc, low, kMin, 2, text, pushed, inactive);
+        case DFC_BUTTON:
+            if (part & DFCS_BUTTONPUSH) {
+                raisedButton(*dc, r, pushed || (state & DFCS_CHECKED), flat);
+                if (state & DFCS_ADJUSTRECT) *rc = r;
+            } else if (part & DFCS_BUTTONRADIO) {
+                radio(*dc, r, state);
+            } else if (part == DFCS_BUTTONRADIOMASK || part == DFCS_BUTTONRADIOIMAGE) {
+                radio(*dc, r, state | (part == DFCS_BUTTONRADIOMASK ? DFCS_MONO : 0));
+            } else {
+                checkBox(*dc, r, state);  // DFCS_BUTTONCHECK and DFCS_BUTTON3STATE
+            }
+            break;
+        case DFC_CAPTION: {
+            raisedButton(*dc, r, pushed, flat);
+            switch (part) {
+                case DFCS_CAPTIONCLOSE:
+                    glyphCentered(*dc, r, kClose, 7, text, pushed, inactive);
+                    break;
+                case DFCS_CAPTIONMIN: {
+                    RECT low = r;
+                    low.top = r.bottom - 5;
+                    glyphCentered(*dc, low, kMin, 2, text, pushed, inactive);
+                    break;
+                }
+                case DFCS_CAPTIONMAX:
+                    glyphCentered(*dc, r, kMax, 8, text, pushed, inactive);
+                    break;
+                case DFCS_CAPTIONRESTORE:
+                    glyphCentered(*dc, r, kRestore, 9, text, pushed, inactive);
+                    break;
+                case DFCS_CAPTIONHELP:
+                    glyphCentered(*dc, r, kHelp, 9, text, pushed, inactive);
+                    break;
+                default:
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return FALSE;
+            }
             break;
         }
-        case DFCS_CAPTIONMAX: glyphCentered(*dc, r, kMax, 8, text, pushed, inactive); break;
-        case DFCS_CAPTIONRESTORE: glyphCentered(*dc, r, kRestore, 9, text, pushed, inactive); break;
-        case DFCS_CAPTIONHELP: glyphCentered(*dc, r, kHelp, 9, text, pushed, inactive); break;
-        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+        case DFC_SCROLL: {
+            raisedButton(*dc, r, pushed, flat);
+            switch (part) {
+                case DFCS_SCROLLUP:
+                    glyphCentered(*dc, r, kUp, 4, text, pushed, inactive);
+                    break;
+                case DFCS_SCROLLDOWN:
+                case DFCS_SCROLLCOMBOBOX:
+                    glyphCentered(*dc, r, kDown, 4, text, pushed, inactive);
+                    break;
+                case DFCS_SCROLLLEFT:
+                    glyphCentered(*dc, r, kLeft, 7, text, pushed, inactive);
+                    break;
+                case DFCS_SCROLLRIGHT:
+                    glyphCentered(*dc, r, kRight, 7, text, pushed, inactive);
+                    break;
+                default:
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return FALSE;
+            }
+            break;
         }
-        break;
-    }
-    case DFC_SCROLL: {
-        raisedButton(*dc, r, pushed, flat);
-        switch (part) {
-        case DFCS_SCROLLUP: glyphCentered(*dc, r, kUp, 4, text, pushed, inactive); break;
-        case DFCS_SCROLLDOWN:
-        case DFCS_SCROLLCOMBOBOX: glyphCentered(*dc, r, kDown, 4, text, pushed, inactive); break;
-        case DFCS_SCROLLLEFT: glyphCentered(*dc, r, kLeft, 7, text, pushed, inactive); break;
-        case DFCS_SCROLLRIGHT: glyphCentered(*dc, r, kRight, 7, text, pushed, inactive); break;
-        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+        case DFC_MENU: {
+            // Menu marks are drawn black on white, as masks for the caller to colour.
+            fillLogical(*dc, r, RGB(255, 255, 255));
+            switch (part) {
+                case DFCS_MENUCHECK:
+                    glyphCentered(*dc, r, kCheck, 7, RGB(0, 0, 0), false, false);
+                    break;
+                case DFCS_MENUARROW:
+                    glyphCentered(*dc, r, kRight, 7, RGB(0, 0, 0), false, false);
+                    break;
+                case DFCS_MENUBULLET:
+                    glyphCentered(*dc, r, kBullet, 4, RGB(0, 0, 0), false, false);
+                    break;
+                default:
+                    SetLastError(ERROR_INVALID_PARAMETER);
+                    return FALSE;
+            }
+            break;
         }
-        break;
-    }
-    case DFC_MENU: {
-        // Menu marks are drawn black on white, as masks for the caller to colour.
-        fillLogical(*dc, r, RGB(255, 255, 255));
-        switch (part) {
-        case DFCS_MENUCHECK: glyphCentered(*dc, r, kCheck, 7, RGB(0, 0, 0), false, false); break;
-        case DFCS_MENUARROW: glyphCentered(*dc, r, kRight, 7, RGB(0, 0, 0), false, false); break;
-        case DFCS_MENUBULLET: glyphCentered(*dc, r, kBullet, 4, RGB(0, 0, 0), false, false); break;
-        default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
-        }
-        break;
-    }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
     }
     // The edges drawn on the way are one frame control in the display list.
     quiet.reset();

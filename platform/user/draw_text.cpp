@@ -86,7 +86,8 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
         } else {
             size_t a = start;
             while (true) {
-                while (a < end && isBlank(chars[a].code) && a > start) ++a;  // a wrapped line starts after blanks
+                while (a < end && isBlank(chars[a].code) && a > start)
+                    ++a;  // a wrapped line starts after blanks
                 int w = 0;
                 size_t lastBreak = a, i = a;
                 bool broke = false;
@@ -116,7 +117,9 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
                 if (i < end) {
                     // The long word: run to the next break opportunity.
                     size_t j = i + 1;
-                    while (j < end && !isBlank(chars[j].code) && chars[j].length != 2 && chars[j - 1].length != 2) ++j;
+                    while (j < end && !isBlank(chars[j].code) && chars[j].length != 2 &&
+                           chars[j - 1].length != 2)
+                        ++j;
                     addLine(a, j);
                     a = j;
                     while (a < end && isBlank(chars[a].code)) ++a;
@@ -153,8 +156,10 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
     int maxWidth = 0;
     for (auto& l : lines) maxWidth = std::max(maxWidth, l.width);
     int top = rect->top;
-    if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - total) / 2;
-    else if (single && (format & DT_BOTTOM)) top = rect->bottom - total;
+    if (single && (format & DT_VCENTER))
+        top = rect->top + (rect->bottom - rect->top - total) / 2;
+    else if (single && (format & DT_BOTTOM))
+        top = rect->bottom - total;
     int result = (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + total - rect->top : total;
 
     if (format & DT_CALCRECT) {
@@ -174,10 +179,13 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
         int y = top;
         for (auto& l : lines) {
             int x = rect->left;
-            if (format & DT_CENTER) x = rect->left + (boxWidth - l.width) / 2;
-            else if (format & DT_RIGHT) x = rect->right - l.width;
+            if (format & DT_CENTER)
+                x = rect->left + (boxWidth - l.width) / 2;
+            else if (format & DT_RIGHT)
+                x = rect->right - l.width;
             POINT d = dc->toDevice(x, y);
-            if (dc->state.bkMode == OPAQUE) fillDevice(*dc, RECT{d.x, d.y, d.x + l.width, d.y + lineHeight}, dc->state.bkColor);
+            if (dc->state.bkMode == OPAQUE)
+                fillDevice(*dc, RECT{d.x, d.y, d.x + l.width, d.y + lineHeight}, dc->state.bkColor);
             int pen = d.x;
             for (size_t i = l.from; i < l.to; ++i) {
                 bool under = std::find(underline.begin(), underline.end(), i) != underline.end();

@@ -22,8 +22,9 @@ using namespace inkw::user;
 namespace {
 
 bool needsScreen(int index) {
-    return index == SM_CXSCREEN || index == SM_CYSCREEN || index == SM_CXFULLSCREEN || index == SM_CYFULLSCREEN ||
-           index == SM_CXMAXIMIZED || index == SM_CYMAXIMIZED || index == SM_CXMAXTRACK || index == SM_CYMAXTRACK;
+    return index == SM_CXSCREEN || index == SM_CYSCREEN || index == SM_CXFULLSCREEN ||
+           index == SM_CYFULLSCREEN || index == SM_CXMAXIMIZED || index == SM_CYMAXIMIZED ||
+           index == SM_CXMAXTRACK || index == SM_CYMAXTRACK;
 }
 
 // A metric for a look and screen already known: reads no machine setting, so it may be asked
@@ -34,70 +35,114 @@ int metricFor(int index, bool modern, SIZE screen) {
     const int dlgFrame = modern ? 3 : 4;
     const int caption = modern ? 19 : 20;
     switch (index) {
-    case SM_CXSCREEN: return screenW;
-    case SM_CYSCREEN: return screenH;
-    case SM_CXVSCROLL:
-    case SM_CXHSCROLL: return modern ? 16 : 17;
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL: return modern ? 16 : 17;
-    case SM_CYCAPTION: return caption;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return dlgFrame;
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return modern ? 16 : 17;
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CYMENU: return modern ? 19 : 18;
-    case SM_CXFULLSCREEN: return screenW;
-    case SM_CYFULLSCREEN: return screenH - caption;
-    case SM_CYKANJIWINDOW: return 0;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_DEBUG: return 0;
-    case SM_SWAPBUTTON: return 0;
-    case SM_CXMIN: return modern ? 112 : 100;
-    case SM_CYMIN: return modern ? 27 : 28;
-    case SM_CXSIZE:
-    case SM_CYSIZE: return modern ? 18 : 18;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return frame;
-    case SM_CXMINTRACK: return modern ? 112 : 100;
-    case SM_CYMINTRACK: return modern ? 27 : 28;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return modern ? 75 : 64;
-    case SM_DBCSENABLED: return 1;
-    case SM_CMOUSEBUTTONS: return 2;
+        case SM_CXSCREEN:
+            return screenW;
+        case SM_CYSCREEN:
+            return screenH;
+        case SM_CXVSCROLL:
+        case SM_CXHSCROLL:
+            return modern ? 16 : 17;
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+            return modern ? 16 : 17;
+        case SM_CYCAPTION:
+            return caption;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return dlgFrame;
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB:
+            return modern ? 16 : 17;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        case SM_CXCURSOR:
+        case SM_CYCURSOR:
+            return 32;
+        case SM_CYMENU:
+            return modern ? 19 : 18;
+        case SM_CXFULLSCREEN:
+            return screenW;
+        case SM_CYFULLSCREEN:
+            return screenH - caption;
+        case SM_CYKANJIWINDOW:
+            return 0;
+        case SM_MOUSEPRESENT:
+            return 1;
+        case SM_DEBUG:
+            return 0;
+        case SM_SWAPBUTTON:
+            return 0;
+        case SM_CXMIN:
+            return modern ? 112 : 100;
+        case SM_CYMIN:
+            return modern ? 27 : 28;
+        case SM_CXSIZE:
+        case SM_CYSIZE:
+            return modern ? 18 : 18;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return frame;
+        case SM_CXMINTRACK:
+            return modern ? 112 : 100;
+        case SM_CYMINTRACK:
+            return modern ? 27 : 28;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK:
+            return 4;
+        case SM_CXICONSPACING:
+        case SM_CYICONSPACING:
+            return modern ? 75 : 64;
+        case SM_DBCSENABLED:
+            return 1;
+        case SM_CMOUSEBUTTONS:
+            return 2;
     }
     // The metrics below arrived with the new look; the old system does not know them.
     if (!modern) return 0;
     switch (index) {
-    case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYSMCAPTION: return 16;
-    case SM_CXSMSIZE:
-    case SM_CYSMSIZE: return 15;
-    case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
-    case SM_CXMINIMIZED: return 160;
-    case SM_CYMINIMIZED: return 24;
-    case SM_CXMAXTRACK: return screenW + 2 * frame + 4;
-    case SM_CYMAXTRACK: return screenH + 2 * frame + 4;
-    case SM_CXMAXIMIZED: return screenW + 2 * frame;
-    case SM_CYMAXIMIZED: return screenH + 2 * frame;
-    case SM_NETWORK: return 1;
-    case SM_CLEANBOOT: return 0;
-    case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    case SM_MIDEASTENABLED: return 0;
-    case SM_MOUSEWHEELPRESENT: return 0;
-    case SM_CMONITORS: return 1;
+        case SM_CXEDGE:
+        case SM_CYEDGE:
+            return 2;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CYSMCAPTION:
+            return 16;
+        case SM_CXSMSIZE:
+        case SM_CYSMSIZE:
+            return 15;
+        case SM_CXMENUSIZE:
+        case SM_CYMENUSIZE:
+            return 18;
+        case SM_CXMINIMIZED:
+            return 160;
+        case SM_CYMINIMIZED:
+            return 24;
+        case SM_CXMAXTRACK:
+            return screenW + 2 * frame + 4;
+        case SM_CYMAXTRACK:
+            return screenH + 2 * frame + 4;
+        case SM_CXMAXIMIZED:
+            return screenW + 2 * frame;
+        case SM_CYMAXIMIZED:
+            return screenH + 2 * frame;
+        case SM_NETWORK:
+            return 1;
+        case SM_CLEANBOOT:
+            return 0;
+        case SM_CXMENUCHECK:
+        case SM_CYMENUCHECK:
+            return 13;
+        case SM_MIDEASTENABLED:
+            return 0;
+        case SM_MOUSEWHEELPRESENT:
+            return 0;
+        case SM_CMONITORS:
+            return 1;
     }
     return 0;
 }
@@ -110,7 +155,9 @@ extern "C" int WINAPI GetSystemMetrics(int index) {
 
 namespace inkw::user {
 
-RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) { return nonClientInsets(style, exStyle, menu, newLook()); }
+RECT nonClientInsets(DWORD style, DWORD exStyle, bool menu) {
+    return nonClientInsets(style, exStyle, menu, newLook());
+}
 
 MINMAXINFO defaultMinMaxInfo() {
     // The old system has no metrics for these, yet its windows have the same limits: the screen
@@ -318,7 +365,8 @@ static HWND childAt(Window* parent, POINT screen, bool onlyVisible) {
         if (onlyVisible && !(c->style & WS_VISIBLE)) continue;
         POINT o = parentOrigin(*c);
         RECT r{c->rect.left + o.x, c->rect.top + o.y, c->rect.right + o.x, c->rect.bottom + o.y};
-        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom) return c->hwnd;
+        if (screen.x >= r.left && screen.x < r.right && screen.y >= r.top && screen.y < r.bottom)
+            return c->hwnd;
     }
     return nullptr;
 }
@@ -339,7 +387,8 @@ extern "C" HWND WINAPI WindowFromPoint(POINT pt) {
     Lock guard(wmLock());
     for (Window* w : topLevelListLocked()) {
         if (!(w->style & WS_VISIBLE)) continue;
-        if (pt.x < w->rect.left || pt.x >= w->rect.right || pt.y < w->rect.top || pt.y >= w->rect.bottom) continue;
+        if (pt.x < w->rect.left || pt.x >= w->rect.right || pt.y < w->rect.top || pt.y >= w->rect.bottom)
+            continue;
         Window* cur = w;
         for (;;) {
             HWND hit = childAt(cur, pt, true);
@@ -375,9 +424,10 @@ static void keepOwnedAboveLocked(std::vector<Window*>& list, Window* owner) {
     for (Window* o : list)
         if (o != owner && ownedBy(o) && bool(o->exStyle & WS_EX_TOPMOST) == topmost) owned.push_back(o);
     if (owned.empty()) return;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](Window* o) { return std::find(owned.begin(), owned.end(), o) != owned.end(); }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(),
+                       [&](Window* o) { return std::find(owned.begin(), owned.end(), o) != owned.end(); }),
+        list.end());
     list.insert(std::find(list.begin(), list.end(), owner), owned.begin(), owned.end());
     // The machine's order across processes follows the stamps: the lowest owned window first.
     uint64_t base = owner->zStamp;
@@ -390,7 +440,8 @@ static void applyZOrderLocked(Window* w, HWND after) {
     if (after == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
     if (after == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
     auto firstPlain = [&] {
-        return std::find_if(list.begin(), list.end(), [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });
+        return std::find_if(list.begin(), list.end(),
+                            [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });
     };
     if (after == HWND_BOTTOM) {
         list.push_back(w);
@@ -459,8 +510,9 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
     }
     if (w->threadId != currentThreadId()) {
         // Positions change on the window's own thread, as its messages must be sent there.
-        return runOnThread(w->threadId, [=] { return LRESULT(setWindowPosImpl(hwnd, after, x, y, cx, cy, flags)); },
-                           Wait::Yes) != 0;
+        return runOnThread(
+                   w->threadId, [=] { return LRESULT(setWindowPosImpl(hwnd, after, x, y, cx, cy, flags)); },
+                   Wait::Yes) != 0;
     }
     bool visible, showing, hiding, top;
     {
@@ -472,7 +524,8 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
     }
     if (w->style & WS_CHILD) flags |= SWP_NOACTIVATE;
     WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
-    if (!(flags & SWP_NOSENDCHANGING)) sendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(flags & SWP_NOSENDCHANGING))
+        sendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     if (!IsWindow(hwnd)) return false;
     flags = wp.flags;
     bool sized = false, moved = false;
@@ -514,7 +567,8 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
         if (hiding) w->style &= ~WS_VISIBLE;
     }
     if (top && !hiding && !(flags & SWP_NOACTIVATE) && IsWindowVisible(hwnd)) activate(hwnd);
-    bool paint = !(flags & SWP_NOREDRAW) && IsWindowVisible(hwnd) && (showing || sized || (flags & SWP_FRAMECHANGED));
+    bool paint =
+        !(flags & SWP_NOREDRAW) && IsWindowVisible(hwnd) && (showing || sized || (flags & SWP_FRAMECHANGED));
     if (paint) {
         {
             Lock guard(wmLock());
@@ -552,7 +606,8 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx,
 }
 
 extern "C" BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint) {
-    return SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, nullptr, x, y, w, h,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 extern "C" BOOL WINAPI BringWindowToTop(HWND hwnd) {
@@ -576,7 +631,8 @@ static RECT iconSlotLocked(const Window& self, SIZE icon, SIZE spacing, SIZE scr
         for (const Window* o : topLevelListLocked()) {
             if (o == &self || !(o->style & WS_MINIMIZE) || !(o->style & WS_VISIBLE)) continue;
             const RECT& r = o->rect;
-            if (r.left < slot.right && r.right > slot.left && r.top < slot.bottom && r.bottom > slot.top) taken = true;
+            if (r.left < slot.right && r.right > slot.left && r.top < slot.bottom && r.bottom > slot.top)
+                taken = true;
         }
         if (!taken || y < 0) return slot;
     }
@@ -589,7 +645,8 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
         return FALSE;
     }
     if (w->threadId != currentThreadId())
-        return BOOL(runOnThread(w->threadId, [=] { return LRESULT(showWindowImpl(hwnd, cmd)); }, Wait::Yes));
+        return BOOL(runOnThread(
+            w->threadId, [=] { return LRESULT(showWindowImpl(hwnd, cmd)); }, Wait::Yes));
     if (cmd < 0 || cmd > SW_MAX) {
         SetLastError(ERROR_INVALID_SHOWWIN_COMMAND);
         return FALSE;
@@ -605,41 +662,41 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     enum class State { Keep, Minimize, Maximize, Restore } state = State::Keep;
     bool show = true;
     switch (cmd) {
-    case SW_HIDE:
-        if (!wasVisible) return FALSE;
-        show = false;
-        flags |= SWP_HIDEWINDOW;
-        if (GetActiveWindow() != hwnd) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-        break;
-    case SW_SHOWMINNOACTIVE:
-    case SW_MINIMIZE:
-    case SW_FORCEMINIMIZE:
-        flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-        [[fallthrough]];
-    case SW_SHOWMINIMIZED:
-        flags |= SWP_SHOWWINDOW;
-        state = State::Minimize;
-        break;
-    case SW_SHOWMAXIMIZED:
-        flags |= SWP_SHOWWINDOW;
-        state = State::Maximize;
-        break;
-    case SW_SHOWNA:
-        flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
-        break;
-    case SW_SHOW:
-        flags |= SWP_SHOWWINDOW;
-        break;
-    case SW_SHOWNOACTIVATE:
-        flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
-        if (style & (WS_MINIMIZE | WS_MAXIMIZE)) state = State::Restore;
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        flags |= SWP_SHOWWINDOW;
-        if (style & (WS_MINIMIZE | WS_MAXIMIZE)) state = State::Restore;
-        break;
+        case SW_HIDE:
+            if (!wasVisible) return FALSE;
+            show = false;
+            flags |= SWP_HIDEWINDOW;
+            if (GetActiveWindow() != hwnd) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+            break;
+        case SW_SHOWMINNOACTIVE:
+        case SW_MINIMIZE:
+        case SW_FORCEMINIMIZE:
+            flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+            [[fallthrough]];
+        case SW_SHOWMINIMIZED:
+            flags |= SWP_SHOWWINDOW;
+            state = State::Minimize;
+            break;
+        case SW_SHOWMAXIMIZED:
+            flags |= SWP_SHOWWINDOW;
+            state = State::Maximize;
+            break;
+        case SW_SHOWNA:
+            flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+            break;
+        case SW_SHOW:
+            flags |= SWP_SHOWWINDOW;
+            break;
+        case SW_SHOWNOACTIVATE:
+            flags |= SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOZORDER;
+            if (style & (WS_MINIMIZE | WS_MAXIMIZE)) state = State::Restore;
+            break;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+        case SW_SHOWDEFAULT:
+            flags |= SWP_SHOWWINDOW;
+            if (style & (WS_MINIMIZE | WS_MAXIMIZE)) state = State::Restore;
+            break;
     }
     if (state == State::Minimize && (style & WS_MINIMIZE)) state = State::Keep;
     if (state == State::Maximize && (style & WS_MAXIMIZE)) state = State::Keep;
@@ -647,7 +704,8 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     if (!IsWindow(hwnd)) return wasVisible;
     RECT target{};
     if (state != State::Keep) {
-        if (state == State::Restore && (style & WS_MINIMIZE) && !sendMessage(hwnd, WM_QUERYOPEN, 0, 0)) return wasVisible;
+        if (state == State::Restore && (style & WS_MINIMIZE) && !sendMessage(hwnd, WM_QUERYOPEN, 0, 0))
+            return wasVisible;
         // Metrics read the machine's settings: asked for before the lock.
         const bool modern = newLook();
         const SIZE minimized{GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED)};
@@ -662,23 +720,24 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
             w->normalRect = w->rect;
         }
         switch (state) {
-        case State::Minimize:
-            target = (!modern && top) ? iconSlotLocked(*w, icon, spacing, screen)
-                                      : RECT{-32000, -32000, -32000 + minimized.cx, -32000 + minimized.cy};
-            w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-            break;
-        case State::Maximize: {
-            target = RECT{-f, -f, -f + maximized.cx, -f + maximized.cy};
-            if (w->style & WS_CHILD && w->parent)
-                target = RECT{-f, -f, w->parent->clientRect.right - w->parent->clientRect.left + f,
-                              w->parent->clientRect.bottom - w->parent->clientRect.top + f};
-            w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-            break;
-        }
-        default:
-            target = w->normalRect;
-            w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            break;
+            case State::Minimize:
+                target = (!modern && top)
+                             ? iconSlotLocked(*w, icon, spacing, screen)
+                             : RECT{-32000, -32000, -32000 + minimized.cx, -32000 + minimized.cy};
+                w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+                break;
+            case State::Maximize: {
+                target = RECT{-f, -f, -f + maximized.cx, -f + maximized.cy};
+                if (w->style & WS_CHILD && w->parent)
+                    target = RECT{-f, -f, w->parent->clientRect.right - w->parent->clientRect.left + f,
+                                  w->parent->clientRect.bottom - w->parent->clientRect.top + f};
+                w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+                break;
+            }
+            default:
+                target = w->normalRect;
+                w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+                break;
         }
         flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
         flags |= SWP_FRAMECHANGED | SWP_NOCOPYBITS;
@@ -692,16 +751,20 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
         // Under a hidden parent only the style changes; the window appears with its parent.
         bool modern = newLook();
         Lock guard(wmLock());
-        if (show) w->style |= WS_VISIBLE;
-        else w->style &= ~WS_VISIBLE;
+        if (show)
+            w->style |= WS_VISIBLE;
+        else
+            w->style &= ~WS_VISIBLE;
         if (state != State::Keep) {
             w->rect = target;
             recomputeClient(*w, modern);
         }
         return wasVisible;
     }
-    setWindowPosImpl(hwnd, HWND_TOP, target.left, target.top, target.right - target.left, target.bottom - target.top, flags);
-    if (top && state == State::Minimize && GetActiveWindow() == hwnd && (flags & SWP_NOACTIVATE)) activate(nullptr);
+    setWindowPosImpl(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
+                     target.bottom - target.top, flags);
+    if (top && state == State::Minimize && GetActiveWindow() == hwnd && (flags & SWP_NOACTIVATE))
+        activate(nullptr);
     return wasVisible;
 }
 
@@ -753,8 +816,10 @@ extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     {
         Lock guard(wmLock());
         wasDisabled = (w->style & WS_DISABLED) != 0;
-        if (enable) w->style &= ~WS_DISABLED;
-        else w->style |= WS_DISABLED;
+        if (enable)
+            w->style &= ~WS_DISABLED;
+        else
+            w->style |= WS_DISABLED;
     }
     if (wasDisabled == !enable) return wasDisabled;
     if (!enable) {
@@ -780,8 +845,10 @@ extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     }
     wp->length = sizeof *wp;
     wp->flags = 0;
-    wp->showCmd = (w->style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
-                  : (w->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE;
+    wp->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
+                  : (w->style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
+                  : (w->style & WS_VISIBLE)  ? SW_SHOWNORMAL
+                                             : SW_HIDE;
     if (!(w->style & WS_VISIBLE) && !(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) wp->showCmd = SW_SHOWNORMAL;
     // Where the icon stands while minimized; not kept once the window is restored.
     wp->ptMinPosition = (w->style & WS_MINIMIZE) ? POINT{w->rect.left, w->rect.top} : POINT{-1, -1};
@@ -808,7 +875,8 @@ extern "C" BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) 
         w->normalRect = r;
     }
     if (plain)
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(hwnd, int(wp->showCmd));
     return TRUE;
 }
@@ -830,7 +898,8 @@ void activate(HWND hwnd) {
     }
     if (old && IsWindow(old)) {
         sendMessage(old, WM_NCACTIVATE, FALSE, 0);
-        sendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(hwnd));
+        sendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
+                    reinterpret_cast<LPARAM>(hwnd));
     }
     if (!hwnd) {
         q.active = nullptr;
@@ -853,7 +922,8 @@ void activate(HWND hwnd) {
     }
     setMachineForeground(hwnd);
     sendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
-    sendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    sendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0),
+                reinterpret_cast<LPARAM>(old));
     publishTopLevel();
 }
 
@@ -899,7 +969,13 @@ extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
     if (tid == currentThreadId()) {
         activate(topHandle);
     } else {
-        runOnThread(tid, [topHandle] { activate(topHandle); return LRESULT(0); }, Wait::Yes);
+        runOnThread(
+            tid,
+            [topHandle] {
+                activate(topHandle);
+                return LRESULT(0);
+            },
+            Wait::Yes);
     }
     return TRUE;
 }
@@ -948,7 +1024,8 @@ extern "C" HWND WINAPI SetCapture(HWND hwnd) {
     HWND old = q.capture;
     if (hwnd && !lookup(hwnd)) return old;
     q.capture = hwnd;
-    if (old && old != hwnd && IsWindow(old)) sendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+    if (old && old != hwnd && IsWindow(old))
+        sendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
@@ -984,7 +1061,8 @@ extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     if (!instance && IS_INTRESOURCE(name)) {
         WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
         // The system's shared cursors; their handles stand for the cursor shape.
-        static const WORD known[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643, 32644, 32645, 32646, 32648, 32650, 32651};
+        static const WORD known[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
+                                     32644, 32645, 32646, 32648, 32650, 32651};
         for (WORD k : known)
             if (k == id) return reinterpret_cast<HCURSOR>(uintptr_t(0x7F000000u | id));
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);

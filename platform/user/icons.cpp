@@ -49,9 +49,12 @@ std::shared_ptr<Surface> surfaceOf(const res::Dib& dib, bool keepDepth) {
 Source sourceOf(HMODULE module, LPCSTR name) {
     Source s;
     s.module = module;
-    if (IS_INTRESOURCE(name)) s.resource = LOWORD(reinterpret_cast<uintptr_t>(name));
-    else if (name && name[0] == '#') s.resource = std::atoi(name + 1);
-    else if (name) s.name = name;
+    if (IS_INTRESOURCE(name))
+        s.resource = LOWORD(reinterpret_cast<uintptr_t>(name));
+    else if (name && name[0] == '#')
+        s.resource = std::atoi(name + 1);
+    else if (name)
+        s.name = name;
     return s;
 }
 
@@ -73,7 +76,10 @@ void mapColors(std::vector<res::Rgb>& colors, const res::Dib& dib, UINT flags) {
         if (index < colors.size()) colors[index] = res::Rgb{GetBValue(w), GetGValue(w), GetRValue(w), 0};
     }
     if (flags & LR_LOADMAP3DCOLORS) {
-        struct { BYTE v; int sys; } map[] = {{128, COLOR_3DSHADOW}, {192, COLOR_3DFACE}, {223, COLOR_3DLIGHT}};
+        struct {
+            BYTE v;
+            int sys;
+        } map[] = {{128, COLOR_3DSHADOW}, {192, COLOR_3DFACE}, {223, COLOR_3DLIGHT}};
         for (auto& c : colors)
             for (auto& m : map)
                 if (c.red == m.v && c.green == m.v && c.blue == m.v) {
@@ -118,8 +124,17 @@ HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
     b->surface = s;
     if (section) {
         b->dibSection = true;
-        b->dibHeader = BITMAPINFOHEADER{40, s->width, s->bottomUp ? s->height : -s->height, 1, WORD(s->bpp), BI_RGB,
-                                        DWORD(s->stride) * DWORD(s->height), 0, 0, 0, 0};
+        b->dibHeader = BITMAPINFOHEADER{40,
+                                        s->width,
+                                        s->bottomUp ? s->height : -s->height,
+                                        1,
+                                        WORD(s->bpp),
+                                        BI_RGB,
+                                        DWORD(s->stride) * DWORD(s->height),
+                                        0,
+                                        0,
+                                        0,
+                                        0};
     }
     return static_cast<HBITMAP>(addObject(b));
 }
@@ -187,8 +202,9 @@ HICON iconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, b
     static std::mutex lock;
     static std::map<std::string, HICON> loaded;
     Source src = sourceOf(module, name);
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(module)) + "|" + std::to_string(src.resource) + "|" +
-                      src.name + "|" + (isIcon ? "i" : "c") + std::to_string(cx) + "x" + std::to_string(cy);
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(module)) + "|" +
+                      std::to_string(src.resource) + "|" + src.name + "|" + (isIcon ? "i" : "c") +
+                      std::to_string(cx) + "x" + std::to_string(cy);
     std::lock_guard<std::mutex> g(lock);
     if (auto it = loaded.find(key); it != loaded.end() && iconOf(it->second)) return it->second;
     HICON h = loadIconFromModule(module, name, isIcon, cx, cy, true);
@@ -220,7 +236,8 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    auto data = res::load(module, res::Id::of(isIcon ? res::kIcon : res::kCursor), res::Id::of(dir->entries[size_t(best)].id));
+    auto data = res::load(module, res::Id::of(isIcon ? res::kIcon : res::kCursor),
+                          res::Id::of(dir->entries[size_t(best)].id));
     if (!data) {
         SetLastError(data.error());
         return nullptr;
@@ -235,8 +252,12 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
 
 // An .ico or .cur file: ICONDIR, entries, images.
 HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, LPCSTR path) {
-    auto word = [&](size_t at) { return at + 2 <= file.size() ? WORD(file[at] | (file[at + 1] << 8)) : WORD(0); };
-    auto dword = [&](size_t at) { return at + 4 <= file.size() ? DWORD(word(at) | (DWORD(word(at + 2)) << 16)) : DWORD(0); };
+    auto word = [&](size_t at) {
+        return at + 2 <= file.size() ? WORD(file[at] | (file[at + 1] << 8)) : WORD(0);
+    };
+    auto dword = [&](size_t at) {
+        return at + 4 <= file.size() ? DWORD(word(at) | (DWORD(word(at + 2)) << 16)) : DWORD(0);
+    };
     if (file.size() < 6 || word(2) != (isIcon ? 1 : 2)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
@@ -270,7 +291,8 @@ HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, L
         data.assign(file.begin() + ptrdiff_t(e + 4), file.begin() + ptrdiff_t(e + 8));
     }
     data.insert(data.end(), file.begin() + ptrdiff_t(offset), file.begin() + ptrdiff_t(offset + size));
-    auto img = res::parseIconImage(res::Bytes(data.data(), data.size()), isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
+    auto img = res::parseIconImage(res::Bytes(data.data(), data.size()),
+                                   isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
     if (!img) {
         SetLastError(img.error());
         return nullptr;
@@ -301,8 +323,10 @@ HICON systemIcon(WORD id) {
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 double d = std::hypot(x - 15.5, y - 15.5);
-                if (d <= 13.5) put(x, y, fill);
-                else if (d <= 14.5) put(x, y, edge);
+                if (d <= 13.5)
+                    put(x, y, fill);
+                else if (d <= 14.5)
+                    put(x, y, edge);
             }
     };
     auto block = [&](int x0, int y0, int x1, int y1, COLORREF c) {
@@ -311,31 +335,34 @@ HICON systemIcon(WORD id) {
     };
     const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
     switch (id) {
-    case 32513:  // hand: a red disc with a white cross
-        disc(RGB(255, 0, 0), RGB(128, 0, 0));
-        for (int i = -7; i <= 7; ++i) block(15 + i, 15 + i, 17 + i, 17 + i, white), block(15 + i, 15 - i, 17 + i, 17 - i, white);
-        break;
-    case 32514:  // question: a blue disc with a white question mark
-        disc(RGB(0, 0, 255), RGB(0, 0, 128));
-        block(11, 7, 21, 10, white), block(19, 9, 22, 15, white), block(14, 14, 20, 17, white);
-        block(14, 16, 17, 20, white), block(14, 22, 17, 25, white);
-        break;
-    case 32515:  // exclamation: a yellow triangle with a black mark
-        for (int y = 3; y < 30; ++y) {
-            int half = (y - 3) / 2 + 1;
-            for (int x = 16 - half; x < 16 + half; ++x) put(x, y, (x == 16 - half || x == 15 + half || y == 29) ? black : RGB(255, 255, 0));
-        }
-        block(14, 11, 18, 22, black), block(14, 24, 18, 27, black);
-        break;
-    case 32516:  // asterisk: a white disc with a blue "i"
-        disc(white, RGB(0, 0, 128));
-        block(14, 7, 18, 11, RGB(0, 0, 255)), block(14, 13, 18, 25, RGB(0, 0, 255)), block(12, 23, 20, 25, RGB(0, 0, 255));
-        break;
-    default:  // application and logo: a window
-        block(2, 4, 30, 28, black);
-        block(3, 5, 29, 9, RGB(0, 0, 128));
-        block(3, 9, 29, 27, white);
-        break;
+        case 32513:  // hand: a red disc with a white cross
+            disc(RGB(255, 0, 0), RGB(128, 0, 0));
+            for (int i = -7; i <= 7; ++i)
+                block(15 + i, 15 + i, 17 + i, 17 + i, white), block(15 + i, 15 - i, 17 + i, 17 - i, white);
+            break;
+        case 32514:  // question: a blue disc with a white question mark
+            disc(RGB(0, 0, 255), RGB(0, 0, 128));
+            block(11, 7, 21, 10, white), block(19, 9, 22, 15, white), block(14, 14, 20, 17, white);
+            block(14, 16, 17, 20, white), block(14, 22, 17, 25, white);
+            break;
+        case 32515:  // exclamation: a yellow triangle with a black mark
+            for (int y = 3; y < 30; ++y) {
+                int half = (y - 3) / 2 + 1;
+                for (int x = 16 - half; x < 16 + half; ++x)
+                    put(x, y, (x == 16 - half || x == 15 + half || y == 29) ? black : RGB(255, 255, 0));
+            }
+            block(14, 11, 18, 22, black), block(14, 24, 18, 27, black);
+            break;
+        case 32516:  // asterisk: a white disc with a blue "i"
+            disc(white, RGB(0, 0, 128));
+            block(14, 7, 18, 11, RGB(0, 0, 255)), block(14, 13, 18, 25, RGB(0, 0, 255)),
+                block(12, 23, 20, 25, RGB(0, 0, 255));
+            break;
+        default:  // application and logo: a window
+            block(2, 4, 30, 28, black);
+            block(3, 5, 29, 9, RGB(0, 0, 128));
+            block(3, 9, 29, 27, white);
+            break;
     }
     auto icon = std::make_shared<Icon>();
     icon->width = icon->height = n;
@@ -395,66 +422,69 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, 
         if (cy == 0) cy = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
     }
     switch (type) {
-    case IMAGE_BITMAP: {
-        if (fromFile) {
-            auto file = readHostFile(name);
-            if (!file) {
-                SetLastError(ERROR_FILE_NOT_FOUND);
+        case IMAGE_BITMAP: {
+            if (fromFile) {
+                auto file = readHostFile(name);
+                if (!file) {
+                    SetLastError(ERROR_FILE_NOT_FOUND);
+                    return nullptr;
+                }
+                if (file->size() < sizeof(BITMAPFILEHEADER) || (*file)[0] != 'B' || (*file)[1] != 'M') {
+                    SetLastError(ERROR_INVALID_DATA);
+                    return nullptr;
+                }
+                auto dib = inkw::res::parseDib(inkw::res::Bytes(file->data() + sizeof(BITMAPFILEHEADER),
+                                                                file->size() - sizeof(BITMAPFILEHEADER)));
+                if (!dib) {
+                    SetLastError(dib.error());
+                    return nullptr;
+                }
+                Source src;
+                src.name = name;
+                return bitmapFromDib(*dib, flags, src, cx, cy);
+            }
+            if (!instance) {
+                // The system's predefined bitmaps (OBM_*) are not built.
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
                 return nullptr;
             }
-            if (file->size() < sizeof(BITMAPFILEHEADER) || (*file)[0] != 'B' || (*file)[1] != 'M') {
-                SetLastError(ERROR_INVALID_DATA);
+            auto id = inkw::res::idFromA(name);
+            if (!id) {
+                SetLastError(id.error());
                 return nullptr;
             }
-            auto dib = inkw::res::parseDib(inkw::res::Bytes(file->data() + sizeof(BITMAPFILEHEADER), file->size() - sizeof(BITMAPFILEHEADER)));
+            auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
+            if (!data) {
+                SetLastError(data.error());
+                return nullptr;
+            }
+            auto dib = inkw::res::parseDib(*data);
             if (!dib) {
                 SetLastError(dib.error());
                 return nullptr;
             }
-            Source src;
-            src.name = name;
-            return bitmapFromDib(*dib, flags, src, cx, cy);
+            return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
         }
-        if (!instance) {
-            // The system's predefined bitmaps (OBM_*) are not built.
-            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-            return nullptr;
-        }
-        auto id = inkw::res::idFromA(name);
-        if (!id) {
-            SetLastError(id.error());
-            return nullptr;
-        }
-        auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
-        if (!data) {
-            SetLastError(data.error());
-            return nullptr;
-        }
-        auto dib = inkw::res::parseDib(*data);
-        if (!dib) {
-            SetLastError(dib.error());
-            return nullptr;
-        }
-        return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
-    }
-    case IMAGE_ICON:
-    case IMAGE_CURSOR: {
-        bool isIcon = type == IMAGE_ICON;
-        if (fromFile) {
-            auto file = readHostFile(name);
-            if (!file) {
-                SetLastError(ERROR_FILE_NOT_FOUND);
-                return nullptr;
+        case IMAGE_ICON:
+        case IMAGE_CURSOR: {
+            bool isIcon = type == IMAGE_ICON;
+            if (fromFile) {
+                auto file = readHostFile(name);
+                if (!file) {
+                    SetLastError(ERROR_FILE_NOT_FOUND);
+                    return nullptr;
+                }
+                return iconFromFile(*file, isIcon, cx, cy, name);
             }
-            return iconFromFile(*file, isIcon, cx, cy, name);
+            if (!instance) {
+                if (isIcon) return LoadIconA(nullptr, name);
+                return LoadCursorA(nullptr, name);
+            }
+            return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
         }
-        if (!instance) {
-            if (isIcon) return LoadIconA(nullptr, name);
-            return LoadCursorA(nullptr, name);
-        }
-        return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
-    }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        default:
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
     }
 }
 
@@ -523,8 +553,8 @@ extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step, HBRUSH flickerFree,
-                                  UINT flags) {
+extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step,
+                                  HBRUSH flickerFree, UINT flags) {
     auto dc = dcOf(hdc);
     if (!dc) return FALSE;
     auto icon = iconOf(hicon);
@@ -558,8 +588,11 @@ extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, in
         bool both = (flags & DI_NORMAL) == DI_NORMAL;
         if (flags & DI_MASK) blitSurface(icon->mask, 0, both ? SRCAND : SRCCOPY);
         if (flags & DI_IMAGE) {
-            if (icon->color) blitSurface(icon->color, 0, both ? SRCINVERT : SRCCOPY);
-            else blitSurface(icon->mask, icon->height, both ? SRCINVERT : SRCCOPY);  // monochrome: the lower half
+            if (icon->color)
+                blitSurface(icon->color, 0, both ? SRCINVERT : SRCCOPY);
+            else
+                blitSurface(icon->mask, icon->height,
+                            both ? SRCINVERT : SRCCOPY);  // monochrome: the lower half
         }
     }
     if (dc->recording()) {
@@ -570,7 +603,8 @@ extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, in
         op.resource = icon->source.resource;
         op.resourceName = icon->source.name;
         op.size = SIZE{icon->width, icon->height};
-        op.mode = (flags & DI_NORMAL) == DI_NORMAL ? display::BlendMode::Transparent : display::BlendMode::Opaque;
+        op.mode =
+            (flags & DI_NORMAL) == DI_NORMAL ? display::BlendMode::Transparent : display::BlendMode::Opaque;
         record(*dc, op);
     }
     return TRUE;
@@ -585,7 +619,8 @@ extern "C" BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
 namespace {
 
 // One icon of a group found in a .res image, at a size, as a new icon the caller destroys.
-HICON iconOfGroup(const std::vector<inkw::res::Entry>& entries, const inkw::res::Entry& group, int size, Source src) {
+HICON iconOfGroup(const std::vector<inkw::res::Entry>& entries, const inkw::res::Entry& group, int size,
+                  Source src) {
     auto dir = inkw::res::parseGroupDirectory(group.data, 1);
     if (!dir) return nullptr;
     int best = inkw::res::bestEntry(*dir, size, size);

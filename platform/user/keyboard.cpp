@@ -15,7 +15,9 @@ std::atomic<BYTE> g_async[256];
 }
 
 void noteKeyMessage(Queue& q, const MSG& m) {
-    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN && m.message != WM_KEYUP &&
+        m.message != WM_SYSKEYUP)
+        return;
     BYTE vk = BYTE(m.wParam);
     bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
     auto set = [&](BYTE k) {
@@ -86,28 +88,50 @@ int inkw::user::characterOfKey(UINT vk, bool shift, bool caps, bool ctrl) {
     }
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return int('0' + vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return '\b';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    case 0xBA: return shift ? '*' : ':';   // VK_OEM_1
-    case 0xBB: return shift ? '+' : ';';   // VK_OEM_PLUS
-    case 0xBC: return shift ? '<' : ',';
-    case 0xBD: return shift ? '=' : '-';
-    case 0xBE: return shift ? '>' : '.';
-    case 0xBF: return shift ? '?' : '/';
-    case 0xC0: return shift ? '`' : '@';
-    case 0xDB: return shift ? '{' : '[';
-    case 0xDC: return shift ? '|' : '\\';
-    case 0xDD: return shift ? '}' : ']';
-    case 0xDE: return shift ? '~' : '^';
-    case 0xE2: return shift ? '_' : '\\';
+        case VK_SPACE:
+            return ' ';
+        case VK_RETURN:
+            return '\r';
+        case VK_BACK:
+            return '\b';
+        case VK_TAB:
+            return '\t';
+        case VK_ESCAPE:
+            return 0x1B;
+        case VK_MULTIPLY:
+            return '*';
+        case VK_ADD:
+            return '+';
+        case VK_SUBTRACT:
+            return '-';
+        case VK_DECIMAL:
+            return '.';
+        case VK_DIVIDE:
+            return '/';
+        case 0xBA:
+            return shift ? '*' : ':';  // VK_OEM_1
+        case 0xBB:
+            return shift ? '+' : ';';  // VK_OEM_PLUS
+        case 0xBC:
+            return shift ? '<' : ',';
+        case 0xBD:
+            return shift ? '=' : '-';
+        case 0xBE:
+            return shift ? '>' : '.';
+        case 0xBF:
+            return shift ? '?' : '/';
+        case 0xC0:
+            return shift ? '`' : '@';
+        case 0xDB:
+            return shift ? '{' : '[';
+        case 0xDC:
+            return shift ? '|' : '\\';
+        case 0xDD:
+            return shift ? '}' : ']';
+        case 0xDE:
+            return shift ? '~' : '^';
+        case 0xE2:
+            return shift ? '_' : '\\';
     }
     return 0;
 }
@@ -127,11 +151,13 @@ extern "C" BOOL WINAPI TranslateMessage(const MSG* msg) {
         int n = WideCharToMultiByte(932, 0, &wide, 1, bytes, sizeof bytes, nullptr, nullptr);
         std::lock_guard<std::mutex> g(q.m);
         for (int i = n - 1; i >= 0; --i)
-            q.posted.push_front(MSG{msg->hwnd, charMsg, WPARAM(BYTE(bytes[i])), msg->lParam, msg->time, msg->pt});
+            q.posted.push_front(
+                MSG{msg->hwnd, charMsg, WPARAM(BYTE(bytes[i])), msg->lParam, msg->time, msg->pt});
         ++q.wakes;
         return TRUE;
     }
-    bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0,
+         ctrl = GetKeyState(VK_CONTROL) < 0;
     int ch = characterOfKey(UINT(msg->wParam), shift, caps, ctrl);
     if (!ch) return TRUE;
     // The character comes next, before anything posted meanwhile.
@@ -160,7 +186,8 @@ std::unordered_map<uint64_t, std::vector<ACCEL>>& tables() {
 HACCEL makeTable(std::vector<ACCEL> entries) {
     static uint32_t next = 0x10;
     std::lock_guard<std::mutex> g(accelLock());
-    HACCEL h = reinterpret_cast<HACCEL>(uintptr_t((uint64_t(currentProcessId()) << 32) | 0x50000000u | (next++ << 2)));
+    HACCEL h = reinterpret_cast<HACCEL>(
+        uintptr_t((uint64_t(currentProcessId()) << 32) | 0x50000000u | (next++ << 2)));
     tables()[uint64_t(reinterpret_cast<uintptr_t>(h))] = std::move(entries);
     return h;
 }
@@ -244,7 +271,8 @@ extern "C" int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG msg) {
         bool isVirt = (a.fVirt & FVIRTKEY) != 0;
         if (isVirt != virt || a.key != WORD(msg->wParam)) continue;
         if (isVirt) {
-            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl || ((a.fVirt & FALT) != 0) != alt)
+            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
+                ((a.fVirt & FALT) != 0) != alt)
                 continue;
         } else if (((a.fVirt & FALT) != 0) != (m == WM_SYSCHAR)) {
             continue;
@@ -260,7 +288,8 @@ extern "C" int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG msg) {
             for (size_t i = 0; i + 1 < path.size(); ++i) {
                 HMENU sub = GetSubMenu(cur, path[i]);
                 if (!sub) break;
-                SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(path[i], FALSE));
+                SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                             MAKELPARAM(path[i], FALSE));
                 cur = sub;
             }
             UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);

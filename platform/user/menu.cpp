@@ -54,7 +54,8 @@ Menu* get(HMENU h) {
 
 HMENU make(bool popup) {
     static uint32_t next = 0x100;
-    HMENU h = reinterpret_cast<HMENU>(uintptr_t((uint64_t(currentProcessId()) << 32) | 0x40000000u | (next++ << 2)));
+    HMENU h = reinterpret_cast<HMENU>(
+        uintptr_t((uint64_t(currentProcessId()) << 32) | 0x40000000u | (next++ << 2)));
     auto m = std::make_unique<Menu>();
     m->popup = popup;
     menus()[key(h)] = std::move(m);
@@ -166,12 +167,12 @@ void destroyWindowMenus(Window& w) {
 
 using namespace inkw::user;
 
-#define MENU_OR_FAIL(h, ret)                          \
-    std::lock_guard<std::mutex> guard_(menuLock());   \
-    Menu* m = get(h);                                 \
-    if (!m) {                                         \
-        SetLastError(ERROR_INVALID_MENU_HANDLE);      \
-        return ret;                                   \
+#define MENU_OR_FAIL(h, ret)                        \
+    std::lock_guard<std::mutex> guard_(menuLock()); \
+    Menu* m = get(h);                               \
+    if (!m) {                                       \
+        SetLastError(ERROR_INVALID_MENU_HANDLE);    \
+        return ret;                                 \
     }
 
 extern "C" HMENU WINAPI CreateMenu(void) {
@@ -295,7 +296,8 @@ static void toInfo(const Item& it, LPMENUITEMINFOA mi) {
     }
     if (mask & MIIM_DATA) mi->dwItemData = it.data;
     if (mask & MIIM_BITMAP) mi->hbmpItem = it.bitmap;
-    bool wantsText = (mask & MIIM_STRING) || ((mask & MIIM_TYPE) && !(it.type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW)));
+    bool wantsText = (mask & MIIM_STRING) ||
+                     ((mask & MIIM_TYPE) && !(it.type & (MFT_BITMAP | MFT_SEPARATOR | MFT_OWNERDRAW)));
     if ((mask & MIIM_TYPE) && (it.type & MFT_BITMAP)) mi->dwTypeData = reinterpret_cast<LPSTR>(it.bitmap);
     if (wantsText) {
         if (mi->dwTypeData && mi->cch > 0) {
@@ -335,8 +337,10 @@ static bool fromInfo(Item& it, LPCMENUITEMINFOA mi) {
         if (mask & MIIM_TYPE) {
             it.text.clear();
             it.bitmap = nullptr;
-            if (it.type & MFT_BITMAP) it.bitmap = reinterpret_cast<HBITMAP>(mi->dwTypeData);
-            else if (!(it.type & (MFT_SEPARATOR | MFT_OWNERDRAW)) && mi->dwTypeData) it.text = mi->dwTypeData;
+            if (it.type & MFT_BITMAP)
+                it.bitmap = reinterpret_cast<HBITMAP>(mi->dwTypeData);
+            else if (!(it.type & (MFT_SEPARATOR | MFT_OWNERDRAW)) && mi->dwTypeData)
+                it.text = mi->dwTypeData;
         }
     }
     if (mask & MIIM_STRING) it.text = mi->dwTypeData ? mi->dwTypeData : "";
@@ -432,8 +436,10 @@ extern "C" DWORD WINAPI CheckMenuItem(HMENU h, UINT item, UINT check) {
     if (!f.menu) return DWORD(-1);
     Item& it = f.menu->items[f.index];
     DWORD old = it.state & MF_CHECKED;
-    if (check & MF_CHECKED) it.state |= MF_CHECKED;
-    else it.state &= ~UINT(MF_CHECKED);
+    if (check & MF_CHECKED)
+        it.state |= MF_CHECKED;
+    else
+        it.state &= ~UINT(MF_CHECKED);
     return old;
 }
 
@@ -492,7 +498,8 @@ extern "C" BOOL WINAPI SetMenuDefaultItem(HMENU h, UINT item, UINT byPos) {
         index = item;
     } else {
         // By command this looks in the menu itself only: the default is a property of one menu.
-        auto itr = std::find_if(m->items.begin(), m->items.end(), [&](const Item& x) { return !x.sub && x.id == item; });
+        auto itr = std::find_if(m->items.begin(), m->items.end(),
+                                [&](const Item& x) { return !x.sub && x.id == item; });
         if (itr == m->items.end()) {
             SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
             return FALSE;
@@ -530,8 +537,10 @@ extern "C" BOOL WINAPI HiliteMenuItem(HWND, HMENU h, UINT item, UINT hilite) {
     Found f = find(h, item, (hilite & MF_BYPOSITION) != 0);
     if (!f.menu) return FALSE;
     Item& it = f.menu->items[f.index];
-    if (hilite & MF_HILITE) it.state |= MFS_HILITE;
-    else it.state &= ~UINT(MFS_HILITE);
+    if (hilite & MF_HILITE)
+        it.state |= MFS_HILITE;
+    else
+        it.state &= ~UINT(MFS_HILITE);
     return TRUE;
 }
 
@@ -566,7 +575,8 @@ extern "C" BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
     }
     RECT r;
     GetWindowRect(hwnd, &r);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     return TRUE;
 }
 
@@ -616,13 +626,14 @@ extern "C" HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
         AppendMenuA(m, MF_STRING | (enabled ? 0 : MF_GRAYED), id, text);
     };
     bool sizable = (style & WS_THICKFRAME) != 0;
-    add(SC_RESTORE, "\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7(&R)", false);  // 元のサイズに戻す
-    add(SC_MOVE, "\x88\xda\x93\xae(&M)", true);                                                      // 移動
-    add(SC_SIZE, "\x83\x54\x83\x43\x83\x59\x95\xcf\x8d\x58(&S)", sizable);                          // サイズ変更
-    add(SC_MINIMIZE, "\x8d\xc5\x8f\xac\x89\xbb(&N)", (style & WS_MINIMIZEBOX) != 0);                 // 最小化
-    add(SC_MAXIMIZE, "\x8d\xc5\x91\xe5\x89\xbb(&X)", (style & WS_MAXIMIZEBOX) != 0);                 // 最大化
+    add(SC_RESTORE, "\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7(&R)",
+        false);                                                             // 元のサイズに戻す
+    add(SC_MOVE, "\x88\xda\x93\xae(&M)", true);                             // 移動
+    add(SC_SIZE, "\x83\x54\x83\x43\x83\x59\x95\xcf\x8d\x58(&S)", sizable);  // サイズ変更
+    add(SC_MINIMIZE, "\x8d\xc5\x8f\xac\x89\xbb(&N)", (style & WS_MINIMIZEBOX) != 0);  // 最小化
+    add(SC_MAXIMIZE, "\x8d\xc5\x91\xe5\x89\xbb(&X)", (style & WS_MAXIMIZEBOX) != 0);  // 最大化
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-    add(SC_CLOSE, "\x95\xc2\x82\xb6\x82\xe9(&C)\tAlt+F4", true);                                    // 閉じる
+    add(SC_CLOSE, "\x95\xc2\x82\xb6\x82\xe9(&C)\tAlt+F4", true);  // 閉じる
     Lock guard(wmLock());
     w->sysMenu = m;
     return m;
@@ -721,7 +732,9 @@ void select(Tracking& t, HMENU menu, int pos) {
 
 void openPopup(Tracking& t, HMENU sub, int pos) {
     t.opened.push_back(sub);
-    if (t.notify) SendMessageA(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(pos, t.system ? 1 : 0));
+    if (t.notify)
+        SendMessageA(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                     MAKELPARAM(pos, t.system ? 1 : 0));
 }
 
 }  // namespace
@@ -833,7 +846,9 @@ bool menuBarChoose(HWND hwnd, const std::vector<int>& path, bool systemMenu) {
     }
     finish(t);
     t_tracking = outer;
-    if (ok && t.chosen) PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND, systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
+    if (ok && t.chosen)
+        PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND,
+                     systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
     return ok;
 }
 
@@ -852,7 +867,9 @@ bool menuBarTrack(HWND hwnd, int item, bool systemMenu, OpenedBy by) {
     hooks::leaveModal(hooks::ModalKind::PopupMenu, hwnd);
     finish(t);
     t_tracking = nullptr;
-    if (t.chosen) PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND, systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
+    if (t.chosen)
+        PostMessageA(hwnd, systemMenu ? WM_SYSCOMMAND : WM_COMMAND,
+                     systemMenu ? t.chosen : MAKEWPARAM(t.chosen, 0), 0);
     return true;
 }
 

@@ -23,12 +23,12 @@ constexpr int kSeparatorHeight = 9;
 constexpr int kSideSpace = 20;  // the check mark's column, and the submenu arrow's
 
 struct Entry {
-    std::string text;    // before the tab
-    std::string accel;   // after it
+    std::string text;   // before the tab
+    std::string accel;  // after it
     UINT state = 0;
     bool separator = false;
     bool popup = false;
-    RECT rect{};         // in the popup's client coordinates
+    RECT rect{};  // in the popup's client coordinates
 };
 
 struct Level {
@@ -116,7 +116,8 @@ void paintPopup(HWND hwnd) {
             SetTextColor(dc, color);
             RECT tr{e.rect.left + kSideSpace, e.rect.top, e.rect.right - kSideSpace, e.rect.bottom};
             DrawTextA(dc, e.text.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-            if (!e.accel.empty()) DrawTextA(dc, e.accel.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+            if (!e.accel.empty())
+                DrawTextA(dc, e.accel.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
             HPEN pen = CreatePen(PS_SOLID, 1, color);
             HGDIOBJ oldPen = SelectObject(dc, pen);
             int cy = (e.rect.top + e.rect.bottom) / 2;
@@ -147,9 +148,13 @@ void paintPopup(HWND hwnd) {
 
 LRESULT CALLBACK popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: paintPopup(hwnd); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_PAINT:
+            paintPopup(hwnd);
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEACTIVATE:
+            return MA_NOACTIVATE;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -178,8 +183,8 @@ void openLevel(std::vector<Level>& levels, HMENU menu, POINT at, HWND owner) {
     if (at.x + size.cx > sw) at.x = std::max<LONG>(0, sw - size.cx);
     if (at.y + size.cy > sh) at.y = std::max<LONG>(0, sh - size.cy);
     levels.push_back(std::move(level));
-    HWND w = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x, at.y, size.cx, size.cy, owner,
-                             nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClass, "", WS_POPUP, at.x, at.y, size.cx,
+                             size.cy, owner, nullptr, nullptr, nullptr);
     levels.back().window = w;
     // The level's entries live in the vector; the window finds them through its user data,
     // refreshed whenever the vector may have moved.
@@ -238,9 +243,12 @@ int entryAt(const Level& level, POINT screen) {
 int mnemonicOf(const std::string& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if ((c == '&' && text[i + 1] != '&') || c == 0x1E) return std::toupper(static_cast<unsigned char>(text[i + 1]));
-        if (c == '&') ++i;
-        else if (inkw::cp932::isLeadByte(c)) ++i;
+        if ((c == '&' && text[i + 1] != '&') || c == 0x1E)
+            return std::toupper(static_cast<unsigned char>(text[i + 1]));
+        if (c == '&')
+            ++i;
+        else if (inkw::cp932::isLeadByte(c))
+            ++i;
     }
     return 0;
 }
@@ -253,7 +261,8 @@ POINT screenPointOf(const MSG& m) {
 }
 
 bool isPointerMessage(UINT msg) {
-    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) ||
+           (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
 }
 
 }  // namespace
@@ -331,9 +340,11 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
         }
         if (isPointerMessage(m.message)) {
             POINT p = screenPointOf(m);
-            bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN || m.message == WM_NCLBUTTONDOWN ||
-                         m.message == WM_NCRBUTTONDOWN || m.message == WM_LBUTTONDBLCLK;
-            bool release = m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_NCLBUTTONUP;
+            bool press = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN ||
+                         m.message == WM_NCLBUTTONDOWN || m.message == WM_NCRBUTTONDOWN ||
+                         m.message == WM_LBUTTONDBLCLK;
+            bool release =
+                m.message == WM_LBUTTONUP || m.message == WM_RBUTTONUP || m.message == WM_NCLBUTTONUP;
             // The deepest popup under the pointer.
             int hitLevel = -1;
             for (int i = int(levels.size()) - 1; i >= 0; --i) {
@@ -350,7 +361,8 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
                 if (pos != level.selected && pos >= 0) {
                     closeFrom(levels, size_t(hitLevel) + 1);
                     setSelected(levels[size_t(hitLevel)], pos);
-                    if (levels[size_t(hitLevel)].entries[size_t(pos)].popup) openSubmenu(levels, size_t(hitLevel), owner, false);
+                    if (levels[size_t(hitLevel)].entries[size_t(pos)].popup)
+                        openSubmenu(levels, size_t(hitLevel), owner, false);
                 }
                 if (release && pos >= 0 && !levels[size_t(hitLevel)].entries[size_t(pos)].popup)
                     trackingPick(levels[size_t(hitLevel)].menu, pos);
@@ -364,8 +376,10 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
                     if (menuBarItemRect(owner, i, &r) && PtInRect(&r, p)) over = i;
                 }
                 if (over >= 0) {
-                    if (over != barItem) openBar(over);
-                    else if (press) trackingCancel();
+                    if (over != barItem)
+                        openBar(over);
+                    else if (press)
+                        trackingCancel();
                     continue;
                 }
             }
@@ -385,47 +399,65 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
                 setSelected(*deepest, pos);
             };
             switch (m.wParam) {
-            case VK_DOWN: step(1); break;
-            case VK_UP: step(-1); break;
-            case VK_RIGHT:
-                if (deepest && deepest->selected >= 0 && deepest->entries[size_t(deepest->selected)].popup)
-                    openSubmenu(levels, levels.size() - 1, owner, true);
-                else if (mode == TrackMode::MenuBar) openBar((barItem + 1) % GetMenuItemCount(root));
-                break;
-            case VK_LEFT:
-                if (levels.size() > 1) closeFrom(levels, levels.size() - 1);
-                else if (mode == TrackMode::MenuBar)
-                    openBar((barItem + GetMenuItemCount(root) - 1) % GetMenuItemCount(root));
-                break;
-            case VK_RETURN:
-                if (deepest && deepest->selected >= 0) {
-                    if (deepest->entries[size_t(deepest->selected)].popup) openSubmenu(levels, levels.size() - 1, owner, true);
-                    else trackingPick(deepest->menu, deepest->selected);
-                }
-                break;
-            case VK_ESCAPE:
-                if (levels.size() > 1) closeFrom(levels, levels.size() - 1);
-                else trackingCancel();
-                break;
-            case VK_MENU:
-            case VK_F10: trackingCancel(); break;
-            default: {
-                // A mnemonic letter chooses its item (or opens its submenu).
-                int letter = int(m.wParam);
-                if (!deepest || !((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9'))) break;
-                for (size_t i = 0; i < deepest->entries.size(); ++i) {
-                    if (mnemonicOf(deepest->entries[i].text) != letter) continue;
-                    setSelected(*deepest, int(i));
-                    if (deepest->entries[i].popup) openSubmenu(levels, levels.size() - 1, owner, true);
-                    else trackingPick(deepest->menu, int(i));
+                case VK_DOWN:
+                    step(1);
+                    break;
+                case VK_UP:
+                    step(-1);
+                    break;
+                case VK_RIGHT:
+                    if (deepest && deepest->selected >= 0 &&
+                        deepest->entries[size_t(deepest->selected)].popup)
+                        openSubmenu(levels, levels.size() - 1, owner, true);
+                    else if (mode == TrackMode::MenuBar)
+                        openBar((barItem + 1) % GetMenuItemCount(root));
+                    break;
+                case VK_LEFT:
+                    if (levels.size() > 1)
+                        closeFrom(levels, levels.size() - 1);
+                    else if (mode == TrackMode::MenuBar)
+                        openBar((barItem + GetMenuItemCount(root) - 1) % GetMenuItemCount(root));
+                    break;
+                case VK_RETURN:
+                    if (deepest && deepest->selected >= 0) {
+                        if (deepest->entries[size_t(deepest->selected)].popup)
+                            openSubmenu(levels, levels.size() - 1, owner, true);
+                        else
+                            trackingPick(deepest->menu, deepest->selected);
+                    }
+                    break;
+                case VK_ESCAPE:
+                    if (levels.size() > 1)
+                        closeFrom(levels, levels.size() - 1);
+                    else
+                        trackingCancel();
+                    break;
+                case VK_MENU:
+                case VK_F10:
+                    trackingCancel();
+                    break;
+                default: {
+                    // A mnemonic letter chooses its item (or opens its submenu).
+                    int letter = int(m.wParam);
+                    if (!deepest || !((letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9')))
+                        break;
+                    for (size_t i = 0; i < deepest->entries.size(); ++i) {
+                        if (mnemonicOf(deepest->entries[i].text) != letter) continue;
+                        setSelected(*deepest, int(i));
+                        if (deepest->entries[i].popup)
+                            openSubmenu(levels, levels.size() - 1, owner, true);
+                        else
+                            trackingPick(deepest->menu, int(i));
+                        break;
+                    }
                     break;
                 }
-                break;
-            }
             }
             continue;
         }
-        if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR || m.message == WM_SYSCHAR) continue;
+        if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR ||
+            m.message == WM_SYSCHAR)
+            continue;
         DispatchMessageA(&m);
     }
     closeFrom(levels, 0);

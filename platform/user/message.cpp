@@ -271,7 +271,8 @@ uint64_t nextTimerDue(Queue& q) {
     return due;
 }
 
-static bool dueTimer(Queue& q, const Filter& filter, UINT lo, UINT hi, bool remove, MSG* out, uint64_t* nextDue) {
+static bool dueTimer(Queue& q, const Filter& filter, UINT lo, UINT hi, bool remove, MSG* out,
+                     uint64_t* nextDue) {
     Lock guard(wmLock());
     uint64_t now = inkw::clock::nowMs();
     Timer* best = nullptr;
@@ -289,7 +290,6 @@ static bool dueTimer(Queue& q, const Filter& filter, UINT lo, UINT hi, bool remo
     if (remove) best->due = now + best->elapse;
     return true;
 }
-
 
 }  // namespace inkw::user
 
@@ -315,7 +315,8 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPR
         Lock guard(wmLock());
         uint64_t due = inkw::clock::nowMs() + elapse;
         if (hwnd) {
-            auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+            auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                                   [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
             if (it != q.timers.end()) {
                 it->elapse = elapse;
                 it->proc = proc;
@@ -327,7 +328,8 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPR
             if (!id) result = 1;
         } else {
             // A timer without a window gets an identifier of its own unless it names an existing one.
-            auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return !t.hwnd && t.id == id && id; });
+            auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                                   [&](const Timer& t) { return !t.hwnd && t.id == id && id; });
             if (it != q.timers.end()) {
                 it->elapse = elapse;
                 it->proc = proc;
@@ -348,7 +350,8 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPR
 extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     Queue& q = currentQueue();
     Lock guard(wmLock());
-    auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == q.timers.end()) {
         SetLastError(hwnd && !lookupLocked(hwnd) ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -367,20 +370,20 @@ namespace inkw::user {
 bool crossesProcesses(UINT msg) {
     if (msg >= WM_USER) return true;
     switch (msg) {
-    case WM_NULL:
-    case WM_CLOSE:
-    case WM_COMMAND:
-    case WM_SYSCOMMAND:
-    case WM_ACTIVATEAPP:
-    case WM_QUERYENDSESSION:
-    case WM_ENDSESSION:
-    case WM_SHOWWINDOW:
-    case WM_ENABLE:
-    case WM_TIMER:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-        return true;
+        case WM_NULL:
+        case WM_CLOSE:
+        case WM_COMMAND:
+        case WM_SYSCOMMAND:
+        case WM_ACTIVATEAPP:
+        case WM_QUERYENDSESSION:
+        case WM_ENDSESSION:
+        case WM_SHOWWINDOW:
+        case WM_ENABLE:
+        case WM_TIMER:
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+            return true;
     }
     return false;
 }
@@ -443,7 +446,8 @@ extern "C" BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LP
         sendMessage(hwnd, msg, wParam, lParam);
         return TRUE;
     }
-    runOnThread(w->threadId, [=] { return sendMessage(hwnd, msg, wParam, lParam); }, Wait::No);
+    runOnThread(
+        w->threadId, [=] { return sendMessage(hwnd, msg, wParam, lParam); }, Wait::No);
     return TRUE;
 }
 
@@ -603,7 +607,8 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return getOne(msg, hwnd, lo, hi, (flags & PM_REMOVE) ? Remove::Yes : Remove::No, Block::No) ? TRUE : FALSE;
+    return getOne(msg, hwnd, lo, hi, (flags & PM_REMOVE) ? Remove::Yes : Remove::No, Block::No) ? TRUE
+                                                                                                : FALSE;
 }
 
 extern "C" BOOL WINAPI WaitMessage(void) {
@@ -686,7 +691,9 @@ extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
             Queue& q = currentQueue();
             Lock guard(wmLock());
             for (auto& t : q.timers)
-                if (t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam) live = true;
+                if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
+                    reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
+                    live = true;
         }
         if (!live) return 0;
         proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(inkw::clock::nowMs()));
@@ -707,7 +714,8 @@ extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (msg->message == WM_PAINT) {
         // An internal paint request is answered by one WM_PAINT, painted or not.
         Lock guard(wmLock());
-        if (Window* x = lookupLocked(msg->hwnd); x && x->internalPaint && !x->hasUpdate) x->internalPaint = false;
+        if (Window* x = lookupLocked(msg->hwnd); x && x->internalPaint && !x->hasUpdate)
+            x->internalPaint = false;
     }
     return r;
 }
@@ -843,172 +851,210 @@ LRESULT defMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCCREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) defSetText(hwnd, cs->lpszName);
-        return TRUE;
-    }
-    case WM_NCCALCSIZE: {
-        // The client area follows the window's style; nothing to compute for the caller.
-        return 0;
-    }
-    case WM_SETTEXT: return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
-    case WM_GETTEXT: return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
-    case WM_GETTEXTLENGTH: return defGetTextLength(hwnd);
-    case WM_SETICON:
-    case WM_GETICON: return defIcon(hwnd, msg, wParam, lParam);
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_NCHITTEST: return defHitTest(hwnd, lParam);
-    case WM_NCACTIVATE: return TRUE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
-        return 0;
-    case WM_MOUSEACTIVATE: {
-        HWND parent = GetParent(hwnd);
-        if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
-            LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
-            if (r) return r;
+        case WM_NCCREATE: {
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) defSetText(hwnd, cs->lpszName);
+            return TRUE;
         }
-        return 1;  // MA_ACTIVATE
-    }
-    case WM_SETCURSOR:
-        if (LOWORD(lParam) == HTCLIENT) {
-            HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
-            if (c) {
-                SetCursor(c);
-                return TRUE;
-            }
-        }
-        return FALSE;
-    case WM_ERASEBKGND: {
-        HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
-        if (!brush) return 0;
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
-        return 1;
-    }
-    case WM_ICONERASEBKGND: {
-        // The icon stands on the desktop: its background is the desktop's.
-        RECT rc;
-        GetClientRect(hwnd, &rc);
-        drawingFill(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BACKGROUND));
-        return 1;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        // A minimized window with a client area and a class icon shows that icon.
-        HICON icon = IsIconic(hwnd) ? reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)) : nullptr;
-        RECT rc{};
-        GetClientRect(hwnd, &rc);
-        if (icon && dc && rc.right > 0 && rc.bottom > 0) DrawIcon(dc, 0, 0, icon);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_WINDOWPOSCHANGING: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
-        if (wp && !(wp->flags & SWP_NOSIZE) && ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
-            MINMAXINFO mmi = defaultMinMaxInfo();
-            SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-            if (!(style & WS_MINIMIZE)) {
-                wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
-                wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
-            }
-        }
-        return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        WindowPtr w = lookup(hwnd);
-        if (!w || !wp) return 0;
-        bool first;
-        RECT rect, client;
-        DWORD style;
-        {
-            Lock guard(wmLock());
-            first = !w->sentSizeMove && !(w->style & WS_CHILD);
-            if (first) w->sentSizeMove = true;
-            rect = w->rect;
-            client = w->clientRect;
-            style = w->style;
-        }
-        WPARAM type = (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        auto sendSize = [&] {
-            SendMessageA(hwnd, WM_SIZE, type, MAKELPARAM(client.right - client.left, client.bottom - client.top));
-        };
-        auto sendMove = [&] { SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top)); };
-        if (first) {
-            // The first showing reports the size before the place; later changes the other way.
-            sendSize();
-            sendMove();
+        case WM_NCCALCSIZE: {
+            // The client area follows the window's style; nothing to compute for the caller.
             return 0;
         }
-        if (!(wp->flags & SWP_NOMOVE)) sendMove();
-        if (!(wp->flags & SWP_NOSIZE)) sendSize();
-        return 0;
-    }
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
-        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
-        case SC_MOVE:
-            // Dragged by the title bar: the display moves the window with the pointer.
-            if (lParam) hooks::displayBeginMoveSize(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, HTCAPTION);
+        case WM_SETTEXT:
+            return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+        case WM_GETTEXT:
+            return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
+        case WM_GETTEXTLENGTH:
+            return defGetTextLength(hwnd);
+        case WM_SETICON:
+        case WM_GETICON:
+            return defIcon(hwnd, msg, wParam, lParam);
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
             return 0;
-        case SC_MOUSEMENU:
-        case SC_KEYMENU: return defMenuCommand(hwnd, wParam, lParam);
+        case WM_NCHITTEST:
+            return defHitTest(hwnd, lParam);
+        case WM_NCACTIVATE:
+            return TRUE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+            return 0;
+        case WM_MOUSEACTIVATE: {
+            HWND parent = GetParent(hwnd);
+            if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+                LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
+                if (r) return r;
+            }
+            return 1;  // MA_ACTIVATE
         }
-        return 0;
-    case WM_NCLBUTTONDOWN:
-        switch (wParam) {
-        case HTCAPTION: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); break;
-        case HTMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam); break;
-        case HTSYSMENU: SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam); break;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
+                if (c) {
+                    SetCursor(c);
+                    return TRUE;
+                }
+            }
+            return FALSE;
+        case WM_ERASEBKGND: {
+            HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+            if (!brush) return 0;
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
+            return 1;
         }
-        return 0;
-    case WM_NCLBUTTONUP:
-        if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-        return 0;
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
-        if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
-        return 0;
-    case WM_KEYDOWN: t_altAlone = false; return 0;
-    case WM_SYSKEYUP:
-        if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10) {
+        case WM_ICONERASEBKGND: {
+            // The icon stands on the desktop: its background is the desktop's.
+            RECT rc;
+            GetClientRect(hwnd, &rc);
+            drawingFill(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BACKGROUND));
+            return 1;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            // A minimized window with a client area and a class icon shows that icon.
+            HICON icon =
+                IsIconic(hwnd) ? reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)) : nullptr;
+            RECT rc{};
+            GetClientRect(hwnd, &rc);
+            if (icon && dc && rc.right > 0 && rc.bottom > 0) DrawIcon(dc, 0, 0, icon);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGING: {
+            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+            DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+            if (wp && !(wp->flags & SWP_NOSIZE) &&
+                ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
+                MINMAXINFO mmi = defaultMinMaxInfo();
+                SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+                if (!(style & WS_MINIMIZE)) {
+                    wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
+                    wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
+                }
+            }
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGED: {
+            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+            WindowPtr w = lookup(hwnd);
+            if (!w || !wp) return 0;
+            bool first;
+            RECT rect, client;
+            DWORD style;
+            {
+                Lock guard(wmLock());
+                first = !w->sentSizeMove && !(w->style & WS_CHILD);
+                if (first) w->sentSizeMove = true;
+                rect = w->rect;
+                client = w->clientRect;
+                style = w->style;
+            }
+            WPARAM type = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                  : SIZE_RESTORED;
+            auto sendSize = [&] {
+                SendMessageA(hwnd, WM_SIZE, type,
+                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            };
+            auto sendMove = [&] {
+                SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
+            };
+            if (first) {
+                // The first showing reports the size before the place; later changes the other way.
+                sendSize();
+                sendMove();
+                return 0;
+            }
+            if (!(wp->flags & SWP_NOMOVE)) sendMove();
+            if (!(wp->flags & SWP_NOSIZE)) sendSize();
+            return 0;
+        }
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    ShowWindow(hwnd, SW_MINIMIZE);
+                    return 0;
+                case SC_MAXIMIZE:
+                    ShowWindow(hwnd, SW_MAXIMIZE);
+                    return 0;
+                case SC_RESTORE:
+                    ShowWindow(hwnd, SW_RESTORE);
+                    return 0;
+                case SC_CLOSE:
+                    SendMessageA(hwnd, WM_CLOSE, 0, 0);
+                    return 0;
+                case SC_MOVE:
+                    // Dragged by the title bar: the display moves the window with the pointer.
+                    if (lParam)
+                        hooks::displayBeginMoveSize(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                                                    HTCAPTION);
+                    return 0;
+                case SC_MOUSEMENU:
+                case SC_KEYMENU:
+                    return defMenuCommand(hwnd, wParam, lParam);
+            }
+            return 0;
+        case WM_NCLBUTTONDOWN:
+            switch (wParam) {
+                case HTCAPTION:
+                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+                    break;
+                case HTMENU:
+                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
+                    break;
+                case HTSYSMENU:
+                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+                    break;
+            }
+            return 0;
+        case WM_NCLBUTTONUP:
+            if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            return 0;
+        case WM_NCLBUTTONDBLCLK:
+            if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            return 0;
+        case WM_SYSKEYDOWN:
+            if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
+            if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
+            return 0;
+        case WM_KEYDOWN:
             t_altAlone = false;
-            if (hooks::displayShown()) SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            return 0;
+        case WM_SYSKEYUP:
+            if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10) {
+                t_altAlone = false;
+                if (hooks::displayShown()) SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            }
+            return 0;
+        case WM_SYSCHAR:
+            t_altAlone = false;
+            // Alt and a letter no one took: the menu bar's popup with that mnemonic.
+            if (hooks::displayShown() && wParam != VK_RETURN && wParam != VK_ESCAPE)
+                SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+            return 0;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+            return 0;
+        case WM_QUERYOPEN:
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_CONTEXTMENU: {
+            HWND parent = GetParent(hwnd);
+            if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+                SendMessageA(parent, msg, wParam, lParam);
+            return 0;
         }
-        return 0;
-    case WM_SYSCHAR:
-        t_altAlone = false;
-        // Alt and a letter no one took: the menu bar's popup with that mnemonic.
-        if (hooks::displayShown() && wParam != VK_RETURN && wParam != VK_ESCAPE)
-            SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
-        return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: return 0;
-    case WM_QUERYOPEN:
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_CONTEXTMENU: {
-        HWND parent = GetParent(hwnd);
-        if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) SendMessageA(parent, msg, wParam, lParam);
-        return 0;
-    }
-    case WM_NOTIFYFORMAT: return 1;  // NFR_ANSI
+        case WM_NOTIFYFORMAT:
+            return 1;  // NFR_ANSI
     }
     return 0;
 }

@@ -29,7 +29,8 @@ RECT clientBounds(const Window& w) {
 }
 
 RECT intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
     return r;
 }
@@ -74,7 +75,8 @@ void invalidate(Window& w, const RECT* rc, bool erase, bool children) {
             }
             // The part of the rectangle over the child, in the child's client coordinates.
             RECT cr{area.left - c->rect.left - c->clientRect.left, area.top - c->rect.top - c->clientRect.top,
-                    area.right - c->rect.left - c->clientRect.left, area.bottom - c->rect.top - c->clientRect.top};
+                    area.right - c->rect.left - c->clientRect.left,
+                    area.bottom - c->rect.top - c->clientRect.top};
             invalidate(*c, &cr, erase, true);
         }
     }
@@ -145,11 +147,15 @@ static void validateLocked(Window& w, const RECT* rc) {
             w.erase = false;
             return;
         }
-        if (rc->top <= u.top && rc->bottom > u.top) u.top = rc->bottom;
-        else if (rc->bottom >= u.bottom && rc->top < u.bottom) u.bottom = rc->top;
+        if (rc->top <= u.top && rc->bottom > u.top)
+            u.top = rc->bottom;
+        else if (rc->bottom >= u.bottom && rc->top < u.bottom)
+            u.bottom = rc->top;
     } else if (rc->top <= u.top && rc->bottom >= u.bottom) {
-        if (rc->left <= u.left && rc->right > u.left) u.left = rc->right;
-        else if (rc->right >= u.right && rc->left < u.right) u.right = rc->left;
+        if (rc->left <= u.left && rc->right > u.left)
+            u.left = rc->right;
+        else if (rc->right >= u.right && rc->left < u.right)
+            u.right = rc->left;
     }
     w.update = u;
     if (u.left >= u.right || u.top >= u.bottom) {
@@ -237,7 +243,8 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT fl
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w && (w->style & WS_CLIPCHILDREN)));
+        bool children =
+            (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w && (w->style & WS_CLIPCHILDREN)));
         auto apply = [&](Window& x) {
             if (flags & RDW_INVALIDATE) invalidate(x, rc, (flags & RDW_ERASE) != 0, children);
             if (flags & RDW_INTERNALPAINT) {

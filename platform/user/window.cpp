@@ -215,7 +215,8 @@ LRESULT callProc(Window& w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam
 static std::shared_ptr<WndClass> findClassLocked(LPCSTR name) {
     if (!name) return nullptr;
     for (auto& c : st().classes) {
-        if (IS_INTRESOURCE(name) ? c->atom == LOWORD(reinterpret_cast<uintptr_t>(name)) : equalsNoCase(c->name, name))
+        if (IS_INTRESOURCE(name) ? c->atom == LOWORD(reinterpret_cast<uintptr_t>(name))
+                                 : equalsNoCase(c->name, name))
             return c;
     }
     return nullptr;
@@ -227,7 +228,8 @@ using namespace inkw::user;
 
 extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
     if (!wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc ||
-        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 * 1024 || wc->cbWndExtra > 40 * 1024) {
+        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 * 1024 ||
+        wc->cbWndExtra > 40 * 1024) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -371,7 +373,10 @@ extern "C" int WINAPI GetClassNameA(HWND hwnd, LPSTR buf, int max) {
     if (isForeignHandle(hwnd)) {
         bool found = false;
         for (auto& f : foreignTopLevels())
-            if (f.hwnd == hwnd) { name = f.cls; found = true; }
+            if (f.hwnd == hwnd) {
+                name = f.cls;
+                found = true;
+            }
         if (!found) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
@@ -414,25 +419,32 @@ static bool classLong(Window* w, int index, ULONG_PTR* value, const LONG_PTR* se
         return true;
     };
     switch (index) {
-    case GCL_STYLE: return swap(c.style);
-    case GCLP_WNDPROC: return swap(c.proc);
-    case GCLP_HICON: return swap(c.icon);
-    case GCLP_HICONSM: return swap(c.iconSm);
-    case GCLP_HCURSOR: return swap(c.cursor);
-    case GCLP_HBRBACKGROUND: return swap(c.background);
-    case GCLP_HMODULE: return swap(c.instance);
-    case GCL_CBWNDEXTRA:
-        *value = ULONG_PTR(c.wndExtra);
-        return !set;
-    case GCL_CBCLSEXTRA:
-        *value = ULONG_PTR(c.clsExtra);
-        return !set;
-    case GCW_ATOM:
-        *value = c.atom;
-        return !set;
-    case GCLP_MENUNAME:
-        *value = reinterpret_cast<ULONG_PTR>(c.menuName);
-        return !set;
+        case GCL_STYLE:
+            return swap(c.style);
+        case GCLP_WNDPROC:
+            return swap(c.proc);
+        case GCLP_HICON:
+            return swap(c.icon);
+        case GCLP_HICONSM:
+            return swap(c.iconSm);
+        case GCLP_HCURSOR:
+            return swap(c.cursor);
+        case GCLP_HBRBACKGROUND:
+            return swap(c.background);
+        case GCLP_HMODULE:
+            return swap(c.instance);
+        case GCL_CBWNDEXTRA:
+            *value = ULONG_PTR(c.wndExtra);
+            return !set;
+        case GCL_CBCLSEXTRA:
+            *value = ULONG_PTR(c.clsExtra);
+            return !set;
+        case GCW_ATOM:
+            *value = c.atom;
+            return !set;
+        case GCLP_MENUNAME:
+            *value = reinterpret_cast<ULONG_PTR>(c.menuName);
+            return !set;
     }
     return false;
 }
@@ -452,7 +464,9 @@ static ULONG_PTR classLongCall(HWND hwnd, int index, const LONG_PTR* set, int wi
     return v;
 }
 
-extern "C" DWORD WINAPI GetClassLongA(HWND hwnd, int index) { return DWORD(classLongCall(hwnd, index, nullptr, 4)); }
+extern "C" DWORD WINAPI GetClassLongA(HWND hwnd, int index) {
+    return DWORD(classLongCall(hwnd, index, nullptr, 4));
+}
 extern "C" DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value) {
     LONG_PTR v = value;
     return DWORD(classLongCall(hwnd, index, &v, 4));
@@ -463,7 +477,9 @@ extern "C" ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
 extern "C" ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     return classLongCall(hwnd, index, &value, int(sizeof(LONG_PTR)));
 }
-extern "C" WORD WINAPI GetClassWord(HWND hwnd, int index) { return WORD(classLongCall(hwnd, index, nullptr, 2)); }
+extern "C" WORD WINAPI GetClassWord(HWND hwnd, int index) {
+    return WORD(classLongCall(hwnd, index, nullptr, 2));
+}
 
 // ---- Creation ----
 
@@ -474,7 +490,8 @@ static void linkLocked(Window* w, Window* parent) {
     auto& list = parent ? parent->children : st().topLevel;
     if (!parent && !(w->exStyle & WS_EX_TOPMOST)) {
         // Below the topmost band.
-        auto it = std::find_if(list.begin(), list.end(), [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });
+        auto it =
+            std::find_if(list.begin(), list.end(), [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });
         list.insert(it, w);
     } else {
         list.insert(list.begin(), w);
@@ -505,7 +522,8 @@ static void parentNotify(HWND child, UINT event) {
         }
     }
     int id = GetDlgCtrlID(child);
-    for (HWND p : chain) sendMessage(p, WM_PARENTNOTIFY, MAKEWPARAM(event, id), reinterpret_cast<LPARAM>(child));
+    for (HWND p : chain)
+        sendMessage(p, WM_PARENTNOTIFY, MAKEWPARAM(event, id), reinterpret_cast<LPARAM>(child));
 }
 
 void destroyLocked(Window* w);
@@ -562,12 +580,14 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
         if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;
         if ((style & WS_CAPTION) == WS_CAPTION) style |= WS_CLIPSIBLINGS;
         if (style & WS_CHILD) style &= ~WS_POPUP;
-        if (!(style & WS_CHILD) && ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)))
+        if (!(style & WS_CHILD) &&
+            ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)))
             exStyle |= WS_EX_WINDOWEDGE;
         w->style = style & ~WS_VISIBLE;
         w->exStyle = exStyle;
         w->id = reinterpret_cast<UINT_PTR>(menu);
-        if (!(style & WS_CHILD) && !menu && cls->menuName) w->id = reinterpret_cast<UINT_PTR>(nullptr);  // loaded below
+        if (!(style & WS_CHILD) && !menu && cls->menuName)
+            w->id = reinterpret_cast<UINT_PTR>(nullptr);  // loaded below
         // Default position and size apply to overlapped windows only; others take zero.
         bool overlapped = !(style & (WS_CHILD | WS_POPUP));
         if (x == CW_USEDEFAULT) {
@@ -659,14 +679,17 @@ extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR w
             rect = w->rect;
         }
         if (send) {
-            sendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+            sendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                        MAKELPARAM(client.right - client.left, client.bottom - client.top));
             sendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
         }
     }
     if (style & WS_CHILD) parentNotify(hwnd, WM_CREATE);
     if (!IsWindow(hwnd)) return nullptr;
     if (style & WS_VISIBLE) {
-        int cmd = (style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED : SW_SHOW;
+        int cmd = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                  : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                          : SW_SHOW;
         ShowWindow(hwnd, cmd);
     } else if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
         ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_MINIMIZE);
@@ -716,10 +739,12 @@ static void freeWindow(HWND hwnd) {
         // Timers and posted messages of the window go with it.
         for (auto& [tid, q] : st().queues) {
             auto& t = q->timers;
-            t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), t.end());
+            t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd; }),
+                    t.end());
             std::lock_guard<std::mutex> g(q->m);
             auto drop = [&](std::deque<MSG>& d) {
-                d.erase(std::remove_if(d.begin(), d.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), d.end());
+                d.erase(std::remove_if(d.begin(), d.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+                        d.end());
             };
             drop(q->posted);
             drop(q->input);
@@ -842,74 +867,74 @@ LONG_PTR windowLong(HWND hwnd, int index, const LONG_PTR* set, Width width) {
         return old;
     }
     switch (index) {
-    case GWL_STYLE:
-    case GWL_EXSTYLE: {
-        DWORD old;
-        {
-            Lock guard(wmLock());
-            old = index == GWL_STYLE ? w->style : w->exStyle;
-        }
-        if (!set) return LONG_PTR(LONG(old));
-        STYLESTRUCT ss{old, DWORD(*set)};
-        sendMessage(hwnd, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
-        bool modern = newLook();
-        {
-            Lock guard(wmLock());
-            if (index == GWL_STYLE) {
-                w->style = ss.styleNew;
-            } else {
-                w->exStyle = ss.styleNew;
+        case GWL_STYLE:
+        case GWL_EXSTYLE: {
+            DWORD old;
+            {
+                Lock guard(wmLock());
+                old = index == GWL_STYLE ? w->style : w->exStyle;
             }
-            recomputeClient(*w, modern);
+            if (!set) return LONG_PTR(LONG(old));
+            STYLESTRUCT ss{old, DWORD(*set)};
+            sendMessage(hwnd, WM_STYLECHANGING, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+            bool modern = newLook();
+            {
+                Lock guard(wmLock());
+                if (index == GWL_STYLE) {
+                    w->style = ss.styleNew;
+                } else {
+                    w->exStyle = ss.styleNew;
+                }
+                recomputeClient(*w, modern);
+            }
+            sendMessage(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
+            if (!w->parent) publishTopLevel();
+            return LONG_PTR(LONG(old));
         }
-        sendMessage(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
-        if (!w->parent) publishTopLevel();
-        return LONG_PTR(LONG(old));
-    }
-    case GWLP_ID: {
-        Lock guard(wmLock());
-        LONG_PTR old = LONG_PTR(w->id);
-        if (set) w->id = UINT_PTR(*set);
-        return old;
-    }
-    case GWLP_USERDATA: {
-        Lock guard(wmLock());
-        LONG_PTR old = w->userData;
-        if (set) w->userData = *set;
-        return width == Width::Long ? LONG_PTR(LONG(old)) : old;
-    }
-    case GWLP_WNDPROC: {
-        if (width == Width::Long && sizeof(void*) > 4) {
-            // A procedure does not fit in 32 bits here; only the pointer-sized form can carry it.
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
-        }
-        Lock guard(wmLock());
-        LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
-        if (set) w->proc = reinterpret_cast<WNDPROC>(*set);
-        return old;
-    }
-    case GWLP_HINSTANCE: {
-        Lock guard(wmLock());
-        LONG_PTR old = reinterpret_cast<LONG_PTR>(w->instance);
-        if (set) w->instance = reinterpret_cast<HINSTANCE>(*set);
-        return width == Width::Long ? LONG_PTR(LONG(old)) : old;
-    }
-    case GWLP_HWNDPARENT: {
-        if (set) {
-            // Changes the owner of a top-level window, as documented for this index.
+        case GWLP_ID: {
             Lock guard(wmLock());
-            LONG_PTR old = reinterpret_cast<LONG_PTR>(w->owner);
-            if (!w->parent) w->owner = reinterpret_cast<HWND>(*set);
+            LONG_PTR old = LONG_PTR(w->id);
+            if (set) w->id = UINT_PTR(*set);
             return old;
         }
-        HWND p = GetParent(hwnd);
-        if (!p) {
+        case GWLP_USERDATA: {
             Lock guard(wmLock());
-            p = w->parent ? w->parent->hwnd : w->owner;
+            LONG_PTR old = w->userData;
+            if (set) w->userData = *set;
+            return width == Width::Long ? LONG_PTR(LONG(old)) : old;
         }
-        return reinterpret_cast<LONG_PTR>(p);
-    }
+        case GWLP_WNDPROC: {
+            if (width == Width::Long && sizeof(void*) > 4) {
+                // A procedure does not fit in 32 bits here; only the pointer-sized form can carry it.
+                SetLastError(ERROR_INVALID_INDEX);
+                return 0;
+            }
+            Lock guard(wmLock());
+            LONG_PTR old = reinterpret_cast<LONG_PTR>(w->proc);
+            if (set) w->proc = reinterpret_cast<WNDPROC>(*set);
+            return old;
+        }
+        case GWLP_HINSTANCE: {
+            Lock guard(wmLock());
+            LONG_PTR old = reinterpret_cast<LONG_PTR>(w->instance);
+            if (set) w->instance = reinterpret_cast<HINSTANCE>(*set);
+            return width == Width::Long ? LONG_PTR(LONG(old)) : old;
+        }
+        case GWLP_HWNDPARENT: {
+            if (set) {
+                // Changes the owner of a top-level window, as documented for this index.
+                Lock guard(wmLock());
+                LONG_PTR old = reinterpret_cast<LONG_PTR>(w->owner);
+                if (!w->parent) w->owner = reinterpret_cast<HWND>(*set);
+                return old;
+            }
+            HWND p = GetParent(hwnd);
+            if (!p) {
+                Lock guard(wmLock());
+                p = w->parent ? w->parent->hwnd : w->owner;
+            }
+            return reinterpret_cast<LONG_PTR>(p);
+        }
     }
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
@@ -917,13 +942,17 @@ LONG_PTR windowLong(HWND hwnd, int index, const LONG_PTR* set, Width width) {
 
 }  // namespace
 
-extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) { return LONG(windowLong(hwnd, index, nullptr, Width::Long)); }
+extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+    return LONG(windowLong(hwnd, index, nullptr, Width::Long));
+}
 extern "C" LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
     LONG_PTR v = value;
     SetLastError(ERROR_SUCCESS);
     return LONG(windowLong(hwnd, index, &v, Width::Long));
 }
-extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) { return windowLong(hwnd, index, nullptr, Width::Ptr); }
+extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
+    return windowLong(hwnd, index, nullptr, Width::Ptr);
+}
 extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
     SetLastError(ERROR_SUCCESS);
     return windowLong(hwnd, index, &value, Width::Ptr);
@@ -1130,10 +1159,14 @@ extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
     auto& list = w->parent ? w->parent->children : st().topLevel;
     auto it = std::find(list.begin(), list.end(), w);
     switch (cmd) {
-    case GW_HWNDFIRST: return list.empty() ? nullptr : list.front()->hwnd;
-    case GW_HWNDLAST: return list.empty() ? nullptr : list.back()->hwnd;
-    case GW_HWNDNEXT: return (it == list.end() || it + 1 == list.end()) ? nullptr : (*(it + 1))->hwnd;
-    case GW_HWNDPREV: return (it == list.begin() || it == list.end()) ? nullptr : (*(it - 1))->hwnd;
+        case GW_HWNDFIRST:
+            return list.empty() ? nullptr : list.front()->hwnd;
+        case GW_HWNDLAST:
+            return list.empty() ? nullptr : list.back()->hwnd;
+        case GW_HWNDNEXT:
+            return (it == list.end() || it + 1 == list.end()) ? nullptr : (*(it + 1))->hwnd;
+        case GW_HWNDPREV:
+            return (it == list.begin() || it == list.end()) ? nullptr : (*(it - 1))->hwnd;
     }
     SetLastError(ERROR_INVALID_GW_COMMAND);
     return nullptr;
@@ -1253,7 +1286,8 @@ extern "C" HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR cls, LPCSTR
         }
         size_t start = 0;
         if (after) {
-            auto it = std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.hwnd == after; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [&](const Listed& l) { return l.hwnd == after; });
             if (it == list.end()) return nullptr;
             start = size_t(it - list.begin()) + 1;
         }
@@ -1268,7 +1302,9 @@ extern "C" HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR cls, LPCSTR
     });
 }
 
-extern "C" HWND WINAPI FindWindowA(LPCSTR cls, LPCSTR title) { return FindWindowExA(nullptr, nullptr, cls, title); }
+extern "C" HWND WINAPI FindWindowA(LPCSTR cls, LPCSTR title) {
+    return FindWindowExA(nullptr, nullptr, cls, title);
+}
 
 extern "C" BOOL WINAPI EnumWindows(WNDENUMPROC fn, LPARAM lParam) {
     if (!fn) {

@@ -24,7 +24,8 @@ using namespace inkw::gdi;
 namespace {
 
 RECT intersectRect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return RECT{0, 0, 0, 0};
     return r;
 }
@@ -92,7 +93,8 @@ namespace {
 std::shared_ptr<Surface> screenSurface() {
     std::lock_guard<std::mutex> g(g_surfacesLock);
     if (!g_screen) {
-        g_screen = Surface::make(std::max(1, GetSystemMetrics(SM_CXSCREEN)), std::max(1, GetSystemMetrics(SM_CYSCREEN)), 32);
+        g_screen = Surface::make(std::max(1, GetSystemMetrics(SM_CXSCREEN)),
+                                 std::max(1, GetSystemMetrics(SM_CYSCREEN)), 32);
         DWORD desk = g_screen->fromColor(GetSysColor(COLOR_BACKGROUND));
         for (int y = 0; y < g_screen->height; ++y)
             for (int x = 0; x < g_screen->width; ++x) g_screen->set(x, y, desk);
@@ -137,7 +139,8 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
     }
     POINT devOrigin = whole ? POINT{wr.left, wr.top} : co;
     dc->origin = POINT{devOrigin.x - topR.left, devOrigin.y - topR.top};
-    dc->bounds = RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
+    dc->bounds =
+        RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
     if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
     dc->bounds = intersectRect(dc->bounds, RECT{0, 0, dc->surface->width, dc->surface->height});
     // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
@@ -145,14 +148,16 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
         for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
             if (!IsWindowVisible(s)) continue;
             RECT r = screenRect(s);
-            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
+            dc->excluded.push_back(
+                RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
         }
     }
     if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CLIPCHILDREN) {
         for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             if (!IsWindowVisible(c)) continue;
             RECT r = screenRect(c);
-            dc->excluded.push_back(RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
+            dc->excluded.push_back(
+                RECT{r.left - topR.left, r.top - topR.top, r.right - topR.left, r.bottom - topR.top});
         }
     }
     if (dc->paint && (clip->left >= clip->right || clip->top >= clip->bottom)) {

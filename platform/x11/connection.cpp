@@ -73,7 +73,7 @@ struct Shown {
     ::Window xid = 0;
     Pixmap store = 0;  // what the window shows, kept for exposures
     int width = 0, height = 0;
-    RECT rect{};       // where the X window is, as last set or reported
+    RECT rect{};  // where the X window is, as last set or reported
     bool mapped = false;
     bool iconified = false;  // by the window manager
     int unmapsExpected = 0;
@@ -143,9 +143,9 @@ private:
     int wake_[2] = {-1, -1};
     XIM im_ = nullptr;
     std::map<HWND, XIC> ics_;
-    Atom protocols_ = 0, deleteWindow_ = 0, netName_ = 0, utf8_ = 0, netIcon_ = 0, netState_ = 0, netAbove_ = 0,
-         motif_ = 0, netPid_ = 0, netType_ = 0, typeNormal_ = 0, typeDialog_ = 0, typeMenu_ = 0, netActive_ = 0,
-         handleAtom_ = 0;
+    Atom protocols_ = 0, deleteWindow_ = 0, netName_ = 0, utf8_ = 0, netIcon_ = 0, netState_ = 0,
+         netAbove_ = 0, motif_ = 0, netPid_ = 0, netType_ = 0, typeNormal_ = 0, typeDialog_ = 0,
+         typeMenu_ = 0, netActive_ = 0, handleAtom_ = 0;
 
     std::atomic<bool> dead_{false};
     std::mutex lock_;
@@ -189,7 +189,8 @@ bool Connection::open() {
     const char* name = std::getenv("DISPLAY");
     dpy_ = XOpenDisplay(nullptr);
     if (!dpy_) {
-        std::fprintf(stderr, "inkwarden: cannot open the display \"%s\"; windows stay off screen\n", name ? name : "");
+        std::fprintf(stderr, "inkwarden: cannot open the display \"%s\"; windows stay off screen\n",
+                     name ? name : "");
         return false;
     }
     XSetErrorHandler(ignoreErrors);
@@ -203,7 +204,8 @@ bool Connection::open() {
     want.depth = 24;
     want.c_class = TrueColor;
     int n = 0;
-    XVisualInfo* found = XGetVisualInfo(dpy_, VisualScreenMask | VisualDepthMask | VisualClassMask, &want, &n);
+    XVisualInfo* found =
+        XGetVisualInfo(dpy_, VisualScreenMask | VisualDepthMask | VisualClassMask, &want, &n);
     if (found && n > 0) {
         visual_ = found[0].visual;
         depth_ = 24;
@@ -234,8 +236,8 @@ bool Connection::open() {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy_, root_, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type, &format, &count,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(dpy_, root_, atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success &&
         data && count == 1)
         managed_ = true;
     if (data) XFree(data);
@@ -251,8 +253,8 @@ bool Connection::open() {
         return false;
     }
     fcntl(ConnectionNumber(dpy_), F_SETFD, FD_CLOEXEC);
-    INKW_TRACE("x11", "connected to %s (%s window manager, %s input method)", name ? name : "", managed_ ? "a" : "no",
-               im_ ? "an" : "no");
+    INKW_TRACE("x11", "connected to %s (%s window manager, %s input method)", name ? name : "",
+               managed_ ? "a" : "no", im_ ? "an" : "no");
     return true;
 }
 
@@ -318,21 +320,29 @@ void Connection::drain() {
             if (c.kind == Command::Kind::Reconcile) reconcilePending_ = false;
         }
         switch (c.kind) {
-        case Command::Kind::Reconcile: reconcile(); break;
-        case Command::Kind::Put: put(c); break;
-        case Command::Kind::Cursor: setCursor(c.cursor); break;
-        case Command::Kind::MoveSize: startMove(c); break;
-        case Command::Kind::Sync:
-            // Everything asked so far reaches the server, and the events it had sent before are read.
-            XSync(dpy_, False);
-            while (!dead_ && XPending(dpy_)) {
-                XEvent e;
-                XNextEvent(dpy_, &e);
-                if (XFilterEvent(&e, None)) continue;
-                handle(e);
-            }
-            c.done->set_value();
-            break;
+            case Command::Kind::Reconcile:
+                reconcile();
+                break;
+            case Command::Kind::Put:
+                put(c);
+                break;
+            case Command::Kind::Cursor:
+                setCursor(c.cursor);
+                break;
+            case Command::Kind::MoveSize:
+                startMove(c);
+                break;
+            case Command::Kind::Sync:
+                // Everything asked so far reaches the server, and the events it had sent before are read.
+                XSync(dpy_, False);
+                while (!dead_ && XPending(dpy_)) {
+                    XEvent e;
+                    XNextEvent(dpy_, &e);
+                    if (XFilterEvent(&e, None)) continue;
+                    handle(e);
+                }
+                c.done->set_value();
+                break;
         }
     }
 }
@@ -470,9 +480,11 @@ void Connection::apply(const Wanted& want, Shown& s, HWND foreground) {
         s.topmost = want.topmost;
         if (!s.popup) {
             if (!s.mapped) {
-                if (want.topmost) XChangeProperty(dpy_, s.xid, netState_, XA_ATOM, 32, PropModeReplace,
-                                                  reinterpret_cast<const unsigned char*>(&netAbove_), 1);
-                else XDeleteProperty(dpy_, s.xid, netState_);
+                if (want.topmost)
+                    XChangeProperty(dpy_, s.xid, netState_, XA_ATOM, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(&netAbove_), 1);
+                else
+                    XDeleteProperty(dpy_, s.xid, netState_);
             } else if (managed_) {
                 XEvent e{};
                 e.xclient.type = ClientMessage;
@@ -519,15 +531,15 @@ void Connection::create(const Wanted& want, Shown& s) {
     a.background_pixmap = None;
     a.border_pixel = 0;
     a.colormap = XCreateColormap(dpy_, root_, visual_, AllocNone);
-    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
-                   StructureNotifyMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask;
+    a.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                   KeyReleaseMask | StructureNotifyMask | FocusChangeMask | EnterWindowMask | LeaveWindowMask;
     a.override_redirect = want.popup ? True : False;
     a.bit_gravity = NorthWestGravity;
     a.save_under = want.popup ? True : False;
-    s.xid = XCreateWindow(dpy_, root_, want.rect.left, want.rect.top, unsigned(width), unsigned(height), 0, depth_,
-                          InputOutput, visual_,
-                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWOverrideRedirect | CWBitGravity |
-                              CWSaveUnder,
+    s.xid = XCreateWindow(dpy_, root_, want.rect.left, want.rect.top, unsigned(width), unsigned(height), 0,
+                          depth_, InputOutput, visual_,
+                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWOverrideRedirect |
+                              CWBitGravity | CWSaveUnder,
                           &a);
     s.rect = want.rect;
     s.popup = want.popup;
@@ -544,22 +556,26 @@ void Connection::create(const Wanted& want, Shown& s) {
     XSetWMHints(dpy_, s.xid, &hints);
     setSizeHints(s, want);
     long pid = long(getpid());
-    XChangeProperty(dpy_, s.xid, netPid_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(dpy_, s.xid, netPid_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
     // The window's handle, so tools on the display can tell which window this is.
     long handle[2] = {long(uint64_t(reinterpret_cast<uintptr_t>(want.hwnd)) & 0xFFFFFFFFu),
                       long(uint64_t(reinterpret_cast<uintptr_t>(want.hwnd)) >> 32)};
-    XChangeProperty(dpy_, s.xid, handleAtom_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(handle), 2);
+    XChangeProperty(dpy_, s.xid, handleAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(handle), 2);
     // The classic frame is part of the window's own picture: no decorations from the manager.
     long motif[5] = {2, 0, 0, 0, 0};  // MWM_HINTS_DECORATIONS, none
-    XChangeProperty(dpy_, s.xid, motif_, motif_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+    XChangeProperty(dpy_, s.xid, motif_, motif_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif),
+                    5);
     Atom type = want.popup ? typeMenu_ : want.owner ? typeDialog_ : typeNormal_;
-    XChangeProperty(dpy_, s.xid, netType_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(dpy_, s.xid, netType_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
     auto o = shown_.find(want.owner);
     if (o != shown_.end() && o->second.xid) XSetTransientForHint(dpy_, s.xid, o->second.xid);
     s.owner = want.owner;
     if (im_ && !want.popup) {
-        XIC ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s.xid, XNFocusWindow,
-                           s.xid, nullptr);
+        XIC ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, s.xid,
+                           XNFocusWindow, s.xid, nullptr);
         if (ic) ics_[want.hwnd] = ic;
     }
     setTitle(s, want.title);
@@ -578,10 +594,10 @@ void Connection::destroy(Shown& s) {
 
 void Connection::setTitle(const Shown& s, const std::string& cp932) {
     std::string utf8 = cp932::toUtf8(cp932);
-    XChangeProperty(dpy_, s.xid, netName_, utf8_, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
-                    int(utf8.size()));
-    XChangeProperty(dpy_, s.xid, XA_WM_NAME, utf8_, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
-                    int(utf8.size()));
+    XChangeProperty(dpy_, s.xid, netName_, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+    XChangeProperty(dpy_, s.xid, XA_WM_NAME, utf8_, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
 }
 
 void Connection::setIcon(const Shown& s, HICON hicon) {
@@ -608,8 +624,8 @@ void Connection::setIcon(const Shown& s, HICON hicon) {
             }
             data.push_back(long(transparent ? 0u : (0xFF000000u | rgb)));
         }
-    XChangeProperty(dpy_, s.xid, netIcon_, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()),
-                    int(data.size()));
+    XChangeProperty(dpy_, s.xid, netIcon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
 }
 
 void Connection::setSizeHints(const Shown& s, const Wanted& want) {
@@ -636,8 +652,8 @@ void Connection::resizeStore(Shown& s, int width, int height) {
     XSetForeground(dpy_, gc_, pixelOf(0xC0C0C0));
     XFillRectangle(dpy_, fresh, gc_, 0, 0, unsigned(width), unsigned(height));
     if (s.store) {
-        XCopyArea(dpy_, s.store, fresh, gc_, 0, 0, unsigned(std::min(width, s.width)), unsigned(std::min(height, s.height)),
-                  0, 0);
+        XCopyArea(dpy_, s.store, fresh, gc_, 0, 0, unsigned(std::min(width, s.width)),
+                  unsigned(std::min(height, s.height)), 0, 0);
         XFreePixmap(dpy_, s.store);
     }
     s.store = fresh;
@@ -664,15 +680,16 @@ void Connection::put(const Command& c) {
     Shown& s = it->second;
     int w = c.area.right - c.area.left, h = c.area.bottom - c.area.top;
     if (w <= 0 || h <= 0 || c.pixels.size() != size_t(w) * size_t(h)) return;
-    XImage* img = XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, 0);
+    XImage* img =
+        XCreateImage(dpy_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, 0);
     if (!img) return;
     img->data = static_cast<char*>(std::malloc(size_t(img->bytes_per_line) * size_t(h)));
     if (!img->data) {
         XDestroyImage(img);
         return;
     }
-    bool direct = img->bits_per_pixel == 32 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 &&
-                  visual_->blue_mask == 0xFF && img->byte_order == LSBFirst;
+    bool direct = img->bits_per_pixel == 32 && visual_->red_mask == 0xFF0000 &&
+                  visual_->green_mask == 0xFF00 && visual_->blue_mask == 0xFF && img->byte_order == LSBFirst;
     for (int y = 0; y < h; ++y) {
         const uint32_t* src = c.pixels.data() + size_t(y) * size_t(w);
         if (direct) {
@@ -683,25 +700,40 @@ void Connection::put(const Command& c) {
     }
     XPutImage(dpy_, s.store, gc_, img, 0, 0, c.area.left, c.area.top, unsigned(w), unsigned(h));
     XDestroyImage(img);
-    if (s.mapped) XCopyArea(dpy_, s.store, s.xid, gc_, c.area.left, c.area.top, unsigned(w), unsigned(h), c.area.left, c.area.top);
+    if (s.mapped)
+        XCopyArea(dpy_, s.store, s.xid, gc_, c.area.left, c.area.top, unsigned(w), unsigned(h), c.area.left,
+                  c.area.top);
 }
 
 // The system's shared cursors by their resource numbers, as the cursor font draws them.
 unsigned int systemShape(WORD id) {
     switch (id) {
-    case 32513: return XC_xterm;
-    case 32514: return XC_watch;
-    case 32515: return XC_crosshair;
-    case 32516: return XC_center_ptr;
-    case 32642: return XC_bottom_right_corner;
-    case 32643: return XC_bottom_left_corner;
-    case 32644: return XC_sb_h_double_arrow;
-    case 32645: return XC_sb_v_double_arrow;
-    case 32646: return XC_fleur;
-    case 32648: return XC_X_cursor;
-    case 32650: return XC_watch;
-    case 32651: return XC_question_arrow;
-    default: return XC_left_ptr;
+        case 32513:
+            return XC_xterm;
+        case 32514:
+            return XC_watch;
+        case 32515:
+            return XC_crosshair;
+        case 32516:
+            return XC_center_ptr;
+        case 32642:
+            return XC_bottom_right_corner;
+        case 32643:
+            return XC_bottom_left_corner;
+        case 32644:
+            return XC_sb_h_double_arrow;
+        case 32645:
+            return XC_sb_v_double_arrow;
+        case 32646:
+            return XC_fleur;
+        case 32648:
+            return XC_X_cursor;
+        case 32650:
+            return XC_watch;
+        case 32651:
+            return XC_question_arrow;
+        default:
+            return XC_left_ptr;
     }
 }
 
@@ -712,7 +744,8 @@ unsigned int systemShape(WORD id) {
     uintptr_t v = reinterpret_cast<uintptr_t>(cursor);
     if ((v & 0xFFFF0000u) == 0x7F000000u) {
         made = XCreateFontCursor(dpy_, systemShape(WORD(v & 0xFFFF)));
-    } else if (auto icon = gdi::iconOf(reinterpret_cast<HICON>(cursor)); icon && icon->mask && icon->width > 0) {
+    } else if (auto icon = gdi::iconOf(reinterpret_cast<HICON>(cursor));
+               icon && icon->mask && icon->width > 0) {
         // A module's cursor in two colours: the AND mask says where it shows, dark pixels of the
         // picture are drawn black and light ones white.
         int w = icon->width, h = icon->height;
@@ -737,8 +770,9 @@ unsigned int systemShape(WORD id) {
         Pixmap mp = XCreateBitmapFromData(dpy_, root_, mask.data(), unsigned(w), unsigned(h));
         XColor black{}, white{};
         white.red = white.green = white.blue = 0xFFFF;
-        made = XCreatePixmapCursor(dpy_, sp, mp, &black, &white, std::min<unsigned>(icon->hotX, unsigned(w - 1)),
-                                   std::min<unsigned>(icon->hotY, unsigned(h - 1)));
+        made =
+            XCreatePixmapCursor(dpy_, sp, mp, &black, &white, std::min<unsigned>(icon->hotX, unsigned(w - 1)),
+                                std::min<unsigned>(icon->hotY, unsigned(h - 1)));
         XFreePixmap(dpy_, sp);
         XFreePixmap(dpy_, mp);
     }
@@ -761,8 +795,8 @@ void Connection::startMove(const Command& c) {
     move_.start = c.point;
     move_.rect = it->second.rect;
     move_.hit = c.hit;
-    XGrabPointer(dpy_, it->second.xid, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
-                 None, CurrentTime);
+    XGrabPointer(dpy_, it->second.xid, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
 }
 
 Shown* Connection::byXid(::Window xid, HWND* hwnd) {
@@ -794,7 +828,8 @@ void placeWindow(HWND hwnd, DWORD thread, RECT r) {
         [hwnd, r] {
             RECT now;
             if (!GetWindowRect(hwnd, &now) || EqualRect(&now, &r)) return LRESULT(0);
-            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
             return LRESULT(0);
         },
         user::Wait::No);
@@ -810,127 +845,138 @@ void Connection::handle(XEvent& e) {
     Shown* s = byXid(e.xany.window, &hwnd);
     if (!s) return;
     switch (e.type) {
-    case Expose:
-        if (!s->store) break;
-        XCopyArea(dpy_, s->store, s->xid, gc_, e.xexpose.x, e.xexpose.y, unsigned(e.xexpose.width),
-                  unsigned(e.xexpose.height), e.xexpose.x, e.xexpose.y);
-        break;
-    case ConfigureNotify: {
-        int x = e.xconfigure.x, y = e.xconfigure.y;
-        if (!e.xconfigure.send_event && e.xconfigure.override_redirect == False && managed_) {
-            // Reparented by the window manager: the place relative to the root comes from a query.
-            ::Window child;
-            XTranslateCoordinates(dpy_, s->xid, root_, 0, 0, &x, &y, &child);
+        case Expose:
+            if (!s->store) break;
+            XCopyArea(dpy_, s->store, s->xid, gc_, e.xexpose.x, e.xexpose.y, unsigned(e.xexpose.width),
+                      unsigned(e.xexpose.height), e.xexpose.x, e.xexpose.y);
+            break;
+        case ConfigureNotify: {
+            int x = e.xconfigure.x, y = e.xconfigure.y;
+            if (!e.xconfigure.send_event && e.xconfigure.override_redirect == False && managed_) {
+                // Reparented by the window manager: the place relative to the root comes from a query.
+                ::Window child;
+                XTranslateCoordinates(dpy_, s->xid, root_, 0, 0, &x, &y, &child);
+            }
+            RECT r{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
+            if (EqualRect(&r, &s->rect) || move_.hwnd == hwnd) break;
+            s->rect = r;
+            if (e.xconfigure.width != s->width || e.xconfigure.height != s->height)
+                resizeStore(*s, e.xconfigure.width, e.xconfigure.height);
+            placeWindow(hwnd, s->thread, r);
+            break;
         }
-        RECT r{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
-        if (EqualRect(&r, &s->rect) || move_.hwnd == hwnd) break;
-        s->rect = r;
-        if (e.xconfigure.width != s->width || e.xconfigure.height != s->height)
-            resizeStore(*s, e.xconfigure.width, e.xconfigure.height);
-        placeWindow(hwnd, s->thread, r);
-        break;
-    }
-    case UnmapNotify:
-        if (s->mapped && !s->iconified && managed_) {
-            // The window manager made it an icon.
-            s->iconified = true;
-            user::postMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        }
-        break;
-    case MapNotify:
-        if (s->iconified) {
-            s->iconified = false;
-            if (IsIconic(hwnd)) user::postMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-        }
-        break;
-    case ClientMessage:
-        if (e.xclient.message_type == protocols_ && Atom(e.xclient.data.l[0]) == deleteWindow_)
-            user::postMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-        break;
-    case FocusIn:
-        if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyPointer && !s->popup) {
-            if (auto ic = ics_.find(hwnd); ic != ics_.end()) XSetICFocus(ic->second);
-            if (focused_ != hwnd) {
-                focused_ = hwnd;
+        case UnmapNotify:
+            if (s->mapped && !s->iconified && managed_) {
+                // The window manager made it an icon.
+                s->iconified = true;
+                user::postMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            }
+            break;
+        case MapNotify:
+            if (s->iconified) {
+                s->iconified = false;
+                if (IsIconic(hwnd)) user::postMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+            }
+            break;
+        case ClientMessage:
+            if (e.xclient.message_type == protocols_ && Atom(e.xclient.data.l[0]) == deleteWindow_)
+                user::postMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case FocusIn:
+            if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyPointer && !s->popup) {
+                if (auto ic = ics_.find(hwnd); ic != ics_.end()) XSetICFocus(ic->second);
+                if (focused_ != hwnd) {
+                    focused_ = hwnd;
+                    user::runOnThread(
+                        s->thread,
+                        [hwnd] {
+                            if (GetForegroundWindow() != hwnd && IsWindowEnabled(hwnd))
+                                SetForegroundWindow(hwnd);
+                            return LRESULT(0);
+                        },
+                        user::Wait::No);
+                }
+            }
+            break;
+        case FocusOut:
+            if (auto ic = ics_.find(hwnd); ic != ics_.end()) XUnsetICFocus(ic->second);
+            if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyInferior &&
+                e.xfocus.detail != NotifyPointer && !s->popup && focused_ == hwnd) {
+                // The person went to another program: the window is no longer the foreground, unless
+                // a window of the suite has taken it meanwhile (that one's own activation says so).
+                focused_ = nullptr;
                 user::runOnThread(
                     s->thread,
                     [hwnd] {
-                        if (GetForegroundWindow() != hwnd && IsWindowEnabled(hwnd)) SetForegroundWindow(hwnd);
+                        if (GetForegroundWindow() == hwnd && GetActiveWindow() == hwnd)
+                            SetActiveWindow(nullptr);
                         return LRESULT(0);
                     },
                     user::Wait::No);
             }
-        }
-        break;
-    case FocusOut:
-        if (auto ic = ics_.find(hwnd); ic != ics_.end()) XUnsetICFocus(ic->second);
-        if (e.xfocus.mode == NotifyNormal && e.xfocus.detail != NotifyInferior && e.xfocus.detail != NotifyPointer &&
-            !s->popup && focused_ == hwnd) {
-            // The person went to another program: the window is no longer the foreground, unless
-            // a window of the suite has taken it meanwhile (that one's own activation says so).
-            focused_ = nullptr;
+            break;
+        case EnterNotify:
+            underPointer_ = hwnd;
+            if (::Cursor c = xCursorOf(cursor_)) XDefineCursor(dpy_, s->xid, c);
+            break;
+        case MotionNotify:
+        case ButtonPress:
+        case ButtonRelease: {
+            if (move_.hwnd) {
+                // The person drags the window by its frame.
+                auto m = shown_.find(move_.hwnd);
+                int root_x = e.type == MotionNotify ? e.xmotion.x_root : e.xbutton.x_root;
+                int root_y = e.type == MotionNotify ? e.xmotion.y_root : e.xbutton.y_root;
+                if (m != shown_.end()) {
+                    int dx = root_x - move_.start.x, dy = root_y - move_.start.y;
+                    RECT r = move_.rect;
+                    OffsetRect(&r, dx, dy);
+                    XMoveWindow(dpy_, m->second.xid, r.left, r.top);
+                    m->second.rect = r;
+                    if (e.type == ButtonRelease) placeWindow(move_.hwnd, m->second.thread, r);
+                }
+                if (e.type == ButtonRelease) {
+                    XUngrabPointer(dpy_, CurrentTime);
+                    move_ = Move{};
+                }
+                break;
+            }
+            if (e.type == MotionNotify) {
+                // Only the last of a run of motions matters.
+                while (XCheckTypedWindowEvent(dpy_, s->xid, MotionNotify, &e)) {
+                }
+            }
+            PointerEvent p;
+            p.kind = e.type == MotionNotify  ? PointerEvent::Kind::Move
+                     : e.type == ButtonPress ? PointerEvent::Kind::Press
+                                             : PointerEvent::Kind::Release;
+            p.top = hwnd;
+            if (e.type == MotionNotify) {
+                p.screen = POINT{e.xmotion.x_root, e.xmotion.y_root};
+                p.state = e.xmotion.state;
+                p.time = uint32_t(e.xmotion.time);
+            } else {
+                p.screen = POINT{e.xbutton.x_root, e.xbutton.y_root};
+                p.state = e.xbutton.state;
+                p.time = uint32_t(e.xbutton.time);
+                p.button = int(e.xbutton.button);
+            }
+            underPointer_ = hwnd;
             user::runOnThread(
                 s->thread,
-                [hwnd] {
-                    if (GetForegroundWindow() == hwnd && GetActiveWindow() == hwnd) SetActiveWindow(nullptr);
+                [p] {
+                    deliverPointer(p);
                     return LRESULT(0);
                 },
                 user::Wait::No);
-        }
-        break;
-    case EnterNotify:
-        underPointer_ = hwnd;
-        if (::Cursor c = xCursorOf(cursor_)) XDefineCursor(dpy_, s->xid, c);
-        break;
-    case MotionNotify:
-    case ButtonPress:
-    case ButtonRelease: {
-        if (move_.hwnd) {
-            // The person drags the window by its frame.
-            auto m = shown_.find(move_.hwnd);
-            int root_x = e.type == MotionNotify ? e.xmotion.x_root : e.xbutton.x_root;
-            int root_y = e.type == MotionNotify ? e.xmotion.y_root : e.xbutton.y_root;
-            if (m != shown_.end()) {
-                int dx = root_x - move_.start.x, dy = root_y - move_.start.y;
-                RECT r = move_.rect;
-                OffsetRect(&r, dx, dy);
-                XMoveWindow(dpy_, m->second.xid, r.left, r.top);
-                m->second.rect = r;
-                if (e.type == ButtonRelease) placeWindow(move_.hwnd, m->second.thread, r);
-            }
-            if (e.type == ButtonRelease) {
-                XUngrabPointer(dpy_, CurrentTime);
-                move_ = Move{};
-            }
             break;
         }
-        if (e.type == MotionNotify) {
-            // Only the last of a run of motions matters.
-            while (XCheckTypedWindowEvent(dpy_, s->xid, MotionNotify, &e)) {
-            }
-        }
-        PointerEvent p;
-        p.kind = e.type == MotionNotify ? PointerEvent::Kind::Move
-                 : e.type == ButtonPress ? PointerEvent::Kind::Press
-                                         : PointerEvent::Kind::Release;
-        p.top = hwnd;
-        if (e.type == MotionNotify) {
-            p.screen = POINT{e.xmotion.x_root, e.xmotion.y_root};
-            p.state = e.xmotion.state;
-            p.time = uint32_t(e.xmotion.time);
-        } else {
-            p.screen = POINT{e.xbutton.x_root, e.xbutton.y_root};
-            p.state = e.xbutton.state;
-            p.time = uint32_t(e.xbutton.time);
-            p.button = int(e.xbutton.button);
-        }
-        underPointer_ = hwnd;
-        user::runOnThread(s->thread, [p] { deliverPointer(p); return LRESULT(0); }, user::Wait::No);
-        break;
-    }
-    case KeyPress:
-    case KeyRelease: handleKey(e.xkey, hwnd, *s); break;
-    default: break;
+        case KeyPress:
+        case KeyRelease:
+            handleKey(e.xkey, hwnd, *s);
+            break;
+        default:
+            break;
     }
 }
 
@@ -966,7 +1012,8 @@ void Connection::handleKey(XKeyEvent& e, HWND hwnd, const Shown& s) {
             // Latin-1 from the key itself.
             for (int i = 0; i < n; ++i) {
                 unsigned char c = static_cast<unsigned char>(buf[i]);
-                if (c < 0x80) utf8 += char(c);
+                if (c < 0x80)
+                    utf8 += char(c);
                 else {
                     utf8 += char(0xC0 | (c >> 6));
                     utf8 += char(0x80 | (c & 0x3F));
@@ -987,7 +1034,13 @@ void Connection::handleKey(XKeyEvent& e, HWND hwnd, const Shown& s) {
     k.extended = name.extended;
     if (!k.vk && k.text.empty()) return;
     (void)s;
-    user::runOnThread(s.thread, [k] { deliverKey(k); return LRESULT(0); }, user::Wait::No);
+    user::runOnThread(
+        s.thread,
+        [k] {
+            deliverKey(k);
+            return LRESULT(0);
+        },
+        user::Wait::No);
 }
 
 // ---- The hooks the window manager and drawing call ----
@@ -1013,8 +1066,10 @@ void damaged(HWND top, const RECT& rect) {
     std::lock_guard<std::mutex> g(g_damageLock);
     Damage& d = (*g_damage)[top];
     d.thread = user::currentThreadId();
-    if (d.rect.left >= d.rect.right || d.rect.top >= d.rect.bottom) d.rect = rect;
-    else UnionRect(&d.rect, &d.rect, &rect);
+    if (d.rect.left >= d.rect.right || d.rect.top >= d.rect.bottom)
+        d.rect = rect;
+    else
+        UnionRect(&d.rect, &d.rect, &rect);
 }
 
 // Before its thread waits, what its windows painted goes to the screen, one picture per window.

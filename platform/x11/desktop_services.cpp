@@ -26,7 +26,8 @@ std::string onPath(const char* name) {
     size_t at = 0;
     while (at <= rest.size()) {
         size_t colon = rest.find(':', at);
-        std::string candidate = rest.substr(at, colon == std::string::npos ? std::string::npos : colon - at) + "/" + name;
+        std::string candidate =
+            rest.substr(at, colon == std::string::npos ? std::string::npos : colon - at) + "/" + name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string::npos) break;
         at = colon + 1;

@@ -24,7 +24,8 @@ bool isDoubleClick(const Press& first, const Press& second, UINT doubleClickTime
     // X server times wrap around after 49 days; the difference is taken in 32 bits.
     uint32_t elapsed = second.time - first.time;
     if (elapsed > doubleClickTime) return false;
-    return std::abs(second.screen.x - first.screen.x) <= box.cx / 2 && std::abs(second.screen.y - first.screen.y) <= box.cy / 2;
+    return std::abs(second.screen.x - first.screen.x) <= box.cx / 2 &&
+           std::abs(second.screen.y - first.screen.y) <= box.cy / 2;
 }
 
 namespace {
@@ -81,14 +82,22 @@ HWND topOf(HWND hwnd) {
 void setDefaultCursor(int hit) {
     WORD shape = 32512;  // the arrow
     switch (hit) {
-    case HTLEFT:
-    case HTRIGHT: shape = 32644; break;
-    case HTTOP:
-    case HTBOTTOM: shape = 32645; break;
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT: shape = 32642; break;
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT: shape = 32643; break;
+        case HTLEFT:
+        case HTRIGHT:
+            shape = 32644;
+            break;
+        case HTTOP:
+        case HTBOTTOM:
+            shape = 32645;
+            break;
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT:
+            shape = 32642;
+            break;
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT:
+            shape = 32643;
+            break;
     }
     SetCursor(LoadCursorA(nullptr, MAKEINTRESOURCEA(shape)));
 }
@@ -119,7 +128,8 @@ void deliverPointer(const PointerEvent& e) {
         HWND focus = GetFocus() ? GetFocus() : GetActiveWindow() ? GetActiveWindow() : target;
         int delta = (e.button == 4 || e.button == 7) ? WHEEL_DELTA : -WHEEL_DELTA;
         UINT msg = e.button <= 5 ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
-        user::postInput(focus, msg, MAKEWPARAM(WORD(mouseKeys(e.state, 0, false)), WORD(SHORT(delta))), screenPos);
+        user::postInput(focus, msg, MAKEWPARAM(WORD(mouseKeys(e.state, 0, false)), WORD(SHORT(delta))),
+                        screenPos);
         return;
     }
     if (e.button > 3) return;
@@ -129,13 +139,15 @@ void deliverPointer(const PointerEvent& e) {
     if (e.kind == PointerEvent::Kind::Release) clientMsg = downs[e.button] + 1;  // the matching button-up
     if (!capture) {
         // Without a capture the window under the pointer chooses the cursor.
-        if (!SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(WORD(hit), WORD(clientMsg))))
+        if (!SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+                          MAKELPARAM(WORD(hit), WORD(clientMsg))))
             setDefaultCursor(hit);
     }
     if (e.kind == PointerEvent::Kind::Press && !capture) {
         HWND active = GetActiveWindow();
         if (active != top && IsWindowEnabled(top)) {
-            LRESULT r = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(WORD(hit), WORD(clientMsg)));
+            LRESULT r = SendMessageA(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                     MAKELPARAM(WORD(hit), WORD(clientMsg)));
             if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) SetForegroundWindow(top);
             if (r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT) return;
         }
@@ -148,7 +160,7 @@ void deliverPointer(const PointerEvent& e) {
         SIZE box{GetSystemMetrics(SM_CXDOUBLECLK), GetSystemMetrics(SM_CYDOUBLECLK)};
         bool classTakesThem = !client || (GetClassLongA(target, GCL_STYLE) & CS_DBLCLKS);
         if (classTakesThem && isDoubleClick(t_lastPress, now, GetDoubleClickTime(), box)) {
-            msg += 2;  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
+            msg += 2;               // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
             t_lastPress = Press{};  // a third press starts over
         } else {
             t_lastPress = now;
@@ -193,7 +205,8 @@ void deliverKey(const KeyEvent& e) {
             WCHAR ch = 0;
             if (MultiByteToWideChar(932, 0, e.text.data(), int(e.text.size()), &ch, 1) == 1) {
                 user::postInput(target, WM_KEYDOWN, VK_PACKET, 1 | (LPARAM(WORD(ch)) << 16));
-                user::postInput(target, WM_KEYUP, VK_PACKET, 1 | (LPARAM(WORD(ch)) << 16) | (LPARAM(3) << 30));
+                user::postInput(target, WM_KEYUP, VK_PACKET,
+                                1 | (LPARAM(WORD(ch)) << 16) | (LPARAM(3) << 30));
             }
             return;
         }

@@ -19,11 +19,11 @@ Choice chosenBackend();
 // What the connection thread hands to a window's thread.
 struct PointerEvent {
     enum class Kind { Move, Press, Release } kind = Kind::Move;
-    HWND top = nullptr;   // the X window's top-level window
+    HWND top = nullptr;  // the X window's top-level window
     POINT screen{};
-    int button = 0;       // 1 left, 2 middle, 3 right, 4/5 wheel up/down, 6/7 wheel left/right
-    unsigned state = 0;   // X modifier and button mask before the event
-    uint32_t time = 0;    // X server time in milliseconds
+    int button = 0;      // 1 left, 2 middle, 3 right, 4/5 wheel up/down, 6/7 wheel left/right
+    unsigned state = 0;  // X modifier and button mask before the event
+    uint32_t time = 0;   // X server time in milliseconds
 };
 struct KeyEvent {
     HWND top = nullptr;
@@ -33,7 +33,7 @@ struct KeyEvent {
     bool extended = false;
     UINT scan = 0;
     unsigned state = 0;
-    std::string text;     // CP932, what the key or the input method typed (may be empty)
+    std::string text;              // CP932, what the key or the input method typed (may be empty)
     bool fromInputMethod = false;  // committed text without a key of its own
 };
 

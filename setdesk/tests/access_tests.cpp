@@ -53,11 +53,11 @@ const AccessCase kCases[] = {
     {"special port LPTUSBx", 0x4, "LPTUSBx", "", 0, 0, 0x3, 0x18, RPTransfer::None, RPS_BADPORT},
     {"special port over the network", 0x4, "LPT1:", "", 0, 0, 0x10003, 0x18, RPTransfer::None, RPS_READWRITE},
     {"bad port beats no link", 0x4, "COM1:", "", 0x200, 0, 0, 0, RPTransfer::None, RPS_BADPORT},
-    {"network picture bit is not special", 0x8, "COM1:", "", 0, 0, 0x3, 0x18, RPTransfer::None, RPS_READWRITE},
+    {"network picture bit is not special", 0x8, "COM1:", "", 0, 0, 0x3, 0x18, RPTransfer::None,
+     RPS_READWRITE},
 };
 
-TEST(RPAccessState, TableOfStatusPortAndRights)
-{
+TEST(RPAccessState, TableOfStatusPortAndRights) {
     for (const AccessCase& c : kCases) {
         RPPrinterInfo printer;
         printer.port.connectionBits = c.portFlags;
@@ -71,15 +71,13 @@ TEST(RPAccessState, TableOfStatusPortAndRights)
     }
 }
 
-TEST(RPAccessState, PanelRights)
-{
+TEST(RPAccessState, PanelRights) {
     EXPECT_FALSE(RPHasPanelRights(0x07));
     EXPECT_TRUE(RPHasPanelRights(0x08));
     EXPECT_TRUE(RPHasPanelRights(0x10));
 }
 
-TEST(RPAccessState, StateTextOfEachState)
-{
+TEST(RPAccessState, StateTextOfEachState) {
     EXPECT_EQ(RPStateTextId(RPS_BUSY, RPTransfer::None), static_cast<UINT>(IDS_STATE_BUSY));
     EXPECT_EQ(RPStateTextId(RPS_READWRITE, RPTransfer::None), 61206u);
     EXPECT_EQ(RPStateTextId(RPS_READONLY, RPTransfer::None), 61207u);
@@ -92,13 +90,16 @@ TEST(RPAccessState, StateTextOfEachState)
 
 std::string sjis(const char* utf8) { return inkw::cp932::fromUtf8(utf8); }
 
-TEST(RPAccessState, StatusBarFormCutsAtLineBreakThenAfterFirstFullStop)
-{
-    struct Case { const char* text; const char* expected; };
+TEST(RPAccessState, StatusBarFormCutsAtLineBreakThenAfterFirstFullStop) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"設定の読み込み／書き込みができます。\n", "設定の読み込み／書き込みができます。"},
         {"設定の読み込みができます。\n書き込みはできません。\n", "設定の読み込みができます。"},
-        {"ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。\nﾌﾟﾘﾝﾀの状態", "ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。"},
+        {"ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。\nﾌﾟﾘﾝﾀの状態",
+         "ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。"},
         {"一文目。二文目。\n三", "一文目。"},
         {"句点なし\n次", "句点なし"},
         {"改行なし", "改行なし"},
@@ -107,12 +108,15 @@ TEST(RPAccessState, StatusBarFormCutsAtLineBreakThenAfterFirstFullStop)
         {"ツB", "ツB"},
         {"\x81", "\x81"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RPStatusBarForm(sjis(c.text)), sjis(c.expected)) << c.expected;
+    for (const Case& c : cases) EXPECT_EQ(RPStatusBarForm(sjis(c.text)), sjis(c.expected)) << c.expected;
 
     // A trail byte 0x81 followed by 'B' (0x42) is not a full stop: "ﾁ" is one byte, "\x88\x81" one character.
-    std::string tricky = "\x88\x81" "B\n";
-    EXPECT_EQ(RPStatusBarForm(tricky), "\x88\x81" "B");
+    std::string tricky =
+        "\x88\x81"
+        "B\n";
+    EXPECT_EQ(RPStatusBarForm(tricky),
+              "\x88\x81"
+              "B");
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ std::string sjis(const char* utf8) { return inkw::cp932::fromUtf8(utf8); }
 
 class RecordingModel : public CRPModel {
 public:
-    int RunDetailDialog(UINT dialogId) override
-    {
+    int RunDetailDialog(UINT dialogId) override {
         dialogs.push_back(dialogId);
         return 1;
     }
@@ -27,8 +26,7 @@ hub::BinEntryRecord bin(WORD source, WORD kind, WORD paper) { return {source, ki
 
 class Catalogue : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         model.Settings().CreateRecords();
         RPLoadDefaults(*model.Working(), std::vector<LONG>{0}, std::vector<RPOptionEntry>{});
         model.Settings().CopyWorkingToSnapshot();
@@ -39,8 +37,7 @@ protected:
     CRPVariables& record() { return *model.Working(); }
     // Attaches a setting and returns it, so that a test can work on it at once.
     template <typename T>
-    std::unique_ptr<T> attach(std::unique_ptr<T> item)
-    {
+    std::unique_ptr<T> attach(std::unique_ptr<T> item) {
         EXPECT_TRUE(item->Initialize(&model));
         return item;
     }
@@ -48,13 +45,9 @@ protected:
     RecordingModel model;
 };
 
-std::string valueText(const char* name, const char* value)
-{
-    return sjis(name) + " : " + sjis(value);
-}
+std::string valueText(const char* name, const char* value) { return sjis(name) + " : " + sjis(value); }
 
-TEST_F(Catalogue, TraySizeNineWithLandscapeShowsA4LandscapeAndEachChoiceStoresCodeAndLandscape)
-{
+TEST_F(Catalogue, TraySizeNineWithLandscapeShowsA4LandscapeAndEachChoiceStoresCodeAndLandscape) {
     auto item = attach(std::make_unique<CRPTrayPaperSizeItem>());
     record().SetDword(RPField::TrayPaperSize, 9);
     record().SetDword(RPField::TrayLandscape, 1);
@@ -64,9 +57,13 @@ TEST_F(Catalogue, TraySizeNineWithLandscapeShowsA4LandscapeAndEachChoiceStoresCo
     record().SetDword(RPField::TrayPaperSize, 2);  // not a code of the table
     EXPECT_EQ(item->GetPosition(), 0);
 
-    struct Case { int position; DWORD code; DWORD landscape; };
-    const Case cases[] = {{0, 1, 1}, {1, 8, 1}, {2, 9, 0}, {3, 9, 1}, {4, 11, 1}, {5, 12, 1},
-                          {6, 13, 1}, {7, 43, 1}, {8, 91, 1}, {9, 69, 1}};
+    struct Case {
+        int position;
+        DWORD code;
+        DWORD landscape;
+    };
+    const Case cases[] = {{0, 1, 1},  {1, 8, 1},  {2, 9, 0},  {3, 9, 1},  {4, 11, 1},
+                          {5, 12, 1}, {6, 13, 1}, {7, 43, 1}, {8, 91, 1}, {9, 69, 1}};
     ASSERT_EQ(item->GetChoices().size(), 10u);
     for (const Case& c : cases) {
         item->SelectChoice(c.position);
@@ -80,8 +77,7 @@ TEST_F(Catalogue, TraySizeNineWithLandscapeShowsA4LandscapeAndEachChoiceStoresCo
     EXPECT_EQ(item->GetHelpTopic(), 100060u);
 }
 
-TEST_F(Catalogue, CountryCodesReadAndStoreWithTheGapAtOne)
-{
+TEST_F(Catalogue, CountryCodesReadAndStoreWithTheGapAtOne) {
     auto item = attach(std::make_unique<CRPCountryItem>());
     const char* names[] = {"日本", "ｽｳｪｰﾃﾞﾝ", "ｱﾒﾘｶ", "ｲｷﾞﾘｽ", "ﾄﾞｲﾂ", "ｽｳｪｰﾃﾞﾝ", "ｽｳｪｰﾃﾞﾝ", "ｽｳｪｰﾃﾞﾝ"};
     for (BYTE code = 0; code < 8; ++code) {
@@ -99,11 +95,14 @@ TEST_F(Catalogue, CountryCodesReadAndStoreWithTheGapAtOne)
     }
 }
 
-TEST_F(Catalogue, PowerSavingPositionsFromTheTwoFields)
-{
+TEST_F(Catalogue, PowerSavingPositionsFromTheTwoFields) {
     auto item = attach(std::make_unique<CRPPowerSavingItem>());
-    struct Read { DWORD on; DWORD minutes; int position; };
-    const Read reads[] = {{0, 30, 0}, {1, 0, 0}, {1, 5, 1}, {1, 10, 2}, {1, 30, 3},
+    struct Read {
+        DWORD on;
+        DWORD minutes;
+        int position;
+    };
+    const Read reads[] = {{0, 30, 0}, {1, 0, 0},  {1, 5, 1},  {1, 10, 2}, {1, 30, 3},
                           {1, 60, 4}, {1, 90, 5}, {1, 45, 3}, {7, 90, 5}};
     for (const Read& r : reads) {
         record().SetDword(RPField::PowerSaving, r.on);
@@ -123,8 +122,7 @@ TEST_F(Catalogue, PowerSavingPositionsFromTheTwoFields)
 }
 
 // The two-choice settings: which value each position stores and reads.
-TEST_F(Catalogue, TwoChoiceSettingsListOnFirstOrByBitValue)
-{
+TEST_F(Catalogue, TwoChoiceSettingsListOnFirstOrByBitValue) {
     struct Case {
         const char* name;
         std::function<std::unique_ptr<CRPItem>()> make;
@@ -144,7 +142,8 @@ TEST_F(Catalogue, TwoChoiceSettingsListOnFirstOrByBitValue)
         {"job separation", [] { return std::make_unique<CRPJobSeparationItem>(); },
          [](CRPVariables& r) { return r.GetDword(RPField::JobSeparation); }, 1, 0, "有効にする", 100290},
         {"tray relay feed", [] { return std::make_unique<CRPRelayFeedItem>(0); },
-         [](CRPVariables& r) { return r.GetDword(RPField::RelayFeed); }, 0x80000000u, 0, "有効にする", 100050},
+         [](CRPVariables& r) { return r.GetDword(RPField::RelayFeed); }, 0x80000000u, 0, "有効にする",
+         100050},
         {"hopper 3 relay feed", [] { return std::make_unique<CRPRelayFeedItem>(3); },
          [](CRPVariables& r) { return r.GetDword(RPField::RelayFeed); }, 0x4, 0, "有効にする", 100053},
         {"orientation", [] { return std::make_unique<CRPOrientationItem>(); },
@@ -183,8 +182,7 @@ TEST_F(Catalogue, TwoChoiceSettingsListOnFirstOrByBitValue)
     }
 }
 
-TEST_F(Catalogue, OnOffFieldsShowOnOnlyForOneAndFlagEditsMarkTheirBit)
-{
+TEST_F(Catalogue, OnOffFieldsShowOnOnlyForOneAndFlagEditsMarkTheirBit) {
     auto slash = attach(std::make_unique<CRPZeroSlashItem>(0));
     record().SetDword(RPField::HalfWidthZeroSlash, 7);
     EXPECT_EQ(slash->GetText(), valueText("半角ｾﾞﾛのｽﾗｯｼｭ", "付けない"));
@@ -211,8 +209,7 @@ TEST_F(Catalogue, OnOffFieldsShowOnOnlyForOneAndFlagEditsMarkTheirBit)
               sjis("ﾎｯﾊﾟ2の用紙がなくなったとき、他の給紙口から続けて給紙するかどうかを設定します。"));
 }
 
-TEST_F(Catalogue, CopiesWrapAndOutOfRangeBecomesOne)
-{
+TEST_F(Catalogue, CopiesWrapAndOutOfRangeBecomesOne) {
     record().SetDword(RPField::Copies, 0);
     auto copies = attach(std::make_unique<CRPCopiesItem>());
     EXPECT_EQ(record().GetDword(RPField::Copies), 1u);
@@ -230,8 +227,7 @@ TEST_F(Catalogue, CopiesWrapAndOutOfRangeBecomesOne)
     EXPECT_EQ(record().GetDword(RPField::Copies), 1u);
 }
 
-TEST_F(Catalogue, ValueListsCorrectOutOfRangeValues)
-{
+TEST_F(Catalogue, ValueListsCorrectOutOfRangeValues) {
     record().SetDword(RPField::MemoryAllocation, 4);
     auto memory = std::make_unique<CRPMemoryAllocationItem>();
     EXPECT_EQ(memory->GetText(), valueText("ﾒﾓﾘ割り当て", "不明"));
@@ -250,8 +246,7 @@ TEST_F(Catalogue, ValueListsCorrectOutOfRangeValues)
     EXPECT_EQ(record().GetDword(RPField::TrayPaperType), 0u);
 }
 
-TEST_F(Catalogue, SmallMemoryDisablesPageProtectAndMemoryAllocation)
-{
+TEST_F(Catalogue, SmallMemoryDisablesPageProtectAndMemoryAllocation) {
     model.Printer().memory = 8192;
     auto memory = attach(std::make_unique<CRPMemoryAllocationItem>());
     auto protect = attach(std::make_unique<CRPPageProtectItem>());
@@ -268,11 +263,11 @@ TEST_F(Catalogue, SmallMemoryDisablesPageProtectAndMemoryAllocation)
     model.Printer().memory = 8193;
     EXPECT_TRUE(memory->IsEnabled());
     EXPECT_TRUE(protect->IsEnabled());
-    EXPECT_EQ(protect->GetDescription(), sjis("1ﾍﾟｰｼﾞ分のﾃﾞｰﾀをすべて受信してから印刷するかどうかを設定します。"));
+    EXPECT_EQ(protect->GetDescription(),
+              sjis("1ﾍﾟｰｼﾞ分のﾃﾞｰﾀをすべて受信してから印刷するかどうかを設定します。"));
 }
 
-TEST_F(Catalogue, SettingNotAttachedShowsUnknown)
-{
+TEST_F(Catalogue, SettingNotAttachedShowsUnknown) {
     CRPTrayPaperSizeItem size;
     EXPECT_EQ(size.GetText(), valueText("ﾄﾚｰの用紙ｻｲｽﾞ", "不明"));
     size.Step(RPStep::Forward);  // nothing to step without a record
@@ -281,18 +276,19 @@ TEST_F(Catalogue, SettingNotAttachedShowsUnknown)
     EXPECT_EQ(count.GetText(), valueText("総印刷枚数", "不明"));
 }
 
-TEST_F(Catalogue, PaperSourceChoicesFromTheBinList)
-{
-    model.Printer().bins = {bin(2001, 1, 9), bin(1, 1, 9), bin(2, 3, 13), bin(5, 1, 9), bin(0, 1, 9),
+TEST_F(Catalogue, PaperSourceChoicesFromTheBinList) {
+    model.Printer().bins = {bin(2001, 1, 9),  bin(1, 1, 9),  bin(2, 3, 13),  bin(5, 1, 9), bin(0, 1, 9),
                             bin(1001, 4, 11), bin(4, 4, 11), bin(3, 2, 999), bin(4, 77, 1)};
     auto source = attach(std::make_unique<CRPPaperSourceItem>());
     const std::vector<std::string> expected = {
-        sjis("ﾄﾚｰ"), sjis("ﾎｯﾊﾟ1(標準ﾎｯﾊﾟ),A4"), sjis("ﾎｯﾊﾟ2(増設ﾎｯﾊﾟ),B5"), sjis("ﾏﾙﾁｼｰﾄﾌｨｰﾀﾞ"),
-        sjis("ﾎｯﾊﾟ4(A5専用ﾎｯﾊﾟ),A5"), sjis("ﾎｯﾊﾟ3(増設ﾎｯﾊﾟ),"), sjis("ﾎｯﾊﾟ4ﾚﾀｰ"),
+        sjis("ﾄﾚｰ"),         sjis("ﾎｯﾊﾟ1(標準ﾎｯﾊﾟ),A4"),   sjis("ﾎｯﾊﾟ2(増設ﾎｯﾊﾟ),B5"),
+        sjis("ﾏﾙﾁｼｰﾄﾌｨｰﾀﾞ"), sjis("ﾎｯﾊﾟ4(A5専用ﾎｯﾊﾟ),A5"), sjis("ﾎｯﾊﾟ3(増設ﾎｯﾊﾟ),"),
+        sjis("ﾎｯﾊﾟ4ﾚﾀｰ"),
     };
     EXPECT_EQ(source->GetChoices(), expected);
     EXPECT_EQ(source->GetBinIds(), (std::vector<WORD>{2001, 1, 2, 1001, 4, 3, 4}));
-    EXPECT_EQ(source->GetDescription(), sjis("用紙を給紙する給紙口を設定します。\nほかに6個の給紙口を選択できます。"));
+    EXPECT_EQ(source->GetDescription(),
+              sjis("用紙を給紙する給紙口を設定します。\nほかに6個の給紙口を選択できます。"));
 
     record().SetDword(RPField::PaperSource, 2);
     EXPECT_EQ(source->GetPosition(), 2);
@@ -322,59 +318,40 @@ TEST_F(Catalogue, PaperSourceChoicesFromTheBinList)
 }
 
 // Collects the tree as indented names, depth first.
-void walk(CRPItem* item, int depth, std::vector<std::string>& out)
-{
+void walk(CRPItem* item, int depth, std::vector<std::string>& out) {
     for (; item; item = item->GetNext()) {
         out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + item->GetName());
         walk(item->GetChild(), depth + 1, out);
     }
 }
 
-std::vector<std::string> sjisList(std::initializer_list<const char*> names)
-{
+std::vector<std::string> sjisList(std::initializer_list<const char*> names) {
     std::vector<std::string> out;
-    for (const char* n : names)
-        out.push_back(sjis(n));
+    for (const char* n : names) out.push_back(sjis(n));
     return out;
 }
 
-TEST_F(Catalogue, TreeFromTrayHopperOneAndA500SheetHopperTwo)
-{
+TEST_F(Catalogue, TreeFromTrayHopperOneAndA500SheetHopperTwo) {
     // Tray, hopper 1 and hopper 2 of the 500-sheet kind.
     auto tree = RPBuildSettingTree(model, false);
     std::vector<std::string> names;
     walk(tree.get(), 0, names);
     EXPECT_EQ(names, sjisList({
-                         "Windows/DOS AP用設定",
-                         "  自動縮小",
-                         "  節電ﾓｰﾄﾞ",
-                         "  ﾌﾞｻﾞｰ",
-                         "  ﾄﾚｰのﾘﾚｰ給紙",
-                         "  ﾎｯﾊﾟ1のﾘﾚｰ給紙",
-                         "  ﾎｯﾊﾟ2のﾘﾚｰ給紙",
-                         "  ﾎｯﾊﾟ2の種類",
-                         "  ﾄﾚｰの用紙ｻｲｽﾞ",
-                         "  ﾄﾚｰの用紙の種類",
-                         "  ﾎｯﾊﾟ1の用紙ｻｲｽﾞ",
-                         "  ﾎｯﾊﾟ2の用紙ｻｲｽﾞ",
-                         "  半角ｾﾞﾛのｽﾗｯｼｭ",
-                         "  全角ｾﾞﾛのｽﾗｯｼｭ",
-                         "  国別文字ｾｯﾄ",
-                         "  B4→A4縮小率",
-                         "  ﾍﾟｰｼﾞﾌﾟﾛﾃｸﾄ",
-                         "  ﾒﾓﾘ割り当て",
-                         "DOS AP用設定",
-                         "  用紙",
-                         "    給紙方法",
-                         "    ｼﾞｮﾌﾞｾﾊﾟﾚｰﾄ",
-                         "    印刷部数",
-                         "    印刷方向",
-                         "    用紙の高度な設定",
-                         "  ﾌｫﾝﾄ",
-                         "  印刷品質",
-                         "  ﾎﾟｰﾄｴﾐｭﾚｰｼｮﾝ",
-                         "  動作環境",
-                         "  その他",
+                         "Windows/DOS AP用設定", "  自動縮小",
+                         "  節電ﾓｰﾄﾞ",           "  ﾌﾞｻﾞｰ",
+                         "  ﾄﾚｰのﾘﾚｰ給紙",       "  ﾎｯﾊﾟ1のﾘﾚｰ給紙",
+                         "  ﾎｯﾊﾟ2のﾘﾚｰ給紙",     "  ﾎｯﾊﾟ2の種類",
+                         "  ﾄﾚｰの用紙ｻｲｽﾞ",      "  ﾄﾚｰの用紙の種類",
+                         "  ﾎｯﾊﾟ1の用紙ｻｲｽﾞ",    "  ﾎｯﾊﾟ2の用紙ｻｲｽﾞ",
+                         "  半角ｾﾞﾛのｽﾗｯｼｭ",     "  全角ｾﾞﾛのｽﾗｯｼｭ",
+                         "  国別文字ｾｯﾄ",        "  B4→A4縮小率",
+                         "  ﾍﾟｰｼﾞﾌﾟﾛﾃｸﾄ",        "  ﾒﾓﾘ割り当て",
+                         "DOS AP用設定",         "  用紙",
+                         "    給紙方法",         "    ｼﾞｮﾌﾞｾﾊﾟﾚｰﾄ",
+                         "    印刷部数",         "    印刷方向",
+                         "    用紙の高度な設定", "  ﾌｫﾝﾄ",
+                         "  印刷品質",           "  ﾎﾟｰﾄｴﾐｭﾚｰｼｮﾝ",
+                         "  動作環境",           "  その他",
                      }));
 
     // Attach every setting, as the view does when it inserts them.
@@ -422,14 +399,15 @@ TEST_F(Catalogue, TreeFromTrayHopperOneAndA500SheetHopperTwo)
     EXPECT_TRUE(RPValidate(record(), false));
 }
 
-TEST_F(Catalogue, TreeWithDuplexPageAndPageCount)
-{
+TEST_F(Catalogue, TreeWithDuplexPageAndPageCount) {
     model.Printer().bins = {bin(1, 1, 9), bin(2, 2, 9), bin(3, 3, 9), bin(4, 1, 9), bin(2001, 1, 9)};
     model.Printer().options = {{1, 1}};
     auto tree = RPBuildSettingTree(model, true);
     std::vector<std::string> names;
     walk(tree.get(), 0, names);
-    auto has = [&](const char* name) { return std::find(names.begin(), names.end(), sjis(name)) != names.end(); };
+    auto has = [&](const char* name) {
+        return std::find(names.begin(), names.end(), sjis(name)) != names.end();
+    };
     EXPECT_TRUE(has("  両面印刷"));
     EXPECT_EQ(names.back(), sjis("総印刷枚数"));
     EXPECT_TRUE(has("  ﾎｯﾊﾟ2の種類"));
@@ -441,7 +419,9 @@ TEST_F(Catalogue, TreeWithDuplexPageAndPageCount)
     EXPECT_TRUE(has("  ﾎｯﾊﾟ3の用紙ｻｲｽﾞ"));
     EXPECT_FALSE(has("  ﾎｯﾊﾟ4の用紙ｻｲｽﾞ"));
     // In list order, with the hopper paper sizes after the tray settings.
-    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), sjis(name)) - names.begin(); };
+    auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), sjis(name)) - names.begin();
+    };
     EXPECT_LT(at("  ﾎｯﾊﾟ2の種類"), at("  ﾎｯﾊﾟ3の種類"));
     EXPECT_LT(at("  ﾄﾚｰの用紙の種類"), at("  ﾎｯﾊﾟ1の用紙ｻｲｽﾞ"));
     EXPECT_LT(at("  ﾎﾟｰﾄｴﾐｭﾚｰｼｮﾝ"), at("  両面印刷"));
@@ -456,8 +436,7 @@ TEST_F(Catalogue, TreeWithDuplexPageAndPageCount)
     EXPECT_NE(names.back(), sjis("総印刷枚数"));
 }
 
-TEST_F(Catalogue, GroupSettingsOpenTheirDialogUnlessUnavailable)
-{
+TEST_F(Catalogue, GroupSettingsOpenTheirDialogUnlessUnavailable) {
     auto fonts = attach(std::make_unique<CRPGroupItem>(61274, 61317, 61275, 1200, 100180));
     EXPECT_EQ(fonts->GetText(), sjis("ﾌｫﾝﾄ"));
     EXPECT_EQ(fonts->GetButtonText(), sjis("ﾌｫﾝﾄ(&F)..."));
@@ -479,8 +458,7 @@ TEST_F(Catalogue, GroupSettingsOpenTheirDialogUnlessUnavailable)
     EXPECT_EQ(duplex->GetButtonText(), sjis("両面印刷(&D)..."));
 }
 
-TEST_F(Catalogue, RootAndPageCountTexts)
-{
+TEST_F(Catalogue, RootAndPageCountTexts) {
     model.printerName = "Office 450";
     model.Printer().port.portName = "LPT1:";
     model.stateText = sjis("設定の読み込み／書き込みができます。\n");
@@ -501,8 +479,7 @@ TEST_F(Catalogue, RootAndPageCountTexts)
                    "ﾌﾟﾘﾝﾀのﾌﾟﾛﾊﾟﾃｨの設定が有効になります。"));
 }
 
-TEST_F(Catalogue, StepEditsTheWorkingRecordSoTheModifiedTestSeesIt)
-{
+TEST_F(Catalogue, StepEditsTheWorkingRecordSoTheModifiedTestSeesIt) {
     auto buzzer = attach(std::make_unique<CRPBuzzerItem>());
     buzzer->Step(RPStep::Forward);
     model.Settings().UpdateModified();
@@ -516,17 +493,24 @@ TEST_F(Catalogue, StepEditsTheWorkingRecordSoTheModifiedTestSeesIt)
 
 namespace {
 
-TEST(RPStateTexts, EachStateHasItsTextAndItsStatusBarForm)
-{
-    struct Case { RPAccessState state; RPTransfer transfer; const char* text; const char* bar; };
+TEST(RPStateTexts, EachStateHasItsTextAndItsStatusBarForm) {
+    struct Case {
+        RPAccessState state;
+        RPTransfer transfer;
+        const char* text;
+        const char* bar;
+    };
     const Case cases[] = {
         {RPS_BUSY, RPTransfer::None,
          "ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。\nﾌﾟﾘﾝﾀの状態をお確かめの上、\n"
          "設定の読み込み／書き込みが可能になるまで\nしばらくお待ちください。\n",
          "ﾌﾟﾘﾝﾀが処理中、またはｴﾗｰ等が発生しています。"},
-        {RPS_READWRITE, RPTransfer::None, "設定の読み込み／書き込みができます。\n", "設定の読み込み／書き込みができます。"},
-        {RPS_READONLY, RPTransfer::None, "設定の読み込みができます。\n書き込みはできません。\n", "設定の読み込みができます。"},
-        {RPS_WRITEONLY, RPTransfer::None, "設定の書き込みができます。\n読み込みはできません。", "設定の書き込みができます。"},
+        {RPS_READWRITE, RPTransfer::None, "設定の読み込み／書き込みができます。\n",
+         "設定の読み込み／書き込みができます。"},
+        {RPS_READONLY, RPTransfer::None, "設定の読み込みができます。\n書き込みはできません。\n",
+         "設定の読み込みができます。"},
+        {RPS_WRITEONLY, RPTransfer::None, "設定の書き込みができます。\n読み込みはできません。",
+         "設定の書き込みができます。"},
         {RPS_TRANSFER, RPTransfer::Writing, "ﾌﾟﾘﾝﾀに設定を書き込んでいます。\nしばらくお待ちください。\n",
          "ﾌﾟﾘﾝﾀに設定を書き込んでいます。"},
         {RPS_TRANSFER, RPTransfer::Reading, "ﾌﾟﾘﾝﾀの設定を読み込んでいます。\nしばらくお待ちください。\n",
@@ -549,8 +533,7 @@ TEST(RPStateTexts, EachStateHasItsTextAndItsStatusBarForm)
 
 namespace {
 
-TEST(RPModel, ReadDefaultsAndStateFollowThePrinter)
-{
+TEST(RPModel, ReadDefaultsAndStateFollowThePrinter) {
     CRPModel model;
     model.Printer().options = {{1, 1}};
     model.Printer().emulations = {0, 4};

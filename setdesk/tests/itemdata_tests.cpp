@@ -10,17 +10,14 @@
 
 namespace {
 
-std::vector<BYTE> dwords(std::initializer_list<DWORD> values)
-{
+std::vector<BYTE> dwords(std::initializer_list<DWORD> values) {
     std::vector<BYTE> out;
     for (DWORD v : values)
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<BYTE>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
     return out;
 }
 
-TEST(RPEmulationInfo, DecodesListedNumbersAndSkipsTheUnlisted)
-{
+TEST(RPEmulationInfo, DecodesListedNumbersAndSkipsTheUnlisted) {
     auto decoded = RPDecodeEmulationInfo(dwords({5, 0, 0xFFFFFFFFu, 2, 0xFFFFFFFEu, 4}));
     ASSERT_TRUE(decoded);
     EXPECT_EQ(*decoded, (std::vector<LONG>{0, -1, 2, -2, 4}));
@@ -32,8 +29,7 @@ TEST(RPEmulationInfo, DecodesListedNumbersAndSkipsTheUnlisted)
     EXPECT_TRUE(empty->empty());
 }
 
-TEST(RPEmulationInfo, ShortAndHostileRecordsAreNeverReadPast)
-{
+TEST(RPEmulationInfo, ShortAndHostileRecordsAreNeverReadPast) {
     EXPECT_FALSE(RPDecodeEmulationInfo({}));
     EXPECT_FALSE(RPDecodeEmulationInfo(std::vector<BYTE>{1, 0, 0}));
     // A count far beyond the buffer keeps only the whole numbers that are there.
@@ -47,8 +43,7 @@ TEST(RPEmulationInfo, ShortAndHostileRecordsAreNeverReadPast)
     EXPECT_EQ(*cut, (std::vector<LONG>{4}));
 }
 
-TEST(RPEmulationInfo, NameTable)
-{
+TEST(RPEmulationInfo, NameTable) {
     EXPECT_EQ(RPEmulationNameId(0), static_cast<UINT>(IDS_EMU_ZPDL));
     EXPECT_EQ(RPEmulationNameId(1), static_cast<UINT>(IDS_EMU_ESCP));
     EXPECT_EQ(RPEmulationNameId(2), static_cast<UINT>(IDS_EMU_HPGL));
@@ -58,8 +53,7 @@ TEST(RPEmulationInfo, NameTable)
     EXPECT_EQ(RPEmulationNameId(-3), 0u);
 }
 
-TEST(RPSmallItems, ReceivePortTransferResultAndPageCount)
-{
+TEST(RPSmallItems, ReceivePortTransferResultAndPageCount) {
     EXPECT_EQ(RPReceivePortOf(1), RPReceivePort::Rear);
     EXPECT_EQ(RPReceivePortOf(2), RPReceivePort::Front);
     EXPECT_EQ(RPReceivePortOf(0), RPReceivePort::Serial);
@@ -74,8 +68,7 @@ TEST(RPSmallItems, ReceivePortTransferResultAndPageCount)
     EXPECT_EQ(RPDecodePageCount(std::vector<BYTE>{1, 2}), -1);
 }
 
-TEST(RPPrinterInfo, ShortRecordsKeepThePreviousCopy)
-{
+TEST(RPPrinterInfo, ShortRecordsKeepThePreviousCopy) {
     RPPrinterInfo info;
     std::vector<BYTE> port(260, 0);
     port[0] = 0x04;
@@ -107,8 +100,7 @@ TEST(RPPrinterInfo, ShortRecordsKeepThePreviousCopy)
     EXPECT_EQ(info.receivePort, 2u);
 }
 
-TEST(RPPrinterInfo, BinAndOptionListsTakeWholeEntriesOnly)
-{
+TEST(RPPrinterInfo, BinAndOptionListsTakeWholeEntriesOnly) {
     RPPrinterInfo info;
     // Two bin entries declared, one and a half there.
     std::vector<BYTE> bins = dwords({2});

@@ -12,8 +12,7 @@ const std::vector<LONG> kEmulations = {0, 1};
 const std::vector<RPOptionEntry> kNoOptions = {};
 
 // What a printer sends: a valid record with flag bits of its own and every mark set.
-std::vector<BYTE> printerRecord()
-{
+std::vector<BYTE> printerRecord() {
     CRPVariables record;
     RPLoadDefaults(record, kEmulations, kNoOptions);
     record.SetDword(RPField::Copies, 3);
@@ -23,8 +22,7 @@ std::vector<BYTE> printerRecord()
     return std::vector<BYTE>(record.Data(), record.Data() + kRPVariablesSize);
 }
 
-TEST(RPSettings, ReadKeepsSnapshotMarksAndClearsWorkingMarks)
-{
+TEST(RPSettings, ReadKeepsSnapshotMarksAndClearsWorkingMarks) {
     CRPSettings settings;
     EXPECT_FALSE(settings.HasRecord());
     ASSERT_TRUE(settings.AcceptRead(printerRecord(), false));
@@ -38,8 +36,7 @@ TEST(RPSettings, ReadKeepsSnapshotMarksAndClearsWorkingMarks)
     EXPECT_FALSE(settings.IsModified());
 }
 
-TEST(RPSettings, EditsAndTheirUndoingAsASequence)
-{
+TEST(RPSettings, EditsAndTheirUndoingAsASequence) {
     CRPSettings settings;
     ASSERT_TRUE(settings.AcceptRead(printerRecord(), false));
     CRPVariables& work = *settings.Working();
@@ -77,8 +74,7 @@ TEST(RPSettings, EditsAndTheirUndoingAsASequence)
     EXPECT_FALSE(settings.IsModified());
 }
 
-TEST(RPSettings, DefaultsMarkEverythingAndWriteResetsTheSnapshot)
-{
+TEST(RPSettings, DefaultsMarkEverythingAndWriteResetsTheSnapshot) {
     CRPSettings settings;
     ASSERT_TRUE(settings.AcceptRead(printerRecord(), false));
     settings.LoadDefaults(kEmulations, kNoOptions);
@@ -98,12 +94,12 @@ TEST(RPSettings, DefaultsMarkEverythingAndWriteResetsTheSnapshot)
     EXPECT_FALSE(settings.IsModified());
 }
 
-TEST(RPSettings, DefaultsEqualToTheSnapshotLeaveTheDocumentUnmodified)
-{
+TEST(RPSettings, DefaultsEqualToTheSnapshotLeaveTheDocumentUnmodified) {
     CRPVariables defaults;
     RPLoadDefaults(defaults, kEmulations, kNoOptions);
     CRPSettings settings;
-    ASSERT_TRUE(settings.AcceptRead(std::vector<BYTE>(defaults.Data(), defaults.Data() + kRPVariablesSize), false));
+    ASSERT_TRUE(
+        settings.AcceptRead(std::vector<BYTE>(defaults.Data(), defaults.Data() + kRPVariablesSize), false));
     settings.Working()->SetDword(RPField::Copies, 9);
     settings.UpdateModified();
     ASSERT_TRUE(settings.IsModified());
@@ -111,8 +107,7 @@ TEST(RPSettings, DefaultsEqualToTheSnapshotLeaveTheDocumentUnmodified)
     EXPECT_FALSE(settings.IsModified());
 }
 
-TEST(RPSettings, WriteOnlyPrinterStartsFromTheDefaults)
-{
+TEST(RPSettings, WriteOnlyPrinterStartsFromTheDefaults) {
     CRPSettings settings;
     settings.LoadDefaults(kEmulations, kNoOptions);  // no record yet: nothing happens
     EXPECT_FALSE(settings.HasRecord());
@@ -126,8 +121,7 @@ TEST(RPSettings, WriteOnlyPrinterStartsFromTheDefaults)
     EXPECT_TRUE(RPValidate(*settings.Working(), false));
 }
 
-TEST(RPSettings, InvalidOrShortReadLeavesNoRecord)
-{
+TEST(RPSettings, InvalidOrShortReadLeavesNoRecord) {
     CRPSettings settings;
     ASSERT_TRUE(settings.AcceptRead(printerRecord(), false));
 
@@ -150,8 +144,7 @@ TEST(RPSettings, InvalidOrShortReadLeavesNoRecord)
     EXPECT_TRUE(settings.AcceptRead(noDuplex, false));
 }
 
-TEST(RPSettings, ModifiedTestComparesOnlyBitsBothCopiesMark)
-{
+TEST(RPSettings, ModifiedTestComparesOnlyBitsBothCopiesMark) {
     CRPVariables snapshot;
     snapshot.SetByte(RPFLAG_B, 0x00);
     snapshot.SetByte(RPFLAG_B + 1, 0x0F);  // the printer marked only the low bits

@@ -10,8 +10,7 @@ namespace {
 
 class PanelSimulator : public inkw_test::FreshMachine {};
 
-TEST_F(PanelSimulator, TheSettingsRecordOfEveryOptionSetPassesThePanelsChecks)
-{
+TEST_F(PanelSimulator, TheSettingsRecordOfEveryOptionSetPassesThePanelsChecks) {
     struct Case {
         const char* name;
         std::vector<stathub::Option> options;

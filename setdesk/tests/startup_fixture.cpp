@@ -16,8 +16,7 @@ namespace setdesk_test {
 namespace automation = inkw::automation;
 using automation::ModalKind;
 
-void RemotePanelStart::SetUp()
-{
+void RemotePanelStart::SetUp() {
     FreshMachine::SetUp();
     std::string error;
     ASSERT_TRUE(stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error)) << error;
@@ -31,35 +30,32 @@ void RemotePanelStart::SetUp()
     inkw::effects::clear();
 }
 
-void RemotePanelStart::TearDown()
-{
+void RemotePanelStart::TearDown() {
     for (HANDLE p : processes_) {
-        if (WaitForSingleObject(p, 0) == WAIT_TIMEOUT)
-            TerminateProcess(p, 9);
+        if (WaitForSingleObject(p, 0) == WAIT_TIMEOUT) TerminateProcess(p, 9);
         CloseHandle(p);
     }
     FreshMachine::TearDown();
 }
 
-void RemotePanelStart::addModelPrinter(const std::string& name, const std::function<void(stathub::sim::PrinterSpec&)>& change,
-                              const std::string& processor, const std::string& driver)
-{
+void RemotePanelStart::addModelPrinter(const std::string& name,
+                                       const std::function<void(stathub::sim::PrinterSpec&)>& change,
+                                       const std::string& processor, const std::string& driver) {
     stathub::sim::PrinterSpec spec;
     spec.name = name;
-    if (change)
-        change(spec);
+    if (change) change(spec);
     ASSERT_TRUE(inkw_test::addPrinter(name, driver, "LPT1:", processor));
     ASSERT_EQ(stathub::sim::addPrinter(spec), 0);
 }
 
-void RemotePanelStart::setStoredPassword(const char* value)
-{
+void RemotePanelStart::setStoredPassword(const char* value) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
               ERROR_SUCCESS);
     if (value)
-        RegSetValueExA(key, "Password", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
+        RegSetValueExA(key, "Password", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       DWORD(strlen(value) + 1));
     else
         RegDeleteValueA(key, "Password");
     RegCloseKey(key);
@@ -67,15 +63,13 @@ void RemotePanelStart::setStoredPassword(const char* value)
 
 namespace {
 
-automation::Query byId(int id)
-{
+automation::Query byId(int id) {
     automation::Query q;
     q.id = id;
     return q;
 }
 
-std::string boxText(HWND box)
-{
+std::string boxText(HWND box) {
     std::string text;
     for (HWND child : automation::children(box))
         if (automation::className(child) == "Static" && !automation::windowText(child).empty())
@@ -85,8 +79,7 @@ std::string boxText(HWND box)
 
 }  // namespace
 
-StartResult RemotePanelStart::start(const std::string& commandLine)
-{
+StartResult RemotePanelStart::start(const std::string& commandLine) {
     StartResult result;
     size_t answered = 0;
     HWND frame = nullptr;
@@ -104,18 +97,14 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
             HWND ok = automation::findDescendant(window, byId(IDOK));
             if (!ok && nextAnswer < boxAnswers.size())
                 ok = automation::findDescendant(window, byId(boxAnswers[nextAnswer++]));
-            if (!ok)
-                ok = automation::findDescendant(window, byId(IDNO));
-            if (!ok)
-                ok = automation::findDescendant(window, byId(IDCANCEL));
+            if (!ok) ok = automation::findDescendant(window, byId(IDNO));
+            if (!ok) ok = automation::findDescendant(window, byId(IDCANCEL));
             automation::click(ok);
             return true;
         }
-        if (kind != ModalKind::Dialog)
-            return false;
+        if (kind != ModalKind::Dialog) return false;
         HWND edit = automation::findDescendant(window, byId(1153));
-        if (!edit)
-            return false;
+        if (!edit) return false;
         ++result.passwordDialogs;
         const char* answer = answered < dialogAnswers.size() ? dialogAnswers[answered] : nullptr;
         ++answered;
@@ -151,18 +140,15 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
         }
         automation::pumpUntilIdle();
         for (const automation::Recorded& r : recorder.messages())
-            if (frame && r.hwnd == frame && r.message == WM_SHOWWINDOW && r.wParam)
-                result.frameShown = true;
+            if (frame && r.hwnd == frame && r.message == WM_SHOWWINDOW && r.wParam) result.frameShown = true;
         result.frameLeft = !frame || !IsWindow(frame);
         MSG quit;
         result.quitPosted = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         // A panel that stays open is closed as the user would close it.
         if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) {
-            if (whileOpen)
-                whileOpen(app.m_pMainWnd->m_hWnd);
+            if (whileOpen) whileOpen(app.m_pMainWnd->m_hWnd);
             // What the user did may have ended the panel already.
-            if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd)
-                app.m_pMainWnd->SendMessage(WM_CLOSE);
+            if (app.m_pMainWnd && app.m_pMainWnd->m_hWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
             automation::pumpUntilIdle();
             PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         }
@@ -172,40 +158,34 @@ StartResult RemotePanelStart::start(const std::string& commandLine)
     return result;
 }
 
-HANDLE RemotePanelStart::startProgram(const std::string& commandLine, const std::string* environment, DWORD* pid)
-{
+HANDLE RemotePanelStart::startProgram(const std::string& commandLine, const std::string* environment,
+                                      DWORD* pid) {
     std::string line = std::string("SETDESK.EXE ") + commandLine;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     EXPECT_TRUE(CreateProcessA(SETDESK_PROGRAM, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                               environment ? const_cast<char*>(environment->c_str()) : nullptr, nullptr, &si, &pi))
+                               environment ? const_cast<char*>(environment->c_str()) : nullptr, nullptr, &si,
+                               &pi))
         << GetLastError();
-    if (pi.hThread)
-        CloseHandle(pi.hThread);
-    if (pi.hProcess)
-        processes_.push_back(pi.hProcess);
-    if (pid)
-        *pid = pi.dwProcessId;
+    if (pi.hThread) CloseHandle(pi.hThread);
+    if (pi.hProcess) processes_.push_back(pi.hProcess);
+    if (pid) *pid = pi.dwProcessId;
     return pi.hProcess;
 }
 
-HWND RemotePanelStart::waitForWindow(const std::string& title)
-{
+HWND RemotePanelStart::waitForWindow(const std::string& title) {
     for (int i = 0; i < 1000; ++i) {
-        if (HWND w = FindWindowA(nullptr, title.c_str()); w && IsWindowVisible(w))
-            return w;
+        if (HWND w = FindWindowA(nullptr, title.c_str()); w && IsWindowVisible(w)) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return nullptr;
 }
 
-long RemotePanelStart::waitForExit(HANDLE process, int seconds)
-{
+long RemotePanelStart::waitForExit(HANDLE process, int seconds) {
     for (int i = 0; i < seconds * 100; ++i) {
         DWORD code = 0;
-        if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE)
-            return long(code);
+        if (GetExitCodeProcess(process, &code) && code != STILL_ACTIVE) return long(code);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;

@@ -28,7 +28,7 @@ struct StartResult {
     bool frameShown = false;      // the frame was visible at some time
     bool frameLeft = false;       // no frame remained once the queue was empty
     bool quitPosted = false;
-    std::string boundPrinter;     // the document's printer while the start ran
+    std::string boundPrinter;  // the document's printer while the start ran
     std::string frameTitle;
     // The document's copies of the variable items, read when the printer was bound.
     size_t bins = 0, options = 0, emulations = 0;
@@ -41,8 +41,10 @@ protected:
     void TearDown() override;
 
     // A model printer in the spooler and in the simulator; change adjusts the simulated one.
-    void addModelPrinter(const std::string& name, const std::function<void(stathub::sim::PrinterSpec&)>& change = {},
-                         const std::string& processor = "winprint", const std::string& driver = "ZOK Quillmark 450");
+    void addModelPrinter(const std::string& name,
+                         const std::function<void(stathub::sim::PrinterSpec&)>& change = {},
+                         const std::string& processor = "winprint",
+                         const std::string& driver = "ZOK Quillmark 450");
     // HKLM "SOFTWARE\ZOK\Inkwarden" "Password"; nullptr removes it.
     void setStoredPassword(const char* value);
     // What the password dialog does each time it is shown: the text typed, or nullptr for Cancel.
@@ -59,7 +61,8 @@ protected:
     const std::vector<ShownBox>& shownBoxes() const { return *boxes_; }
 
     // Starts the program SETDESK.EXE; its process handle (closed at the end of the test).
-    HANDLE startProgram(const std::string& commandLine, const std::string* environment = nullptr, DWORD* pid = nullptr);
+    HANDLE startProgram(const std::string& commandLine, const std::string* environment = nullptr,
+                        DWORD* pid = nullptr);
     // Waits for a top-level window with this title to be visible; NULL after a few seconds.
     static HWND waitForWindow(const std::string& title);
     static long waitForExit(HANDLE process, int seconds = 20);

@@ -20,29 +20,25 @@
 namespace {
 
 using inkw_test::cp932;
-using setdesk_test::StartResult;
 using setdesk_test::RemotePanelStart;
+using setdesk_test::StartResult;
 
 const std::string kPanel = cp932("ﾘﾓｰﾄﾊﾟﾈﾙ");
 
-std::string texts(const StartResult& r)
-{
+std::string texts(const StartResult& r) {
     std::string all;
-    for (const auto& b : r.boxes)
-        all += inkw_test::u8(b.text) + " | ";
+    for (const auto& b : r.boxes) all += inkw_test::u8(b.text) + " | ";
     return all;
 }
 
 // The frame was never shown and ended with the program.
-void expectEndedHidden(const StartResult& r)
-{
+void expectEndedHidden(const StartResult& r) {
     EXPECT_FALSE(r.frameShown);
     EXPECT_TRUE(r.frameLeft);
     EXPECT_TRUE(r.quitPosted);
 }
 
-void expectBoundAndShown(const StartResult& r, const std::string& printer)
-{
+void expectBoundAndShown(const StartResult& r, const std::string& printer) {
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.boundPrinter, printer);
     EXPECT_TRUE(r.frameShown);
@@ -50,8 +46,7 @@ void expectBoundAndShown(const StartResult& r, const std::string& printer)
     EXPECT_TRUE(r.boxes.empty()) << texts(r);
 }
 
-TEST(RemotePanelCommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRawLine)
-{
+TEST(RemotePanelCommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRawLine) {
     struct Case {
         const char* line;
         const char* password;
@@ -86,8 +81,7 @@ TEST(RemotePanelCommandLine, ThePasswordOptionAndThePrinterNameAreTakenFromTheRa
     }
 }
 
-TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWithoutTheDialog)
-{
+TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWithoutTheDialog) {
     addModelPrinter("Office 450 2F");
     addModelPrinter("Office 450 3F");
     auto digest = inkw::password::makeDigest("right");
@@ -101,8 +95,7 @@ TEST_F(RemotePanelStart, TheRightPasswordOnTheCommandLineBindsTheNamedPrinterWit
     }
 }
 
-TEST_F(RemotePanelStart, BindingReadsTheVariableItemsAndTheOpenPanelFollowsThePrinter)
-{
+TEST_F(RemotePanelStart, BindingReadsTheVariableItemsAndTheOpenPanelFollowsThePrinter) {
     addModelPrinter("Office 450 2F", [](stathub::sim::PrinterSpec& s) {
         s.options = {{1, 1}, {3, 0}};
         s.emulations = {0, 1, 2, 4};
@@ -122,8 +115,7 @@ TEST_F(RemotePanelStart, BindingReadsTheVariableItemsAndTheOpenPanelFollowsThePr
     EXPECT_EQ(r.fontInfo, *fonts) << "kept as the printer reported it";
 }
 
-TEST_F(RemotePanelStart, WithoutAStoredPasswordTheDialogIsNeverShown)
-{
+TEST_F(RemotePanelStart, WithoutAStoredPasswordTheDialogIsNeverShown) {
     addModelPrinter("Office 450 2F");
     for (const char* stored : {static_cast<const char*>(nullptr), ""}) {
         setStoredPassword(stored);
@@ -135,8 +127,7 @@ TEST_F(RemotePanelStart, WithoutAStoredPasswordTheDialogIsNeverShown)
     }
 }
 
-TEST_F(RemotePanelStart, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne)
-{
+TEST_F(RemotePanelStart, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne) {
     addModelPrinter("Office 450 2F");
     auto digest = inkw::password::makeDigest("right");
     ASSERT_TRUE(digest.ok());
@@ -151,8 +142,7 @@ TEST_F(RemotePanelStart, TheDialogRefusesAWrongPasswordAndAdmitsTheRightOne)
     EXPECT_TRUE(r.frameShown);
 }
 
-TEST_F(RemotePanelStart, APlainValueFromAnEarlierInstallationIsComparedByteForByte)
-{
+TEST_F(RemotePanelStart, APlainValueFromAnEarlierInstallationIsComparedByteForByte) {
     addModelPrinter("Office 450 2F");
     setStoredPassword("Plain8");
     EXPECT_EQ(start("/p:Plain8 Office 450 2F").passwordDialogs, 0);
@@ -162,8 +152,7 @@ TEST_F(RemotePanelStart, APlainValueFromAnEarlierInstallationIsComparedByteForBy
     expectEndedHidden(r);
 }
 
-TEST_F(RemotePanelStart, CancellingThePasswordEndsWithoutShowingAnything)
-{
+TEST_F(RemotePanelStart, CancellingThePasswordEndsWithoutShowingAnything) {
     addModelPrinter("Office 450 2F");
     setStoredPassword("secret");
     dialogAnswers = {nullptr};
@@ -173,8 +162,7 @@ TEST_F(RemotePanelStart, CancellingThePasswordEndsWithoutShowingAnything)
     expectEndedHidden(r);
 }
 
-TEST_F(RemotePanelStart, WithoutArgumentsTheModelCountDecides)
-{
+TEST_F(RemotePanelStart, WithoutArgumentsTheModelCountDecides) {
     // A group printer and a printer of another model do not count.
     addModelPrinter("Group 1", {}, "ZOKPDD");
     addModelPrinter("Other model", {}, "winprint", "ZOK Quillmark 460S2");
@@ -193,13 +181,13 @@ TEST_F(RemotePanelStart, WithoutArgumentsTheModelCountDecides)
     addModelPrinter("Office 450 3F");
     StartResult r = start("");
     ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].text, cp932("ﾌﾟﾘﾝﾀの選択はこの版ではできません。\nﾌﾟﾘﾝﾀ名を指定して、ﾘﾓｰﾄﾊﾟﾈﾙを起動してください。"));
+    EXPECT_EQ(r.boxes[0].text,
+              cp932("ﾌﾟﾘﾝﾀの選択はこの版ではできません。\nﾌﾟﾘﾝﾀ名を指定して、ﾘﾓｰﾄﾊﾟﾈﾙを起動してください。"));
     expectEndedHidden(r);
     expectBoundAndShown(start("Office 450 3F"), "Office 450 3F");
 }
 
-TEST_F(RemotePanelStart, ANamedPrinterThatIsNotAModelPrinterIsNotFound)
-{
+TEST_F(RemotePanelStart, ANamedPrinterThatIsNotAModelPrinterIsNotFound) {
     addModelPrinter("Other model", {}, "winprint", "ZOK Quillmark 460S2");
     for (const char* line : {"No such printer", "Other model"}) {
         StartResult r = start(line);
@@ -211,8 +199,7 @@ TEST_F(RemotePanelStart, ANamedPrinterThatIsNotAModelPrinterIsNotFound)
     }
 }
 
-TEST_F(RemotePanelStart, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNeverShown)
-{
+TEST_F(RemotePanelStart, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNeverShown) {
     using Spec = stathub::sim::PrinterSpec;
     const std::string noLink = cp932("ﾌﾟﾘﾝﾀと通信できません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。");
     struct Case {
@@ -223,21 +210,41 @@ TEST_F(RemotePanelStart, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNever
         UINT icon;
     } cases[] = {
         {"No link", [](Spec& s) { s.extStatus &= ~1u; }, "winprint", noLink, MB_ICONSTOP},
-        {"Not the model", {}, "winprint", cp932("接続されたプリンタがQuillmark 450ではありません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"),
+        {"Not the model",
+         {},
+         "winprint",
+         cp932("接続されたプリンタがQuillmark 450ではありません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"),
          MB_ICONSTOP},
         {"No rights", [](Spec& s) { s.authority = 0x7; }, "winprint",
          cp932("ﾌﾟﾘﾝﾀに対するｱｸｾｽ権がありません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"), MB_ICONEXCLAMATION},
-        {"Group by processor", {}, "ZOKPDD",
-         cp932("自動切替プリンタではﾘﾓｰﾄﾊﾟﾈﾙをご使用になれません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"), MB_ICONEXCLAMATION},
-        {"Group by word", [](Spec& s) { s.extStatus |= 1u << 3; }, "winprint",
-         cp932("自動切替プリンタではﾘﾓｰﾄﾊﾟﾈﾙをご使用になれません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"), MB_ICONEXCLAMATION},
-        {"USB bare", [](Spec& s) { s.portBits = 1u << 2; s.port = "LPTUSB"; }, "winprint", noLink, MB_ICONEXCLAMATION},
-        {"USB two digits", [](Spec& s) { s.portBits = 1u << 2; s.port = "LPTUSB12"; }, "winprint", noLink,
+        {"Group by processor",
+         {},
+         "ZOKPDD",
+         cp932("自動切替プリンタではﾘﾓｰﾄﾊﾟﾈﾙをご使用になれません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"),
          MB_ICONEXCLAMATION},
-        {"USB other", [](Spec& s) { s.portBits = 1u << 2; s.port = "USB001"; }, "winprint", noLink, MB_ICONEXCLAMATION},
+        {"Group by word", [](Spec& s) { s.extStatus |= 1u << 3; }, "winprint",
+         cp932("自動切替プリンタではﾘﾓｰﾄﾊﾟﾈﾙをご使用になれません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。"),
+         MB_ICONEXCLAMATION},
+        {"USB bare",
+         [](Spec& s) {
+             s.portBits = 1u << 2;
+             s.port = "LPTUSB";
+         },
+         "winprint", noLink, MB_ICONEXCLAMATION},
+        {"USB two digits",
+         [](Spec& s) {
+             s.portBits = 1u << 2;
+             s.port = "LPTUSB12";
+         },
+         "winprint", noLink, MB_ICONEXCLAMATION},
+        {"USB other",
+         [](Spec& s) {
+             s.portBits = 1u << 2;
+             s.port = "USB001";
+         },
+         "winprint", noLink, MB_ICONEXCLAMATION},
     };
-    for (const Case& c : cases)
-        addModelPrinter(c.name, c.change, c.processor);
+    for (const Case& c : cases) addModelPrinter(c.name, c.change, c.processor);
     ASSERT_EQ(stathub::sim::setCondition("Not the model", "not-supported"), 0);
     for (const Case& c : cases) {
         StartResult r = start(c.name);
@@ -249,8 +256,7 @@ TEST_F(RemotePanelStart, EveryFailedCheckShowsItsMessageAndEndsWithTheFrameNever
     }
 }
 
-TEST_F(RemotePanelStart, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwork)
-{
+TEST_F(RemotePanelStart, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwork) {
     addModelPrinter("USB one", [](stathub::sim::PrinterSpec& s) {
         s.portBits = 1u << 2;
         s.port = "LPTUSB1";
@@ -264,8 +270,7 @@ TEST_F(RemotePanelStart, ASpecialPortIsAcceptedWhenItIsUsbWithOneDigitOrTheNetwo
     expectBoundAndShown(start("Network"), "Network");
 }
 
-TEST_F(RemotePanelStart, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds)
-{
+TEST_F(RemotePanelStart, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds) {
     addModelPrinter("Office 450 2F");
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
@@ -276,8 +281,7 @@ TEST_F(RemotePanelStart, WithoutTheHubLibraryEveryCallFailsAndTheProgramEnds)
     expectEndedHidden(r);
 }
 
-TEST_F(RemotePanelStart, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherIsUnaffected)
-{
+TEST_F(RemotePanelStart, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherIsUnaffected) {
     addModelPrinter("Office 450 2F");
     addModelPrinter("Office 450 3F");
     HANDLE first = startProgram("Office 450 2F");
@@ -298,8 +302,7 @@ TEST_F(RemotePanelStart, ASecondPanelForTheSamePrinterHandsOverAndOneForAnotherI
 }
 
 // The printers of the fixture are NT printers; Windows 95 composes the title as NT 4.0 does.
-TEST_F(RemotePanelStart, OnEverySystemASecondPanelFindsTheFirstByTheTitleItShows)
-{
+TEST_F(RemotePanelStart, OnEverySystemASecondPanelFindsTheFirstByTheTitleItShows) {
     using inkw::machine::WindowsVersion;
     addModelPrinter("Office 450 2F");
     struct Case {
@@ -323,17 +326,16 @@ TEST_F(RemotePanelStart, OnEverySystemASecondPanelFindsTheFirstByTheTitleItShows
     }
 }
 
-TEST_F(RemotePanelStart, TheVersionBoxNamesTheProgramAndItsVersion)
-{
+TEST_F(RemotePanelStart, TheVersionBoxNamesTheProgramAndItsVersion) {
     addModelPrinter("Office 450 2F");
     std::string title, version;
     whileOpen = [&](HWND frame) {
         int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND dialog) {
-            if (kind != inkw::automation::ModalKind::Dialog)
-                return false;
+            if (kind != inkw::automation::ModalKind::Dialog) return false;
             title = inkw::automation::windowText(dialog);
             version = inkw::automation::windowText(GetDlgItem(dialog, 1801));
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
             return true;
         });
         EXPECT_TRUE(inkw::automation::chooseMenuCommand(frame, 0xE140));
@@ -345,14 +347,12 @@ TEST_F(RemotePanelStart, TheVersionBoxNamesTheProgramAndItsVersion)
     EXPECT_EQ(version, "Version 1.00");
 }
 
-std::string fileText(const std::string& path)
-{
+std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-TEST_F(RemotePanelStart, ThePasswordIsInNoProcessListingEnvironmentOrTrace)
-{
+TEST_F(RemotePanelStart, ThePasswordIsInNoProcessListingEnvironmentOrTrace) {
     addModelPrinter("Office 450 2F");
     auto digest = inkw::password::makeDigest("Pw0rd-7");
     ASSERT_TRUE(digest.ok());

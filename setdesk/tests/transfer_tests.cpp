@@ -37,72 +37,60 @@ struct CommandState : CCmdUI {
     void SetText(LPCSTR) override {}
 };
 
-CRPView* viewOf(HWND frame)
-{
+CRPView* viewOf(HWND frame) {
     auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
     return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
 }
 
-CommandState stateOf(CRPView* view, UINT id)
-{
+CommandState stateOf(CRPView* view, UINT id) {
     CommandState state;
     state.m_nID = id;
     EXPECT_TRUE(view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state));
     return state;
 }
 
-void command(CRPView* view, UINT id)
-{
+void command(CRPView* view, UINT id) {
     view->PostMessage(WM_COMMAND, id, 0);
     automation::pumpUntilIdle();
 }
 
 // Lets time pass for the printer and the program.
-void elapse(uint64_t ms)
-{
+void elapse(uint64_t ms) {
     automation::advance(ms);
     stathub::sim::tick();
     automation::pumpUntilIdle();
 }
 
-std::vector<BYTE> stored()
-{
+std::vector<BYTE> stored() {
     auto record = stathub::sim::readItem(kPrinter, "RPVariables");
     return record ? *record : std::vector<BYTE>();
 }
 
 template <class T>
-T* findItem(CRPItem* item)
-{
+T* findItem(CRPItem* item) {
     for (; item; item = item->GetNext()) {
-        if (auto* found = dynamic_cast<T*>(item))
-            return found;
-        if (T* found = findItem<T>(item->GetChild()))
-            return found;
+        if (auto* found = dynamic_cast<T*>(item)) return found;
+        if (T* found = findItem<T>(item->GetChild())) return found;
     }
     return nullptr;
 }
 
 class RemotePanelTransfer : public RemotePanelStart {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RemotePanelStart::SetUp();
         automation::useManualClock();
     }
 
-    size_t boxesWith(const char* utf8) const
-    {
+    size_t boxesWith(const char* utf8) const {
         size_t n = 0;
         for (const ShownBox& b : shownBoxes())
-            if (b.text == cp932(utf8))
-                ++n;
+            if (b.text == cp932(utf8)) ++n;
         return n;
     }
 };
 
-TEST_F(RemotePanelTransfer, AReadableWritablePrinterIsReadAtStartAndShowsItsRecord)
-{
+TEST_F(RemotePanelTransfer, AReadableWritablePrinterIsReadAtStartAndShowsItsRecord) {
     addModelPrinter(kPrinter);
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -121,7 +109,8 @@ TEST_F(RemotePanelTransfer, AReadableWritablePrinterIsReadAtStartAndShowsItsReco
         ASSERT_EQ(printer.size(), kRPVariablesSize);
         // The working copy carries the numbers and flags as read, without any change mark.
         for (size_t i = 0; i < kRPVariablesSize; ++i)
-            EXPECT_EQ(record[i], i >= kRPFirstFlagByte && (i - kRPFirstFlagByte) % 2 == 1 ? 0 : printer[i]) << i;
+            EXPECT_EQ(record[i], i >= kRPFirstFlagByte && (i - kRPFirstFlagByte) % 2 == 1 ? 0 : printer[i])
+                << i;
         EXPECT_FALSE(doc->IsModified());
         EXPECT_EQ(doc->AccessState(), RPS_READWRITE);
         EXPECT_EQ(stateOf(view, ID_RP_READ).enabled, 1);
@@ -134,14 +123,14 @@ TEST_F(RemotePanelTransfer, AReadableWritablePrinterIsReadAtStartAndShowsItsReco
         ASSERT_TRUE(status);
         char line[256] = {};
         SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(line));
-        EXPECT_EQ(std::string(line), cp932("設定の読み込み／書き込みができます。")) << "the state text's first sentence";
+        EXPECT_EQ(std::string(line), cp932("設定の読み込み／書き込みができます。"))
+            << "the state text's first sentence";
     };
     StartResult r = start(kPrinter);
     EXPECT_TRUE(r.boxes.empty());
 }
 
-TEST_F(RemotePanelTransfer, AWriteOnlyPrinterShowsTheDefaultsAndCanBeWrittenWithoutAnEdit)
-{
+TEST_F(RemotePanelTransfer, AWriteOnlyPrinterShowsTheDefaultsAndCanBeWrittenWithoutAnEdit) {
     addModelPrinter(kPrinter, [](stathub::sim::PrinterSpec& s) { s.extStatus = 0x1; });
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -162,8 +151,7 @@ TEST_F(RemotePanelTransfer, AWriteOnlyPrinterShowsTheDefaultsAndCanBeWrittenWith
     EXPECT_EQ(r.boxes[0].text, cp932("ﾌﾟﾘﾝﾀの設定を読み込めません。\n初期値を表示します。"));
 }
 
-TEST_F(RemotePanelTransfer, AReadOnlyPrinterReadsAgainWithoutAskingAndNeverOffersTheWrite)
-{
+TEST_F(RemotePanelTransfer, AReadOnlyPrinterReadsAgainWithoutAskingAndNeverOffersTheWrite) {
     addModelPrinter(kPrinter, [](stathub::sim::PrinterSpec& s) { s.authority = 0x08; });
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -196,8 +184,7 @@ TEST_F(RemotePanelTransfer, AReadOnlyPrinterReadsAgainWithoutAskingAndNeverOffer
     EXPECT_TRUE(r.frameShown);
 }
 
-TEST_F(RemotePanelTransfer, AReadWritePrinterAsksBeforeAReadDiscardsEdits)
-{
+TEST_F(RemotePanelTransfer, AReadWritePrinterAsksBeforeAReadDiscardsEdits) {
     addModelPrinter(kPrinter);
     boxAnswers = {IDNO, IDYES};
     whileOpen = [&](HWND frame) {
@@ -221,8 +208,7 @@ TEST_F(RemotePanelTransfer, AReadWritePrinterAsksBeforeAReadDiscardsEdits)
     start(kPrinter);
 }
 
-TEST_F(RemotePanelTransfer, APrinterThatBecomesReachableWithoutARecordIsReadHalfASecondLater)
-{
+TEST_F(RemotePanelTransfer, APrinterThatBecomesReachableWithoutARecordIsReadHalfASecondLater) {
     addModelPrinter(kPrinter);
     ASSERT_EQ(stathub::sim::setCondition(kPrinter, "paper-jam"), 0);
     whileOpen = [&](HWND frame) {
@@ -252,19 +238,20 @@ TEST_F(RemotePanelTransfer, APrinterThatBecomesReachableWithoutARecordIsReadHalf
     EXPECT_TRUE(r.boxes.empty());
 }
 
-TEST_F(RemotePanelTransfer, AFatalStatusReportedSeveralTimesIsShownOnceAndEndsTheProgramOnce)
-{
+TEST_F(RemotePanelTransfer, AFatalStatusReportedSeveralTimesIsShownOnceAndEndsTheProgramOnce) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> change;
         const char* text;
         UINT icon;
     } cases[] = {
-        {"no link", [](const std::string& p) { stathub::sim::setNumber(p, stathub::sim::Setting::ExtStatus, 0x2); },
+        {"no link",
+         [](const std::string& p) { stathub::sim::setNumber(p, stathub::sim::Setting::ExtStatus, 0x2); },
          "ﾌﾟﾘﾝﾀと通信できません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。", MB_ICONSTOP},
         {"another model", [](const std::string& p) { stathub::sim::setCondition(p, "not-supported"); },
          "接続されたプリンタがQuillmark 450ではありません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。", MB_ICONSTOP},
-        {"rights withdrawn", [](const std::string& p) { stathub::sim::setNumber(p, stathub::sim::Setting::Authority, 0x1); },
+        {"rights withdrawn",
+         [](const std::string& p) { stathub::sim::setNumber(p, stathub::sim::Setting::Authority, 0x1); },
          "ﾌﾟﾘﾝﾀに対するｱｸｾｽ権がありません。\nﾘﾓｰﾄﾊﾟﾈﾙを終了します。", MB_ICONEXCLAMATION},
     };
     for (const Case& c : cases) {
@@ -284,8 +271,7 @@ TEST_F(RemotePanelTransfer, AFatalStatusReportedSeveralTimesIsShownOnceAndEndsTh
             view->SendMessage(WM_USER + 4);
             automation::pumpUntilIdle();
             for (const automation::Recorded& m : recorder.messages())
-                if (m.hwnd == frame && m.message == WM_COMMAND && LOWORD(m.wParam) == ID_RP_EXIT)
-                    ++exits;
+                if (m.hwnd == frame && m.message == WM_COMMAND && LOWORD(m.wParam) == ID_RP_EXIT) ++exits;
             closed = !IsWindow(frame);
         };
         StartResult r = start(printer);
@@ -297,8 +283,7 @@ TEST_F(RemotePanelTransfer, AFatalStatusReportedSeveralTimesIsShownOnceAndEndsTh
     }
 }
 
-TEST_F(RemotePanelTransfer, YesAtExitThenCancelOnAFailedWriteEndsWithoutSaving)
-{
+TEST_F(RemotePanelTransfer, YesAtExitThenCancelOnAFailedWriteEndsWithoutSaving) {
     addModelPrinter(kPrinter);
     boxAnswers = {IDYES, IDCANCEL};
     std::vector<BYTE> before;
@@ -335,8 +320,7 @@ TEST_F(RemotePanelTransfer, YesAtExitThenCancelOnAFailedWriteEndsWithoutSaving)
     EXPECT_EQ(stored(), before);
 }
 
-TEST_F(RemotePanelTransfer, ARetriedWriteKeepsTheTreeDisabledUntilItSucceeds)
-{
+TEST_F(RemotePanelTransfer, ARetriedWriteKeepsTheTreeDisabledUntilItSucceeds) {
     addModelPrinter(kPrinter);
     boxAnswers = {IDRETRY};
     std::vector<BYTE> after;
@@ -376,8 +360,7 @@ TEST_F(RemotePanelTransfer, ARetriedWriteKeepsTheTreeDisabledUntilItSucceeds)
     EXPECT_EQ(record.GetDword(RPField::Copies), 42u);
 }
 
-TEST_F(RemotePanelTransfer, AFailedReadShowsTheBoxWithoutReadingTheRecordAndRetryReadsAgain)
-{
+TEST_F(RemotePanelTransfer, AFailedReadShowsTheBoxWithoutReadingTheRecordAndRetryReadsAgain) {
     addModelPrinter(kPrinter);
     stathub::Faults faults;
     faults.readFails["RPVariables"] = -7;
@@ -406,8 +389,7 @@ TEST_F(RemotePanelTransfer, AFailedReadShowsTheBoxWithoutReadingTheRecordAndRetr
     EXPECT_EQ(r.boxes.size(), 2u);
 }
 
-TEST_F(RemotePanelTransfer, TheDefaultsCommandLoadsTheFactoryValuesWithoutSendingThem)
-{
+TEST_F(RemotePanelTransfer, TheDefaultsCommandLoadsTheFactoryValuesWithoutSendingThem) {
     addModelPrinter(kPrinter);
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -431,8 +413,7 @@ TEST_F(RemotePanelTransfer, TheDefaultsCommandLoadsTheFactoryValuesWithoutSendin
     EXPECT_TRUE(r.boxes.empty());
 }
 
-TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMarks)
-{
+TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMarks) {
     addModelPrinter(kPrinter);
     std::vector<BYTE> before, after, sent;
     whileOpen = [&](HWND frame) {
@@ -449,7 +430,8 @@ TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMar
         auto* buzzer = findItem<CRPBuzzerItem>(tree.get());
         auto* power = findItem<CRPPowerSavingItem>(tree.get());
         ASSERT_TRUE(copies && buzzer && power);
-        for (CRPItem* item : {static_cast<CRPItem*>(copies), static_cast<CRPItem*>(buzzer), static_cast<CRPItem*>(power)})
+        for (CRPItem* item :
+             {static_cast<CRPItem*>(copies), static_cast<CRPItem*>(buzzer), static_cast<CRPItem*>(power)})
             ASSERT_TRUE(item->Initialize(doc));
         copies->SelectChoice(4);  // 5 copies
         EXPECT_EQ(copies->Apply(), 1);
@@ -473,7 +455,8 @@ TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMar
         EXPECT_EQ(stateOf(view, ID_RP_WRITE).enabled, 0);
         ASSERT_TRUE(doc->Settings().Snapshot());
         for (int i = 0; i < kRPFlagByteCount; ++i)
-            EXPECT_EQ(doc->Settings().Snapshot()->GetMark(static_cast<RPFlagByte>(kRPFirstFlagByte + 2 * i)), 0xFF);
+            EXPECT_EQ(doc->Settings().Snapshot()->GetMark(static_cast<RPFlagByte>(kRPFirstFlagByte + 2 * i)),
+                      0xFF);
         after = stored();
     };
     StartResult r = start(kPrinter);
@@ -492,11 +475,12 @@ TEST_F(RemotePanelTransfer, ARoundTripStoresExactlyTheEditedSettingsWithTheirMar
     CRPVariables old = expected;
     expected.SetDword(RPField::Copies, 5);
     expected.SetDword(RPField::PowerSaving, 1);
-    expected.SetDword(RPField::PowerSavingTime, old.GetDword(RPField::PowerSaving) && old.GetDword(RPField::PowerSavingTime) == 60 ? 30 : 60);
+    expected.SetDword(
+        RPField::PowerSavingTime,
+        old.GetDword(RPField::PowerSaving) && old.GetDword(RPField::PowerSavingTime) == 60 ? 30 : 60);
     expected.SetByte(RPFLAG_C, BYTE(old.GetByte(RPFLAG_C) ^ RPBit::BuzzerSilent));
     EXPECT_TRUE(std::equal(expected.Data(), expected.Data() + kRPVariablesSize, got.Data()));
-    for (size_t i = 0; i < kRPVariablesSize; ++i)
-        EXPECT_EQ(after[i], expected.Data()[i]) << "byte " << i;
+    for (size_t i = 0; i < kRPVariablesSize; ++i) EXPECT_EQ(after[i], expected.Data()[i]) << "byte " << i;
 }
 
 }  // namespace

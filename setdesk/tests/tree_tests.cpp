@@ -31,26 +31,23 @@ constexpr uint64_t kAnswerMs = 300;
 
 using Lines = std::vector<std::pair<int, std::string>>;  // depth and text, depth first
 
-CRPView* viewOf(HWND frame)
-{
+CRPView* viewOf(HWND frame) {
     auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
     return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
 }
 
-void elapse(uint64_t ms)
-{
+void elapse(uint64_t ms) {
     automation::advance(ms);
     stathub::sim::tick();
     automation::pumpUntilIdle();
 }
 
-HTREEITEM nextOf(HWND tree, HTREEITEM item, UINT code)
-{
-    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+HTREEITEM nextOf(HWND tree, HTREEITEM item, UINT code) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
-std::string textOf(HWND tree, HTREEITEM item)
-{
+std::string textOf(HWND tree, HTREEITEM item) {
     char buffer[256] = {};
     TVITEMA get{};
     get.mask = TVIF_TEXT | TVIF_HANDLE;
@@ -61,23 +58,20 @@ std::string textOf(HWND tree, HTREEITEM item)
     return buffer;
 }
 
-void walkTree(HWND tree, HTREEITEM item, int depth, Lines& out)
-{
+void walkTree(HWND tree, HTREEITEM item, int depth, Lines& out) {
     for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
         out.emplace_back(depth, textOf(tree, item));
         walkTree(tree, nextOf(tree, item, TVGN_CHILD), depth + 1, out);
     }
 }
 
-Lines shown(HWND tree)
-{
+Lines shown(HWND tree) {
     Lines out;
     walkTree(tree, nextOf(tree, nullptr, TVGN_ROOT), 0, out);
     return out;
 }
 
-void walkItems(CRPItem* item, CRPModel* model, int depth, Lines& out)
-{
+void walkItems(CRPItem* item, CRPModel* model, int depth, Lines& out) {
     for (; item; item = item->GetNext()) {
         item->Initialize(model);
         out.emplace_back(depth, item->GetText());
@@ -86,8 +80,7 @@ void walkItems(CRPItem* item, CRPModel* model, int depth, Lines& out)
 }
 
 // What the tree must show for the document's record now: the printer item, then the settings.
-Lines expected(CRPDoc* doc)
-{
+Lines expected(CRPDoc* doc) {
     Lines out{{0, doc->printerName + " (on LPT1:)"}};
     std::unique_ptr<CRPItem> settings = RPBuildSettingTree(*doc, false);
     walkItems(settings.get(), doc, 1, out);
@@ -96,15 +89,13 @@ Lines expected(CRPDoc* doc)
 
 class RemotePanelTree : public RemotePanelStart {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RemotePanelStart::SetUp();
         automation::useManualClock();
     }
 };
 
-TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingUnderIt)
-{
+TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingUnderIt) {
     addModelPrinter(kPrinter);
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -114,7 +105,8 @@ TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingU
         Lines before = shown(tree);
         ASSERT_EQ(before.size(), 1u);
         EXPECT_EQ(before[0].second, std::string(kPrinter) + " (on LPT1:)");
-        EXPECT_EQ(nextOf(tree, nullptr, TVGN_CARET), nextOf(tree, nullptr, TVGN_ROOT)) << "the printer item is selected";
+        EXPECT_EQ(nextOf(tree, nullptr, TVGN_CARET), nextOf(tree, nullptr, TVGN_ROOT))
+            << "the printer item is selected";
 
         elapse(kAnswerMs);
         ASSERT_TRUE(doc->Working());
@@ -122,8 +114,7 @@ TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingU
         EXPECT_EQ(after, expected(doc));
         std::vector<std::string> top;
         for (const auto& [depth, text] : after)
-            if (depth == 1)
-                top.push_back(text);
+            if (depth == 1) top.push_back(text);
         EXPECT_EQ(top, (std::vector<std::string>{cp932("Windows/DOS AP用設定"), cp932("DOS AP用設定")}));
         EXPECT_GT(after.size(), 20u);
         EXPECT_EQ(GetFocus(), tree);
@@ -157,8 +148,7 @@ TEST_F(RemotePanelTree, ThePrinterItemStandsAloneUntilTheReadBringsEverySettingU
     EXPECT_EQ(r.boxes[0].text, cp932("読み込みに失敗しました。"));
 }
 
-TEST_F(RemotePanelTree, SpaceAndShiftSpaceStepTheSelectedSettingRoundItsChoices)
-{
+TEST_F(RemotePanelTree, SpaceAndShiftSpaceStepTheSelectedSettingRoundItsChoices) {
     addModelPrinter(kPrinter);
     whileOpen = [&](HWND frame) {
         CRPView* view = viewOf(frame);
@@ -167,7 +157,8 @@ TEST_F(RemotePanelTree, SpaceAndShiftSpaceStepTheSelectedSettingRoundItsChoices)
         HWND tree = GetDlgItem(view->m_hWnd, IDC_SETTING_TREE);
         // The program's loop gives keys to the frame's accelerators first.
         auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
-        int filter = automation::addMessageFilter([&](MSG* m) { return main->PreTranslateMessage(m) != FALSE; });
+        int filter =
+            automation::addMessageFilter([&](MSG* m) { return main->PreTranslateMessage(m) != FALSE; });
         elapse(kAnswerMs);
         ASSERT_TRUE(doc->Working());
         ASSERT_EQ(doc->Working()->GetDword(RPField::Copies), 1u);
@@ -179,8 +170,7 @@ TEST_F(RemotePanelTree, SpaceAndShiftSpaceStepTheSelectedSettingRoundItsChoices)
             HTREEITEM item = pending.back();
             pending.pop_back();
             for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
-                if (textOf(tree, item).find(cp932("印刷部数")) == 0)
-                    copies = item;
+                if (textOf(tree, item).find(cp932("印刷部数")) == 0) copies = item;
                 pending.push_back(nextOf(tree, item, TVGN_CHILD));
             }
         }

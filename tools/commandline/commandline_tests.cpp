@@ -36,7 +36,8 @@ std::string slurp(const std::string& path) {
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
     return s;
 }
 
@@ -87,13 +88,21 @@ struct Tool {
 };
 
 const Tool kTools[] = {
-    {"inkw-install", INKW_INSTALL_PATH, {"machine", "--frobnicate"}, {"printer"}, "missing NAME",
+    {"inkw-install",
+     INKW_INSTALL_PATH,
+     {"machine", "--frobnicate"},
+     {"printer"},
+     "missing NAME",
      {"printer", "P", "--driver", "D", "--port", "LPT1:"}},
     {"inkw-demo", INKW_DEMO_PATH, {"--frobnicate"}, {}, "missing SNAPSHOT_FOLDER", {"{root}/shots"}},
     {"printer-sim", PRINTER_SIM_PATH, {"list", "--frobnicate"}, {"show", "P"}, "missing ITEM", {"list"}},
     {"reg", REG_PATH, {"query", "HKLM", "/frobnicate"}, {"query"}, "missing KEY", {"query", "HKLM"}},
     {"regsvr", REGSVR_PATH, {"--frobnicate"}, {}, "missing LIBRARY", {"{root}/server.so"}},
-    {"mktypelib", MKTYPELIB_PATH, {"--frobnicate"}, {"-o", "{root}/x.tlb"}, "missing INPUT.idl",
+    {"mktypelib",
+     MKTYPELIB_PATH,
+     {"--frobnicate"},
+     {"-o", "{root}/x.tlb"},
+     "missing INPUT.idl",
      {"-o", "{root}/lib.tlb", "{root}/lib.idl"}},
 };
 
@@ -121,9 +130,10 @@ TEST_F(CommandLine, EveryToolAnswersHelpVersionMistakesAndAnUnusableMachineAlike
             {"an unknown option", with(t.unknownOption), root(), 2, "",
              name + ": unknown option " + (name == "reg" ? "/frobnicate" : "--frobnicate")},
             {"a missing argument", with(t.missing), root(), 2, "", name + ": " + t.missingSays},
-            {"a missing machine folder", with(t.onMachine), missingMachine,
-             name == "mktypelib" ? 0 : 1, "",
-             name == "mktypelib" ? "" : name + ": the machine folder \"" + missingMachine + "\" does not exist", true},
+            {"a missing machine folder", with(t.onMachine), missingMachine, name == "mktypelib" ? 0 : 1, "",
+             name == "mktypelib" ? ""
+                                 : name + ": the machine folder \"" + missingMachine + "\" does not exist",
+             true},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
@@ -140,7 +150,8 @@ TEST_F(CommandLine, EveryToolAnswersHelpVersionMistakesAndAnUnusableMachineAlike
                 EXPECT_EQ(firstLine(o.err), c.errFirst);
             }
             if (c.status == 2) {
-                EXPECT_EQ(o.err.substr(o.err.find('\n') + 1), "Try '" + name + " --help' for more information.\n");
+                EXPECT_EQ(o.err.substr(o.err.find('\n') + 1),
+                          "Try '" + name + " --help' for more information.\n");
             }
         }
         if (name != "mktypelib") {
@@ -162,7 +173,9 @@ TEST_F(CommandLine, AFolderThatIsNoMachineOrCannotBeWrittenIsNamedWithItsCause) 
     EXPECT_EQ(o.err, "reg: the machine folder \"" + root() + "/a-file\" is not a folder\n");
     o = run(PRINTER_SIM_PATH, {"list"}, root() + "/photos");
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(firstLine(o.err).rfind("printer-sim: the folder \"" + root() + "/photos\" is not a machine", 0), 0u) << o.err;
+    EXPECT_EQ(firstLine(o.err).rfind("printer-sim: the folder \"" + root() + "/photos\" is not a machine", 0),
+              0u)
+        << o.err;
     // Making a machine in a folder that exists is what inkw-install machine is for.
     o = run(INKW_INSTALL_PATH, {"machine"}, root() + "/new-machine");
     EXPECT_EQ(o.status, 0) << o.err;
@@ -178,11 +191,13 @@ TEST_F(CommandLine, AFolderThatIsNoMachineOrCannotBeWrittenIsNamedWithItsCause) 
     o = run(INKW_INSTALL_PATH, {"port", "LPT3:"}, readOnly, uid);
     ::chmod(readOnly.c_str(), 0755);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, "inkw-install: the machine folder \"" + readOnly + "\" cannot be written: Permission denied\n");
+    EXPECT_EQ(o.err,
+              "inkw-install: the machine folder \"" + readOnly + "\" cannot be written: Permission denied\n");
 }
 
 // The completion bash would offer for these words, from the script the set-up installs.
-std::string complete(const std::string& function, const std::vector<std::string>& words, const std::string& folder) {
+std::string complete(const std::string& function, const std::vector<std::string>& words,
+                     const std::string& folder) {
     std::string script = "source '" COMPLETION_SCRIPT "'\nCOMP_WORDS=(";
     for (const std::string& w : words) script += " '" + replaceAll(w, "'", "'\\''") + "'";
     script += " )\nCOMP_CWORD=" + std::to_string(words.size() - 1) + "\n" + function +
@@ -209,7 +224,9 @@ TEST_F(CommandLine, BashCompletesCommandsPrintersConditionsItemsAndNames) {
         {"_inkw_printer_sim", {PRINTER_SIM_PATH, "set", "Off"}, "Office\\ 450\n"},
         {"_inkw_printer_sim", {PRINTER_SIM_PATH, "set", "P", "paper-"}, "paper-jam\n"},
         {"_inkw_printer_sim", {PRINTER_SIM_PATH, "show", "P", "ErrC"}, "ErrCoverOpen\n"},
-        {"_inkw_printer_sim", {PRINTER_SIM_PATH, "set", "P", "no-paper", "--source", "hopper"}, "hopper1\nhopper2\nhopper3\n"},
+        {"_inkw_printer_sim",
+         {PRINTER_SIM_PATH, "set", "P", "no-paper", "--source", "hopper"},
+         "hopper1\nhopper2\nhopper3\n"},
         {"_inkw_printer_sim", {PRINTER_SIM_PATH, "set", "P", "no-paper", "--paper", "B"}, "B4\nB5\n"},
         {"_inkw_install", {"inkw-install", "print"}, "print-processor\nprinter\n"},
         {"_inkw_install", {"inkw-install", "machine", "--version", "n"}, "nt351\nnt4\n"},

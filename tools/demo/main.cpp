@@ -280,11 +280,13 @@ bool snapshot(HWND window, const std::string& folder, const char* file) {
 // The group status window: the members ready, then three members in three states while taro's
 // document prints at the first, then the notice that it has finished.
 int runGroup(const std::string& folder, const std::string& printer, HMODULE library) {
-    auto initialize = reinterpret_cast<InitializeGroupProc>(GetProcAddress(library, "InitializeStatusWindow"));
+    auto initialize =
+        reinterpret_cast<InitializeGroupProc>(GetProcAddress(library, "InitializeStatusWindow"));
     auto display = reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow"));
     auto destroy = reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow"));
     auto printed = reinterpret_cast<PrintedProc>(GetProcAddress(library, "DisplayPrintedDialog"));
-    if (!initialize || !display || !destroy || !printed) return fail("the group status window library lacks its entry points");
+    if (!initialize || !display || !destroy || !printed)
+        return fail("the group status window library lacks its entry points");
     auto bytes = stathub::sim::readItem(printer, "GrpPrinterName");
     hub::EntryList<std::string> members;
     if (bytes) members = hub::decodeStringList(hub::RecordView(bytes->data(), bytes->size()));
@@ -299,23 +301,26 @@ int runGroup(const std::string& folder, const std::string& printer, HMODULE libr
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "InkwDemoHost";
     RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     Host host;
     std::string name = printer;
     int code = initialize(name.data(), 0, parent, &host.main);
     if (code != 0) return fail("InitializeStatusWindow answered " + std::to_string(code));
-    if ((code = display(host.main, 1)) != 0) return fail("DisplayStatusWindow answered " + std::to_string(code));
+    if ((code = display(host.main, 1)) != 0)
+        return fail("DisplayStatusWindow answered " + std::to_string(code));
     lamphost::PrintedWatch watch;
     bool watching = watch.start(printer, parent, WM_APP + 2);
 
     int result = 0;
     auto report = [&](const char* what, const char* file) {
-        host.settle([&] {
-            std::string all = groupInformation(host.main);
-            for (const std::string& r : memberRows(host.main)) all += r;
-            return all;
-        }, 400, 4000);
+        host.settle(
+            [&] {
+                std::string all = groupInformation(host.main);
+                for (const std::string& r : memberRows(host.main)) all += r;
+                return all;
+            },
+            400, 4000);
         UpdateWindow(host.main);
         std::printf("\n%s\n", what);
         std::printf("  title:        %s\n", u8(inkw::automation::windowText(host.main)).c_str());
@@ -331,15 +336,19 @@ int runGroup(const std::string& folder, const std::string& printer, HMODULE libr
     ConditionDetail jam;
     jam.jam = 1;
     stathub::sim::printDocument(printer, inkw::cp932::fromUtf8("見積書.doc"), "taro", 2);
-    host.pumpUntil([&] {
-        auto q = stathub::sim::readItem(printer, "GrpPrinterQueue");
-        return q && !hub::decodeGroupPrinterQueue(hub::RecordView(q->data(), q->size())).entries.empty();
-    }, 3000);
+    host.pumpUntil(
+        [&] {
+            auto q = stathub::sim::readItem(printer, "GrpPrinterQueue");
+            return q && !hub::decodeGroupPrinterQueue(hub::RecordView(q->data(), q->size())).entries.empty();
+        },
+        3000);
     stathub::sim::setCondition(members.entries[1], "paper-jam", jam);
     stathub::sim::setCondition(members.entries[2], "toner-low");
-    report("Step 2 of 3: taro's document prints at the first member, the second has a paper jam, the third runs low "
-           "on toner",
-           "group-2-members.png");
+    report(
+        "Step 2 of 3: taro's document prints at the first member, the second has a paper jam, the third runs "
+        "low "
+        "on toner",
+        "group-2-members.png");
 
     std::printf("\nStep 3 of 3: the document finishes, and taro is told\n");
     bool noticed = false;
@@ -348,15 +357,19 @@ int runGroup(const std::string& folder, const std::string& printer, HMODULE libr
         noticed = true;
         std::printf("  notice:       %s\n", u8(inkw::automation::windowText(dialog)).c_str());
         for (int id : {1802, 1803, 1804})
-            std::printf("  field %d:   %s\n", id, u8(inkw::automation::windowText(GetDlgItem(dialog, id))).c_str());
+            std::printf("  field %d:   %s\n", id,
+                        u8(inkw::automation::windowText(GetDlgItem(dialog, id))).c_str());
         if (!snapshot(dialog, folder, "group-3-printed.png")) result = 1;
         EndDialog(dialog, IDOK);
         return true;
     });
-    host.pumpUntil([&] {
-        if (watching) watch.changed([&](const BYTE* record) { printed(host.main, const_cast<BYTE*>(record)); });
-        return noticed;
-    }, 15000);
+    host.pumpUntil(
+        [&] {
+            if (watching)
+                watch.changed([&](const BYTE* record) { printed(host.main, const_cast<BYTE*>(record)); });
+            return noticed;
+        },
+        15000);
     inkw::automation::removeModalHandler(handler);
     if (!noticed) {
         std::printf("  (no notice was shown)\n");
@@ -396,14 +409,15 @@ int run(const std::string& folder, const std::string& printer) {
     delays.sendMs = 500;
     delays.pageMs = 1500;
     if (stathub::sim::setDelays(printer, delays) != 0)
-        return fail(inkw::cli::quoted(u8(printer)) + " is not a simulated printer (printer-sim list shows them)");
+        return fail(inkw::cli::quoted(u8(printer)) +
+                    " is not a simulated printer (printer-sim list shows them)");
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "InkwDemoHost";
     RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND parent = CreateWindowExA(0, wc.lpszClassName, "inkw-demo", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleA(nullptr), nullptr);
     Host host;
     std::string name = printer;
     int code = initialize(name.data(), 0, parent, &host.main, &host.jobArea, &host.accelerators);
@@ -422,8 +436,8 @@ int run(const std::string& folder, const std::string& printer) {
         {"1-ready.png", "ready", [] { return LONG(0); }, [&] { return simReady(printer); }, 1000},
         // Long enough to stay in the printer's queue through the paper and cover errors.
         {"2-printing.png", "taro prints a four-page document",
-         [&] { return stathub::sim::printDocument(printer, document, "taro", 4); }, [&] { return simPrinting(printer); },
-         3000},
+         [&] { return stathub::sim::printDocument(printer, document, "taro", 4); },
+         [&] { return simPrinting(printer); }, 3000},
         {"3-paper-out.png", "hopper 2 runs out of A4 paper",
          [&] { return stathub::sim::setCondition(printer, "no-paper", hopper2); }, [] { return true; }, 0},
         {"4-cover-open.png", "hopper 2 is refilled, and the printer's cover is opened",
@@ -433,8 +447,8 @@ int run(const std::string& folder, const std::string& printer) {
          },
          [] { return true; }, 0},
         {"5-ready-again.png", "the cover is closed, the document prints to its end and the printer is ready",
-         [&] { return stathub::sim::clearCondition(printer, "cover-open"); }, [&] { return simReady(printer); },
-         10000},
+         [&] { return stathub::sim::clearCondition(printer, "cover-open"); },
+         [&] { return simReady(printer); }, 10000},
     };
 
     int result = 0;
@@ -446,7 +460,8 @@ int run(const std::string& folder, const std::string& printer) {
         const Step& step = steps[i];
         std::printf("\nStep %zu of %zu: %s\n", i + 1, steps.size(), step.what);
         if (LONG rc = step.act(); rc != 0) {
-            std::printf("  the simulated printer refused this step: %s\n", stathub::sim::describeCode(rc).c_str());
+            std::printf("  the simulated printer refused this step: %s\n",
+                        stathub::sim::describeCode(rc).c_str());
             result = 1;
             continue;
         }
@@ -461,8 +476,10 @@ int run(const std::string& folder, const std::string& printer) {
         Shown shown = look(host.main, host.jobArea);
         before = shown.information;
         std::printf("  title:        %s\n", u8(shown.title).c_str());
-        std::printf("  information:  %s\n", shown.infoShown ? u8(shown.information).c_str() : "(pane not shown)");
-        std::printf("  advice:       %s\n", shown.frameShown ? u8(shown.advice).c_str() : "(no message frame)");
+        std::printf("  information:  %s\n",
+                    shown.infoShown ? u8(shown.information).c_str() : "(pane not shown)");
+        std::printf("  advice:       %s\n",
+                    shown.frameShown ? u8(shown.advice).c_str() : "(no message frame)");
         std::printf("  pictures:     %s\n", drawnPictures(host.main).c_str());
         if (!shown.statusBarShown) std::printf("  status bar:   (not shown)\n");
         for (std::size_t p = 0; p < shown.statusBar.size(); ++p)
@@ -474,8 +491,10 @@ int run(const std::string& folder, const std::string& printer) {
             std::printf("  printing:     %s\n", orNone(shown.printing).c_str());
             std::printf("  owner:        %s\n", orNone(shown.printingOwner).c_str());
             std::printf("  pages done:   %s\n", orNone(shown.pagesDone).c_str());
-            std::printf("  sending:      %s\n", shown.sending.empty() ? "(none)"
-                                                   : (u8(shown.sending) + " (" + u8(shown.sendingOwner) + ")").c_str());
+            std::printf("  sending:      %s\n",
+                        shown.sending.empty()
+                            ? "(none)"
+                            : (u8(shown.sending) + " (" + u8(shown.sendingOwner) + ")").c_str());
         }
         std::vector<inkw::effects::Effect> sounds = inkw::effects::read("sndPlaySoundA");
         std::string heard;
@@ -489,7 +508,8 @@ int run(const std::string& folder, const std::string& printer) {
         if (inkw::display::writeSnapshot(host.main, file)) {
             std::printf("  snapshot:     %s\n", file.c_str());
         } else {
-            std::printf("  snapshot:     cannot be written: %s\n", inkw::cli::systemMessage(GetLastError()).c_str());
+            std::printf("  snapshot:     cannot be written: %s\n",
+                        inkw::cli::systemMessage(GetLastError()).c_str());
             result = 1;
         }
         std::fflush(stdout);
@@ -512,7 +532,8 @@ int demo(std::span<char* const> args) {
     // Where the pictures went, as a path one can open from anywhere.
     std::error_code ec;
     std::string where = std::filesystem::absolute(folder, ec).lexically_normal().string();
-    std::printf("\nSnapshots: %s\nMachine:   %s\n", (ec ? folder : where).c_str(), inkw::machine::root().c_str());
+    std::printf("\nSnapshots: %s\nMachine:   %s\n", (ec ? folder : where).c_str(),
+                inkw::machine::root().c_str());
     return result;
 }
 

@@ -43,10 +43,10 @@ std::vector<DemoPrinter> demoPrinters() {
     using inkw::cp932::fromUtf8;
     return {
         {"Quillmark 450", "LPT1:", fromUtf8("2階 総務部"), fromUtf8("総務部の標準プリンタ"), DemoKind::Local},
-        {fromUtf8("Quillmark 450 両面"), "LPT2:", fromUtf8("2階 設計部"), fromUtf8("両面印刷ユニット、増設ホッパ 250枚と 500枚"),
-         DemoKind::Duplex},
-        {std::string("\\\\") + kDemoServer + "\\" + kDemoShare, "LPT1:", fromUtf8("3階"), fromUtf8("プリンタサーバの共有プリンタ"),
-         DemoKind::Network},
+        {fromUtf8("Quillmark 450 両面"), "LPT2:", fromUtf8("2階 設計部"),
+         fromUtf8("両面印刷ユニット、増設ホッパ 250枚と 500枚"), DemoKind::Duplex},
+        {std::string("\\\\") + kDemoServer + "\\" + kDemoShare, "LPT1:", fromUtf8("3階"),
+         fromUtf8("プリンタサーバの共有プリンタ"), DemoKind::Network},
     };
 }
 
@@ -72,7 +72,8 @@ std::string addSimulatedGroup() {
     return rc ? "cannot simulate the group printer (code " + std::to_string(rc) + ")" : std::string();
 }
 
-std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile, const std::string& hostFile) {
+std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile,
+                            const std::string& hostFile) {
     std::string error;
     if (!stathub::sim::installStandIns(hubFile, hostFile, &error)) return error;
     fs::path plugin = hostPath(kPluginPath);
@@ -91,7 +92,8 @@ std::string placeRemotePanel(const std::string& programFile) {
     fs::copy_file(programFile, program, fs::copy_options::overwrite_existing, ec);
     if (ec) return "cannot copy " + programFile + ": " + ec.message();
     // A program keeps its right to run.
-    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add, ec);
+    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
     return ec ? "cannot make " + program.string() + " runnable: " + ec.message() : std::string();
 }
 
@@ -124,10 +126,14 @@ std::string writeChime(const std::string& dosPath, const std::string& name, int 
     constexpr double kPi = 3.14159265358979323846;
     // Two notes; the job sounds rise, falling ones are the printer's calls for help.
     double first = 523.25, second = 659.25;
-    if (name == "nstart.wav") first = 523.25, second = 783.99;
-    else if (name == "nresume.wav") first = 587.33, second = 783.99;
-    else if (name == "ndone.wav") first = 783.99, second = 1046.5;
-    else if (name == "nstop.wav") first = 659.25, second = 440.0;
+    if (name == "nstart.wav")
+        first = 523.25, second = 783.99;
+    else if (name == "nresume.wav")
+        first = 587.33, second = 783.99;
+    else if (name == "ndone.wav")
+        first = 783.99, second = 1046.5;
+    else if (name == "nstop.wav")
+        first = 659.25, second = 440.0;
     else {
         first = 392.0 * std::pow(2.0, number / 12.0);
         second = first * 0.75;

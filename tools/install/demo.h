@@ -37,7 +37,8 @@ inline constexpr const char* kDemoWorkgroup = "OFFICE";
 
 // Each returns an empty string on success, else what went wrong.
 // Copies the plug-in to kPluginPath and the hub and host stand-ins into the system folder.
-std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile, const std::string& hostFile);
+std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile,
+                            const std::string& hostFile);
 // Copies the remote panel program to kRemotePanelPath.
 std::string placeRemotePanel(const std::string& programFile);
 // The sound files the plug-in names: the job sounds and every status sound of its status table,

@@ -53,7 +53,8 @@ const char kUsage[] =
     "        --lampbase also the group status window and a group printer of the three; with --setdesk\n"
     "        also the remote panel with its model values\n"
     "\n"
-    "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 02000000\").\n"
+    "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 "
+    "02000000\").\n"
     "Texts are given in UTF-8 and stored in the system code page (CP932). Run \"machine\" first: drivers\n"
     "and print processors go under the environment of the machine's Windows version.\n"
     "Exit status: 0 on success, 1 on a failure, 2 on a usage error.\n";
@@ -93,32 +94,33 @@ struct Context {
 
 std::string reason(DWORD code, const Context& c = {}) {
     switch (code) {
-    case ERROR_UNKNOWN_PRINTER_DRIVER:
-        if (!c.driver.empty())
-            return "the printer driver " + quotedName(c.driver) + " is not installed (add it with: inkw-install driver " +
-                   quotedName(c.driver) + ")";
-        break;
-    case ERROR_UNKNOWN_PORT:
-        if (!c.port.empty())
-            return "the port " + quotedName(c.port) + " does not exist (add it with: inkw-install port " +
-                   quotedName(c.port) + ")";
-        break;
-    case ERROR_UNKNOWN_PRINTPROCESSOR:
-        if (!c.processor.empty())
-            return "the print processor " + quotedName(c.processor) +
-                   " is not installed (add it with: inkw-install print-processor " + quotedName(c.processor) + ")";
-        break;
-    case ERROR_UNKNOWN_PRINT_MONITOR:
-        if (!c.monitor.empty())
-            return "the port monitor " + quotedName(c.monitor) + " is not installed (add it with: inkw-install monitor " +
-                   quotedName(c.monitor) + ")";
-        break;
-    case ERROR_PRINTER_ALREADY_EXISTS:
-        if (!c.printer.empty()) return "a printer named " + quotedName(c.printer) + " exists already";
-        break;
-    case ERROR_INVALID_PRINTER_NAME:
-        if (!c.printer.empty()) return "there is no printer named " + quotedName(c.printer);
-        break;
+        case ERROR_UNKNOWN_PRINTER_DRIVER:
+            if (!c.driver.empty())
+                return "the printer driver " + quotedName(c.driver) +
+                       " is not installed (add it with: inkw-install driver " + quotedName(c.driver) + ")";
+            break;
+        case ERROR_UNKNOWN_PORT:
+            if (!c.port.empty())
+                return "the port " + quotedName(c.port) + " does not exist (add it with: inkw-install port " +
+                       quotedName(c.port) + ")";
+            break;
+        case ERROR_UNKNOWN_PRINTPROCESSOR:
+            if (!c.processor.empty())
+                return "the print processor " + quotedName(c.processor) +
+                       " is not installed (add it with: inkw-install print-processor " +
+                       quotedName(c.processor) + ")";
+            break;
+        case ERROR_UNKNOWN_PRINT_MONITOR:
+            if (!c.monitor.empty())
+                return "the port monitor " + quotedName(c.monitor) +
+                       " is not installed (add it with: inkw-install monitor " + quotedName(c.monitor) + ")";
+            break;
+        case ERROR_PRINTER_ALREADY_EXISTS:
+            if (!c.printer.empty()) return "a printer named " + quotedName(c.printer) + " exists already";
+            break;
+        case ERROR_INVALID_PRINTER_NAME:
+            if (!c.printer.empty()) return "there is no printer named " + quotedName(c.printer);
+            break;
     }
     return inkw::cli::systemMessage(code);
 }
@@ -135,19 +137,24 @@ int check(const inkw::Result<void>& r, const std::string& what, const Context& c
 int cmdMachine(const Args& a) {
     using inkw::machine::WindowsVersion;
     if (a.has("version")) {
-        const std::pair<const char*, WindowsVersion> versions[] = {
-            {"95", WindowsVersion::Windows95}, {"98", WindowsVersion::Windows98},
-            {"nt351", WindowsVersion::WindowsNT351}, {"nt4", WindowsVersion::WindowsNT40}};
+        const std::pair<const char*, WindowsVersion> versions[] = {{"95", WindowsVersion::Windows95},
+                                                                   {"98", WindowsVersion::Windows98},
+                                                                   {"nt351", WindowsVersion::WindowsNT351},
+                                                                   {"nt4", WindowsVersion::WindowsNT40}};
         const WindowsVersion* chosen = nullptr;
         for (const auto& [name, v] : versions)
             if (a.get("version") == name) chosen = &v;
-        if (!chosen) throw UsageError{"unknown --version " + inkw::cli::quoted(a.get("version")) + " (one of: 95, 98, nt351, nt4)"};
-        if (int rc = check(inkw::machine::setWindowsVersion(*chosen), "cannot set the Windows version")) return rc;
+        if (!chosen)
+            throw UsageError{"unknown --version " + inkw::cli::quoted(a.get("version")) +
+                             " (one of: 95, 98, nt351, nt4)"};
+        if (int rc = check(inkw::machine::setWindowsVersion(*chosen), "cannot set the Windows version"))
+            return rc;
     }
     if (a.has("user"))
         if (int rc = check(inkw::machine::setUserName(a.get("user")), "cannot set the user name")) return rc;
     if (a.has("computer"))
-        if (int rc = check(inkw::machine::setComputerName(a.get("computer")), "cannot set the computer name")) return rc;
+        if (int rc = check(inkw::machine::setComputerName(a.get("computer")), "cannot set the computer name"))
+            return rc;
     // The spooler's base data follows the version: drivers and print processors live under the
     // environment of the running system.
     return check(inkw::spooler::installBase(), "cannot lay down the spooler's base data");
@@ -192,7 +199,8 @@ Value parseValue(const std::string& d, const char* option) {
         }
         v.type = REG_BINARY;
     } else {
-        throw UsageError{"unknown " + opt + " type " + inkw::cli::quoted(u8(type)) + " (one of: dword, sz, multi, binary)"};
+        throw UsageError{"unknown " + opt + " type " + inkw::cli::quoted(u8(type)) +
+                         " (one of: dword, sz, multi, binary)"};
     }
     return v;
 }
@@ -204,7 +212,8 @@ int cmdModel(const Args& a) {
     for (const auto& d : a.all("value")) values.push_back(parseValue(d, "value"));
     std::string key = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\" + nameOf(a);
     HKEY h = nullptr;
-    LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    LONG rc =
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
     if (rc != ERROR_SUCCESS) failed("cannot make the model key " + nameOf(a), static_cast<DWORD>(rc));
     for (const Value& v : values) {
         rc = RegSetValueExA(h, v.name.c_str(), 0, v.type, reinterpret_cast<const BYTE*>(v.bytes.data()),
@@ -239,7 +248,9 @@ int cmdPrinter(const Args& a) {
     std::vector<Value> values;
     for (const auto& d : a.all("data")) values.push_back(parseValue(d, "data"));
     HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-    if (!h) failed("cannot add the printer " + quotedName(name), GetLastError(), {driver, port, processor, {}, name});
+    if (!h)
+        failed("cannot add the printer " + quotedName(name), GetLastError(),
+               {driver, port, processor, {}, name});
     for (auto& v : values) {
         DWORD rc = SetPrinterDataA(h, v.name.data(), v.type, reinterpret_cast<LPBYTE>(v.bytes.data()),
                                    static_cast<DWORD>(v.bytes.size()));
@@ -251,7 +262,8 @@ int cmdPrinter(const Args& a) {
         }
     }
     ClosePrinter(h);
-    if (a.has("default")) return check(inkw::spooler::setDefaultPrinter(name), "cannot make it the default printer");
+    if (a.has("default"))
+        return check(inkw::spooler::setDefaultPrinter(name), "cannot make it the default printer");
     return 0;
 }
 
@@ -268,16 +280,18 @@ bool splitUnc(const std::string& unc, std::string* server, std::string* name) {
 int cmdShare(const Args& a) {
     std::string server, share;
     const std::string name = nameOf(a);
-    if (!splitUnc(name, &server, &share)) throw UsageError{"a share is named \\\\SERVER\\NAME, not " + quotedName(name)};
+    if (!splitUnc(name, &server, &share))
+        throw UsageError{"a share is named \\\\SERVER\\NAME, not " + quotedName(name)};
     if (a.has("disk") == a.has("printer")) throw UsageError{"give one of --disk and --printer"};
-    if (a.has("disk")) return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), nullptr),
-                                    "cannot add the share " + name);
+    if (a.has("disk"))
+        return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), nullptr),
+                     "cannot add the share " + name);
     inkw::spooler::SharedPrinter p;
     p.driver = a.need("driver");
     p.port = a.get("port", "LPT1:");
     p.location = a.get("location");
-    return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p), "cannot add the share " + name,
-                 {p.driver, p.port, {}, {}, {}});
+    return check(inkw::spooler::addNetworkShare(server, share, a.get("comment"), &p),
+                 "cannot add the share " + name, {p.driver, p.port, {}, {}, {}});
 }
 
 // The demonstration group printer: the group plug-in named for the host, the print processor and
@@ -286,16 +300,19 @@ int cmdShare(const Args& a) {
 int addDemoGroup(const std::string& pluginFile) {
     if (std::string e = inkw_install::placeGroupPlugin(pluginFile); !e.empty()) throw Failure{u8(e)};
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, inkw_install::kHostKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, inkw_install::kHostKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         throw Failure{"cannot write the host's key"};
     std::string library = inkw_install::kGroupPluginPath;
-    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()), DWORD(library.size() + 1));
+    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                   DWORD(library.size() + 1));
     RegCloseKey(key);
     if (int rc = check(inkw::spooler::addPrintProcessor(inkw_install::kGroupPrintProcessor, "ZOKPDD.DLL"),
                        "cannot add the print processor ZOKPDD"))
         return rc;
-    if (int rc = check(inkw::spooler::addPort("Local Port", inkw_install::kGroupPort), "cannot add the port VPT1:")) return rc;
+    if (int rc = check(inkw::spooler::addPort("Local Port", inkw_install::kGroupPort),
+                       "cannot add the port VPT1:"))
+        return rc;
     std::string names, priorities;
     int priority = 1;
     for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters()) {
@@ -312,7 +329,8 @@ int addDemoGroup(const std::string& pluginFile) {
                         {"location", {inkw_install::demoGroupLocation()}},
                         {"data",
                          {"PDD_PrinterNames=multi:" + names, "PDD_Priority=binary:" + priorities,
-                          "PDD_DefaultPrinter=sz:" + inkw_install::demoPrinters().front().name, "PDD_SpoolerLogMax=dword:20"}}};
+                          "PDD_DefaultPrinter=sz:" + inkw_install::demoPrinters().front().name,
+                          "PDD_SpoolerLogMax=dword:20"}}};
     if (int rc = cmdPrinter(printer)) return rc;
     if (std::string e = inkw_install::addSimulatedGroup(); !e.empty()) throw Failure{u8(e)};
     return 0;
@@ -327,7 +345,8 @@ int cmdDemo(const Args& a, const std::string& folder) {
     DWORD needed = 0, returned = 0;
     EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 4, nullptr, 0, &needed, &returned);
     if (needed)
-        throw Failure{"the machine " + inkw::cli::quoted(inkw::machine::root()) + " has printers already; give a new folder"};
+        throw Failure{"the machine " + inkw::cli::quoted(inkw::machine::root()) +
+                      " has printers already; give a new folder"};
 
     Args machine;
     machine.options_ = {{"version", {"nt4"}}, {"user", {"taro"}}, {"computer", {"OFFICE-PC"}}};
@@ -337,22 +356,24 @@ int cmdDemo(const Args& a, const std::string& folder) {
     driver.dataFile = "QM450.DLL";
     if (int rc = check(inkw::spooler::addDriver(driver), "cannot add the driver " + driver.name)) return rc;
 
-    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty()) throw Failure{u8(e)};
+    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty())
+        throw Failure{u8(e)};
     std::vector<std::string> sounds;
     if (std::string e = inkw_install::soundNames(plugin, &sounds); !e.empty()) throw Failure{u8(e)};
     for (std::size_t i = 0; i < sounds.size(); ++i)
-        if (std::string e = inkw_install::writeChime(std::string(inkw_install::kSoundFolder) + "\\" + sounds[i],
-                                                     sounds[i], int(i));
+        if (std::string e = inkw_install::writeChime(
+                std::string(inkw_install::kSoundFolder) + "\\" + sounds[i], sounds[i], int(i));
             !e.empty())
             throw Failure{u8(e)};
     Args model;
     model.words_ = {"Quillmark 450"};
     model.options_["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
-                              std::string("WAV=sz:") + inkw_install::kSoundFolder,
-                              std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
+                               std::string("WAV=sz:") + inkw_install::kSoundFolder,
+                               std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
     // The remote panel, when given: started with the administrator password (RPLevel 1).
     if (a.has("setdesk")) {
-        if (std::string e = inkw_install::placeRemotePanel(a.get("setdesk")); !e.empty()) throw Failure{u8(e)};
+        if (std::string e = inkw_install::placeRemotePanel(a.get("setdesk")); !e.empty())
+            throw Failure{u8(e)};
         model.options_["value"].push_back(std::string("RP=sz:") + inkw_install::kRemotePanelPath);
         model.options_["value"].push_back("RPLevel=dword:1");
         model.options_["value"].push_back(std::string("RPHLP=sz:") + inkw_install::kRemotePanelHelpPath);
@@ -367,14 +388,16 @@ int cmdDemo(const Args& a, const std::string& folder) {
             shared.driver = driver.name;
             shared.port = p.port;
             shared.location = p.location;
-            if (int rc = check(inkw::spooler::enableNetwork(inkw_install::kDemoWorkgroup), "cannot install the network"))
+            if (int rc = check(inkw::spooler::enableNetwork(inkw_install::kDemoWorkgroup),
+                               "cannot install the network"))
                 return rc;
-            if (int rc = check(inkw::spooler::addNetworkServer(inkw_install::kDemoWorkgroup, inkw_install::kDemoServer,
-                                                               inkw::cp932::fromUtf8("プリンタサーバ")),
-                               "cannot add the print server"))
+            if (int rc = check(
+                    inkw::spooler::addNetworkServer(inkw_install::kDemoWorkgroup, inkw_install::kDemoServer,
+                                                    inkw::cp932::fromUtf8("プリンタサーバ")),
+                    "cannot add the print server"))
                 return rc;
-            if (int rc = check(inkw::spooler::addNetworkShare(inkw_install::kDemoServer, inkw_install::kDemoShare,
-                                                              p.comment, &shared),
+            if (int rc = check(inkw::spooler::addNetworkShare(inkw_install::kDemoServer,
+                                                              inkw_install::kDemoShare, p.comment, &shared),
                                "cannot share " + p.name))
                 return rc;
             if (!AddPrinterConnectionA(const_cast<LPSTR>(p.name.c_str())))
@@ -383,8 +406,10 @@ int cmdDemo(const Args& a, const std::string& folder) {
         }
         Args printer;
         printer.words_ = {p.name};
-        printer.options_ = {{"driver", {driver.name}}, {"port", {p.port}}, {"location", {p.location}},
-                           {"comment", {p.comment}}};
+        printer.options_ = {{"driver", {driver.name}},
+                            {"port", {p.port}},
+                            {"location", {p.location}},
+                            {"comment", {p.comment}}};
         if (first) printer.options_["default"] = {"1"};
         first = false;
         if (int rc = cmdPrinter(printer)) return rc;
@@ -405,13 +430,15 @@ int cmdDemo(const Args& a, const std::string& folder) {
     std::printf("Demonstration machine: %s\n", root.c_str());
     for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters())
         std::printf("  printer \"%s\" on %s%s%s\n", u8(p.name).c_str(), p.port.c_str(),
-                    p.kind == DemoKind::Network ? " of " : "", p.kind == DemoKind::Network ? inkw_install::kDemoServer : "");
+                    p.kind == DemoKind::Network ? " of " : "",
+                    p.kind == DemoKind::Network ? inkw_install::kDemoServer : "");
     if (group)
-        std::printf("  group printer \"%s\" on %s of the three printers above\n", u8(inkw_install::demoGroupName()).c_str(),
-                    inkw_install::kGroupPort);
+        std::printf("  group printer \"%s\" on %s of the three printers above\n",
+                    u8(inkw_install::demoGroupName()).c_str(), inkw_install::kGroupPort);
     std::printf("Files:\n");
     std::printf("  status window plug-in  %s\n", where(inkw_install::kPluginPath).c_str());
-    if (group) std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
+    if (group)
+        std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
     if (a.has("setdesk")) std::printf("  remote panel  %s\n", where(inkw_install::kRemotePanelPath).c_str());
     std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
     std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
@@ -440,13 +467,15 @@ int run(std::span<char* const> args) {
     if (cmd == "monitor") {
         Args a = parse(rest, true, {}, {"dll"});
         requireMachine(MachineUse::Existing);
-        return check(addMonitor(nameOf(a), a.get("dll", "localmon.dll")), "cannot add the monitor " + quotedName(nameOf(a)));
+        return check(addMonitor(nameOf(a), a.get("dll", "localmon.dll")),
+                     "cannot add the monitor " + quotedName(nameOf(a)));
     }
     if (cmd == "port") {
         Args a = parse(rest, true, {}, {"monitor"});
         requireMachine(MachineUse::Existing);
         std::string monitor = a.get("monitor", kLocalPortMonitor);
-        return check(addPort(monitor, nameOf(a)), "cannot add the port " + quotedName(nameOf(a)), {{}, {}, {}, monitor, {}});
+        return check(addPort(monitor, nameOf(a)), "cannot add the port " + quotedName(nameOf(a)),
+                     {{}, {}, {}, monitor, {}});
     }
     if (cmd == "print-processor") {
         Args a = parse(rest, true, {}, {"dll", "datatype"});
@@ -469,12 +498,13 @@ int run(std::span<char* const> args) {
         d.dependentFiles = a.all("dependent-file");
         d.monitor = a.get("monitor");
         d.defaultDatatype = a.get("datatype");
-        return check(addDriver(d), "cannot add the driver " + quotedName(d.name), {{}, {}, {}, d.monitor, {}});
+        return check(addDriver(d), "cannot add the driver " + quotedName(d.name),
+                     {{}, {}, {}, d.monitor, {}});
     }
     if (cmd == "printer") {
         Args a = parse(rest, true, {"default"},
-                       {"driver", "port", "print-processor", "datatype", "location", "comment", "share", "attributes",
-                        "priority", "data"});
+                       {"driver", "port", "print-processor", "datatype", "location", "comment", "share",
+                        "attributes", "priority", "data"});
         a.need("driver");
         a.need("port");
         requireMachine(MachineUse::Existing);
@@ -489,7 +519,8 @@ int run(std::span<char* const> args) {
     if (cmd == "default-printer") {
         Args a = parse(rest, true, {}, {});
         requireMachine(MachineUse::Existing);
-        return check(setDefaultPrinter(nameOf(a)), "cannot make " + quotedName(nameOf(a)) + " the default printer",
+        return check(setDefaultPrinter(nameOf(a)),
+                     "cannot make " + quotedName(nameOf(a)) + " the default printer",
                      {{}, {}, {}, {}, nameOf(a)});
     }
     if (cmd == "network") {
@@ -507,7 +538,8 @@ int run(std::span<char* const> args) {
         Args a = parse(rest, true, {}, {"domain", "comment"});
         std::string domain = a.need("domain");
         requireMachine(MachineUse::Existing);
-        return check(addNetworkServer(domain, nameOf(a), a.get("comment")), "cannot add the server " + quotedName(nameOf(a)));
+        return check(addNetworkServer(domain, nameOf(a), a.get("comment")),
+                     "cannot add the server " + quotedName(nameOf(a)));
     }
     if (cmd == "share") {
         Args a = parse(rest, true, {"disk", "printer"}, {"driver", "port", "location", "comment"});
@@ -525,8 +557,11 @@ int run(std::span<char* const> args) {
     }
     if (cmd == "demo") {
         // The folder is a host path and stays as given.
-        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value}, {"lampbase", Takes::Value}, {"hub", Takes::Value},
-                                         {"host", Takes::Value}, {"setdesk", Takes::Value}});
+        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value},
+                                         {"lampbase", Takes::Value},
+                                         {"hub", Takes::Value},
+                                         {"host", Takes::Value},
+                                         {"setdesk", Takes::Value}});
         a.atMostWords(1);
         a.need("lampwin");
         a.need("hub");
@@ -536,13 +571,15 @@ int run(std::span<char* const> args) {
         requireMachine(MachineUse::MayMake);
         return cmdDemo(a, a.words().empty() ? std::string() : a.words()[0]);
     }
-    throw UsageError{"unknown command " + inkw::cli::quoted(cmd) +
-                     " (one of: machine, monitor, port, print-processor, driver, printer, default-printer, model, "
-                     "network, domain, server, share, connection, demo)"};
+    throw UsageError{
+        "unknown command " + inkw::cli::quoted(cmd) +
+        " (one of: machine, monitor, port, print-processor, driver, printer, default-printer, model, "
+        "network, domain, server, share, connection, demo)"};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return inkw::cli::run({"inkw-install", kUsage}, argc, argv, [](std::span<char* const> args) { return run(args); });
+    return inkw::cli::run({"inkw-install", kUsage}, argc, argv,
+                          [](std::span<char* const> args) { return run(args); });
 }

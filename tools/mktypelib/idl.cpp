@@ -12,8 +12,9 @@ namespace {
 // The values the image carries, as the type library interfaces name them.
 constexpr uint16_t kKindInterface = 3, kKindDispatch = 4, kKindCoclass = 5;
 constexpr uint16_t kFlagAppObject = 0x1, kFlagCanCreate = 0x2, kFlagLicensed = 0x4, kFlagHidden = 0x10,
-                   kFlagControl = 0x20, kFlagDual = 0x40, kFlagNonExtensible = 0x80, kFlagOleAutomation = 0x100,
-                   kFlagRestricted = 0x200, kFlagAggregatable = 0x400, kFlagDispatchable = 0x1000;
+                   kFlagControl = 0x20, kFlagDual = 0x40, kFlagNonExtensible = 0x80,
+                   kFlagOleAutomation = 0x100, kFlagRestricted = 0x200, kFlagAggregatable = 0x400,
+                   kFlagDispatchable = 0x1000;
 constexpr uint16_t kLibRestricted = 0x1, kLibControl = 0x2, kLibHidden = 0x4;
 constexpr int32_t kImplDefault = 0x1, kImplSource = 0x2, kImplRestricted = 0x4;
 constexpr uint16_t kInvokeFunc = 1, kInvokeGet = 2, kInvokePut = 4, kInvokePutRef = 8;
@@ -55,11 +56,14 @@ public:
         char c = s_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             size_t start = pos_;
-            while (pos_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_')) ++pos_;
+            while (pos_ < s_.size() &&
+                   (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_'))
+                ++pos_;
             t.kind = Tok::Ident;
             t.text = std::string(s_.substr(start, pos_ - start));
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && pos_ + 1 < s_.size() &&
-                                                                  std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
+        } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+                   (c == '-' && pos_ + 1 < s_.size() &&
+                    std::isdigit(static_cast<unsigned char>(s_[pos_ + 1])))) {
             size_t start = pos_++;
             while (pos_ < s_.size() && std::isalnum(static_cast<unsigned char>(s_[pos_]))) ++pos_;
             t.kind = Tok::Number;
@@ -203,12 +207,14 @@ bool isExternalBase(const std::string& name) { return name == "IUnknown" || name
 // interface or coclass of the file.
 bool isKnownTypeWord(const std::string& word) {
     static const std::set<std::string> known = {
-        "void", "char", "short", "int", "long", "hyper", "float", "double", "unsigned", "signed", "const", "boolean",
-        "byte", "small", "wchar_t", "__int32", "__int64", "BSTR", "VARIANT", "VARIANTARG", "VARIANT_BOOL", "HRESULT",
-        "SCODE", "DATE", "CY", "CURRENCY", "DECIMAL", "BOOL", "BYTE", "CHAR", "WCHAR", "WORD", "DWORD", "LONG", "ULONG",
-        "SHORT", "USHORT", "INT", "UINT", "LONGLONG", "ULONGLONG", "FLOAT", "DOUBLE", "LPSTR", "LPCSTR", "LPWSTR",
-        "LPCWSTR", "LPOLESTR", "LPCOLESTR", "OLE_COLOR", "GUID", "IID", "CLSID", "REFIID", "REFGUID", "REFCLSID",
-        "IUnknown", "IDispatch"};
+        "void",      "char",      "short",   "int",        "long",         "hyper",   "float",   "double",
+        "unsigned",  "signed",    "const",   "boolean",    "byte",         "small",   "wchar_t", "__int32",
+        "__int64",   "BSTR",      "VARIANT", "VARIANTARG", "VARIANT_BOOL", "HRESULT", "SCODE",   "DATE",
+        "CY",        "CURRENCY",  "DECIMAL", "BOOL",       "BYTE",         "CHAR",    "WCHAR",   "WORD",
+        "DWORD",     "LONG",      "ULONG",   "SHORT",      "USHORT",       "INT",     "UINT",    "LONGLONG",
+        "ULONGLONG", "FLOAT",     "DOUBLE",  "LPSTR",      "LPCSTR",       "LPWSTR",  "LPCWSTR", "LPOLESTR",
+        "LPCOLESTR", "OLE_COLOR", "GUID",    "IID",        "CLSID",        "REFIID",  "REFGUID", "REFCLSID",
+        "IUnknown",  "IDispatch"};
     return known.count(word) != 0;
 }
 
@@ -227,32 +233,40 @@ public:
 private:
     // -- tokens
     void advance() { cur_ = lex_.next(); }
-    bool is(const char* text) const { return (cur_.kind == Tok::Punct || cur_.kind == Tok::Ident) && cur_.text == text; }
+    bool is(const char* text) const {
+        return (cur_.kind == Tok::Punct || cur_.kind == Tok::Ident) && cur_.text == text;
+    }
     bool accept(const char* text) {
         if (!is(text)) return false;
         advance();
         return true;
     }
     void expect(const char* text) {
-        if (!accept(text)) fail(cur_.line, std::string("expected '") + text + "' but found " + describe(cur_));
+        if (!accept(text))
+            fail(cur_.line, std::string("expected '") + text + "' but found " + describe(cur_));
     }
     std::string identifier(const char* what) {
-        if (cur_.kind != Tok::Ident) fail(cur_.line, std::string("expected ") + what + " but found " + describe(cur_));
+        if (cur_.kind != Tok::Ident)
+            fail(cur_.line, std::string("expected ") + what + " but found " + describe(cur_));
         std::string name = cur_.text;
         advance();
         return name;
     }
     std::string stringLiteral(const char* what) {
-        if (cur_.kind != Tok::String) fail(cur_.line, std::string("expected ") + what + " but found " + describe(cur_));
+        if (cur_.kind != Tok::String)
+            fail(cur_.line, std::string("expected ") + what + " but found " + describe(cur_));
         std::string text = cur_.text;
         advance();
         return text;
     }
     static std::string describe(const Token& t) {
         switch (t.kind) {
-            case Tok::End: return "the end of the file";
-            case Tok::String: return "a string";
-            default: return "'" + t.text + "'";
+            case Tok::End:
+                return "the end of the file";
+            case Tok::String:
+                return "a string";
+            default:
+                return "'" + t.text + "'";
         }
     }
 
@@ -274,7 +288,8 @@ private:
                 advance();
             }
             out.push_back(std::move(a));
-            if (!accept(",") && !is("]")) fail(cur_.line, "expected ',' or ']' in attributes but found " + describe(cur_));
+            if (!accept(",") && !is("]"))
+                fail(cur_.line, "expected ',' or ']' in attributes but found " + describe(cur_));
         }
         advance();
         return out;
@@ -298,7 +313,11 @@ private:
     static bool strictUtf8(std::string_view s) {
         for (size_t i = 0; i < s.size();) {
             auto c = static_cast<unsigned char>(s[i]);
-            size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : (c & 0xF0) == 0xE0 ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+            size_t n = c < 0x80                 ? 1
+                       : c >= 0xC2 && c <= 0xDF ? 2
+                       : (c & 0xF0) == 0xE0     ? 3
+                       : c >= 0xF0 && c <= 0xF4 ? 4
+                                                : 0;
             if (n == 0 || i + n > s.size()) return false;
             for (size_t k = 1; k < n; ++k)
                 if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -319,7 +338,8 @@ private:
         unsigned long long v = std::strtoull(s.c_str(), &end, 0);
         if (*end || v > 0xFFFFFFFFull) {
             long long sv = std::strtoll(s.c_str(), &end, 0);
-            if (*end || sv < -2147483648LL || sv > 0xFFFFFFFFLL) fail(a.line, a.name + " takes a number, not '" + s + "'");
+            if (*end || sv < -2147483648LL || sv > 0xFFFFFFFFLL)
+                fail(a.line, a.name + " takes a number, not '" + s + "'");
             return static_cast<uint32_t>(sv);
         }
         return static_cast<uint32_t>(v);
@@ -332,13 +352,16 @@ private:
         std::string digits;
         for (int g = 0; g < 5; ++g) {
             for (int k = 0; k < groups[g]; ++k, ++at) {
-                if (at >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[at]))) fail(a.line, "malformed uuid '" + s + "'");
+                if (at >= s.size() || !std::isxdigit(static_cast<unsigned char>(s[at])))
+                    fail(a.line, "malformed uuid '" + s + "'");
                 digits += s[at];
             }
             if (g < 4 && (at >= s.size() || s[at++] != '-')) fail(a.line, "malformed uuid '" + s + "'");
         }
         if (at != s.size()) fail(a.line, "malformed uuid '" + s + "'");
-        auto hex = [&](size_t from, size_t n) { return static_cast<uint32_t>(std::stoul(digits.substr(from, n), nullptr, 16)); };
+        auto hex = [&](size_t from, size_t n) {
+            return static_cast<uint32_t>(std::stoul(digits.substr(from, n), nullptr, 16));
+        };
         Guid out;
         out.data1 = hex(0, 8);
         out.data2 = static_cast<uint16_t>(hex(8, 4));
@@ -359,7 +382,8 @@ private:
         *major = part(dot == std::string::npos ? s : s.substr(0, dot));
         *minor = dot == std::string::npos ? 0 : part(s.substr(dot + 1));
     }
-    static void onlyKnown(const std::vector<Attribute>& attrs, const char* where, std::initializer_list<const char*> known) {
+    static void onlyKnown(const std::vector<Attribute>& attrs, const char* where,
+                          std::initializer_list<const char*> known) {
         for (const Attribute& a : attrs) {
             bool ok = false;
             for (const char* k : known) ok = ok || a.name == k;
@@ -414,8 +438,9 @@ private:
         t.kind = kKindInterface;
         t.name = name;
         t.line = nameLine;
-        onlyKnown(attrs, "an interface", {"uuid", "object", "dual", "oleautomation", "helpstring", "helpcontext",
-                                          "pointer_default", "local", "hidden", "nonextensible", "restricted", "version"});
+        onlyKnown(attrs, "an interface",
+                  {"uuid", "object", "dual", "oleautomation", "helpstring", "helpcontext", "pointer_default",
+                   "local", "hidden", "nonextensible", "restricted", "version"});
         const Attribute* uuid = find(attrs, "uuid");
         if (!uuid) fail(line, "interface '" + name + "' has no uuid");
         t.guid = guid(*uuid);
@@ -445,9 +470,10 @@ private:
     Method method(const Type& owner, std::map<std::string, uint32_t>& autoIds) {
         int line = cur_.line;
         std::vector<Attribute> attrs = attributes();
-        onlyKnown(attrs, "a method", {"id", "propget", "propput", "propputref", "helpstring", "helpcontext", "hidden",
-                                      "restricted", "local", "vararg", "source", "bindable", "requestedit",
-                                      "displaybind", "defaultbind", "nonbrowsable"});
+        onlyKnown(attrs, "a method",
+                  {"id", "propget", "propput", "propputref", "helpstring", "helpcontext", "hidden",
+                   "restricted", "local", "vararg", "source", "bindable", "requestedit", "displaybind",
+                   "defaultbind", "nonbrowsable"});
         // The return type and the name: identifiers and '*' up to '('; the last identifier names it.
         std::string name;
         int nameLine = line;
@@ -486,7 +512,8 @@ private:
             if (!is(")")) parameterAfterType(&m, "void");
         }
         while (!accept(")")) {
-            if (!m.params.empty() && !accept(",")) fail(cur_.line, "expected ',' or ')' but found " + describe(cur_));
+            if (!m.params.empty() && !accept(","))
+                fail(cur_.line, "expected ',' or ')' but found " + describe(cur_));
             parameter(&m);
         }
         expect(";");
@@ -495,8 +522,9 @@ private:
 
     void parameter(Method* m) {
         std::vector<Attribute> attrs = attributes();
-        onlyKnown(attrs, "a parameter", {"in", "out", "retval", "optional", "defaultvalue", "lcid", "size_is",
-                                         "length_is", "iid_is", "unique", "string", "ref", "ptr"});
+        onlyKnown(attrs, "a parameter",
+                  {"in", "out", "retval", "optional", "defaultvalue", "lcid", "size_is", "length_is",
+                   "iid_is", "unique", "string", "ref", "ptr"});
         parameterAfterType(m, "");
     }
 
@@ -526,8 +554,9 @@ private:
         if (lib_.present) fail(line, "a second library block");
         lib_.present = true;
         lib_.name = identifier("a library name");
-        onlyKnown(attrs, "the library", {"uuid", "version", "helpstring", "helpcontext", "helpfile", "lcid",
-                                         "restricted", "hidden", "control"});
+        onlyKnown(attrs, "the library",
+                  {"uuid", "version", "helpstring", "helpcontext", "helpfile", "lcid", "restricted", "hidden",
+                   "control"});
         const Attribute* uuid = find(attrs, "uuid");
         if (!uuid) fail(line, "library '" + lib_.name + "' has no uuid");
         lib_.guid = guid(*uuid);
@@ -571,8 +600,9 @@ private:
         t.name = identifier("a coclass name");
         t.line = nameLine;
         if (types_.count(t.name)) fail(nameLine, "'" + t.name + "' is defined twice");
-        onlyKnown(attrs, "a coclass", {"uuid", "helpstring", "helpcontext", "version", "noncreatable", "hidden",
-                                       "appobject", "control", "licensed", "aggregatable"});
+        onlyKnown(attrs, "a coclass",
+                  {"uuid", "helpstring", "helpcontext", "version", "noncreatable", "hidden", "appobject",
+                   "control", "licensed", "aggregatable"});
         const Attribute* uuid = find(attrs, "uuid");
         if (!uuid) fail(line, "coclass '" + t.name + "' has no uuid");
         t.guid = guid(*uuid);
@@ -638,10 +668,12 @@ private:
         }
         for (const Impl& impl : t.impls) {
             if (isExternalBase(impl.interfaceName))
-                fail(impl.line, "'" + impl.interfaceName + "' is not described by this library; list an interface of it");
+                fail(impl.line, "'" + impl.interfaceName +
+                                    "' is not described by this library; list an interface of it");
             auto target = types_.find(impl.interfaceName);
             if (target == types_.end() || target->second.kind != kKindInterface)
-                fail(impl.line, "interface '" + impl.interfaceName + "' of coclass '" + name + "' is not defined");
+                fail(impl.line,
+                     "interface '" + impl.interfaceName + "' of coclass '" + name + "' is not defined");
             add(impl.interfaceName, impl.line);
         }
         visiting_.erase(name);
@@ -673,7 +705,8 @@ public:
         for (const std::string& name : lib.members) {
             const Type& t = types.at(name);
             std::vector<std::pair<uint32_t, int32_t>> impls;
-            if (t.kind == kKindInterface && !t.base.empty() && !isExternalBase(t.base)) impls.push_back({index.at(t.base), 0});
+            if (t.kind == kKindInterface && !t.base.empty() && !isExternalBase(t.base))
+                impls.push_back({index.at(t.base), 0});
             for (const Impl& impl : t.impls) impls.push_back({index.at(impl.interfaceName), impl.flags});
 
             guid(typeTable, t.guid);
@@ -782,7 +815,11 @@ void checkUtf8(std::string_view s) {
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == '\n') ++line;
-        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+        size_t n = c < 0x80             ? 1
+                   : (c & 0xE0) == 0xC0 ? 2
+                   : (c & 0xF0) == 0xE0 ? 3
+                   : (c & 0xF8) == 0xF0 ? 4
+                                        : 0;
         if (n == 0 || i + n > s.size()) fail(line, "the file is not UTF-8");
         for (size_t k = 1; k < n; ++k) {
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) fail(line, "the file is not UTF-8");

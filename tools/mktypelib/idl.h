@@ -15,7 +15,7 @@ struct Diagnostic {
 };
 
 struct CompileResult {
-    std::vector<uint8_t> image;        // empty when there is an error
+    std::vector<uint8_t> image;       // empty when there is an error
     std::optional<Diagnostic> error;  // the first error; compilation stops there
 };
 

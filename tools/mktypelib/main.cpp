@@ -41,7 +41,8 @@ int compile(std::span<char* const> args) {
     const std::string partial = output + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(result.image.data()), static_cast<std::streamsize>(result.image.size()));
+        out.write(reinterpret_cast<const char*>(result.image.data()),
+                  static_cast<std::streamsize>(result.image.size()));
         if (!out) {
             int error = errno;
             std::remove(partial.c_str());

@@ -47,19 +47,26 @@ using inkw::cli::UsageError;
 
 std::string describe(DWORD code) {
     switch (code) {
-    case ERROR_FILE_NOT_FOUND: return "The system was unable to find the specified registry key or value.";
-    case ERROR_ACCESS_DENIED: return "Access is denied.";
-    case ERROR_BAD_PATHNAME: return "The key name is not valid.";
-    case ERROR_INVALID_PARAMETER: return "Invalid key name.";
-    case ERROR_KEY_DELETED: return "The key was deleted meanwhile.";
-    default: return inkw::cli::systemMessage(code) + ".";
+        case ERROR_FILE_NOT_FOUND:
+            return "The system was unable to find the specified registry key or value.";
+        case ERROR_ACCESS_DENIED:
+            return "Access is denied.";
+        case ERROR_BAD_PATHNAME:
+            return "The key name is not valid.";
+        case ERROR_INVALID_PARAMETER:
+            return "Invalid key name.";
+        case ERROR_KEY_DELETED:
+            return "The key was deleted meanwhile.";
+        default:
+            return inkw::cli::systemMessage(code) + ".";
     }
 }
 
 bool sameAscii(const std::string& a, const char* b) {
     if (a.size() != std::strlen(b)) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -80,14 +87,18 @@ Options parse(const char* verb, std::span<char* const> args, size_t positionals)
     const bool add = sameAscii(verb, "add");
     std::vector<inkw::cli::Option> switches;
     if (sameAscii(verb, "query")) switches = {{"v", Takes::Value}, {"ve"}, {"s"}};
-    if (add) switches = {{"v", Takes::Value}, {"ve"}, {"t", Takes::Value}, {"s", Takes::Value}, {"d", Takes::Value}, {"f"}};
+    if (add)
+        switches = {{"v", Takes::Value}, {"ve"}, {"t", Takes::Value}, {"s", Takes::Value},
+                    {"d", Takes::Value}, {"f"}};
     if (sameAscii(verb, "delete")) switches = {{"v", Takes::Value}, {"ve"}, {"va"}, {"f"}};
     if (sameAscii(verb, "export")) switches = {{"y"}};
-    inkw::cli::Arguments a = inkw::cli::parse(args, switches, {inkw::cli::Style::Switches, inkw::cli::Text::AsGiven, positionals});
+    inkw::cli::Arguments a =
+        inkw::cli::parse(args, switches, {inkw::cli::Style::Switches, inkw::cli::Text::AsGiven, positionals});
     Options o;
     o.positional = a.words();
     if (o.positional.size() < positionals)
-        throw UsageError{sameAscii(verb, "import") || o.positional.size() == 1 ? "missing FILE" : "missing KEY"};
+        throw UsageError{sameAscii(verb, "import") || o.positional.size() == 1 ? "missing FILE"
+                                                                               : "missing KEY"};
     int valueSwitches = a.has("v") + a.has("ve") + a.has("va");
     if (valueSwitches > 1 || a.all("v").size() > 1) throw UsageError{"give one of /v, /ve and /va"};
     if (a.has("v")) o.valueName = inkw::cp932::fromUtf8(a.get("v"));
@@ -129,7 +140,8 @@ struct KeyName {
 std::optional<KeyName> keyName(const std::string& utf8) {
     KeyName k;
     k.full = inkw::cp932::fromUtf8(utf8);
-    if (inkw::regfile::splitKeyPath(k.full, &k.root, &k.sub, &k.rootName) != ERROR_SUCCESS) return std::nullopt;
+    if (inkw::regfile::splitKeyPath(k.full, &k.root, &k.sub, &k.rootName) != ERROR_SUCCESS)
+        return std::nullopt;
     k.full = k.sub.empty() ? k.rootName : k.rootName + "\\" + k.sub;
     return k;
 }
@@ -151,30 +163,30 @@ std::string typeName(DWORD type) {
 std::string showData(DWORD type, const std::string& data) {
     auto upToNul = [](std::string_view s) { return std::string(s.substr(0, s.find('\0'))); };
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-        return inkw::cp932::toUtf8(upToNul(data));
-    case REG_DWORD:
-        if (data.size() == 4) {
-            DWORD v;
-            std::memcpy(&v, data.data(), 4);
-            char b[16];
-            std::snprintf(b, sizeof(b), "0x%x", v);
-            return b;
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+            return inkw::cp932::toUtf8(upToNul(data));
+        case REG_DWORD:
+            if (data.size() == 4) {
+                DWORD v;
+                std::memcpy(&v, data.data(), 4);
+                char b[16];
+                std::snprintf(b, sizeof(b), "0x%x", v);
+                return b;
+            }
+            break;
+        case REG_MULTI_SZ: {
+            std::string out;
+            size_t pos = 0;
+            while (pos < data.size() && data[pos] != '\0') {
+                size_t end = data.find('\0', pos);
+                if (end == std::string::npos) end = data.size();
+                if (!out.empty()) out += "\\0";
+                out += inkw::cp932::toUtf8(data.substr(pos, end - pos));
+                pos = end + 1;
+            }
+            return out;
         }
-        break;
-    case REG_MULTI_SZ: {
-        std::string out;
-        size_t pos = 0;
-        while (pos < data.size() && data[pos] != '\0') {
-            size_t end = data.find('\0', pos);
-            if (end == std::string::npos) end = data.size();
-            if (!out.empty()) out += "\\0";
-            out += inkw::cp932::toUtf8(data.substr(pos, end - pos));
-            pos = end + 1;
-        }
-        return out;
-    }
     }
     std::string out;
     char b[4];
@@ -227,7 +239,8 @@ int doQuery(const Options& o) {
         r = RegQueryValueExA(key, o.valueName->c_str(), nullptr, &type, nullptr, &cb);
         std::string data(cb, '\0');
         if (r == ERROR_SUCCESS)
-            r = RegQueryValueExA(key, o.valueName->c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &cb);
+            r = RegQueryValueExA(key, o.valueName->c_str(), nullptr, &type,
+                                 reinterpret_cast<BYTE*>(data.data()), &cb);
         RegCloseKey(key);
         if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
         data.resize(cb);
@@ -246,42 +259,45 @@ int doQuery(const Options& o) {
 std::optional<std::string> encode(DWORD type, const Options& o, std::string* out) {
     std::string d = o.data.value_or("");
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-        *out = d + std::string(1, '\0');
-        return std::nullopt;
-    case REG_MULTI_SZ: {
-        out->clear();
-        size_t pos = 0;
-        while (!d.empty()) {
-            size_t end = d.find(o.separator, pos);
-            std::string part = d.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            if (part.empty()) return "REG_MULTI_SZ data holds an empty string";
-            *out += part + std::string(1, '\0');
-            if (end == std::string::npos) break;
-            pos = end + o.separator.size();
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+            *out = d + std::string(1, '\0');
+            return std::nullopt;
+        case REG_MULTI_SZ: {
+            out->clear();
+            size_t pos = 0;
+            while (!d.empty()) {
+                size_t end = d.find(o.separator, pos);
+                std::string part = d.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+                if (part.empty()) return "REG_MULTI_SZ data holds an empty string";
+                *out += part + std::string(1, '\0');
+                if (end == std::string::npos) break;
+                pos = end + o.separator.size();
+            }
+            *out += std::string(1, '\0');
+            return std::nullopt;
         }
-        *out += std::string(1, '\0');
-        return std::nullopt;
-    }
-    case REG_DWORD: {
-        if (d.empty()) d = "0";
-        char* end = nullptr;
-        errno = 0;
-        unsigned long long v = std::strtoull(d.c_str(), &end, d.rfind("0x", 0) == 0 || d.rfind("0X", 0) == 0 ? 16 : 10);
-        if (errno || *end || d[0] == '-' || v > 0xFFFFFFFFull) return "REG_DWORD data must be a number from 0 to 4294967295";
-        DWORD x = static_cast<DWORD>(v);
-        out->assign(reinterpret_cast<const char*>(&x), 4);
-        return std::nullopt;
-    }
-    case REG_BINARY:
-    case REG_NONE: {
-        if (d.size() % 2 || d.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            return "binary data must be pairs of hex digits";
-        out->clear();
-        for (size_t i = 0; i < d.size(); i += 2) out->push_back(static_cast<char>(std::stoi(d.substr(i, 2), nullptr, 16)));
-        return std::nullopt;
-    }
+        case REG_DWORD: {
+            if (d.empty()) d = "0";
+            char* end = nullptr;
+            errno = 0;
+            unsigned long long v =
+                std::strtoull(d.c_str(), &end, d.rfind("0x", 0) == 0 || d.rfind("0X", 0) == 0 ? 16 : 10);
+            if (errno || *end || d[0] == '-' || v > 0xFFFFFFFFull)
+                return "REG_DWORD data must be a number from 0 to 4294967295";
+            DWORD x = static_cast<DWORD>(v);
+            out->assign(reinterpret_cast<const char*>(&x), 4);
+            return std::nullopt;
+        }
+        case REG_BINARY:
+        case REG_NONE: {
+            if (d.size() % 2 || d.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                return "binary data must be pairs of hex digits";
+            out->clear();
+            for (size_t i = 0; i < d.size(); i += 2)
+                out->push_back(static_cast<char>(std::stoi(d.substr(i, 2), nullptr, 16)));
+            return std::nullopt;
+        }
     }
     return "unknown type";
 }
@@ -296,8 +312,9 @@ int doAdd(const Options& o) {
         for (const auto& t : kTypes)
             if (sameAscii(*o.type, t.name)) type = t.type, known = true;
         if (!known)
-            throw UsageError{"unknown type " + inkw::cli::quoted(*o.type) +
-                             " (one of: REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY, REG_NONE)"};
+            throw UsageError{
+                "unknown type " + inkw::cli::quoted(*o.type) +
+                " (one of: REG_SZ, REG_EXPAND_SZ, REG_MULTI_SZ, REG_DWORD, REG_BINARY, REG_NONE)"};
     }
     std::string data;
     if (auto problem = encode(type, o, &data)) throw UsageError{*problem};
@@ -306,7 +323,8 @@ int doAdd(const Options& o) {
     if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
     if (o.valueName || o.data || o.type) {
         std::string name = o.valueName.value_or("");
-        bool exists = RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        bool exists =
+            RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
         std::string shown = name.empty() ? "(Default)" : inkw::cp932::toUtf8(name);
         if (exists && !o.force && !confirm("Value " + shown + " exists, overwrite")) {
             RegCloseKey(key);
@@ -336,9 +354,10 @@ int doDelete(const Options& o) {
     HKEY key;
     LONG r = RegOpenKeyExA(k->root, k->sub.c_str(), 0, KEY_READ | KEY_SET_VALUE, &key);
     if (r != ERROR_SUCCESS) return failure(describe(static_cast<DWORD>(r)));
-    std::string what = o.allValues ? "all values under " + inkw::cp932::toUtf8(k->full)
-                                   : "the registry value " + (o.valueName->empty() ? std::string("(Default)")
-                                                                                   : inkw::cp932::toUtf8(*o.valueName));
+    std::string what =
+        o.allValues ? "all values under " + inkw::cp932::toUtf8(k->full)
+                    : "the registry value " + (o.valueName->empty() ? std::string("(Default)")
+                                                                    : inkw::cp932::toUtf8(*o.valueName));
     if (!o.force && !confirm("Delete " + what)) {
         RegCloseKey(key);
         return failure("The operation was cancelled.");
@@ -367,7 +386,9 @@ int doImport(const Options& o) {
     inkw::regfile::Problem problem;
     std::string path = hostFile(o.positional[0]);
     if (inkw::regfile::importFile(path, &problem) != ERROR_SUCCESS) {
-        if (problem.line) return failure(o.positional[0] + " line " + std::to_string(problem.line) + ": " + problem.message);
+        if (problem.line)
+            return failure(o.positional[0] + " line " + std::to_string(problem.line) + ": " +
+                           problem.message);
         return failure(problem.message);
     }
     std::printf("The operation completed successfully.\n");
@@ -381,7 +402,8 @@ int doExport(const Options& o) {
     if (r == ERROR_INVALID_PARAMETER) badKey(o.positional[0]);
     if (r != ERROR_SUCCESS) return failure(describe(r));
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) && !o.force && !confirm("File " + o.positional[1] + " already exists. Overwrite"))
+    if (std::filesystem::exists(path, ec) && !o.force &&
+        !confirm("File " + o.positional[1] + " already exists. Overwrite"))
         return failure("The operation was cancelled.");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -394,21 +416,27 @@ int doExport(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return inkw::cli::run({"reg", kUsage, inkw::cli::Style::Switches}, argc, argv, [](std::span<char* const> args) {
-        if (args.empty()) throw UsageError{"missing the operation (query, add, delete, import or export)"};
-        std::string verb = args[0];
-        struct Verb {
-            const char* name;
-            size_t positionals;
-            int (*run)(const Options&);
-        } verbs[] = {{"query", 1, doQuery}, {"add", 1, doAdd}, {"delete", 1, doDelete},
-                     {"import", 1, doImport}, {"export", 2, doExport}};
-        for (const Verb& v : verbs) {
-            if (!sameAscii(verb, v.name)) continue;
-            Options o = parse(v.name, args.subspan(1), v.positionals);
-            inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
-            return v.run(o);
-        }
-        throw UsageError{"unknown operation " + inkw::cli::quoted(verb) + " (one of: query, add, delete, import, export)"};
-    });
+    return inkw::cli::run(
+        {"reg", kUsage, inkw::cli::Style::Switches}, argc, argv, [](std::span<char* const> args) {
+            if (args.empty())
+                throw UsageError{"missing the operation (query, add, delete, import or export)"};
+            std::string verb = args[0];
+            struct Verb {
+                const char* name;
+                size_t positionals;
+                int (*run)(const Options&);
+            } verbs[] = {{"query", 1, doQuery},
+                         {"add", 1, doAdd},
+                         {"delete", 1, doDelete},
+                         {"import", 1, doImport},
+                         {"export", 2, doExport}};
+            for (const Verb& v : verbs) {
+                if (!sameAscii(verb, v.name)) continue;
+                Options o = parse(v.name, args.subspan(1), v.positionals);
+                inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
+                return v.run(o);
+            }
+            throw UsageError{"unknown operation " + inkw::cli::quoted(verb) +
+                             " (one of: query, add, delete, import, export)"};
+        });
 }

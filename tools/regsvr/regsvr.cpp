@@ -37,15 +37,17 @@ bool runOne(const std::string& library, bool unregister) {
     using Entry = HRESULT(STDAPICALLTYPE*)();
     auto call = reinterpret_cast<Entry>(GetProcAddress(module, entry));
     if (!call) {
-        std::fprintf(stderr, "regsvr: %s is not a COM server: it has no %s\n", inkw::cli::quoted(library).c_str(), entry);
+        std::fprintf(stderr, "regsvr: %s is not a COM server: it has no %s\n",
+                     inkw::cli::quoted(library).c_str(), entry);
         FreeLibrary(module);
         return false;
     }
     HRESULT hr = call();
     FreeLibrary(module);
     if (FAILED(hr)) {
-        std::fprintf(stderr, "regsvr: %s of %s failed: %s (0x%08lX)\n", entry, inkw::cli::quoted(library).c_str(),
-                     inkw::cli::systemMessage(DWORD(hr)).c_str(), static_cast<unsigned long>(static_cast<DWORD>(hr)));
+        std::fprintf(stderr, "regsvr: %s of %s failed: %s (0x%08lX)\n", entry,
+                     inkw::cli::quoted(library).c_str(), inkw::cli::systemMessage(DWORD(hr)).c_str(),
+                     static_cast<unsigned long>(static_cast<DWORD>(hr)));
         return false;
     }
     return true;
@@ -56,8 +58,10 @@ int regsvr(std::span<char* const> args) {
     std::vector<char*> rest;
     bool unregister = false;
     for (char* arg : args) {
-        if (lstrcmpiA(arg, "/u") == 0) unregister = true;
-        else rest.push_back(arg);
+        if (lstrcmpiA(arg, "/u") == 0)
+            unregister = true;
+        else
+            rest.push_back(arg);
     }
     inkw::cli::Arguments a = inkw::cli::parse(rest, {{"unregister", inkw::cli::Takes::Nothing, 'u'}});
     unregister = unregister || a.has("unregister");

@@ -57,8 +57,11 @@ protected:
     }
     static void setString(const char* key, const char* value, const std::string& data) {
         HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
-        RegSetValueExA(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()), DWORD(data.size() + 1));
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+            ERROR_SUCCESS);
+        RegSetValueExA(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       DWORD(data.size() + 1));
         RegCloseKey(k);
     }
 
@@ -72,7 +75,8 @@ protected:
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
         EXPECT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE,
-                                   CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
+                                   CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS, nullptr, nullptr, &si,
+                                   &pi))
             << GetLastError();
         if (pi.hThread) CloseHandle(pi.hThread);
         if (pi.hProcess) processes_.push_back(pi.hProcess);
@@ -96,7 +100,8 @@ protected:
     }
     // Waits for the log to hold n lines.
     std::vector<std::string> callsAfter(std::size_t n) const {
-        for (int i = 0; i < 1000 && calls().size() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && calls().size() < n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return calls();
     }
 
@@ -145,7 +150,8 @@ TEST_F(Lamphost, ASecondStartHandsTheRequestToTheRunningHost) {
     ASSERT_EQ(callsAfter(3).size(), 3u);
     HANDLE second = start("Office 450 2F");
     EXPECT_EQ(exitCode(second), 0);
-    EXPECT_EQ(callsAfter(4), (Lines{"model library", "initialize Office 450 2F with parent", "display 1", "display 1"}))
+    EXPECT_EQ(callsAfter(4),
+              (Lines{"model library", "initialize Office 450 2F with parent", "display 1", "display 1"}))
         << "the running host shows its window again; the second loads nothing";
     EXPECT_EQ(exitCode(first, 0), -1);
     PostMessageA(FindWindowA("LampTestPlugin", "Office 450 2F"), WM_USER + 500, 0, 0);
@@ -195,10 +201,12 @@ TEST_F(Lamphost, EveryDocumentTheGroupFinishesIsToldToTheGroupWindow) {
     group.members = {"Member A"};
     ASSERT_EQ(stathub::sim::addPrinter(group), 0);
     // A document printed before the host started is no news.
-    ASSERT_EQ(stathub::sim::modify("Group 1", [](stathub::Printer& p) -> LONG {
-        p.log.push_back({"Member A", "old.doc", "taro", {}});
-        return 0;
-    }), 0);
+    ASSERT_EQ(stathub::sim::modify("Group 1",
+                                   [](stathub::Printer& p) -> LONG {
+                                       p.log.push_back({"Member A", "old.doc", "taro", {}});
+                                       return 0;
+                                   }),
+              0);
     stathub::Delays quick;
     quick.sendMs = 10;
     quick.pageMs = 10;
@@ -223,13 +231,15 @@ TEST_F(Lamphost, AFailedInitialisationEndsWithTheLibrarysCode) {
     HANDLE host = start("Office 450 2F");
     EXPECT_EQ(exitCode(host), 16);
     ::unsetenv("LAMPHOST_TEST_FAIL");
-    EXPECT_EQ(calls(), (Lines{"model library", "initialize Office 450 2F with parent"})) << "nothing is displayed";
+    EXPECT_EQ(calls(), (Lines{"model library", "initialize Office 450 2F with parent"}))
+        << "nothing is displayed";
 }
 
 TEST_F(Lamphost, APrinterWithoutALibraryOrACommandLineWithoutAPrinterFails) {
     EXPECT_NE(exitCode(start("No Such Printer")), 0);
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_ALL_ACCESS, &k),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                            KEY_ALL_ACCESS, &k),
               ERROR_SUCCESS);
     RegDeleteValueA(k, "PSW");
     RegCloseKey(k);

@@ -30,19 +30,22 @@ void record(const std::string& line) {
 
 LRESULT CALLBACK mainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case kTearDown: DestroyWindow(h); return 0;
-    case kPressKeys:
-        // Keys as the user's keyboard gives them, through the host's loop.
-        if (g_jobArea) PostMessageA(GetDlgItem(g_jobArea, kJobButton), WM_SYSCHAR, 'l', LPARAM(1) << 29);
-        PostMessageA(h, WM_SYSKEYDOWN, 'R', LPARAM(1) << 29);
-        return 0;
-    case WM_COMMAND:
-        record("main command " + std::to_string(LOWORD(w)) + (HIWORD(w) == 1 ? " from an accelerator" : ""));
-        return 0;
-    case WM_DESTROY:
-        record("destroyed");
-        PostQuitMessage(0);
-        return 0;
+        case kTearDown:
+            DestroyWindow(h);
+            return 0;
+        case kPressKeys:
+            // Keys as the user's keyboard gives them, through the host's loop.
+            if (g_jobArea) PostMessageA(GetDlgItem(g_jobArea, kJobButton), WM_SYSCHAR, 'l', LPARAM(1) << 29);
+            PostMessageA(h, WM_SYSKEYDOWN, 'R', LPARAM(1) << 29);
+            return 0;
+        case WM_COMMAND:
+            record("main command " + std::to_string(LOWORD(w)) +
+                   (HIWORD(w) == 1 ? " from an accelerator" : ""));
+            return 0;
+        case WM_DESTROY:
+            record("destroyed");
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcA(h, m, w, l);
 }
@@ -81,15 +84,16 @@ LRESULT CALLBACK mainProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 int initialize(LPSTR printer, HWND parent, HWND* main) {
-    record(std::string("initialize ") + (printer ? printer : "(null)") + (parent ? " with parent" : " without parent"));
+    record(std::string("initialize ") + (printer ? printer : "(null)") +
+           (parent ? " with parent" : " without parent"));
     if (const char* fail = std::getenv("LAMPHOST_TEST_FAIL")) return std::atoi(fail);
     if (!printer || !parent || !main) return 1;
     WNDCLASSA wc{};
     wc.lpfnWndProc = mainProc;
     wc.lpszClassName = "LampTestPlugin";
     RegisterClassA(&wc);
-    g_main = CreateWindowExA(0, "LampTestPlugin", printer, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                             nullptr);
+    g_main = CreateWindowExA(0, "LampTestPlugin", printer, WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
     *main = g_main;
     return g_main ? 0 : 1;
 }

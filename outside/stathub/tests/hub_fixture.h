@@ -76,7 +76,8 @@ protected:
         wc.lpfnWndProc = recordProc;
         wc.lpszClassName = "StathubTestWindow";
         RegisterClassA(&wc);
-        window = CreateWindowExA(0, "StathubTestWindow", "stathub test", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowExA(0, "StathubTestWindow", "stathub test", 0, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
         ASSERT_TRUE(window);
     }
     void TearDown() override {
@@ -112,7 +113,9 @@ protected:
     }
     DWORD statusWord(hub::HMANAGER m, int w) {
         std::vector<BYTE> b = read(m, "CurrentStatus");
-        return b.size() == 24 ? DWORD(b[4 * w] | b[4 * w + 1] << 8 | b[4 * w + 2] << 16 | DWORD(b[4 * w + 3]) << 24) : 0;
+        return b.size() == 24
+                   ? DWORD(b[4 * w] | b[4 * w + 1] << 8 | b[4 * w + 2] << 16 | DWORD(b[4 * w + 3]) << 24)
+                   : 0;
     }
 
     // Dispatches what has arrived; waits up to a second of real time for `count` of `message`.

@@ -46,7 +46,8 @@ protected:
     }
     hub::PrintingJobRecord printing(hub::HMANAGER m) {
         std::vector<BYTE> b = read(m, "PrintingJobInfo");
-        return hub::decodePrintingJobInfo(hub::RecordView(b.data(), b.size())).value_or(hub::PrintingJobRecord{});
+        return hub::decodePrintingJobInfo(hub::RecordView(b.data(), b.size()))
+            .value_or(hub::PrintingJobRecord{});
     }
     DWORD count(hub::HMANAGER m, const char* item) { return hub::RecordView(read(m, item)).u32(0); }
 };
@@ -55,8 +56,10 @@ TEST_F(Scenario, ADocumentPrintsPageByPageAndPausesWhileBeingSent) {
     hub::HMANAGER m = printer("Office 450");
     hub::HNOTIFY n = 0;
     const UINT messages[] = {WM_USER + 6, WM_USER + 7, WM_USER + 8, WM_USER + 9, WM_USER + 10};
-    ASSERT_EQ(h.SetNotificationMsgExA(m, 5, "SpoolerQueue;JobStatus;SendingJobInfo;PrintingJobInfo;PrinterQueue",
-                                      window, messages, &n), 0);
+    ASSERT_EQ(
+        h.SetNotificationMsgExA(m, 5, "SpoolerQueue;JobStatus;SendingJobInfo;PrintingJobInfo;PrinterQueue",
+                                window, messages, &n),
+        0);
     DWORD job = 0;
     ASSERT_EQ(sim::printDocument("Office 450", "Minutes", "alice", 3, &job), 0);
     EXPECT_EQ(pumpFor(WM_USER + 8), 1);
@@ -126,7 +129,8 @@ TEST_F(Scenario, AWarmUpEndsPowerSave) {
 
     DWORD leave = hub::kLeavePowerSave;
     hub::HREQUEST request = 0;
-    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "OppPowerSaveMode", &leave, 4, window, WM_USER + 103, &request), 0);
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "OppPowerSaveMode", &leave, 4, window, WM_USER + 103, &request),
+              0);
     after(100);
     EXPECT_EQ(pumpFor(WM_USER + 103), 1);
     LONG result = -1;
@@ -206,7 +210,13 @@ TEST_F(Scenario, AGroupHandsDocumentsToAReadyMemberAndFollowsItsErrors) {
     const UINT messages[] = {WM_USER + 4, WM_USER + 8};
     ASSERT_EQ(h.SetNotificationMsgExA(m, 2, "GrpCurrentStatus;GrpPrinterQueue", window, messages, &n), 0);
 
-    ASSERT_EQ(sim::setCondition("Member A", "paper-jam", [] { sim::ConditionDetail d; d.jam = 1; return d; }()), 0);
+    ASSERT_EQ(sim::setCondition("Member A", "paper-jam",
+                                [] {
+                                    sim::ConditionDetail d;
+                                    d.jam = 1;
+                                    return d;
+                                }()),
+              0);
     EXPECT_EQ(pumpFor(WM_USER + 4), 1);
     std::vector<BYTE> s = read(m, "GrpCurrentStatus");
     auto members = hub::decodeGroupCurrentStatus(hub::RecordView(s.data(), s.size())).entries;

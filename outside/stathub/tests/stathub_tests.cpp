@@ -57,7 +57,8 @@ TEST(HubVariants, EachVariantLacksExactlyItsExport) {
         ASSERT_TRUE(m) << c.file;
         for (std::size_t i = 0; i < hub::kHubExportCount; ++i) {
             const char* name = hub::hubExportName(static_cast<hub::HubExport>(i));
-            EXPECT_EQ(GetProcAddress(m, name) == nullptr, std::strcmp(name, c.missing) == 0) << c.file << " " << name;
+            EXPECT_EQ(GetProcAddress(m, name) == nullptr, std::strcmp(name, c.missing) == 0)
+                << c.file << " " << name;
         }
         FreeLibrary(m);
     }
@@ -94,7 +95,14 @@ TEST_F(HubExports, RecordsAreServedByteForByte) {
     s.portBits = 8;
     hub::HMANAGER m = open(s);
     hold("Office 450");
-    ASSERT_EQ(sim::setCondition("Office 450", "no-paper", [] { sim::ConditionDetail d; d.source = 2; d.paper = 12; return d; }()), 0);
+    ASSERT_EQ(sim::setCondition("Office 450", "no-paper",
+                                [] {
+                                    sim::ConditionDetail d;
+                                    d.source = 2;
+                                    d.paper = 12;
+                                    return d;
+                                }()),
+              0);
     ASSERT_EQ(sim::setCondition("Office 450", "toner-low"), 0);
     DWORD job = 0;
     ASSERT_EQ(sim::printDocument("Office 450", "Report", "alice", 2, &job), 0);
@@ -117,8 +125,24 @@ TEST_F(HubExports, RecordsAreServedByteForByte) {
         {"JobStatus", Bytes().u32(1).b},
         {"PrintingJobInfo", Bytes().zeros(296).b},
         {"PrinterQueue", Bytes().u32(0).b},
-        {"PrinterBinConfig", Bytes().u32(3).u16(1).u16(1).u16(9).u8(100).zeros(5).u16(2).u16(2).u16(12).u8(50).zeros(5)
-                                 .u16(2001).u16(0).u16(9).u8(254).zeros(5).b},
+        {"PrinterBinConfig", Bytes()
+                                 .u32(3)
+                                 .u16(1)
+                                 .u16(1)
+                                 .u16(9)
+                                 .u8(100)
+                                 .zeros(5)
+                                 .u16(2)
+                                 .u16(2)
+                                 .u16(12)
+                                 .u8(50)
+                                 .zeros(5)
+                                 .u16(2001)
+                                 .u16(0)
+                                 .u16(9)
+                                 .u8(254)
+                                 .zeros(5)
+                                 .b},
         {"PrinterOptConfig", Bytes().u32(2).u16(1).u16(1).zeros(4).u16(4001).u16(0).zeros(4).b},
         {"PrinterMemory", Bytes().u32(8192).b},
         {"UserAuthority", Bytes().u32(0x1F).b},
@@ -174,9 +198,11 @@ TEST_F(HubExports, SizeQueryShortBufferAndUnknownItem) {
 
     for (const char* item : {"NoSuchItem", "SetJob", "currentstatus", ""}) {
         EXPECT_EQ(h.GetPrinterStatusA(m, item, big.data(), 400, &needed), stathub::kErrUnknownItem) << item;
-        EXPECT_EQ(h.GetPrinterStatusDirectA(m, item, big.data(), 400, &needed), stathub::kErrUnknownItem) << item;
+        EXPECT_EQ(h.GetPrinterStatusDirectA(m, item, big.data(), 400, &needed), stathub::kErrUnknownItem)
+            << item;
     }
-    EXPECT_EQ(h.GetPrinterStatusA(nullptr, "CurrentStatus", big.data(), 400, &needed), stathub::kErrBadHandle);
+    EXPECT_EQ(h.GetPrinterStatusA(nullptr, "CurrentStatus", big.data(), 400, &needed),
+              stathub::kErrBadHandle);
     EXPECT_EQ(h.GetPrinterStatusDirectA(m, "CurrentStatus", big.data(), 400, &needed), 0);
     EXPECT_EQ(needed, 24u);
     EXPECT_EQ(h.GetPrinterStatusInfoA(m, "PrinterMemory", big.data(), 400, &needed), 0);
@@ -189,10 +215,19 @@ TEST_F(HubExports, NotificationsReachTheWindowAsItemMessages) {
     hub::HNOTIFY one = 0, group = 0;
     ASSERT_EQ(h.SetNotificationMsgA(m, "ErrNoPaper", window, WM_USER + 3, &one), 0);
     const UINT messages[] = {WM_USER + 6, WM_USER + 10, WM_USER + 23, WM_USER + 24};
-    ASSERT_EQ(h.SetNotificationMsgExA(m, 4, "SpoolerQueue;PrinterQueue;PrinterName;CurrentStatus", window, messages, &group), 0);
+    ASSERT_EQ(h.SetNotificationMsgExA(m, 4, "SpoolerQueue;PrinterQueue;PrinterName;CurrentStatus", window,
+                                      messages, &group),
+              0);
     EXPECT_NE(one, group);
 
-    ASSERT_EQ(sim::setCondition("Office 450", "no-paper", [] { sim::ConditionDetail d; d.source = 1; d.paper = 9; return d; }()), 0);
+    ASSERT_EQ(sim::setCondition("Office 450", "no-paper",
+                                [] {
+                                    sim::ConditionDetail d;
+                                    d.source = 1;
+                                    d.paper = 9;
+                                    return d;
+                                }()),
+              0);
     EXPECT_EQ(pumpFor(WM_USER + 24), 1);
     EXPECT_EQ(pumpFor(WM_USER + 3), 1);
     for (const Posted& p : g_posted) EXPECT_EQ(p.wParam, 0u);
@@ -210,7 +245,8 @@ TEST_F(HubExports, NotificationsReachTheWindowAsItemMessages) {
 
     // A list that does not match its count, has an empty or unknown name, is refused.
     hub::HNOTIFY n = 0;
-    for (const char* names : {"SpoolerQueue", "SpoolerQueue;", ";PrinterName", "SpoolerQueue;;PrinterName", "SpoolerQueue;Bogus"})
+    for (const char* names :
+         {"SpoolerQueue", "SpoolerQueue;", ";PrinterName", "SpoolerQueue;;PrinterName", "SpoolerQueue;Bogus"})
         EXPECT_NE(h.SetNotificationMsgExA(m, 2, names, window, messages, &n), 0) << names;
     EXPECT_NE(h.SetNotificationMsgExA(m, 3, "SpoolerQueue;PrinterQueue", window, messages, &n), 0);
     EXPECT_EQ(h.SetNotificationMsgA(m, "Bogus", window, WM_USER, &n), stathub::kErrUnknownItem);
@@ -266,27 +302,30 @@ TEST_F(HubExports, AsynchronousReadAndWriteOfThePanelRecord) {
     EXPECT_EQ(h.GetReqPrinterStatusMsgA(m, "Bogus", window, WM_USER + 1), stathub::kErrUnknownItem);
 
     std::vector<BYTE> panel = read(m, "RPVariables");
-    panel[8] = 7;                  // copies
-    panel[144] = 0x10;             // DC1/DC3 off ...
-    panel[145] = 0x10;             // ... and only that bit applied
-    panel[146] = 0xFF;             // a flag byte whose mark is clear stays as it was
+    panel[8] = 7;       // copies
+    panel[144] = 0x10;  // DC1/DC3 off ...
+    panel[145] = 0x10;  // ... and only that bit applied
+    panel[146] = 0xFF;  // a flag byte whose mark is clear stays as it was
     panel[147] = 0x00;
     hub::HREQUEST request = 0;
-    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, window, WM_USER + 2, &request), 0);
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, window, WM_USER + 2, &request),
+              0);
     EXPECT_NE(request, 0u);
     LONG result = 99;
     EXPECT_EQ(h.ResSetPrinterStatus(m, request, &result), stathub::kErrPending);
     EXPECT_EQ(pumpFor(WM_USER + 2), 1);
     ASSERT_EQ(h.ResSetPrinterStatus(m, request, &result), 0);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(h.ResSetPrinterStatus(m, request, &result), stathub::kErrNoRequest) << "a result is collected once";
+    EXPECT_EQ(h.ResSetPrinterStatus(m, request, &result), stathub::kErrNoRequest)
+        << "a result is collected once";
     std::vector<BYTE> stored = read(m, "RPVariables");
     EXPECT_EQ(stored[8], 7);
     EXPECT_EQ(stored[144], 0x10);
     EXPECT_EQ(stored[146], 0x00);
 
     // A record of the wrong size fails its write; a failing write changes nothing.
-    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 100, window, WM_USER + 2, &request), 0);
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 100, window, WM_USER + 2, &request),
+              0);
     EXPECT_EQ(pumpFor(WM_USER + 2, 2), 2);
     ASSERT_EQ(h.ResSetPrinterStatus(m, request, &result), 0);
     EXPECT_EQ(result, stathub::kErrBadRecord);
@@ -295,7 +334,8 @@ TEST_F(HubExports, AsynchronousReadAndWriteOfThePanelRecord) {
     f.writeFails = -5000;
     ASSERT_EQ(sim::setFaults("Office 450", f), 0);
     panel[8] = 9;
-    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, window, WM_USER + 2, &request), 0);
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, window, WM_USER + 2, &request),
+              0);
     EXPECT_EQ(pumpFor(WM_USER + 2, 3), 3);
     ASSERT_EQ(h.ResSetPrinterStatus(m, request, &result), 0);
     EXPECT_EQ(result, -5000);
@@ -313,9 +353,11 @@ TEST_F(HubExports, AWriteCompletesAfterItsAskerHasGone) {
     ASSERT_EQ(h.OpenManagerExA("Office 450", 0, 11, &m), 0);
     std::vector<BYTE> panel = *sim::readItem("Office 450", "RPVariables");
     panel[8] = 42;
-    HWND asker = CreateWindowExA(0, "StathubTestWindow", "asker", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HWND asker =
+        CreateWindowExA(0, "StathubTestWindow", "asker", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     hub::HREQUEST request = 0;
-    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, asker, WM_USER + 2, &request), 0);
+    ASSERT_EQ(h.SetReqPrinterStatusMsgA(m, "RPVariables", panel.data(), 160, asker, WM_USER + 2, &request),
+              0);
     DestroyWindow(asker);
     ASSERT_EQ(h.CloseManager(m), 0);
     bool written = false;
@@ -338,7 +380,8 @@ TEST_F(HubExports, ReadFaultsAndTheDirectRefusal) {
     EXPECT_EQ(h.GetPrinterStatusA(m, "PrinterBinConfig", nullptr, 0, &needed), -1234);
     EXPECT_EQ(h.GetPrinterStatusA(m, "PrinterBinConfig", b.data(), 1024, &needed), -1234);
     EXPECT_EQ(h.GetPrinterStatusA(m, "PrinterOptConfig", b.data(), 1024, &needed), 0) << "other items read";
-    EXPECT_EQ(h.GetPrinterStatusDirectA(m, "GrpSpoolerLog", b.data(), 1024, &needed), hub::kHubUseOrdinaryRead);
+    EXPECT_EQ(h.GetPrinterStatusDirectA(m, "GrpSpoolerLog", b.data(), 1024, &needed),
+              hub::kHubUseOrdinaryRead);
     EXPECT_EQ(h.GetPrinterStatusA(m, "GrpSpoolerLog", b.data(), 1024, &needed), 0);
 }
 
@@ -352,7 +395,8 @@ TEST_F(HubExports, AVariableItemGrowsBetweenTheSizeQueryAndTheRead) {
     ASSERT_EQ(h.GetPrinterStatusA(m, "PrinterQueue", nullptr, 0, &needed), 0);
     EXPECT_EQ(needed, 4u);
     std::vector<BYTE> b(needed);
-    EXPECT_EQ(h.GetPrinterStatusA(m, "PrinterQueue", b.data(), DWORD(b.size()), &needed), stathub::kErrBufferTooSmall);
+    EXPECT_EQ(h.GetPrinterStatusA(m, "PrinterQueue", b.data(), DWORD(b.size()), &needed),
+              stathub::kErrBufferTooSmall);
     EXPECT_EQ(needed, 4u + 292u);
     // The second round finds the item at its new size.
     ASSERT_EQ(h.GetPrinterStatusA(m, "PrinterQueue", nullptr, 0, &needed), 0);
@@ -404,7 +448,9 @@ TEST_F(HubExports, GroupListsHoldOffsetsInsideTheRecord) {
     Bytes expected;
     expected.u32(2).u32(12).u32(12 + 9).text("Member A", 9).text("Member B", 9);
     EXPECT_EQ(names, expected.b);
-    auto list = [&](const char* item) { return hub::decodeStringList(hub::RecordView(read(m, item))).entries; };
+    auto list = [&](const char* item) {
+        return hub::decodeStringList(hub::RecordView(read(m, item))).entries;
+    };
     EXPECT_EQ(list("GrpPrinterLocation"), (std::vector<std::string>{"1F", "3F"}));
     EXPECT_EQ(list("GrpPrinterModel"), (std::vector<std::string>{"Quillmark 450", "Quillmark 460"}));
     EXPECT_EQ(readDword(m, "PrinterExtStatus") & hub::kExtGroupPrinter, hub::kExtGroupPrinter);
@@ -455,7 +501,10 @@ using PrinterSimMachine = inkw_test::FreshMachine;
 
 TEST_F(PrinterSimMachine, AddsPrintersAndShowsTheirItems) {
     int status = -1;
-    printerSim("add 'Office 450' --tray hopper1:standard:A4:50 --tray 2001:0:12 --option 1=1 --memory 16384 --location 2F", &status);
+    printerSim(
+        "add 'Office 450' --tray hopper1:standard:A4:50 --tray 2001:0:12 --option 1=1 --memory 16384 "
+        "--location 2F",
+        &status);
     ASSERT_EQ(status, 0);
     printerSim("add 'Group 1' --member 'Office 450'", &status);
     ASSERT_EQ(status, 0);
@@ -490,8 +539,10 @@ TEST_F(PrinterSimMachine, SetsEveryDetailTheStatusWindowReads) {
         const char* item;
         const char* shown;
     } cases[] = {
-        {"set P other-paper-size --source hopper3 --paper B5", "ErrNoPaper", "  source 3 (hopper3) paper 13 (B5)\n"},
-        {"set P wrong-size-page --source 2 --paper postcard", "ErrNoPaper", "  source 2 (hopper2) paper 43 (postcard)\n"},
+        {"set P other-paper-size --source hopper3 --paper B5", "ErrNoPaper",
+         "  source 3 (hopper3) paper 13 (B5)\n"},
+        {"set P wrong-size-page --source 2 --paper postcard", "ErrNoPaper",
+         "  source 2 (hopper2) paper 43 (postcard)\n"},
         {"set P paper-jam --where unknown", "ErrPaperJam", "  -1 (unknown)\n"},
         {"set P paper-jam --where body,duplex", "ErrPaperJam", "  5\n"},
         {"set P cover-open --covers unknown", "ErrCoverOpen", "  -1 (unknown)\n"},
@@ -501,20 +552,22 @@ TEST_F(PrinterSimMachine, SetsEveryDetailTheStatusWindowReads) {
     for (const Case& c : cases) {
         printerSim(c.command, &status);
         EXPECT_EQ(status, 0) << c.command;
-        EXPECT_EQ(printerSim(std::string("show P ") + c.item), std::string(c.item) + " (" +
-                                                                  (std::string(c.item) == "ServerOS" ? "12" : "4") +
-                                                                  " bytes)\n" + c.shown)
+        EXPECT_EQ(printerSim(std::string("show P ") + c.item),
+                  std::string(c.item) + " (" + (std::string(c.item) == "ServerOS" ? "12" : "4") +
+                      " bytes)\n" + c.shown)
             << c.command;
     }
     // The source and size stay while one of the three paper conditions still names them.
     printerSim("clear P other-paper-size", &status);
-    EXPECT_EQ(printerSim("show P ErrNoPaper"), "ErrNoPaper (4 bytes)\n  source 2 (hopper2) paper 43 (postcard)\n");
+    EXPECT_EQ(printerSim("show P ErrNoPaper"),
+              "ErrNoPaper (4 bytes)\n  source 2 (hopper2) paper 43 (postcard)\n");
     printerSim("clear P wrong-size-page", &status);
     EXPECT_EQ(printerSim("show P ErrNoPaper"), "ErrNoPaper (4 bytes)\n  source 0 paper 0\n");
 
     printerSim("fault P read ErrNoPaper -20", &status);
     ASSERT_EQ(status, 0);
-    EXPECT_NE(printerSim("show P ErrNoPaper").find("note: STATHUB.DLL answers reads of ErrNoPaper with the injected code -20"),
+    EXPECT_NE(printerSim("show P ErrNoPaper")
+                  .find("note: STATHUB.DLL answers reads of ErrNoPaper with the injected code -20"),
               std::string::npos);
 
     struct Refusal {
@@ -522,9 +575,12 @@ TEST_F(PrinterSimMachine, SetsEveryDetailTheStatusWindowReads) {
         const char* says;
     } refusals[] = {
         {"set P no-paper --paper C5", "unknown paper size \"C5\" (one of: A3, A4,"},
-        {"set P no-paper --source drawer", "unknown paper source \"drawer\" (one of: hopper1, hopper2, hopper3, tray"},
-        {"set P ready --source 1", "--source goes with no-paper, other-paper-size, wrong-size-page, not ready"},
-        {"set P paper-jam --where roof", "unknown jam place \"roof\" (one of: body, feed, duplex, or unknown)"},
+        {"set P no-paper --source drawer",
+         "unknown paper source \"drawer\" (one of: hopper1, hopper2, hopper3, tray"},
+        {"set P ready --source 1",
+         "--source goes with no-paper, other-paper-size, wrong-size-page, not ready"},
+        {"set P paper-jam --where roof",
+         "unknown jam place \"roof\" (one of: body, feed, duplex, or unknown)"},
         {"print P doc --pages 0", "--pages must be a whole number from 1 to 32767, not \"0\""},
         {"print P doc --pages -2", "--pages must be a whole number from 1 to 32767, not \"-2\""},
         {"value P server-platform 3", "server-platform must be a whole number from 1 to 2, not \"3\""},
@@ -537,7 +593,8 @@ TEST_F(PrinterSimMachine, SetsEveryDetailTheStatusWindowReads) {
         EXPECT_EQ(status, 2) << r.command;
         EXPECT_EQ(out.rfind("printer-sim: " + std::string(r.says), 0), 0u) << out;
     }
-    EXPECT_EQ(printerSim("set NOPE ready", &status), "printer-sim: no printer named \"NOPE\" (printer-sim list shows them)\n");
+    EXPECT_EQ(printerSim("set NOPE ready", &status),
+              "printer-sim: no printer named \"NOPE\" (printer-sim list shows them)\n");
     EXPECT_EQ(status, 1);
 }
 
@@ -563,7 +620,8 @@ TEST(PrinterSimCommand, HelpListsEveryCondition) {
     int status = -1;
     std::string out = printerSim("--help", &status);
     EXPECT_EQ(status, 0);
-    for (const sim::ConditionInfo& c : sim::conditions()) EXPECT_NE(out.find(c.name), std::string::npos) << c.name;
+    for (const sim::ConditionInfo& c : sim::conditions())
+        EXPECT_NE(out.find(c.name), std::string::npos) << c.name;
     EXPECT_EQ(sim::conditions().size(), 50u) << "every condition of the model's and the group's status words";
 }
 

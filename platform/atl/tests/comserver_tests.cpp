@@ -8,7 +8,6 @@
 
 #include "test_server.h"
 
-
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -37,8 +36,8 @@ protected:
         // A class the server does not know about already stands under CLSID: unregistration
         // must leave it alone.
         HKEY h = nullptr;
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{00000000-1111-2222-3333-444444444444}", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &h, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{00000000-1111-2222-3333-444444444444}", 0,
+                                  nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
                   ERROR_SUCCESS);
         RegCloseKey(h);
         before_ = dumpClassesRoot();
@@ -55,7 +54,8 @@ protected:
 TEST_F(ComServer, RegistersCreatesAndUnregistersExactly) {
     ASSERT_EQ(regsvr({serverPath()}), 0);
     const std::string clsid = "CLSID\\{6F1B2C10-0A4E-4C9B-9D1E-1A2B3C4D5E01}";
-    EXPECT_EQ(defaultValue(clsid), "\x83\x65\x83\x58\x83\x67\x89\xc1\x8e\x5a") << "テスト加算 in code page 932";
+    EXPECT_EQ(defaultValue(clsid), "\x83\x65\x83\x58\x83\x67\x89\xc1\x8e\x5a")
+        << "テスト加算 in code page 932";
     char expectedPath[MAX_PATH];
     HMODULE loaded = LoadLibraryA(serverPath().c_str());
     ASSERT_NE(loaded, nullptr);
@@ -96,7 +96,8 @@ TEST_F(ComServer, RegistersCreatesAndUnregistersExactly) {
     factory->Release();
     FreeLibrary(loaded);
 
-    EXPECT_NE(dumpClassesRoot().find("InprocServer32"), std::string::npos) << "the dump sees what was registered";
+    EXPECT_NE(dumpClassesRoot().find("InprocServer32"), std::string::npos)
+        << "the dump sees what was registered";
     ASSERT_EQ(regsvr({"/u", serverPath()}), 0);
     EXPECT_EQ(dumpClassesRoot(), before_) << "unregistration removes exactly what registration wrote";
 }
@@ -105,12 +106,14 @@ TEST_F(ComServer, ReportsTheDocumentedFailures) {
     ASSERT_EQ(regsvr({serverPath()}), 0);
     void* p = reinterpret_cast<void*>(1);
     const CLSID unknown = {0x12345678, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
-    EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(unknown, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(p, nullptr) << "the out-parameter is cleared";
     EXPECT_EQ(CoCreateInstance(CLSID_TestMissing, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
               CLASS_E_CLASSNOTAVAILABLE)
         << "registered, but the server does not make it";
-    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_IClassFactory, &p), E_NOINTERFACE);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, nullptr, CLSCTX_INPROC_SERVER, IID_IClassFactory, &p),
+              E_NOINTERFACE);
     EXPECT_EQ(p, nullptr);
     int outer = 0;  // never called: aggregation is refused before the outer object is used
     EXPECT_EQ(CoCreateInstance(CLSID_TestAdder, reinterpret_cast<IUnknown*>(&outer), CLSCTX_INPROC_SERVER,
@@ -124,13 +127,16 @@ TEST_F(ComServer, ReportsTheDocumentedFailures) {
 
     // A server whose library is gone.
     HKEY h = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{6F1B2C10-0A4E-4C9B-9D1E-1A2B3C4D5E02}\\InprocServer32", 0,
-                            KEY_ALL_ACCESS, &h),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID\\{6F1B2C10-0A4E-4C9B-9D1E-1A2B3C4D5E02}\\InprocServer32", 0,
+                      KEY_ALL_ACCESS, &h),
+        ERROR_SUCCESS);
     const char gone[] = "C:\\NOWHERE\\GONE.DLL";
-    ASSERT_EQ(RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(gone), sizeof gone), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(gone), sizeof gone),
+              ERROR_SUCCESS);
     RegCloseKey(h);
-    EXPECT_EQ(CoCreateInstance(CLSID_TestDoubler, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_DLLNOTFOUND);
+    EXPECT_EQ(CoCreateInstance(CLSID_TestDoubler, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              CO_E_DLLNOTFOUND);
 
     EXPECT_EQ(regsvr({binDir() + "/no-such-library.so"}), 1);
     EXPECT_EQ(regsvr({}), 2) << "no library named: a usage error";

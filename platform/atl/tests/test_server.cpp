@@ -47,7 +47,13 @@ const ClassEntry kClasses[] = {
 
 }  // namespace
 
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) { return getClassObject(kClasses, clsid, riid, ppv); }
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, void** ppv) {
+    return getClassObject(kClasses, clsid, riid, ppv);
+}
 STDAPI DllCanUnloadNow() { return canUnloadNow(); }
-STDAPI DllRegisterServer() { return runRegistryResource(thisModule(), IDR_TESTSERVER, ScriptAction::Register); }
-STDAPI DllUnregisterServer() { return runRegistryResource(thisModule(), IDR_TESTSERVER, ScriptAction::Unregister); }
+STDAPI DllRegisterServer() {
+    return runRegistryResource(thisModule(), IDR_TESTSERVER, ScriptAction::Register);
+}
+STDAPI DllUnregisterServer() {
+    return runRegistryResource(thisModule(), IDR_TESTSERVER, ScriptAction::Unregister);
+}

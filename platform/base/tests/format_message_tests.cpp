@@ -46,7 +46,8 @@ TEST(FormatMessage, SystemTextsOfErrorCodesAndHresults) {
         EXPECT_EQ(o.returned, std::strlen(c.text)) << c.code;
     }
     // English is asked for by name or by the neutral language; no other language has texts.
-    EXPECT_EQ(format(kSystem, nullptr, 5, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)).text, "Access is denied.\r\n");
+    EXPECT_EQ(format(kSystem, nullptr, 5, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)).text,
+              "Access is denied.\r\n");
     Outcome japanese = format(kSystem, nullptr, 5, MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
     EXPECT_EQ(japanese.returned, 0u);
     EXPECT_EQ(japanese.error, DWORD(ERROR_RESOURCE_LANG_NOT_FOUND));
@@ -61,7 +62,8 @@ TEST(FormatMessage, RefusalsAndBuffers) {
         {"no text for the code", kSystem, 0x7777, 512, ERROR_MR_MID_NOT_FOUND},
         {"buffer one short", kSystem, ERROR_ACCESS_DENIED, 19, ERROR_INSUFFICIENT_BUFFER},
         {"no room at all", kSystem, ERROR_ACCESS_DENIED, 0, ERROR_INSUFFICIENT_BUFFER},
-        {"an insert without arguments", FORMAT_MESSAGE_FROM_SYSTEM, ERROR_BAD_EXE_FORMAT, 512, ERROR_INVALID_PARAMETER},
+        {"an insert without arguments", FORMAT_MESSAGE_FROM_SYSTEM, ERROR_BAD_EXE_FORMAT, 512,
+         ERROR_INVALID_PARAMETER},
         {"a module's message table", FORMAT_MESSAGE_FROM_HMODULE, 5, 512, ERROR_RESOURCE_TYPE_NOT_FOUND},
         {"a wrapping width", kSystem | 40, 5, 512, ERROR_NOT_SUPPORTED},
     };
@@ -70,14 +72,15 @@ TEST(FormatMessage, RefusalsAndBuffers) {
         EXPECT_EQ(o.returned, 0u) << c.what;
         EXPECT_EQ(o.error, c.error) << c.what;
     }
-    EXPECT_EQ(format(kSystem, nullptr, ERROR_ACCESS_DENIED, 0, 20).text, "Access is denied.\r\n") << "exactly enough";
+    EXPECT_EQ(format(kSystem, nullptr, ERROR_ACCESS_DENIED, 0, 20).text, "Access is denied.\r\n")
+        << "exactly enough";
     // With the width mask the text's own line break becomes a blank.
     EXPECT_EQ(format(kSystem | FORMAT_MESSAGE_MAX_WIDTH_MASK, nullptr, 2).text,
               "The system cannot find the file specified. ");
 
     LPSTR allocated = nullptr;
-    DWORD n = FormatMessageA(kSystem | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 5, 0, reinterpret_cast<LPSTR>(&allocated),
-                             0, nullptr);
+    DWORD n = FormatMessageA(kSystem | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 5, 0,
+                             reinterpret_cast<LPSTR>(&allocated), 0, nullptr);
     ASSERT_NE(allocated, nullptr);
     EXPECT_EQ(n, 19u);
     EXPECT_STREQ(allocated, "Access is denied.\r\n");
@@ -95,8 +98,8 @@ std::string fromList(const char* text, ...) {
 
 TEST(FormatMessage, StringsWithEscapesAndInserts) {
     DWORD_PTR array[] = {reinterpret_cast<DWORD_PTR>("abc"), reinterpret_cast<DWORD_PTR>("de")};
-    Outcome o = format(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, "x %1 y %2!s! %% %n z%0tail", 0, 0,
-                       512, reinterpret_cast<va_list*>(array));
+    Outcome o = format(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                       "x %1 y %2!s! %% %n z%0tail", 0, 0, 512, reinterpret_cast<va_list*>(array));
     EXPECT_EQ(o.text, "x abc y de % \r\n z");
     o = format(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_IGNORE_INSERTS, "x %1 y %% %n z", 0);
     EXPECT_EQ(o.text, "x %1 y %% %n z");

@@ -17,8 +17,8 @@ struct Parsed {
 };
 
 std::string parseToText(std::vector<std::string> args, const ParseRules& rules = {}) {
-    static const Option kOptions[] = {{"pages", Takes::Value, 'p'}, {"hex", Takes::Nothing}, {"v", Takes::Value},
-                                      {"ve", Takes::Nothing}};
+    static const Option kOptions[] = {
+        {"pages", Takes::Value, 'p'}, {"hex", Takes::Nothing}, {"v", Takes::Value}, {"ve", Takes::Nothing}};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     try {
@@ -73,15 +73,23 @@ TEST(CommandLine, NumbersAndNamesAreRefusedWithWhatIsAccepted) {
         std::function<void()> call;
         const char* message;
     } cases[] = {
-        {[] { number("0", 1, 32767, "--pages"); }, "--pages must be a whole number from 1 to 32767, not \"0\""},
-        {[] { number("-3", 1, 32767, "--pages"); }, "--pages must be a whole number from 1 to 32767, not \"-3\""},
-        {[] { number("2x", 1, 32767, "--pages"); }, "--pages must be a whole number from 1 to 32767, not \"2x\""},
+        {[] { number("0", 1, 32767, "--pages"); },
+         "--pages must be a whole number from 1 to 32767, not \"0\""},
+        {[] { number("-3", 1, 32767, "--pages"); },
+         "--pages must be a whole number from 1 to 32767, not \"-3\""},
+        {[] { number("2x", 1, 32767, "--pages"); },
+         "--pages must be a whole number from 1 to 32767, not \"2x\""},
         {[] { number("", 1, 9, "N"); }, "N must be a whole number from 1 to 9, not \"\""},
-        {[] { number("99999999999999999999", 0, 9, "N"); }, "N must be a whole number from 0 to 9, not \"99999999999999999999\""},
-        {[&] { nameOrNumber("C5", sizes, "paper size", {0, 65535}); },
+        {[] { number("99999999999999999999", 0, 9, "N"); },
+         "N must be a whole number from 0 to 9, not \"99999999999999999999\""},
+        {[&] {
+             nameOrNumber("C5", sizes, "paper size", {0, 65535});
+         },
          "unknown paper size \"C5\" (one of: A4, B5 or a number from 0 to 65535)"},
         {[&] { nameOrNumber("C5", sizes, "paper size"); }, "unknown paper size \"C5\" (one of: A4, B5)"},
-        {[&] { nameOrNumber("70000", sizes, "paper size", {0, 65535}); },
+        {[&] {
+             nameOrNumber("70000", sizes, "paper size", {0, 65535});
+         },
          "paper size must be a whole number from 0 to 65535, not \"70000\""},
     };
     for (const Case& c : cases) {
@@ -118,7 +126,8 @@ int runWith(std::vector<std::string> args, std::function<int(std::span<char* con
 TEST(CommandLine, RunGivesEveryToolTheSameExitCodesAndStreams) {
     auto body = [](std::span<char* const> args) -> int {
         Arguments a = parse(args, {{"pages", Takes::Value}});
-        if (a.word(0, "THING") == "fail") throw Failure{"cannot do it: " + systemMessage(ERROR_ACCESS_DENIED)};
+        if (a.word(0, "THING") == "fail")
+            throw Failure{"cannot do it: " + systemMessage(ERROR_ACCESS_DENIED)};
         return 0;
     };
     std::string out, err;
@@ -162,16 +171,19 @@ protected:
 
 TEST_F(MachineFolder, UnusableFoldersAreNamedWithTheirCause) {
     const std::string b = base_.string();
-    EXPECT_EQ(check(base_ / "missing"), "the machine folder \"" + b +
-                                            "/missing\" does not exist (make one with \"inkw-install machine\", or name "
-                                            "another with INKWARDEN_ROOT)");
+    EXPECT_EQ(check(base_ / "missing"),
+              "the machine folder \"" + b +
+                  "/missing\" does not exist (make one with \"inkw-install machine\", or name "
+                  "another with INKWARDEN_ROOT)");
     EXPECT_FALSE(std::filesystem::exists(base_ / "missing")) << "a check makes nothing";
     EXPECT_EQ(check(base_ / "made", MachineUse::MayMake), "");
     EXPECT_TRUE(std::filesystem::is_directory(base_ / "made"));
 
     std::ofstream(base_ / "file") << "x";
     EXPECT_EQ(check(base_ / "file"), "the machine folder \"" + b + "/file\" is not a folder");
-    EXPECT_EQ(check(base_ / "file" / "below", MachineUse::MayMake).rfind("cannot make the machine folder \"" + b, 0), 0u);
+    EXPECT_EQ(check(base_ / "file" / "below", MachineUse::MayMake)
+                  .rfind("cannot make the machine folder \"" + b, 0),
+              0u);
 
     std::filesystem::create_directories(base_ / "other");
     std::ofstream(base_ / "other" / "notes.txt") << "x";

@@ -31,11 +31,11 @@ TEST(GuidText, RoundTripsInTheBracedUpperCaseForm) {
 
 TEST(GuidText, RefusesMalformedText) {
     const char* bad[] = {
-        "3ABC00C0-D775-11D1-8A8F-E4040AC10000",    // no braces
-        "{3ABC00C0-D775-11D1-8A8F-E4040AC1000}",   // one digit short
-        "{3ABC00C0-D775-11D1-8A8FE-4040AC10000}",  // dash misplaced
-        "{3ABC00C0-D775-11D1-8A8F-E4040AC1000G}",  // not hex
-        "{3ABC00C0-D775-11D1-8A8F-E4040AC10000}x", // trailing text
+        "3ABC00C0-D775-11D1-8A8F-E4040AC10000",     // no braces
+        "{3ABC00C0-D775-11D1-8A8F-E4040AC1000}",    // one digit short
+        "{3ABC00C0-D775-11D1-8A8FE-4040AC10000}",   // dash misplaced
+        "{3ABC00C0-D775-11D1-8A8F-E4040AC1000G}",   // not hex
+        "{3ABC00C0-D775-11D1-8A8F-E4040AC10000}x",  // trailing text
     };
     for (const char* text : bad) {
         IID iid = kSample;
@@ -165,7 +165,8 @@ public:
 
 TEST(Apartment, CountsInitialisationsAndRefusesWorkBeforeIt) {
     void* p = nullptr;
-    EXPECT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p), CO_E_NOTINITIALIZED);
+    EXPECT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &p),
+              CO_E_NOTINITIALIZED);
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
@@ -177,18 +178,21 @@ TEST(ClassObjects, ARunningProgramOffersItsClassesToItself) {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     CountingFactory factory;
     DWORD cookie = 0;
-    ASSERT_EQ(CoRegisterClassObject(kSample, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie), S_OK);
+    ASSERT_EQ(CoRegisterClassObject(kSample, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+              S_OK);
     EXPECT_EQ(factory.refs, 2u) << "the registration holds a reference";
     DWORD second = 0;
     EXPECT_EQ(CoRegisterClassObject(kSample, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &second),
               CO_E_OBJISREG);
 
     IUnknown* object = nullptr;
-    ASSERT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+    ASSERT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&object)),
               S_OK);
     EXPECT_EQ(factory.created, 1);
     object->Release();
-    EXPECT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
+    EXPECT_EQ(CoCreateInstance(kSample, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&object)),
               REGDB_E_CLASSNOTREG)
         << "a local-server registration does not answer an in-process request";
 

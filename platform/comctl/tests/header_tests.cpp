@@ -42,8 +42,8 @@ protected:
         ASSERT_TRUE(InitCommonControlsEx(&icc));
         recorder_ = std::make_unique<inkw_test::RecordingParent>("columns", 400, 200, nullptr, parentProc);
         parent_ = recorder_->hwnd();
-        header_ = CreateWindowExA(0, WC_HEADERA, nullptr, WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0, 380, 24, parent_,
-                                  reinterpret_cast<HMENU>(UINT_PTR(3)), nullptr, nullptr);
+        header_ = CreateWindowExA(0, WC_HEADERA, nullptr, WS_CHILD | WS_VISIBLE | HDS_BUTTONS, 0, 0, 380, 24,
+                                  parent_, reinterpret_cast<HMENU>(UINT_PTR(3)), nullptr, nullptr);
         g_events.clear();
         g_refuse = false;
     }
@@ -155,8 +155,8 @@ TEST_F(HeaderTest, LayoutAndHitTest) {
         UINT flags;
     };
     const Case cases[] = {
-        {{50, 10}, 0, HHT_ONHEADER},   {{100, 10}, 0, HHT_ONDIVIDER}, {{150, 10}, 1, HHT_ONHEADER},
-        {{250, 10}, -1, HHT_NOWHERE},  {{50, -5}, -1, HHT_ABOVE},     {{-5, 10}, -1, HHT_TOLEFT},
+        {{50, 10}, 0, HHT_ONHEADER},  {{100, 10}, 0, HHT_ONDIVIDER}, {{150, 10}, 1, HHT_ONHEADER},
+        {{250, 10}, -1, HHT_NOWHERE}, {{50, -5}, -1, HHT_ABOVE},     {{-5, 10}, -1, HHT_TOLEFT},
     };
     for (const Case& c : cases) {
         HDHITTESTINFO hit{c.pt, 0, 0};
@@ -190,7 +190,8 @@ TEST_F(HeaderTest, DrawsEachTitleWithItsAlignment) {
     std::vector<std::pair<std::string, UINT>> texts;
     int raised = 0;
     for (const auto& op : inkw::display::displayList(header_)) {
-        if (op.kind == inkw::display::OpKind::Text) texts.push_back({op.text, op.format & (DT_CENTER | DT_RIGHT)});
+        if (op.kind == inkw::display::OpKind::Text)
+            texts.push_back({op.text, op.format & (DT_CENTER | DT_RIGHT)});
         if (op.kind == inkw::display::OpKind::Edge && op.edge == EDGE_RAISED) ++raised;
     }
     EXPECT_EQ(texts, (std::vector<std::pair<std::string, UINT>>{{"name", DT_LEFT}, {"size", DT_RIGHT}}));

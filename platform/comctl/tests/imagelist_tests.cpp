@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kMagenta = 0xFF00FF, kWhite = 0xFFFFFF;
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kMagenta = 0xFF00FF,
+                   kWhite = 0xFFFFFF;
 
 // A canvas filled with one colour.
 struct Canvas : inkw_test::Canvas {
@@ -34,7 +35,8 @@ HBITMAP strip(int cx, int cy, const std::vector<uint32_t>& colours, uint32_t key
     HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     auto* px = static_cast<uint32_t*>(bits);
     for (int y = 0; y < cy; ++y)
-        for (int x = 0; x < cx * n; ++x) px[y * cx * n + x] = (x % cx == 0 && y == 0) ? key : colours[size_t(x / cx)];
+        for (int x = 0; x < cx * n; ++x)
+            px[y * cx * n + x] = (x % cx == 0 && y == 0) ? key : colours[size_t(x / cx)];
     return bm;
 }
 

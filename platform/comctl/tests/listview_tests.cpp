@@ -37,7 +37,7 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 std::vector<Event> g_events;
-int g_refuseChangingOf = -2;   // item whose LVN_ITEMCHANGING is refused
+int g_refuseChangingOf = -2;  // item whose LVN_ITEMCHANGING is refused
 bool g_deleteAllQuietly = false;
 bool g_keepCallback = false;
 int g_dispInfoAsked = 0;
@@ -47,39 +47,40 @@ std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (std::strcmp(automation::className(h->hwndFrom).c_str(), WC_LISTVIEWA) != 0) return 0;
     switch (h->code) {
-    case LVN_ITEMCHANGING:
-    case LVN_ITEMCHANGED:
-    case LVN_INSERTITEM:
-    case LVN_DELETEITEM:
-    case LVN_DELETEALLITEMS:
-    case LVN_COLUMNCLICK: {
-        auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
-        g_events.push_back({h->code, nm->iItem, nm->iSubItem, nm->uNewState, nm->uOldState});
-        if (h->code == LVN_ITEMCHANGING && nm->iItem == g_refuseChangingOf) return TRUE;
-        if (h->code == LVN_DELETEALLITEMS) return g_deleteAllQuietly;
-        return 0;
-    }
-    case NM_CLICK:
-    case NM_DBLCLK:
-    case NM_RCLICK: {
-        auto* nm = reinterpret_cast<NMITEMACTIVATE*>(lp);
-        g_events.push_back({h->code, nm->iItem, 0, 0, 0});
-        return 0;
-    }
-    case LVN_GETDISPINFOA: {
-        auto* di = reinterpret_cast<NMLVDISPINFOA*>(lp);
-        ++g_dispInfoAsked;
-        if (di->item.mask & LVIF_TEXT) {
-            std::string text = "cb" + std::to_string(di->item.lParam) + "." + std::to_string(di->item.iSubItem);
-            lstrcpynA(di->item.pszText, text.c_str(), di->item.cchTextMax);
+        case LVN_ITEMCHANGING:
+        case LVN_ITEMCHANGED:
+        case LVN_INSERTITEM:
+        case LVN_DELETEITEM:
+        case LVN_DELETEALLITEMS:
+        case LVN_COLUMNCLICK: {
+            auto* nm = reinterpret_cast<NMLISTVIEW*>(lp);
+            g_events.push_back({h->code, nm->iItem, nm->iSubItem, nm->uNewState, nm->uOldState});
+            if (h->code == LVN_ITEMCHANGING && nm->iItem == g_refuseChangingOf) return TRUE;
+            if (h->code == LVN_DELETEALLITEMS) return g_deleteAllQuietly;
+            return 0;
         }
-        if (di->item.mask & LVIF_IMAGE) di->item.iImage = int(di->item.lParam % 3);
-        if (g_keepCallback) di->item.mask |= LVIF_DI_SETITEM;
-        return 0;
-    }
-    default:
-        g_events.push_back({h->code, -1, 0, 0, 0});
-        return 0;
+        case NM_CLICK:
+        case NM_DBLCLK:
+        case NM_RCLICK: {
+            auto* nm = reinterpret_cast<NMITEMACTIVATE*>(lp);
+            g_events.push_back({h->code, nm->iItem, 0, 0, 0});
+            return 0;
+        }
+        case LVN_GETDISPINFOA: {
+            auto* di = reinterpret_cast<NMLVDISPINFOA*>(lp);
+            ++g_dispInfoAsked;
+            if (di->item.mask & LVIF_TEXT) {
+                std::string text =
+                    "cb" + std::to_string(di->item.lParam) + "." + std::to_string(di->item.iSubItem);
+                lstrcpynA(di->item.pszText, text.c_str(), di->item.cchTextMax);
+            }
+            if (di->item.mask & LVIF_IMAGE) di->item.iImage = int(di->item.lParam % 3);
+            if (g_keepCallback) di->item.mask |= LVIF_DI_SETITEM;
+            return 0;
+        }
+        default:
+            g_events.push_back({h->code, -1, 0, 0, 0});
+            return 0;
     }
 }
 
@@ -91,7 +92,8 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>("list", 420, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            "list", 420, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
         parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuseChangingOf = -2;
@@ -104,8 +106,8 @@ protected:
         FreshMachine::TearDown();
     }
     HWND make(DWORD style = LVS_REPORT) {
-        HWND lv = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 400, 220, parent_,
-                                  reinterpret_cast<HMENU>(UINT_PTR(7)), nullptr, nullptr);
+        HWND lv = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 400,
+                                  220, parent_, reinterpret_cast<HMENU>(UINT_PTR(7)), nullptr, nullptr);
         EXPECT_NE(lv, nullptr);
         return lv;
     }
@@ -226,11 +228,10 @@ TEST_F(ListViewTest, InsertingTellsTheParentAndSortedStylesPlaceByText) {
     EXPECT_EQ(insert(lv, 5, "Banana"), 1);
     EXPECT_EQ(text(lv, 0), "apple");
     EXPECT_EQ(text(lv, 3), "Zucchini");
-    EXPECT_EQ(only({LVN_INSERTITEM, LVN_ITEMCHANGED}),
-              (std::vector<Event>{{LVN_INSERTITEM, 0, 0, 0, 0},
-                                  {LVN_INSERTITEM, 0, 0, 0, 0},
-                                  {LVN_INSERTITEM, 2, 0, 0, 0},
-                                  {LVN_INSERTITEM, 1, 0, 0, 0}}));
+    EXPECT_EQ(only({LVN_INSERTITEM, LVN_ITEMCHANGED}), (std::vector<Event>{{LVN_INSERTITEM, 0, 0, 0, 0},
+                                                                           {LVN_INSERTITEM, 0, 0, 0, 0},
+                                                                           {LVN_INSERTITEM, 2, 0, 0, 0},
+                                                                           {LVN_INSERTITEM, 1, 0, 0, 0}}));
 }
 
 TEST_F(ListViewTest, StatesAreAnnouncedAndSingleSelectionMovesTheSelection) {
@@ -282,10 +283,19 @@ TEST_F(ListViewTest, NextItemByStateAndDirection) {
         int expected;
     };
     const Case cases[] = {
-        {-1, LVNI_ALL, 0},      {0, LVNI_ALL, 1},          {4, LVNI_ALL, -1},       {5, LVNI_ALL, -1},
-        {-1, LVNI_SELECTED, 1}, {1, LVNI_SELECTED, 3},     {3, LVNI_SELECTED, -1},  {-1, LVNI_FOCUSED, 3},
-        {-1, LVNI_SELECTED | LVNI_FOCUSED, 3},             {4, LVNI_ABOVE | LVNI_SELECTED, 3},
-        {3, LVNI_ABOVE | LVNI_SELECTED, 1},                {0, LVNI_ABOVE, -1},     {1, LVNI_BELOW, 2},
+        {-1, LVNI_ALL, 0},
+        {0, LVNI_ALL, 1},
+        {4, LVNI_ALL, -1},
+        {5, LVNI_ALL, -1},
+        {-1, LVNI_SELECTED, 1},
+        {1, LVNI_SELECTED, 3},
+        {3, LVNI_SELECTED, -1},
+        {-1, LVNI_FOCUSED, 3},
+        {-1, LVNI_SELECTED | LVNI_FOCUSED, 3},
+        {4, LVNI_ABOVE | LVNI_SELECTED, 3},
+        {3, LVNI_ABOVE | LVNI_SELECTED, 1},
+        {0, LVNI_ABOVE, -1},
+        {1, LVNI_BELOW, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, WPARAM(c.start), MAKELPARAM(c.flags, 0)), c.expected)
@@ -360,10 +370,13 @@ TEST_F(ListViewTest, SortingKeepsStatesWithTheirItemsAndFindingWraps) {
         int expected;
     };
     const Case cases[] = {
-        {-1, LVFI_STRING, "ALPHA", 0, 2},    {-1, LVFI_PARTIAL | LVFI_STRING, "alp", 0, 1},
-        {1, LVFI_PARTIAL, "alp", 0, 2},      {2, LVFI_PARTIAL, "alp", 0, -1},
+        {-1, LVFI_STRING, "ALPHA", 0, 2},
+        {-1, LVFI_PARTIAL | LVFI_STRING, "alp", 0, 1},
+        {1, LVFI_PARTIAL, "alp", 0, 2},
+        {2, LVFI_PARTIAL, "alp", 0, -1},
         {2, LVFI_PARTIAL | LVFI_WRAP, "alp", 0, 1},
-        {-1, LVFI_PARAM, nullptr, 3, 0},     {0, LVFI_PARAM, nullptr, 3, -1},
+        {-1, LVFI_PARAM, nullptr, 3, 0},
+        {0, LVFI_PARAM, nullptr, 3, -1},
         {-1, LVFI_STRING, "gamma", 0, -1},
     };
     for (const Case& c : cases) {
@@ -442,11 +455,13 @@ TEST_F(ListViewTest, ClicksAndKeysSelectAsAUserDoes) {
     ASSERT_TRUE(automation::click(lv, labelPoint(lv, 1)));
     const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
     EXPECT_EQ(only({NM_SETFOCUS, LVN_ITEMCHANGED, NM_CLICK}),
-              (std::vector<Event>{{NM_SETFOCUS, -1, 0, 0, 0}, {LVN_ITEMCHANGED, 1, 0, both, 0}, {NM_CLICK, 1, 0, 0, 0}}));
+              (std::vector<Event>{
+                  {NM_SETFOCUS, -1, 0, 0, 0}, {LVN_ITEMCHANGED, 1, 0, both, 0}, {NM_CLICK, 1, 0, 0, 0}}));
 
     g_events.clear();
     ASSERT_TRUE(automation::pressKey(VK_DOWN));
-    EXPECT_EQ(only({LVN_ITEMCHANGED}), (std::vector<Event>{{LVN_ITEMCHANGED, 1, 0, 0, both}, {LVN_ITEMCHANGED, 2, 0, both, 0}}));
+    EXPECT_EQ(only({LVN_ITEMCHANGED}),
+              (std::vector<Event>{{LVN_ITEMCHANGED, 1, 0, 0, both}, {LVN_ITEMCHANGED, 2, 0, both, 0}}));
     ASSERT_TRUE(automation::pressKey(VK_END));
     EXPECT_EQ(SendMessageA(lv, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 3);
     g_events.clear();
@@ -465,7 +480,8 @@ TEST_F(ListViewTest, ClicksAndKeysSelectAsAUserDoes) {
     ASSERT_TRUE(automation::click(lv, POINT{300, 180}));
     EXPECT_EQ(SendMessageA(lv, LVM_GETSELECTEDCOUNT, 0, 0), 0);
 
-    HWND other = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 230, 40, 20, parent_, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 230, 40, 20, parent_, nullptr,
+                                 nullptr, nullptr);
     g_events.clear();
     SetFocus(other);
     EXPECT_EQ(only({NM_KILLFOCUS}), (std::vector<Event>{{NM_KILLFOCUS, -1, 0, 0, 0}}));
@@ -485,7 +501,7 @@ TEST_F(ListViewTest, GeometryFollowsTheViewSwitchedAtRunTime) {
     RECT hr{};
     GetWindowRect(header, &hr);
     EXPECT_EQ(b0.top, hr.bottom - hr.top);  // rows start under the header
-    EXPECT_EQ(b0.right, 250);              // and span the columns
+    EXPECT_EQ(b0.right, 250);               // and span the columns
     EXPECT_EQ(b1.top, b0.bottom);
     RECT bad{};
     bad.left = 99;
@@ -609,7 +625,8 @@ TEST_F(ListViewTest, TheReportDrawsTextsSelectionAndGhostedItems) {
     int oy = (icon.top + icon.bottom - 16) / 2;
     EXPECT_EQ(image->at(icon.left + 2 + bx, oy + 13 + by), 0xDC0000u);  // the overlay's corner
     EXPECT_EQ(image->at(icon.left + 10 + bx, oy + 4 + by), 0x0000C8u);  // the image under it
-    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS")) display::writeSnapshot(parent_, std::string(dir) + "/listview-report.png");
+    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS"))
+        display::writeSnapshot(parent_, std::string(dir) + "/listview-report.png");
     DeleteObject(blue);
     DeleteObject(red);
     DeleteObject(corner);

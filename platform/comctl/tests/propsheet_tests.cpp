@@ -45,16 +45,27 @@ INT_PTR CALLBACK pageProc(HWND hwnd, UINT msg, WPARAM, LPARAM lp) {
     const Answers& a = g_answers[page];
     LRESULT r = 0;
     switch (hdr->code) {
-    case PSN_SETACTIVE:
-        SendMessageA(hdr->hwndFrom, PSM_SETWIZBUTTONS, 0, g_buttonsOnActive[page]);
-        r = a.setActive;
-        break;
-    case PSN_WIZNEXT: r = a.wizNext; break;
-    case PSN_WIZBACK: r = a.wizBack; break;
-    case PSN_WIZFINISH: r = a.wizFinish; break;
-    case PSN_QUERYCANCEL: r = a.queryCancel; break;
-    case PSN_KILLACTIVE: r = a.killActive; break;
-    default: break;
+        case PSN_SETACTIVE:
+            SendMessageA(hdr->hwndFrom, PSM_SETWIZBUTTONS, 0, g_buttonsOnActive[page]);
+            r = a.setActive;
+            break;
+        case PSN_WIZNEXT:
+            r = a.wizNext;
+            break;
+        case PSN_WIZBACK:
+            r = a.wizBack;
+            break;
+        case PSN_WIZFINISH:
+            r = a.wizFinish;
+            break;
+        case PSN_QUERYCANCEL:
+            r = a.queryCancel;
+            break;
+        case PSN_KILLACTIVE:
+            r = a.killActive;
+            break;
+        default:
+            break;
     }
     SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, r);
     return TRUE;
@@ -107,7 +118,8 @@ TEST_F(WizardTest, NextBackAndFinishTellThePagesInOrder) {
 
     g_events.clear();
     press(sheet, kNext);
-    EXPECT_EQ(g_events, (std::vector<Event>{{0, PSN_WIZNEXT}, {0, PSN_KILLACTIVE}, {1, WM_INITDIALOG}, {1, PSN_SETACTIVE}}));
+    EXPECT_EQ(g_events, (std::vector<Event>{
+                            {0, PSN_WIZNEXT}, {0, PSN_KILLACTIVE}, {1, WM_INITDIALOG}, {1, PSN_SETACTIVE}}));
     EXPECT_FALSE(IsWindowVisible(first));
     EXPECT_TRUE(IsWindowVisible(PropSheet_GetCurrentPageHwnd(sheet)));
 
@@ -125,7 +137,8 @@ TEST_F(WizardTest, NextBackAndFinishTellThePagesInOrder) {
     g_answers[1] = Answers{};
     g_events.clear();
     press(sheet, kNext);
-    EXPECT_EQ(g_events, (std::vector<Event>{{1, PSN_WIZNEXT}, {1, PSN_KILLACTIVE}, {2, WM_INITDIALOG}, {2, PSN_SETACTIVE}}));
+    EXPECT_EQ(g_events, (std::vector<Event>{
+                            {1, PSN_WIZNEXT}, {1, PSN_KILLACTIVE}, {2, WM_INITDIALOG}, {2, PSN_SETACTIVE}}));
     // The last page asked for Finish: it stands where Next was.
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(sheet, kFinish)));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(sheet, kNext)));
@@ -175,13 +188,18 @@ TEST_F(WizardTest, AModalWizardEndsWithCancelUnlessThePageRefuses) {
     int id = automation::onModal([&](automation::ModalKind kind, HWND window) {
         if (kind != automation::ModalKind::Dialog) return false;
         switch (step++) {
-        case 0: automation::click(GetDlgItem(window, IDHELP)); return true;
-        case 1: automation::click(GetDlgItem(window, IDCANCEL)); return true;  // refused
-        case 2:
-            g_answers[0].queryCancel = 0;
-            automation::click(GetDlgItem(window, IDCANCEL));
-            return true;
-        default: return false;
+            case 0:
+                automation::click(GetDlgItem(window, IDHELP));
+                return true;
+            case 1:
+                automation::click(GetDlgItem(window, IDCANCEL));
+                return true;  // refused
+            case 2:
+                g_answers[0].queryCancel = 0;
+                automation::click(GetDlgItem(window, IDCANCEL));
+                return true;
+            default:
+                return false;
         }
     });
     EXPECT_EQ(PropertySheetA(&header_), 0);

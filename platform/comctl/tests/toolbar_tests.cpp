@@ -67,17 +67,19 @@ protected:
     std::vector<Event> events() const {
         std::vector<Event> out;
         for (const inkw_test::Notice& n : recorder_->notices())
-            if (n.message == WM_COMMAND || n.message == WM_NOTIFY) out.push_back({n.message, n.code, n.id, n.from});
+            if (n.message == WM_COMMAND || n.message == WM_NOTIFY)
+                out.push_back({n.message, n.code, n.id, n.from});
         return out;
     }
     HWND make(DWORD style = 0) {
-        HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent_,
-                                  reinterpret_cast<HMENU>(UINT_PTR(50)), nullptr, nullptr);
+        HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                                  parent_, reinterpret_cast<HMENU>(UINT_PTR(50)), nullptr, nullptr);
         SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         return tb;
     }
     static void add(HWND tb, const std::vector<TBBUTTON>& buttons) {
-        ASSERT_TRUE(SendMessageA(tb, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
+        ASSERT_TRUE(
+            SendMessageA(tb, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data())));
     }
     static POINT centre(HWND tb, int index) {
         RECT r{};
@@ -172,7 +174,8 @@ TEST_F(ToolbarTest, ClicksSendCommandsAndToggleChecks) {
     EXPECT_TRUE(SendMessageA(tb, TB_ISBUTTONCHECKED, 112, 0));
     SendMessageA(tb, TB_CHECKBUTTON, 111, MAKELONG(TRUE, 0));
     EXPECT_FALSE(SendMessageA(tb, TB_ISBUTTONCHECKED, 112, 0));
-    EXPECT_EQ(commands(), (std::vector<Event>{{WM_COMMAND, BN_CLICKED, 112, tb}, {WM_COMMAND, BN_CLICKED, 112, tb}}));
+    EXPECT_EQ(commands(),
+              (std::vector<Event>{{WM_COMMAND, BN_CLICKED, 112, tb}, {WM_COMMAND, BN_CLICKED, 112, tb}}));
 }
 
 TEST_F(ToolbarTest, APressDraggedOffTheButtonIsNoClick) {
@@ -189,8 +192,8 @@ TEST_F(ToolbarTest, APressDraggedOffTheButtonIsNoClick) {
 
 TEST_F(ToolbarTest, LayoutAlongTheTopOfTheParent) {
     HWND tb = make();
-    add(tb, {button(0, 100), button(0, 0, TBSTYLE_SEP), button(1, 101), button(2, 102, TBSTYLE_BUTTON,
-                                                                               TBSTATE_ENABLED | TBSTATE_HIDDEN)});
+    add(tb, {button(0, 100), button(0, 0, TBSTYLE_SEP), button(1, 101),
+             button(2, 102, TBSTYLE_BUTTON, TBSTATE_ENABLED | TBSTATE_HIDDEN)});
     SendMessageA(tb, TB_AUTOSIZE, 0, 0);
     RECT parentClient{}, bar{};
     GetClientRect(parent_, &parentClient);
@@ -224,9 +227,9 @@ TEST_F(ToolbarTest, LayoutAlongTheTopOfTheParent) {
 // whose size is the separator's index or the nearest button's.
 TEST_F(ToolbarTest, HitTestTellsButtonsFromSeparatorsAndEmptyPlaces) {
     HWND tb = make();
-    add(tb, {button(0, 100), button(0, 0, TBSTYLE_SEP), button(1, 101), button(2, 102, TBSTYLE_BUTTON,
-                                                                               TBSTATE_ENABLED | TBSTATE_HIDDEN),
-             button(0, 0, TBSTYLE_SEP), button(3, 104)});
+    add(tb, {button(0, 100), button(0, 0, TBSTYLE_SEP), button(1, 101),
+             button(2, 102, TBSTYLE_BUTTON, TBSTATE_ENABLED | TBSTATE_HIDDEN), button(0, 0, TBSTYLE_SEP),
+             button(3, 104)});
     RECT first{}, sep{}, third{}, last{};
     ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first)));
     ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&sep)));
@@ -268,13 +271,14 @@ TEST_F(ToolbarTest, StandardPicturesOfTheControlsModule) {
     EXPECT_EQ(SendMessageA(tb, TB_ADDBITMAP, 0, reinterpret_cast<LPARAM>(&unknown)), -1);
     EXPECT_EQ(SendMessageA(tb, TB_ADDBITMAP, 0, 0), -1);
 
-    add(tb, {button(STD_FILENEW, 1), button(STD_FILEOPEN, 2), button(STD_FILESAVE, 3), button(0, 0, TBSTYLE_SEP),
-             button(STD_CUT, 4), button(STD_COPY, 5), button(STD_PASTE, 6), button(STD_DELETE, 7),
-             button(STD_PRINT, 8, TBSTYLE_BUTTON, 0), button(0, 0, TBSTYLE_SEP),
-             button(15 + VIEW_LARGEICONS, 20, TBSTYLE_CHECKGROUP), button(15 + VIEW_SMALLICONS, 21, TBSTYLE_CHECKGROUP),
-             button(15 + VIEW_LIST, 22, TBSTYLE_CHECKGROUP),
-             button(15 + VIEW_DETAILS, 23, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED),
-             button(15 + VIEW_PARENTFOLDER, 24, TBSTYLE_BUTTON, TBSTATE_ENABLED | TBSTATE_INDETERMINATE)});
+    add(tb,
+        {button(STD_FILENEW, 1), button(STD_FILEOPEN, 2), button(STD_FILESAVE, 3), button(0, 0, TBSTYLE_SEP),
+         button(STD_CUT, 4), button(STD_COPY, 5), button(STD_PASTE, 6), button(STD_DELETE, 7),
+         button(STD_PRINT, 8, TBSTYLE_BUTTON, 0), button(0, 0, TBSTYLE_SEP),
+         button(15 + VIEW_LARGEICONS, 20, TBSTYLE_CHECKGROUP),
+         button(15 + VIEW_SMALLICONS, 21, TBSTYLE_CHECKGROUP), button(15 + VIEW_LIST, 22, TBSTYLE_CHECKGROUP),
+         button(15 + VIEW_DETAILS, 23, TBSTYLE_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED),
+         button(15 + VIEW_PARENTFOLDER, 24, TBSTYLE_BUTTON, TBSTATE_ENABLED | TBSTATE_INDETERMINATE)});
     SendMessageA(tb, TB_AUTOSIZE, 0, 0);
     UpdateWindow(parent_);
     automation::pumpUntilIdle();
@@ -290,7 +294,9 @@ TEST_F(ToolbarTest, StandardPicturesOfTheControlsModule) {
     // The disabled print button shows no colour of its picture.
     POINT print = centre(tb, 8);
     for (int dy = -6; dy <= 6; ++dy) {
-        for (int dx = -6; dx <= 6; ++dx) { EXPECT_NE(image->at(print.x + dx, print.y + dy), 0x008000u); }
+        for (int dx = -6; dx <= 6; ++dx) {
+            EXPECT_NE(image->at(print.x + dx, print.y + dy), 0x008000u);
+        }
     }
     if (const char* dir = std::getenv("INKW_COMCTL_SNAPSHOTS")) {
         EXPECT_TRUE(inkw::display::writeSnapshot(parent_, std::string(dir) + "/toolbar.png"));
@@ -299,15 +305,16 @@ TEST_F(ToolbarTest, StandardPicturesOfTheControlsModule) {
 
 TEST_F(ToolbarTest, CreateToolbarExAddsPicturesAndButtons) {
     TBBUTTON buttons[] = {button(STD_COPY, 5), button(STD_PASTE, 6)};
-    HWND tb = CreateToolbarEx(parent_, WS_CHILD | WS_VISIBLE, 77, 15, HINST_COMMCTRL, IDB_STD_SMALL_COLOR, buttons, 2,
-                              0, 0, 16, 16, sizeof(TBBUTTON));
+    HWND tb = CreateToolbarEx(parent_, WS_CHILD | WS_VISIBLE, 77, 15, HINST_COMMCTRL, IDB_STD_SMALL_COLOR,
+                              buttons, 2, 0, 0, 16, 16, sizeof(TBBUTTON));
     ASSERT_NE(tb, nullptr);
     EXPECT_EQ(GetDlgCtrlID(tb), 77);
     EXPECT_EQ(SendMessageA(tb, TB_BUTTONCOUNT, 0, 0), 2);
     automation::click(tb, centre(tb, 1));
     EXPECT_EQ(commands(), (std::vector<Event>{{WM_COMMAND, BN_CLICKED, 6, tb}}));
     TBBUTTON none[] = {button(0, 1)};
-    EXPECT_EQ(CreateToolbarEx(parent_, WS_CHILD, 78, 1, HINST_COMMCTRL, 99, none, 1, 0, 0, 16, 16, sizeof(TBBUTTON)),
+    EXPECT_EQ(CreateToolbarEx(parent_, WS_CHILD, 78, 1, HINST_COMMCTRL, 99, none, 1, 0, 0, 16, 16,
+                              sizeof(TBBUTTON)),
               nullptr);
 }
 
@@ -342,11 +349,12 @@ TEST_F(ToolbarTest, TooltipTextComesFromTheParent) {
 }
 
 TEST_F(ToolbarTest, ASubclassedToolNeedsNoRelay) {
-    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, parent_, nullptr, nullptr, nullptr);
-    HWND tool = CreateWindowExA(0, "Static", "x", WS_CHILD | WS_VISIBLE, 10, 60, 50, 20, parent_, nullptr, nullptr,
-                                nullptr);
-    TOOLINFOA ti{sizeof ti, TTF_IDISHWND | TTF_SUBCLASS, parent_, reinterpret_cast<UINT_PTR>(tool), {}, nullptr,
-                 const_cast<char*>("hello"), 0};
+    HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP, 0, 0, 0, 0, parent_, nullptr, nullptr,
+                               nullptr);
+    HWND tool = CreateWindowExA(0, "Static", "x", WS_CHILD | WS_VISIBLE, 10, 60, 50, 20, parent_, nullptr,
+                                nullptr, nullptr);
+    TOOLINFOA ti{sizeof ti, TTF_IDISHWND | TTF_SUBCLASS, parent_, reinterpret_cast<UINT_PTR>(tool), {},
+                 nullptr,   const_cast<char*>("hello"),  0};
     ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti)));
     SendMessageA(tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     automation::advance(600);

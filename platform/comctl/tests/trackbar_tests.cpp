@@ -40,12 +40,13 @@ protected:
     std::vector<Event> events() const {
         std::vector<Event> out;
         for (const inkw_test::Notice& n : recorder_->notices())
-            if (n.message == WM_HSCROLL || n.message == WM_VSCROLL) out.push_back({n.message, int(n.code), n.pos});
+            if (n.message == WM_HSCROLL || n.message == WM_VSCROLL)
+                out.push_back({n.message, int(n.code), n.pos});
         return out;
     }
     HWND make(DWORD style, int w = 216, int h = 40) {
-        return CreateWindowExA(0, TRACKBAR_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10, 10, w, h,
-                               parent_, reinterpret_cast<HMENU>(UINT_PTR(7)), nullptr, nullptr);
+        return CreateWindowExA(0, TRACKBAR_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10,
+                               10, w, h, parent_, reinterpret_cast<HMENU>(UINT_PTR(7)), nullptr, nullptr);
     }
     static int pos(HWND tb) { return int(SendMessageA(tb, TBM_GETPOS, 0, 0)); }
     std::unique_ptr<inkw_test::RecordingParent> recorder_;

@@ -29,8 +29,8 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 std::vector<Event> g_events;
-HTREEITEM g_refuse = nullptr;          // item whose expanding or selecting is refused
-HTREEITEM g_fillOnExpand = nullptr;    // item that gets its children when it expands
+HTREEITEM g_refuse = nullptr;        // item whose expanding or selecting is refused
+HTREEITEM g_fillOnExpand = nullptr;  // item that gets its children when it expands
 int g_childrenAsked = 0;
 
 std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
@@ -38,37 +38,40 @@ std::optional<LRESULT> parentProc(HWND, UINT msg, WPARAM, LPARAM lp) {
     auto* h = reinterpret_cast<NMHDR*>(lp);
     if (automation::className(h->hwndFrom) != WC_TREEVIEWA) return 0;
     switch (h->code) {
-    case TVN_SELCHANGINGA:
-    case TVN_SELCHANGEDA:
-    case TVN_ITEMEXPANDINGA:
-    case TVN_ITEMEXPANDEDA:
-    case TVN_DELETEITEMA: {
-        auto* nm = reinterpret_cast<NMTREEVIEWA*>(lp);
-        g_events.push_back({h->code, nm->action, nm->itemOld.hItem, nm->itemNew.hItem});
-        if (h->code == TVN_ITEMEXPANDINGA && nm->itemNew.hItem == g_fillOnExpand) {
-            TVINSERTSTRUCTA ins{};
-            ins.hParent = nm->itemNew.hItem;
-            ins.hInsertAfter = TVI_LAST;
-            ins.item.mask = TVIF_TEXT;
-            ins.item.pszText = const_cast<LPSTR>("late child");
-            SendMessageA(h->hwndFrom, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins));
+        case TVN_SELCHANGINGA:
+        case TVN_SELCHANGEDA:
+        case TVN_ITEMEXPANDINGA:
+        case TVN_ITEMEXPANDEDA:
+        case TVN_DELETEITEMA: {
+            auto* nm = reinterpret_cast<NMTREEVIEWA*>(lp);
+            g_events.push_back({h->code, nm->action, nm->itemOld.hItem, nm->itemNew.hItem});
+            if (h->code == TVN_ITEMEXPANDINGA && nm->itemNew.hItem == g_fillOnExpand) {
+                TVINSERTSTRUCTA ins{};
+                ins.hParent = nm->itemNew.hItem;
+                ins.hInsertAfter = TVI_LAST;
+                ins.item.mask = TVIF_TEXT;
+                ins.item.pszText = const_cast<LPSTR>("late child");
+                SendMessageA(h->hwndFrom, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins));
+            }
+            if ((h->code == TVN_ITEMEXPANDINGA || h->code == TVN_SELCHANGINGA) && g_refuse &&
+                nm->itemNew.hItem == g_refuse)
+                return TRUE;
+            return 0;
         }
-        if ((h->code == TVN_ITEMEXPANDINGA || h->code == TVN_SELCHANGINGA) && g_refuse &&
-            nm->itemNew.hItem == g_refuse)
-            return TRUE;
-        return 0;
-    }
-    case TVN_GETDISPINFOA: {
-        auto* di = reinterpret_cast<NMTVDISPINFOA*>(lp);
-        if (di->item.mask & TVIF_TEXT)
-            lstrcpynA(di->item.pszText, ("cb" + std::to_string(di->item.lParam)).c_str(), di->item.cchTextMax);
-        if (di->item.mask & TVIF_CHILDREN) {
-            ++g_childrenAsked;
-            di->item.cChildren = 1;
+        case TVN_GETDISPINFOA: {
+            auto* di = reinterpret_cast<NMTVDISPINFOA*>(lp);
+            if (di->item.mask & TVIF_TEXT)
+                lstrcpynA(di->item.pszText, ("cb" + std::to_string(di->item.lParam)).c_str(),
+                          di->item.cchTextMax);
+            if (di->item.mask & TVIF_CHILDREN) {
+                ++g_childrenAsked;
+                di->item.cChildren = 1;
+            }
+            return 0;
         }
-        return 0;
-    }
-    default: g_events.push_back({h->code, 0, nullptr, nullptr}); return 0;
+        default:
+            g_events.push_back({h->code, 0, nullptr, nullptr});
+            return 0;
     }
 }
 
@@ -78,7 +81,8 @@ protected:
         FreshMachine::SetUp();
         automation::useManualClock();
         InitCommonControls();
-        recorder_ = std::make_unique<inkw_test::RecordingParent>("tree", 300, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
+        recorder_ = std::make_unique<inkw_test::RecordingParent>(
+            "tree", 300, 260, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), parentProc);
         parent_ = recorder_->hwnd();
         g_events.clear();
         g_refuse = g_fillOnExpand = nullptr;
@@ -89,13 +93,13 @@ protected:
         FreshMachine::TearDown();
     }
     HWND make(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT) {
-        HWND tv = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 280, 220, parent_,
-                                  reinterpret_cast<HMENU>(UINT_PTR(9)), nullptr, nullptr);
+        HWND tv = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | style, 4, 4, 280,
+                                  220, parent_, reinterpret_cast<HMENU>(UINT_PTR(9)), nullptr, nullptr);
         EXPECT_NE(tv, nullptr);
         return tv;
     }
-    static HTREEITEM add(HWND tv, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST, LPARAM param = 0,
-                         int children = -2) {
+    static HTREEITEM add(HWND tv, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST,
+                         LPARAM param = 0, int children = -2) {
         TVINSERTSTRUCTA ins{};
         ins.hParent = parent;
         ins.hInsertAfter = after;
@@ -103,10 +107,12 @@ protected:
         ins.item.pszText = const_cast<LPSTR>(text);
         ins.item.lParam = param;
         ins.item.cChildren = children;
-        return reinterpret_cast<HTREEITEM>(SendMessageA(tv, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageA(tv, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
     }
     static HTREEITEM next(HWND tv, UINT code, HTREEITEM item) {
-        return reinterpret_cast<HTREEITEM>(SendMessageA(tv, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageA(tv, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
     }
     static std::string text(HWND tv, HTREEITEM item) {
         char buf[64] = "unchanged";
@@ -163,13 +169,26 @@ TEST_F(TreeViewTest, InsertingWhereAskedAndWalkingTheTree) {
         HTREEITEM expected;
     };
     const Case cases[] = {
-        {TVGN_ROOT, nullptr, a},     {TVGN_CHILD, nullptr, a},    {TVGN_NEXT, a, b},          {TVGN_NEXT, b, c},
-        {TVGN_NEXT, c, d},           {TVGN_NEXT, d, nullptr},     {TVGN_PREVIOUS, a, nullptr}, {TVGN_CHILD, a, a1},
-        {TVGN_NEXT, a1, a15},        {TVGN_NEXT, a15, a2},        {TVGN_PARENT, a2, a},       {TVGN_PARENT, a, nullptr},
-        {TVGN_CHILD, b, nullptr},    {TVGN_NEXTVISIBLE, a, b},    {TVGN_FIRSTVISIBLE, nullptr, a},
-        {TVGN_CARET, nullptr, nullptr}, {TVGN_NEXT, reinterpret_cast<HTREEITEM>(0x1234), nullptr},
+        {TVGN_ROOT, nullptr, a},
+        {TVGN_CHILD, nullptr, a},
+        {TVGN_NEXT, a, b},
+        {TVGN_NEXT, b, c},
+        {TVGN_NEXT, c, d},
+        {TVGN_NEXT, d, nullptr},
+        {TVGN_PREVIOUS, a, nullptr},
+        {TVGN_CHILD, a, a1},
+        {TVGN_NEXT, a1, a15},
+        {TVGN_NEXT, a15, a2},
+        {TVGN_PARENT, a2, a},
+        {TVGN_PARENT, a, nullptr},
+        {TVGN_CHILD, b, nullptr},
+        {TVGN_NEXTVISIBLE, a, b},
+        {TVGN_FIRSTVISIBLE, nullptr, a},
+        {TVGN_CARET, nullptr, nullptr},
+        {TVGN_NEXT, reinterpret_cast<HTREEITEM>(0x1234), nullptr},
     };
-    for (const Case& k : cases) EXPECT_EQ(next(tv, k.code, k.from), k.expected) << k.code << " " << text(tv, k.from);
+    for (const Case& k : cases)
+        EXPECT_EQ(next(tv, k.code, k.from), k.expected) << k.code << " " << text(tv, k.from);
     SendMessageA(tv, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(a));
     EXPECT_EQ(next(tv, TVGN_NEXTVISIBLE, a), a1);
     EXPECT_EQ(next(tv, TVGN_NEXTVISIBLE, a2), b);
@@ -229,7 +248,8 @@ TEST_F(TreeViewTest, AnItemThatSaysItHasChildrenGetsThemWhenItExpands) {
     ins.item.pszText = LPSTR_TEXTCALLBACKA;
     ins.item.cChildren = I_CHILDRENCALLBACK;
     ins.item.lParam = 5;
-    HTREEITEM cb = reinterpret_cast<HTREEITEM>(SendMessageA(tv, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
+    HTREEITEM cb =
+        reinterpret_cast<HTREEITEM>(SendMessageA(tv, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
     EXPECT_EQ(text(tv, cb), "cb5");
     UpdateWindow(tv);
     EXPECT_GT(g_childrenAsked, 0);
@@ -247,7 +267,8 @@ TEST_F(TreeViewTest, TheCaretMovesWithNotificationsAndMayBeRefused) {
     HTREEITEM b = add(tv, TVI_ROOT, "B");
     g_events.clear();
     EXPECT_TRUE(SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));
-    EXPECT_TRUE(SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));  // no change, no news
+    EXPECT_TRUE(
+        SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b)));  // no change, no news
     EXPECT_EQ(g_events, (std::vector<Event>{{TVN_SELCHANGINGA, TVC_UNKNOWN, nullptr, b},
                                             {TVN_SELCHANGEDA, TVC_UNKNOWN, nullptr, b}}));
     EXPECT_EQ(next(tv, TVGN_CARET, nullptr), b);
@@ -301,7 +322,8 @@ TEST_F(TreeViewTest, ClicksAndKeysAsAUserGivesThem) {
     g_events.clear();
     ASSERT_TRUE(automation::click(tv, hit.pt));
     EXPECT_EQ(only({TVN_ITEMEXPANDINGA, TVN_ITEMEXPANDEDA}),
-              (std::vector<Event>{{TVN_ITEMEXPANDINGA, TVE_EXPAND, nullptr, a}, {TVN_ITEMEXPANDEDA, TVE_EXPAND, nullptr, a}}));
+              (std::vector<Event>{{TVN_ITEMEXPANDINGA, TVE_EXPAND, nullptr, a},
+                                  {TVN_ITEMEXPANDEDA, TVE_EXPAND, nullptr, a}}));
     EXPECT_EQ(next(tv, TVGN_CARET, nullptr), b);  // the button does not move the caret
 
     g_events.clear();
@@ -321,7 +343,8 @@ TEST_F(TreeViewTest, ClicksAndKeysAsAUserGivesThem) {
     SendMessageA(tv, WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 3, row.top + 2));
     SendMessageA(tv, WM_RBUTTONUP, 0, MAKELPARAM(row.left + 3, row.top + 2));
     EXPECT_EQ(only({NM_RCLICK}), (std::vector<Event>{{NM_RCLICK, 0, nullptr, nullptr}}));
-    HWND other = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 230, 40, 20, parent_, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 230, 40, 20, parent_, nullptr,
+                                 nullptr, nullptr);
     g_events.clear();
     SetFocus(other);
     EXPECT_EQ(only({NM_KILLFOCUS}), (std::vector<Event>{{NM_KILLFOCUS, 0, nullptr, nullptr}}));
@@ -376,7 +399,8 @@ TEST_F(TreeViewTest, ItemsReadBackSortAndGoWithTheirChildren) {
 
     g_events.clear();
     EXPECT_TRUE(SendMessageA(tv, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(z)));
-    EXPECT_EQ(g_events, (std::vector<Event>{{TVN_DELETEITEMA, 0, zz, nullptr}, {TVN_DELETEITEMA, 0, z, nullptr}}));
+    EXPECT_EQ(g_events,
+              (std::vector<Event>{{TVN_DELETEITEMA, 0, zz, nullptr}, {TVN_DELETEITEMA, 0, z, nullptr}}));
     EXPECT_FALSE(SendMessageA(tv, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(z)));
     EXPECT_EQ(SendMessageA(tv, TVM_GETCOUNT, 0, 0), 3);
     EXPECT_TRUE(SendMessageA(tv, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT)));
@@ -406,7 +430,8 @@ TEST_F(TreeViewTest, ButtonsLinesAndTextsAreDrawn) {
     EXPECT_EQ(texts, (std::vector<std::string>{"Printers", "Local printer", "Network printer", "Closed"}));
     EXPECT_EQ(frames, 3);  // buttons of the three items that have or promise children
     EXPECT_TRUE(selection);
-    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS")) display::writeSnapshot(parent_, std::string(dir) + "/treeview.png");
+    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS"))
+        display::writeSnapshot(parent_, std::string(dir) + "/treeview.png");
 }
 
 }  // namespace

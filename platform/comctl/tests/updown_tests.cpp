@@ -58,8 +58,8 @@ protected:
         FreshMachine::TearDown();
     }
     HWND make(DWORD style) {
-        HWND ud = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | style, 100, 10, 16, 24, parent_,
-                                  reinterpret_cast<HMENU>(UINT_PTR(6)), nullptr, nullptr);
+        HWND ud = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | style, 100, 10, 16, 24,
+                                  parent_, reinterpret_cast<HMENU>(UINT_PTR(6)), nullptr, nullptr);
         if (style & UDS_SETBUDDYINT) SendMessageA(ud, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
         return ud;
     }
@@ -116,8 +116,8 @@ TEST_F(UpDownTest, BuddyShowsThePositionInItsBase) {
     SetWindowTextA(edit_, "9999");
     EXPECT_NE(HIWORD(SendMessageA(ud, UDM_GETPOS, 0, 0)), 0);
 
-    HWND plain = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0, 0, 16, 24,
-                                 parent_, nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | UDS_SETBUDDYINT | UDS_NOTHOUSANDS, 0,
+                                 0, 16, 24, parent_, nullptr, nullptr, nullptr);
     SendMessageA(plain, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit_), 0);
     SendMessageA(plain, UDM_SETRANGE, 0, MAKELONG(5000, 0));
     SendMessageA(plain, UDM_SETPOS, 0, MAKELONG(4321, 0));
@@ -129,8 +129,9 @@ TEST_F(UpDownTest, AClickOnAnArrowAsksMovesAndReports) {
     SendMessageA(ud, UDM_SETPOS, 0, MAKELONG(50, 0));
     // The default range counts down toward its upper end, 0.
     clickArrow(ud, true);
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, 50, -1}, {WM_VSCROLL, SB_THUMBPOSITION, 49},
-                                            {WM_VSCROLL, SB_ENDSCROLL, 49}}));
+    EXPECT_EQ(g_events,
+              (std::vector<Event>{
+                  {WM_NOTIFY, 50, -1}, {WM_VSCROLL, SB_THUMBPOSITION, 49}, {WM_VSCROLL, SB_ENDSCROLL, 49}}));
     EXPECT_EQ(buddyText(), "49");
 
     SendMessageA(ud, UDM_SETRANGE, 0, MAKELONG(10, 0));
@@ -138,8 +139,9 @@ TEST_F(UpDownTest, AClickOnAnArrowAsksMovesAndReports) {
     g_events.clear();
     clickArrow(ud, true);
     // At the end it still asks and reports, and stays.
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, 10, 1}, {WM_VSCROLL, SB_THUMBPOSITION, 10},
-                                            {WM_VSCROLL, SB_ENDSCROLL, 10}}));
+    EXPECT_EQ(g_events,
+              (std::vector<Event>{
+                  {WM_NOTIFY, 10, 1}, {WM_VSCROLL, SB_THUMBPOSITION, 10}, {WM_VSCROLL, SB_ENDSCROLL, 10}}));
     g_events.clear();
     clickArrow(ud, false);
     EXPECT_EQ(pos(ud), 9);
@@ -173,13 +175,14 @@ TEST_F(UpDownTest, WrapHorizontalAndArrowKeys) {
     automation::pressKey(VK_UP);
     EXPECT_EQ(pos(ud), 1);  // wrapped past 3
 
-    HWND horz = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | UDS_HORZ, 150, 10, 32, 16, parent_,
-                                nullptr, nullptr, nullptr);
+    HWND horz = CreateWindowExA(0, UPDOWN_CLASSA, nullptr, WS_CHILD | WS_VISIBLE | UDS_HORZ, 150, 10, 32, 16,
+                                parent_, nullptr, nullptr, nullptr);
     SendMessageA(horz, UDM_SETRANGE, 0, MAKELONG(10, 0));
     g_events.clear();
     automation::click(horz, POINT{28, 8});  // the right arrow counts up
-    EXPECT_EQ(g_events, (std::vector<Event>{{WM_NOTIFY, 0, 1}, {WM_HSCROLL, SB_THUMBPOSITION, 1},
-                                            {WM_HSCROLL, SB_ENDSCROLL, 1}}));
+    EXPECT_EQ(g_events,
+              (std::vector<Event>{
+                  {WM_NOTIFY, 0, 1}, {WM_HSCROLL, SB_THUMBPOSITION, 1}, {WM_HSCROLL, SB_ENDSCROLL, 1}}));
 }
 
 TEST_F(UpDownTest, AHeldArrowRepeats) {

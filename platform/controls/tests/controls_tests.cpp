@@ -33,19 +33,21 @@ UINT g_measureHeight = 0;
 
 LRESULT CALLBACK parentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_COMMAND: g_notices.push_back({LOWORD(w), HIWORD(w)}); return 0;
-    case WM_MEASUREITEM:
-        g_ownerMessages.push_back(m);
-        reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = g_measureHeight;
-        return TRUE;
-    case WM_DRAWITEM:
-        g_ownerMessages.push_back(m);
-        g_drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(l));
-        return TRUE;
-    case WM_DELETEITEM:
-        g_ownerMessages.push_back(m);
-        g_deleted.push_back(*reinterpret_cast<DELETEITEMSTRUCT*>(l));
-        return TRUE;
+        case WM_COMMAND:
+            g_notices.push_back({LOWORD(w), HIWORD(w)});
+            return 0;
+        case WM_MEASUREITEM:
+            g_ownerMessages.push_back(m);
+            reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = g_measureHeight;
+            return TRUE;
+        case WM_DRAWITEM:
+            g_ownerMessages.push_back(m);
+            g_drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(l));
+            return TRUE;
+        case WM_DELETEITEM:
+            g_ownerMessages.push_back(m);
+            g_deleted.push_back(*reinterpret_cast<DELETEITEMSTRUCT*>(l));
+            return TRUE;
     }
     return DefWindowProcA(h, m, w, l);
 }
@@ -64,16 +66,17 @@ protected:
         wc.lpszClassName = "ControlsTestParent";
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_3DFACE + 1);
         RegisterClassA(&wc);
-        parent_ = CreateWindowExA(0, "ControlsTestParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
-                                  nullptr, nullptr, nullptr, nullptr);
+        parent_ = CreateWindowExA(0, "ControlsTestParent", "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                  500, 400, nullptr, nullptr, nullptr, nullptr);
     }
     void TearDown() override {
         DestroyWindow(parent_);
         FreshMachine::TearDown();
     }
     HWND make(const char* cls, DWORD style, int id, const char* text = "", RECT r = {10, 10, 110, 90}) {
-        HWND h = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                 parent_, reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
+        HWND h = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.right - r.left,
+                                 r.bottom - r.top, parent_, reinterpret_cast<HMENU>(INT_PTR(id)), nullptr,
+                                 nullptr);
         EXPECT_NE(h, nullptr) << cls;
         return h;
     }
@@ -117,7 +120,8 @@ TEST_F(Controls, ListBoxReturnCodes) {
     };
     // Sorted without regard to case; an equal text goes before the ones already there.
     const Add adds[] = {{"b", 0}, {"a", 0}, {"C", 2}, {"A", 0}};
-    for (const Add& a : adds) EXPECT_EQ(SendMessageA(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text)), a.index) << a.text;
+    for (const Add& a : adds)
+        EXPECT_EQ(SendMessageA(sorted, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(a.text)), a.index) << a.text;
     // Inserting does not sort; -1 appends; past the end fails.
     EXPECT_EQ(SendMessageA(sorted, LB_INSERTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>("0")), 4);
     EXPECT_EQ(SendMessageA(sorted, LB_INSERTSTRING, 9, reinterpret_cast<LPARAM>("z")), LB_ERR);
@@ -164,7 +168,8 @@ TEST_F(Controls, ListBoxTellsItsParentOfTheUsersSelections) {
     for (DWORD notify : {DWORD(LBS_NOTIFY), DWORD(0)}) {
         g_notices.clear();
         HWND list = make("ListBox", notify | LBS_NOINTEGRALHEIGHT, 7);
-        for (const char* t : {"one", "two", "three"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        for (const char* t : {"one", "two", "three"})
+            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
         int h = int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
         automation::click(list, POINT{5, h + h / 2});
         EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
@@ -174,7 +179,9 @@ TEST_F(Controls, ListBoxTellsItsParentOfTheUsersSelections) {
         SendMessageA(list, WM_CHAR, 'o', 1);
         EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 0);
         std::vector<Notice> want{{7, LBN_SETFOCUS}};
-        if (notify) want.insert(want.end(), {{7, LBN_SELCHANGE}, {7, LBN_DBLCLK}, {7, LBN_SELCHANGE}, {7, LBN_SELCHANGE}});
+        if (notify)
+            want.insert(want.end(),
+                        {{7, LBN_SELCHANGE}, {7, LBN_DBLCLK}, {7, LBN_SELCHANGE}, {7, LBN_SELCHANGE}});
         EXPECT_EQ(g_notices, want) << "style " << notify;
         DestroyWindow(list);
     }
@@ -212,7 +219,8 @@ TEST_F(Controls, DropDownListReturnCodesAndNotifications) {
     GetWindowRect(combo, &r);
     EXPECT_LT(r.bottom - r.top, 120) << "the window is as high as its field";
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
-    for (const char* t : {"B5", "A4", "Letter"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    for (const char* t : {"B5", "A4", "Letter"})
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 3, 0), CB_ERR);
     EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 1, 0), 1);
     EXPECT_EQ(automation::windowText(combo), "B5");
@@ -238,13 +246,15 @@ TEST_F(Controls, DropDownListReturnCodesAndNotifications) {
     automation::click(dropped, POINT{5, h / 2});
     EXPECT_FALSE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
     EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(g_notices, (std::vector<Notice>{{9, CBN_DROPDOWN}, {9, CBN_SELCHANGE}, {9, CBN_SELENDOK}, {9, CBN_CLOSEUP}}));
+    EXPECT_EQ(g_notices, (std::vector<Notice>{
+                             {9, CBN_DROPDOWN}, {9, CBN_SELCHANGE}, {9, CBN_SELENDOK}, {9, CBN_CLOSEUP}}));
     EXPECT_EQ(SendMessageA(combo, CB_RESETCONTENT, 0, 0), CB_OKAY);
     EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(automation::windowText(combo), "");
 
     // The editable kinds are not built and say so.
-    EXPECT_EQ(CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWN, 0, 0, 50, 50, parent_, nullptr, nullptr, nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWN, 0, 0, 50, 50, parent_, nullptr,
+                              nullptr, nullptr),
               nullptr);
 }
 
@@ -369,7 +379,8 @@ TEST_F(Controls, PaintsRecordTheClassicLook) {
     auto texts = find(ok, display::OpKind::Text);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].text, "OK");
-    EXPECT_EQ(texts[0].format & (DT_CENTER | DT_VCENTER | DT_SINGLELINE), UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
+    EXPECT_EQ(texts[0].format & (DT_CENTER | DT_VCENTER | DT_SINGLELINE),
+              UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE));
     EXPECT_EQ(find(ok, display::OpKind::Frame).size(), 1u) << "the default button's black frame";
     auto controls = find(check, display::OpKind::FrameControl);
     ASSERT_EQ(controls.size(), 1u);

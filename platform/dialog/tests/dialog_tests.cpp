@@ -31,13 +31,14 @@ INT_PTR g_endInInit = -1;  // EndDialog from WM_INITDIALOG with this result when
 INT_PTR CALLBACK recordingProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_seen.push_back({msg, wParam, lParam});
     switch (msg) {
-    case WM_INITDIALOG:
-        if (g_endInInit != -1) EndDialog(dlg, g_endInInit);
-        return g_initAnswer;
-    case WM_COMMAND:
-        // Modal tests end on a button; modeless ones only listen.
-        if (GetWindowLongPtrA(dlg, DWLP_USER) && HIWORD(wParam) == BN_CLICKED) EndDialog(dlg, LOWORD(wParam));
-        return TRUE;
+        case WM_INITDIALOG:
+            if (g_endInInit != -1) EndDialog(dlg, g_endInInit);
+            return g_initAnswer;
+        case WM_COMMAND:
+            // Modal tests end on a button; modeless ones only listen.
+            if (GetWindowLongPtrA(dlg, DWLP_USER) && HIWORD(wParam) == BN_CLICKED)
+                EndDialog(dlg, LOWORD(wParam));
+            return TRUE;
     }
     return FALSE;
 }
@@ -124,7 +125,8 @@ TEST_F(Dialogs, CreationSendsFontThenInitDialogAndFocusesTheFirstTabStop) {
                 EXPECT_EQ(reinterpret_cast<HWND>(s.wParam), name);
             }
             bool focusNote = s.msg == WM_COMMAND && s.wParam == MAKEWPARAM(IDC_NAME, EN_SETFOCUS);
-            if (s.msg == WM_SETFONT || s.msg == WM_INITDIALOG || s.msg == WM_SHOWWINDOW || focusNote) order.push_back(s.msg);
+            if (s.msg == WM_SETFONT || s.msg == WM_INITDIALOG || s.msg == WM_SHOWWINDOW || focusNote)
+                order.push_back(s.msg);
         }
         EXPECT_EQ(order, c.order) << "answer " << c.answer;
         EXPECT_EQ(GetFocus(), name);
@@ -181,17 +183,17 @@ TEST_F(Dialogs, ControlsLandOnTheirTemplateRectanglesInTheTemplateFont) {
         int id, x, y, cx, cy;
     };
     const Place exact[] = {
-        {IDC_NAME_LABEL, 7, 7, 40, 8},  {IDC_NAME, 50, 5, 80, 12},      {IDC_PASSWORD, 50, 20, 80, 12},
-        {IDC_COPIES, 50, 35, 30, 12},   {IDC_PAPER, 7, 50, 90, 44},     {IDC_A4, 12, 60, 40, 10},
-        {IDC_LETTER, 52, 60, 40, 10},   {IDC_DUPLEX, 105, 52, 60, 10},  {IDC_SWATCH, 7, 100, 40, 14},
-        {IDC_PICTURE, 50, 100, 30, 14}, {IDC_JOBS, 90, 98, 60, 20},     {IDOK, 110, 140, 50, 14},
+        {IDC_NAME_LABEL, 7, 7, 40, 8},  {IDC_NAME, 50, 5, 80, 12},     {IDC_PASSWORD, 50, 20, 80, 12},
+        {IDC_COPIES, 50, 35, 30, 12},   {IDC_PAPER, 7, 50, 90, 44},    {IDC_A4, 12, 60, 40, 10},
+        {IDC_LETTER, 52, 60, 40, 10},   {IDC_DUPLEX, 105, 52, 60, 10}, {IDC_SWATCH, 7, 100, 40, 14},
+        {IDC_PICTURE, 50, 100, 30, 14}, {IDC_JOBS, 90, 98, 60, 20},    {IDOK, 110, 140, 50, 14},
         {IDCANCEL, 163, 140, 50, 14},
     };
     for (const Place& p : exact) {
         RECT want = mapped(p.x, p.y, p.cx, p.cy), got = placed(p.id);
-        EXPECT_TRUE(EqualRect(&want, &got)) << "control " << p.id << ": " << got.left << "," << got.top << " " << got.right
-                                            << "," << got.bottom << " want " << want.left << "," << want.top << " "
-                                            << want.right << "," << want.bottom;
+        EXPECT_TRUE(EqualRect(&want, &got)) << "control " << p.id << ": " << got.left << "," << got.top << " "
+                                            << got.right << "," << got.bottom << " want " << want.left << ","
+                                            << want.top << " " << want.right << "," << want.bottom;
     }
     // A list box shows whole items only; a drop-down list is as high as its field.
     RECT trays = placed(IDC_TRAYS), traysWant = mapped(140, 5, 73, 40);
@@ -225,8 +227,8 @@ TEST_F(Dialogs, ControlsLandOnTheirTemplateRectanglesInTheTemplateFont) {
 
 TEST_F(Dialogs, TabVisitsTabStopsInTemplateOrderSkippingHiddenAndDisabledOnes) {
     HWND dlg = open();
-    const int forward[] = {IDC_PASSWORD, IDC_COPIES, IDC_SERIAL, IDC_A4,    IDC_DUPLEX, IDC_MANUAL, IDC_TRAYS,
-                           IDC_MODEL,    IDC_SWATCH, IDC_JOBS,   IDOK,      IDCANCEL,   IDC_NAME};
+    const int forward[] = {IDC_PASSWORD, IDC_COPIES, IDC_SERIAL, IDC_A4, IDC_DUPLEX, IDC_MANUAL, IDC_TRAYS,
+                           IDC_MODEL,    IDC_SWATCH, IDC_JOBS,   IDOK,   IDCANCEL,   IDC_NAME};
     for (int id : forward) {
         key(dlg, VK_TAB);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), id);
@@ -257,7 +259,8 @@ TEST_F(Dialogs, ArrowsMoveWithinTheRadioGroupAndCheckAutomaticButtons) {
         int focus;
     };
     // The group runs from A4 to the control before the next WS_GROUP and wraps around.
-    const Step steps[] = {{VK_DOWN, IDC_B5}, {VK_RIGHT, IDC_LETTER}, {VK_DOWN, IDC_A4}, {VK_UP, IDC_LETTER}, {VK_LEFT, IDC_B5}};
+    const Step steps[] = {
+        {VK_DOWN, IDC_B5}, {VK_RIGHT, IDC_LETTER}, {VK_DOWN, IDC_A4}, {VK_UP, IDC_LETTER}, {VK_LEFT, IDC_B5}};
     for (const Step& s : steps) {
         key(dlg, s.vk);
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), s.focus);
@@ -284,7 +287,9 @@ TEST_F(Dialogs, DefaultButtonFollowsTheFocusAndEnterAndEscChooseButtons) {
     HWND dlg = open();
     HWND ok = GetDlgItem(dlg, IDOK), cancel = GetDlgItem(dlg, IDCANCEL);
     EXPECT_EQ(SendMessageA(dlg, DM_GETDEFID, 0, 0), MAKELONG(IDOK, DC_HASDEFID));
-    auto looksDefault = [](HWND b) { return (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
+    auto looksDefault = [](HWND b) {
+        return (GetWindowLongA(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    };
     auto lastCommand = [] {
         for (auto it = g_seen.rbegin(); it != g_seen.rend(); ++it)
             if (it->msg == WM_COMMAND && HIWORD(it->wParam) == BN_CLICKED) return int(LOWORD(it->wParam));
@@ -406,7 +411,8 @@ TEST_F(Dialogs, EditSelectionIsOrderedClampedAndKeptOnCharacterBoundaries) {
         int start, end;
         DWORD wantStart, wantEnd;
     };
-    const Case cases[] = {{0, -1, 0, 5}, {2, 1, 1, 2}, {3, 5, 2, 5}, {1, 3, 1, 2}, {9, 9, 5, 5}, {4, 4, 4, 4}};
+    const Case cases[] = {{0, -1, 0, 5}, {2, 1, 1, 2}, {3, 5, 2, 5},
+                          {1, 3, 1, 2},  {9, 9, 5, 5}, {4, 4, 4, 4}};
     for (const Case& c : cases) {
         SendMessageA(name, EM_SETSEL, WPARAM(c.start), c.end);
         DWORD s = 99, e = 99;
@@ -438,10 +444,17 @@ TEST_F(Dialogs, DialogItemNumbersReadAsDocumented) {
         BOOL translated;
     };
     const Case cases[] = {
-        {"42", FALSE, 42, TRUE},         {"  17x", FALSE, 17, TRUE},      {"-12", TRUE, UINT(-12), TRUE},
-        {"-12", FALSE, 0, FALSE},        {"", FALSE, 0, FALSE},           {"abc", TRUE, 0, FALSE},
-        {"4294967295", FALSE, 0xFFFFFFFFu, TRUE}, {"4294967296", FALSE, 0, FALSE}, {"2147483648", TRUE, 0, FALSE},
-        {"-2147483648", TRUE, 0x80000000u, TRUE}, {"+5", FALSE, 5, TRUE},
+        {"42", FALSE, 42, TRUE},
+        {"  17x", FALSE, 17, TRUE},
+        {"-12", TRUE, UINT(-12), TRUE},
+        {"-12", FALSE, 0, FALSE},
+        {"", FALSE, 0, FALSE},
+        {"abc", TRUE, 0, FALSE},
+        {"4294967295", FALSE, 0xFFFFFFFFu, TRUE},
+        {"4294967296", FALSE, 0, FALSE},
+        {"2147483648", TRUE, 0, FALSE},
+        {"-2147483648", TRUE, 0x80000000u, TRUE},
+        {"+5", FALSE, 5, TRUE},
     };
     for (const Case& c : cases) {
         SetDlgItemTextA(dlg, IDC_NAME, c.text);
@@ -470,8 +483,8 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheButtonAutomationClicks) 
     wc.lpfnWndProc = DefWindowProcA;
     wc.lpszClassName = "DialogTestOwner";
     RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, "DialogTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND owner = CreateWindowExA(0, "DialogTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                                 300, nullptr, nullptr, nullptr, nullptr);
     bool ownerWasDisabled = false;
     int calls = 0;
     int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND dlg) {
@@ -479,7 +492,8 @@ TEST_F(Dialogs, ModalDialogDisablesItsOwnerAndReturnsTheButtonAutomationClicks) 
         ++calls;
         ownerWasDisabled = !IsWindowEnabled(owner);
         SetWindowLongPtrA(dlg, DWLP_USER, 1);
-        return inkw::automation::click(inkw::automation::findDescendant(dlg, query("Button", nullptr, IDCANCEL)));
+        return inkw::automation::click(
+            inkw::automation::findDescendant(dlg, query("Button", nullptr, IDCANCEL)));
     });
     INT_PTR r = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_PLAIN), owner, recordingProc, 0);
     EXPECT_EQ(r, IDCANCEL);
@@ -541,8 +555,10 @@ INT_PTR CALLBACK resultProc(HWND dlg, UINT msg, WPARAM, LPARAM) {
 }
 
 TEST_F(Dialogs, IndirectTemplateCentresTakesTheForegroundAndAnswersThroughMsgResult) {
-    std::vector<WORD> t = memoryTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_CENTER | DS_SETFOREGROUND | DS_MODALFRAME);
-    HWND dlg = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr, resultProc, 0);
+    std::vector<WORD> t =
+        memoryTemplate(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_CENTER | DS_SETFOREGROUND | DS_MODALFRAME);
+    HWND dlg = CreateDialogIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(t.data()), nullptr,
+                                          resultProc, 0);
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(GetForegroundWindow(), dlg);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IDOK));

@@ -30,8 +30,8 @@ protected:
         wc.lpfnWndProc = ownerProc;
         wc.lpszClassName = "MessageBoxTestOwner";
         RegisterClassA(&wc);
-        owner_ = CreateWindowExA(0, "MessageBoxTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                 nullptr, nullptr, nullptr);
+        owner_ = CreateWindowExA(0, "MessageBoxTestOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                 400, 300, nullptr, nullptr, nullptr, nullptr);
         helpContext_ = 0;
     }
     void TearDown() override {
@@ -54,7 +54,9 @@ protected:
         if (m == WM_HELP) helpContext_ = reinterpret_cast<HELPINFO*>(l)->dwContextId;
         return DefWindowProcA(h, m, w, l);
     }
-    static HWND button(HWND box, const std::string& text) { return automation::findDescendant(box, query("Button", text.c_str())); }
+    static HWND button(HWND box, const std::string& text) {
+        return automation::findDescendant(box, query("Button", text.c_str()));
+    }
     // Posts a key to the focus, the way a keyboard would reach the box's loop.
     static void post(UINT vk) {
         PostMessageA(GetFocus(), WM_KEYDOWN, vk, 1);
@@ -97,7 +99,8 @@ TEST_F(MessageBoxes, TheClickedButtonIsTheAnswer) {
             automation::click(b);
         });
         opened_ = 0;
-        EXPECT_EQ(MessageBoxA(owner_, sjis("用紙がありません").c_str(), "lampwin", c.type), c.result) << c.button;
+        EXPECT_EQ(MessageBoxA(owner_, sjis("用紙がありません").c_str(), "lampwin", c.type), c.result)
+            << c.button;
         EXPECT_TRUE(found) << c.button;
         EXPECT_EQ(opened_, 1);
         EXPECT_TRUE(ownerDisabled_);
@@ -169,8 +172,10 @@ TEST_F(MessageBoxes, DefaultCaptionIconSoundAndTheHelpButton) {
     p.dwContextHelpId = 1234;
     int round = 0;
     answer([&](HWND box) {
-        if (round++ == 0) automation::click(button(box, sjis("ヘルプ")));
-        else automation::click(button(box, "OK"));
+        if (round++ == 0)
+            automation::click(button(box, sjis("ヘルプ")));
+        else
+            automation::click(button(box, "OK"));
     });
     EXPECT_EQ(MessageBoxIndirectA(&p), IDOK);
     EXPECT_EQ(round, 2);

@@ -11,7 +11,8 @@ namespace {
 // The test cursor: a 16 x 16 square at (8, 8), white on its left half and black on its right,
 // the rest see-through but for pixel (0, 0), which inverts the screen; hot spot (2, 3).
 HCURSOR loadMonochrome() {
-    return static_cast<HCURSOR>(LoadImageA(nullptr, INKW_GDI_TEST_RES "/mono.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    return static_cast<HCURSOR>(
+        LoadImageA(nullptr, INKW_GDI_TEST_RES "/mono.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
 }
 
 // A 32 x 32 canvas filled with one colour.
@@ -69,8 +70,8 @@ TEST(MonochromeCursor, HasNoColourBitmapAndAMaskOfBothHalves) {
         ASSERT_TRUE(DrawIconEx(canvas.dc, 0, 0, c, 0, 0, 0, nullptr, DI_NORMAL));
         EXPECT_EQ(GetPixel(canvas.dc, 10, 10), kWhite);
         EXPECT_EQ(GetPixel(canvas.dc, 20, 20), kBlack);
-        EXPECT_EQ(GetPixel(canvas.dc, 2, 2), kGrey);                  // see-through
-        EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(127, 127, 127));     // inverted
+        EXPECT_EQ(GetPixel(canvas.dc, 2, 2), kGrey);               // see-through
+        EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(127, 127, 127));  // inverted
     }
     DestroyIcon(again);
     DestroyIcon(cursor);

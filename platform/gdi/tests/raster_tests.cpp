@@ -39,9 +39,17 @@ TEST(RasterOperations, EveryOperationOnColourPixels) {
         DWORD rop;
         COLORREF expected;
     } cases[] = {
-        {SRCCOPY, 0xAACCF0},   {SRCAND, 0x008830},  {SRCPAINT, 0xFFEEF3}, {SRCINVERT, 0xFF66C3},
-        {DSTINVERT, 0xAA55CC}, {PATCOPY, 0x336699}, {PATINVERT, 0x66CCAA}, {NOTSRCCOPY, 0x55330F},
-        {BLACKNESS, 0x000000}, {WHITENESS, 0xFFFFFF}, {MERGECOPY, RGB(0x90, 0x44, 0x22)},
+        {SRCCOPY, 0xAACCF0},
+        {SRCAND, 0x008830},
+        {SRCPAINT, 0xFFEEF3},
+        {SRCINVERT, 0xFF66C3},
+        {DSTINVERT, 0xAA55CC},
+        {PATCOPY, 0x336699},
+        {PATINVERT, 0x66CCAA},
+        {NOTSRCCOPY, 0x55330F},
+        {BLACKNESS, 0x000000},
+        {WHITENESS, 0xFFFFFF},
+        {MERGECOPY, RGB(0x90, 0x44, 0x22)},
     };
     Canvas d(1, 1), s(1, 1);
     SetPixel(s.dc, 0, 0, src);
@@ -87,7 +95,8 @@ TEST(RasterOperations, TruthTablesOnMonochromeBits) {
             for (int i = 0; i < 4; ++i) {
                 bool want = c.f(patBit != 0, i & 1, (i & 2) != 0);
                 EXPECT_EQ(GetPixel(dst.dc, i, 0), want ? RGB(255, 255, 255) : RGB(0, 0, 0))
-                    << "rop " << std::hex << c.rop << " p=" << patBit << " s=" << (i & 1) << " d=" << (i >> 1);
+                    << "rop " << std::hex << c.rop << " p=" << patBit << " s=" << (i & 1)
+                    << " d=" << (i >> 1);
             }
         }
     }
@@ -189,7 +198,8 @@ TEST(DibResources, SetDIBitsToDeviceLandsPixelForPixel) {
         int width, height;
         COLORREF (*expected)(int x, int y);
     } cases[] = {
-        {IDB_GRID8, 7, 5, [](int x, int y) {
+        {IDB_GRID8, 7, 5,
+         [](int x, int y) {
              int i = (x + 3 * y) % 16;
              return RGB(i * 37 % 256, i * 91 % 256, i * 53 % 256);
          }},
@@ -201,8 +211,8 @@ TEST(DibResources, SetDIBitsToDeviceLandsPixelForPixel) {
         ASSERT_NE(info, nullptr);
         Canvas dest(c.width + 4, c.height + 4);
         dest.fill(RGB(1, 1, 1));
-        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 2, 2, DWORD(c.width), DWORD(c.height), 0, 0, 0, UINT(c.height), bits, info,
-                                    DIB_RGB_COLORS),
+        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 2, 2, DWORD(c.width), DWORD(c.height), 0, 0, 0, UINT(c.height),
+                                    bits, info, DIB_RGB_COLORS),
                   c.height);
         for (int y = 0; y < c.height + 4; ++y)
             for (int x = 0; x < c.width + 4; ++x) {
@@ -212,7 +222,9 @@ TEST(DibResources, SetDIBitsToDeviceLandsPixelForPixel) {
             }
         // A band of scan lines: the two bottom rows of the picture only.
         dest.fill(RGB(1, 1, 1));
-        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 0, 0, DWORD(c.width), DWORD(c.height), 0, 0, 0, 2, bits, info, DIB_RGB_COLORS), 2);
+        EXPECT_EQ(SetDIBitsToDevice(dest.dc, 0, 0, DWORD(c.width), DWORD(c.height), 0, 0, 0, 2, bits, info,
+                                    DIB_RGB_COLORS),
+                  2);
         EXPECT_EQ(GetPixel(dest.dc, 0, c.height - 1), c.expected(0, c.height - 1));
         EXPECT_EQ(GetPixel(dest.dc, 1, c.height - 2), c.expected(1, c.height - 2));
         EXPECT_EQ(GetPixel(dest.dc, 0, c.height - 3), RGB(1, 1, 1));
@@ -229,7 +241,8 @@ TEST(DibResources, LoadBitmapAGivesADeviceBitmapWithTheSamePixels) {
     EXPECT_EQ(bm.bmBitsPixel, 32);  // the display's depth
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, b);
-    EXPECT_EQ(GetPixel(dc, 6, 4), RGB(((6 + 12) % 16) * 37 % 256, ((6 + 12) % 16) * 91 % 256, ((6 + 12) % 16) * 53 % 256));
+    EXPECT_EQ(GetPixel(dc, 6, 4),
+              RGB(((6 + 12) % 16) * 37 % 256, ((6 + 12) % 16) * 91 % 256, ((6 + 12) % 16) * 53 % 256));
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(b);
@@ -240,8 +253,8 @@ TEST(DibResources, LoadBitmapAGivesADeviceBitmapWithTheSamePixels) {
 }
 
 TEST(DibResources, LoadTransparentReplacesTheFirstPixelsColourByTheWindowColour) {
-    HBITMAP b = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0,
-                                                LR_LOADTRANSPARENT));
+    HBITMAP b = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_KEYED),
+                                                IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT));
     ASSERT_NE(b, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, b);
@@ -259,10 +272,14 @@ TEST(Dibs, TopDownAndBottomUpAgreeThroughStretchDIBitsAndGetDIBits) {
     DWORD bottomUp[6] = {0x000004, 0x000005, 0x000006, 0x000001, 0x000002, 0x000003};
     for (int pass = 0; pass < 2; ++pass) {
         BITMAPINFO bmi{};
-        bmi.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, pass == 0 ? -2 : 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        bmi.bmiHeader =
+            BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, pass == 0 ? -2 : 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         Canvas dest(3, 2);
-        EXPECT_EQ(StretchDIBits(dest.dc, 0, 0, 3, 2, 0, 0, 3, 2, pass == 0 ? topDown : bottomUp, &bmi, DIB_RGB_COLORS, SRCCOPY), 2);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(dest.bits[i], DWORD(i + 1)) << "pass " << pass << " pixel " << i;
+        EXPECT_EQ(StretchDIBits(dest.dc, 0, 0, 3, 2, 0, 0, 3, 2, pass == 0 ? topDown : bottomUp, &bmi,
+                                DIB_RGB_COLORS, SRCCOPY),
+                  2);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(dest.bits[i], DWORD(i + 1)) << "pass " << pass << " pixel " << i;
         // Read back bottom-up: the last row first.
         DWORD out[6] = {};
         BITMAPINFO q{};
@@ -280,10 +297,12 @@ struct PatternDib {
     HGDIOBJ old = nullptr;
     BYTE* bits = nullptr;
     int width, height, bpp, stride;
-    PatternDib(int w, int h, int depth, int seed) : width(w), height(h), bpp(depth), stride((w * depth + 31) / 32 * 4) {
+    PatternDib(int w, int h, int depth, int seed)
+        : width(w), height(h), bpp(depth), stride((w * depth + 31) / 32 * 4) {
         std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
         auto* bmi = reinterpret_cast<BITMAPINFO*>(info.data());
-        bmi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
+        bmi->bmiHeader =
+            BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), w, -h, 1, WORD(depth), BI_RGB, 0, 0, 0, 0, 0};
         for (int i = 0; i < 256; ++i)
             bmi->bmiColors[i] = RGBQUAD{BYTE(i * 53), BYTE(i * 91), BYTE(i * 37 + 1), 0};
         dc = CreateCompatibleDC(nullptr);
@@ -328,10 +347,10 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
         int src, dst;
         DWORD rop;
     } depths[] = {
-        {1, 1, SRCCOPY},    {4, 4, SRCCOPY},    {8, 8, SRCCOPY},     {16, 16, SRCCOPY},  {24, 24, SRCCOPY},
-        {32, 32, SRCCOPY},  {24, 32, SRCCOPY},  {32, 24, SRCCOPY},   {8, 32, SRCCOPY},   {32, 32, SRCINVERT},
-        {24, 32, SRCAND},   {32, 24, SRCPAINT}, {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE},
-        {4, 32, SRCCOPY},   {4, 24, SRCINVERT},
+        {1, 1, SRCCOPY},      {4, 4, SRCCOPY},     {8, 8, SRCCOPY},   {16, 16, SRCCOPY},
+        {24, 24, SRCCOPY},    {32, 32, SRCCOPY},   {24, 32, SRCCOPY}, {32, 24, SRCCOPY},
+        {8, 32, SRCCOPY},     {32, 32, SRCINVERT}, {24, 32, SRCAND},  {32, 24, SRCPAINT},
+        {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE},  {4, 32, SRCCOPY},  {4, 24, SRCINVERT},
     };
     const int kW = 16, kH = 10;
     for (const Depths& d : depths)
@@ -354,12 +373,24 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
                     if (inside && sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) {
                         COLORREF s = from[size_t(sy * src.width + sx)];
                         switch (d.rop) {
-                        case SRCINVERT: expected ^= s; break;
-                        case SRCAND: expected &= s; break;
-                        case SRCPAINT: expected |= s; break;
-                        case NOTSRCCOPY: expected = ~s & 0xFFFFFF; break;
-                        case SRCERASE: expected = s & ~expected & 0xFFFFFF; break;
-                        default: expected = s; break;
+                            case SRCINVERT:
+                                expected ^= s;
+                                break;
+                            case SRCAND:
+                                expected &= s;
+                                break;
+                            case SRCPAINT:
+                                expected |= s;
+                                break;
+                            case NOTSRCCOPY:
+                                expected = ~s & 0xFFFFFF;
+                                break;
+                            case SRCERASE:
+                                expected = s & ~expected & 0xFFFFFF;
+                                break;
+                            default:
+                                expected = s;
+                                break;
                         }
                         // The unused byte of a 32-bit pixel is cleared wherever one lands.
                         if (d.dst == 32) {
@@ -367,8 +398,9 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
                         }
                     }
                     ASSERT_EQ(GetPixel(dst.dc, x, y), expected)
-                        << d.src << " to " << d.dst << " bits, rop " << std::hex << d.rop << std::dec << ", copy to "
-                        << g.dx << "," << g.dy << " (" << g.dw << "x" << g.dh << "), at " << x << "," << y;
+                        << d.src << " to " << d.dst << " bits, rop " << std::hex << d.rop << std::dec
+                        << ", copy to " << g.dx << "," << g.dy << " (" << g.dw << "x" << g.dh << "), at " << x
+                        << "," << y;
                 }
         }
 }
@@ -397,7 +429,8 @@ TEST(Dibs, TransparentBltLeavesTheKeyAtEveryDepthAndAtClipEdges) {
                     SetPixel(probe.dc, 0, 0, s);
                     expected = GetPixel(probe.dc, 0, 0);
                 }
-                ASSERT_EQ(GetPixel(dst.dc, x, y), expected) << c.src << " to " << c.dst << " bits, at " << x << "," << y;
+                ASSERT_EQ(GetPixel(dst.dc, x, y), expected)
+                    << c.src << " to " << c.dst << " bits, at " << x << "," << y;
             }
     }
 }
@@ -417,12 +450,14 @@ TEST(Dibs, StretchBltDoublesAndMirrors) {
     Canvas wide(6, 1);
     wide.fill(RGB(1, 1, 1));
     ASSERT_TRUE(StretchBlt(wide.dc, 1, 0, 4, 1, src.dc, 1, 0, -2, 1, SRCCOPY));
-    const COLORREF want[6] = {RGB(1, 1, 1), RGB(0, 0, 255), RGB(0, 0, 255), RGB(255, 0, 0), RGB(255, 0, 0), RGB(1, 1, 1)};
+    const COLORREF want[6] = {RGB(1, 1, 1),   RGB(0, 0, 255), RGB(0, 0, 255),
+                              RGB(255, 0, 0), RGB(255, 0, 0), RGB(1, 1, 1)};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(GetPixel(wide.dc, i, 0), want[i]) << i;
 }
 
 TEST(Bitmaps, LowDepthBitmapsKeepTheirPalettesAndObjectsReportTheirShape) {
-    BITMAPINFO* bmi = static_cast<BITMAPINFO*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD)));
+    BITMAPINFO* bmi =
+        static_cast<BITMAPINFO*>(std::calloc(1, sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD)));
     bmi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 5, 3, 1, 4, BI_RGB, 0, 0, 0, 2, 0};
     bmi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
     bmi->bmiColors[1] = RGBQUAD{0x30, 0x20, 0x10, 0};
@@ -514,9 +549,9 @@ TEST(Shapes, LinesLeaveTheirLastPointAndRectanglesFillInsideTheirPen) {
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     HGDIOBJ oldBrush = SelectObject(c.dc, blue);
     ASSERT_TRUE(Rectangle(c.dc, 2, 3, 7, 8));
-    EXPECT_EQ(GetPixel(c.dc, 2, 3), RGB(255, 0, 0));    // the outline
-    EXPECT_EQ(GetPixel(c.dc, 6, 7), RGB(255, 0, 0));    // its bottom-right corner is inside right - 1
-    EXPECT_EQ(GetPixel(c.dc, 4, 5), RGB(0, 0, 255));    // the fill
+    EXPECT_EQ(GetPixel(c.dc, 2, 3), RGB(255, 0, 0));  // the outline
+    EXPECT_EQ(GetPixel(c.dc, 6, 7), RGB(255, 0, 0));  // its bottom-right corner is inside right - 1
+    EXPECT_EQ(GetPixel(c.dc, 4, 5), RGB(0, 0, 255));  // the fill
     EXPECT_EQ(GetPixel(c.dc, 7, 5), RGB(255, 255, 255));
     SelectObject(c.dc, oldBrush);
     SelectObject(c.dc, oldPen);
@@ -618,7 +653,8 @@ TEST(Edges, FrameControlsOfButtonsInTheClassicLook) {
         if (c.type == DFC_BUTTON && !(c.state & DFCS_BUTTONPUSH)) r = RECT{0, 2, 13, 15};
         ASSERT_TRUE(DrawFrameControl(cv.dc, &r, c.type, c.state));
         EXPECT_EQ(GetPixel(cv.dc, c.probe.x, c.probe.y), c.expected)
-            << "type " << c.type << " state " << std::hex << c.state << " at " << std::dec << c.probe.x << "," << c.probe.y;
+            << "type " << c.type << " state " << std::hex << c.state << " at " << std::dec << c.probe.x << ","
+            << c.probe.y;
     }
     Canvas cv(4, 4);
     RECT r{0, 0, 4, 4};
@@ -631,8 +667,8 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     Canvas c(32, 32);
     c.fill(RGB(0, 255, 0));
     ASSERT_TRUE(DrawIcon(c.dc, 0, 0, icon));
-    EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 255, 0));     // transparent
-    EXPECT_EQ(GetPixel(c.dc, 16, 16), RGB(255, 0, 0));   // the red square
+    EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 255, 0));    // transparent
+    EXPECT_EQ(GetPixel(c.dc, 16, 16), RGB(255, 0, 0));  // the red square
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
     EXPECT_TRUE(info.fIcon);
@@ -673,7 +709,8 @@ TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
     EXPECT_EQ(info.yHotspot, 5u);
     DeleteObject(info.hbmMask);
     DeleteObject(info.hbmColor);
-    HCURSOR fromFile = static_cast<HCURSOR>(LoadImageA(nullptr, INKW_GDI_TEST_RES "/pointer.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    HCURSOR fromFile = static_cast<HCURSOR>(
+        LoadImageA(nullptr, INKW_GDI_TEST_RES "/pointer.cur", IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
     ASSERT_NE(fromFile, nullptr);
     ASSERT_TRUE(GetIconInfo(fromFile, &info));
     EXPECT_EQ(info.yHotspot, 5u);
@@ -681,8 +718,8 @@ TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
     DeleteObject(info.hbmColor);
 
     // A bitmap file as a DIB section keeps its depth and its pixels.
-    HBITMAP b = static_cast<HBITMAP>(
-        LoadImageA(nullptr, INKW_GDI_TEST_RES "/grid24.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    HBITMAP b = static_cast<HBITMAP>(LoadImageA(nullptr, INKW_GDI_TEST_RES "/grid24.bmp", IMAGE_BITMAP, 0, 0,
+                                                LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_NE(b, nullptr);
     DIBSECTION ds{};
     ASSERT_EQ(GetObjectA(b, sizeof ds, &ds), int(sizeof ds));
@@ -695,7 +732,8 @@ TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
     DeleteDC(dc);
     DeleteObject(b);
     SetLastError(0);
-    EXPECT_EQ(LoadImageA(nullptr, INKW_GDI_TEST_RES "/missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, INKW_GDI_TEST_RES "/missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
+              nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }
 

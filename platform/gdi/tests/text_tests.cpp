@@ -58,7 +58,7 @@ TEST(Fonts, HeightRulesOfCreateFontA) {
         int cell;       // expected tmHeight, or -1 for "tmHeight - tmInternalLeading"
         int character;  // expected character height, or -1
     } cases[] = {
-        {-12, -1, 12}, {-16, -1, 16}, {-9, -1, 9},  // negative: the character height
+        {-12, -1, 12}, {-16, -1, 16}, {-9, -1, 9},   // negative: the character height
         {13, 13, -1},  {20, 20, -1},  {16, 16, -1},  // positive: the cell height
         {0, -1, 12},                                 // zero: the default, 12 pixels
     };
@@ -132,8 +132,9 @@ TEST(TextExtents, FixedGothicIsHalfAndFullWidth) {
 TEST(TextExtents, ProportionalWidthsAreStableAcrossFontsAndContexts) {
     // The same font made twice, measured in two contexts, agrees; the widths are the ones every run
     // gives with the IPA Gothic fonts.
-    const std::vector<std::string> texts = {"Inkwarden", "iiii", "WWWW", cp932("印刷できます"),
-                                            cp932("用紙を補給してください。"), cp932("ﾌﾟﾘﾝﾀ"), "Ready 450"};
+    const std::vector<std::string> texts = {
+        "Inkwarden",    "iiii",     "WWWW", cp932("印刷できます"), cp932("用紙を補給してください。"),
+        cp932("ﾌﾟﾘﾝﾀ"), "Ready 450"};
     std::vector<LONG> first, second;
     {
         TextCanvas a(kPGothic, -12);

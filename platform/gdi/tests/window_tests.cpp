@@ -59,7 +59,8 @@ LRESULT CALLBACK paintProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wp, lp);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, cp932("ＭＳ Ｐゴシック").c_str());
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                             cp932("ＭＳ Ｐゴシック").c_str());
     HGDIOBJ oldFont = SelectObject(dc, font);
     SetTextColor(dc, RGB(0, 0, 128));
     SetBkMode(dc, TRANSPARENT);
@@ -102,8 +103,8 @@ protected:
         FreshMachine::TearDown();
     }
     HWND open(DWORD style = WS_OVERLAPPEDWINDOW, HMENU menu = nullptr) {
-        hwnd_ = CreateWindowExA(0, "InkwPaint", cp932("プリンタの状態").c_str(), style, 40, 30, 260, 140, nullptr, menu,
-                                nullptr, nullptr);
+        hwnd_ = CreateWindowExA(0, "InkwPaint", cp932("プリンタの状態").c_str(), style, 40, 30, 260, 140,
+                                nullptr, menu, nullptr, nullptr);
         ShowWindow(hwnd_, SW_SHOWNORMAL);
         UpdateWindow(hwnd_);
         inkw::automation::pumpUntilIdle();
@@ -157,7 +158,8 @@ TEST_F(WindowDrawing, TheDisplayListOfAPaintNamesTextAndPicturesWithHowTheyWereD
 
     std::string json = inkw::display::displayListJson(w);
     EXPECT_NE(json.find("\"text\": \"印刷できます（準備完了）\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"resource\": 103, \"size\": [8, 6], \"mode\": \"transparent\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"resource\": 103, \"size\": [8, 6], \"mode\": \"transparent\""), std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"face\": \"ＭＳ Ｐゴシック\""), std::string::npos) << json;
     // The automation dump carries the same list with the window.
     std::string tree = inkw::automation::dumpTreeJson();
@@ -204,8 +206,8 @@ TEST_F(WindowDrawing, ABufferCopiedIntoTheWindowBringsWhatWasDrawnIntoIt) {
     wc.lpfnWndProc = bufferedProc;
     wc.lpszClassName = "InkwBuffered";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND w = CreateWindowExA(0, "InkwBuffered", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "InkwBuffered", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr,
+                             nullptr, nullptr, nullptr);
     UpdateWindow(w);
     auto list = inkw::display::displayList(w);
     ASSERT_EQ(list.size(), 3u) << inkw::display::displayListJson(w);
@@ -249,8 +251,8 @@ TEST_F(WindowDrawing, PixelsLandInTheClientAreaAndTheKeyColourStaysOut) {
 
 TEST_F(WindowDrawing, ChildrenDrawClippedToTheirParentAndGetDCAddsToTheList) {
     HWND w = open();
-    HWND child = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwPaint", "", WS_CHILD | WS_VISIBLE, 150, 50, 200, 60, w, nullptr,
-                                 nullptr, nullptr);
+    HWND child = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwPaint", "", WS_CHILD | WS_VISIBLE, 150, 50, 200, 60,
+                                 w, nullptr, nullptr, nullptr);
     ASSERT_TRUE(child);
     UpdateWindow(child);
     inkw::automation::pumpUntilIdle();
@@ -264,7 +266,8 @@ TEST_F(WindowDrawing, ChildrenDrawClippedToTheirParentAndGetDCAddsToTheList) {
     POINT co{0, 0}, po{0, 0};
     ClientToScreen(child, &co);
     ClientToScreen(w, &po);
-    RECT visible{0, 0, std::min<LONG>(client.right, po.x + parentClient.right - co.x), std::min<LONG>(client.bottom, po.y + parentClient.bottom - co.y)};
+    RECT visible{0, 0, std::min<LONG>(client.right, po.x + parentClient.right - co.x),
+                 std::min<LONG>(client.bottom, po.y + parentClient.bottom - co.y)};
     EXPECT_TRUE(EqualRect(&clip, &visible)) << clip.right << "x" << clip.bottom;
     EXPECT_LT(visible.right, client.right);
     RECT r{0, 0, 400, 400};
@@ -290,10 +293,10 @@ TEST_F(WindowDrawing, ChildrenDrawClippedToTheirParentAndGetDCAddsToTheList) {
 
 TEST_F(WindowDrawing, ClipSiblingsKeepsAChildOffTheSiblingAboveIt) {
     HWND w = open();
-    HWND a = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 50, 50, w, nullptr,
-                             nullptr, nullptr);
-    HWND b = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20, 0, 50, 50, w, nullptr,
-                             nullptr, nullptr);
+    HWND a = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 50, 50, w,
+                             nullptr, nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "InkwPaint", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 20, 0, 50, 50, w,
+                             nullptr, nullptr, nullptr);
     ASSERT_TRUE(a && b);
     inkw::automation::pumpUntilIdle();
     // The lower of the two paints black over all of itself; they overlap from 20 to 50.
@@ -323,7 +326,7 @@ TEST_F(WindowDrawing, FramesFollowTheOldAndTheNewLook) {
         uint32_t outerCorner;   // the frame's outermost pixel
         uint32_t captionStart;  // just inside the frame, at the caption's left end
     } cases[] = {
-        {inkw::machine::WindowsVersion::WindowsNT40, 0xC0C0C0, 0x000080},   // light edge; caption (no icon)
+        {inkw::machine::WindowsVersion::WindowsNT40, 0xC0C0C0, 0x000080},  // light edge; caption (no icon)
         {inkw::machine::WindowsVersion::Windows95, 0xC0C0C0, 0x000080},
         {inkw::machine::WindowsVersion::WindowsNT351, 0x000000, 0xC0C0C0},  // black line; system-menu box
     };
@@ -355,9 +358,11 @@ TEST_F(WindowDrawing, AReaderNeverSeesAHalfSnapshotAndNumberedSnapshotsKeepEvery
     unsetenv("INKWARDEN_SNAPSHOT_DIR");
     unsetenv("INKWARDEN_SNAPSHOT_NUMBERED");
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(root())) files.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(root()))
+        files.push_back(e.path().filename().string());
     char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "window-%llx-", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
+    std::snprintf(prefix, sizeof prefix, "window-%llx-",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
     std::sort(files.begin(), files.end());
     std::vector<std::string> snapshots;
     for (const std::string& f : files)
@@ -405,7 +410,8 @@ TEST_F(WindowDrawing, SnapshotsAreWrittenAfterEachPaintWhereTheEnvironmentSays) 
     HWND w = open(WS_OVERLAPPEDWINDOW, bar);
     unsetenv("INKWARDEN_SNAPSHOT_DIR");
     char name[64];
-    std::snprintf(name, sizeof name, "/window-%llx.png", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
+    std::snprintf(name, sizeof name, "/window-%llx.png",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(w)));
     std::ifstream png(root() + name, std::ios::binary);
     ASSERT_TRUE(png) << root() + name;
     char magic[8] = {};
@@ -460,7 +466,8 @@ TEST_F(WindowDrawing, PicturesFromResourceDataAndTransparentBltAreNamedByTheirRe
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "InkwFromData";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND w = CreateWindowExA(0, "InkwFromData", "", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "InkwFromData", "", WS_POPUP | WS_VISIBLE, 0, 0, 120, 40, nullptr, nullptr,
+                             nullptr, nullptr);
     UpdateWindow(w);
     std::vector<inkw::display::Op> pictures;
     for (const auto& op : inkw::display::displayList(w))
@@ -524,9 +531,11 @@ TEST_F(WindowDrawing, AModulesCursorIsLoadedOnceAndShownAsTheClassCursor) {
     HWND w = open();
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
     SetClassLongPtrA(w, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
-    EXPECT_EQ(SetClassLongPtrA(w, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(pointer)), reinterpret_cast<ULONG_PTR>(arrow));
+    EXPECT_EQ(SetClassLongPtrA(w, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(pointer)),
+              reinterpret_cast<ULONG_PTR>(arrow));
     SetCursor(nullptr);
-    EXPECT_TRUE(SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_TRUE(
+        SendMessageA(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
     EXPECT_EQ(GetCursor(), pointer);
 }
 
@@ -540,8 +549,8 @@ TEST_F(WindowDrawing, AHugeWindowIsDrawnAsFarAsTheLargestPictureGoes) {
     wc.lpszClassName = "InkwHuge";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND w = CreateWindowExA(0, "InkwHuge", "huge", WS_POPUP | WS_VISIBLE, 0, 0, 300000, 200000, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND w = CreateWindowExA(0, "InkwHuge", "huge", WS_POPUP | WS_VISIBLE, 0, 0, 300000, 200000, nullptr,
+                             nullptr, nullptr, nullptr);
     ASSERT_TRUE(w);
     UpdateWindow(w);
     HDC dc = GetDC(w);

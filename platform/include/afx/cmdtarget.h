@@ -31,21 +31,17 @@ struct AFX_COMMAND_ENTRY {
 };
 
 template <class T, size_t N>
-BOOL AfxDispatchCommand(T* target, const AFX_COMMAND_ENTRY<T> (&table)[N], UINT nID, int nCode, void* pExtra)
-{
+BOOL AfxDispatchCommand(T* target, const AFX_COMMAND_ENTRY<T> (&table)[N], UINT nID, int nCode,
+                        void* pExtra) {
     for (const AFX_COMMAND_ENTRY<T>& e : table) {
-        if (nID < e.nFirst || nID > e.nLast)
-            continue;
+        if (nID < e.nFirst || nID > e.nLast) continue;
         if (nCode == CN_UPDATE_COMMAND_UI) {
-            if (!e.pfnUpdate)
-                continue;
+            if (!e.pfnUpdate) continue;
             (target->*e.pfnUpdate)(static_cast<CCmdUI*>(pExtra));
             return TRUE;
         }
-        if (nCode != CN_COMMAND || !e.pfnCommand)
-            continue;
-        if (pExtra != AFX_CMD_PROBE)
-            (target->*e.pfnCommand)(nID);
+        if (nCode != CN_COMMAND || !e.pfnCommand) continue;
+        if (pExtra != AFX_CMD_PROBE) (target->*e.pfnCommand)(nID);
         return TRUE;
     }
     return FALSE;

@@ -5,7 +5,8 @@
 
 class CDialog : public CWnd {
 public:
-    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr)
+        : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
     // Runs the dialog; its end code (IDOK, IDCANCEL or what EndDialog was given), or -1 when it
     // cannot be created.
     virtual INT_PTR DoModal();

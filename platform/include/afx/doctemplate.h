@@ -10,7 +10,15 @@ class CFrameWnd;
 
 class CDocTemplate : public CCmdTarget {
 public:
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
 
     // The part of the template's string (parts separated by "\n"); FALSE when it has none.
     BOOL GetDocString(std::string& rString, DocStringIndex index) const;

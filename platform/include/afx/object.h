@@ -21,13 +21,13 @@ public:
 
 // A class names its run-time record with DECLARE_DYNCREATE in its declaration and defines it with
 // IMPLEMENT_DYNCREATE in its source; RUNTIME_CLASS(name) is the record.
-#define DECLARE_DYNCREATE(class_name)        \
-public:                                      \
+#define DECLARE_DYNCREATE(class_name)             \
+public:                                           \
     static const CRuntimeClass class##class_name; \
     static CObject* CreateObject();
 
-#define IMPLEMENT_DYNCREATE(class_name)                                                  \
-    CObject* class_name::CreateObject() { return new (std::nothrow) class_name; }       \
+#define IMPLEMENT_DYNCREATE(class_name)                                           \
+    CObject* class_name::CreateObject() { return new (std::nothrow) class_name; } \
     const CRuntimeClass class_name::class##class_name = {#class_name, &class_name::CreateObject};
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)

@@ -121,7 +121,6 @@ typedef struct _PSHNOTIFY {
 #define PSBTN_CANCEL 5
 #define PSBTN_HELP 6
 
-
 #define PropSheet_SetWizButtons(hDlg, flags) PostMessageA((hDlg), PSM_SETWIZBUTTONS, 0, (LPARAM)(flags))
 #define PropSheet_PressButton(hDlg, btn) PostMessageA((hDlg), PSM_PRESSBUTTON, (WPARAM)(btn), 0)
 #define PropSheet_GetCurrentPageHwnd(hDlg) ((HWND)SendMessageA((hDlg), PSM_GETCURRENTPAGEHWND, 0, 0))

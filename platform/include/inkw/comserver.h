@@ -1,7 +1,8 @@
 // Helpers for the in-process COM servers of the suite: reference-counted objects whose
 // QueryInterface answers from the interface table of inkw/com_table.h (with its ComPtr), a class
-// factory per class, the module's object and lock counts behind DllCanUnloadNow, the class table behind DllGetClassObject, and the
-// registrar that runs registry scripts (the .rgs form) carried as resources of the server.
+// factory per class, the module's object and lock counts behind DllCanUnloadNow, the class table behind
+// DllGetClassObject, and the registrar that runs registry scripts (the .rgs form) carried as resources of the
+// server.
 //
 // The helpers live in the static library inkw_comserver, linked into each server and built with
 // hidden symbols, so every server module has counts of its own.
@@ -68,9 +69,9 @@ private:
     std::atomic<ULONG> refs_{1};
 };
 
-#define INKW_COM_IUNKNOWN                                                                             \
+#define INKW_COM_IUNKNOWN                                                                                \
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override { return this->queryImpl(riid, ppv); } \
-    STDMETHODIMP_(ULONG) AddRef() override { return this->addRefImpl(); }                              \
+    STDMETHODIMP_(ULONG) AddRef() override { return this->addRefImpl(); }                                \
     STDMETHODIMP_(ULONG) Release() override { return this->releaseImpl(); }
 
 // ---- Class table -------------------------------------------------------------------------
@@ -101,6 +102,7 @@ using ScriptVariables = std::map<std::string, std::string>;
 // gives it; %% is a single percent sign. A script with a syntax error changes nothing.
 HRESULT runRegistryScript(const std::string& script, ScriptAction action, const ScriptVariables& variables);
 // Runs the script carried by a module as a "REGISTRY" resource with the given number.
-HRESULT runRegistryResource(HMODULE module, UINT resourceId, ScriptAction action, ScriptVariables variables = {});
+HRESULT runRegistryResource(HMODULE module, UINT resourceId, ScriptAction action,
+                            ScriptVariables variables = {});
 
 }  // namespace inkw::com

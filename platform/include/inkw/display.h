@@ -31,21 +31,21 @@ struct Op {
     OpKind kind = OpKind::Fill;
     RECT rect{};  // destination in the window's client coordinates (whole-window for GetWindowDC)
     // Text
-    std::string text;       // CP932, as given (DrawTextA: the whole string, prefixes included)
-    POINT origin{};         // TextOutA / ExtTextOutA reference point
-    bool hasOrigin = false; // false for DrawTextA, which formats into rect
-    std::string face;       // CP932 face name as the font was asked for
-    LONG height = 0;        // lfHeight as asked for
+    std::string text;        // CP932, as given (DrawTextA: the whole string, prefixes included)
+    POINT origin{};          // TextOutA / ExtTextOutA reference point
+    bool hasOrigin = false;  // false for DrawTextA, which formats into rect
+    std::string face;        // CP932 face name as the font was asked for
+    LONG height = 0;         // lfHeight as asked for
     LONG weight = 0;
-    COLORREF color = 0;     // text, fill, line or frame colour
+    COLORREF color = 0;  // text, fill, line or frame colour
     COLORREF background = 0;
     bool opaqueBackground = false;
-    UINT format = 0;        // DrawTextA DT_* flags; ExtTextOutA ETO_* options
+    UINT format = 0;  // DrawTextA DT_* flags; ExtTextOutA ETO_* options
     // Bitmaps and icons
     HMODULE module = nullptr;
-    int resource = -1;      // resource number when known
+    int resource = -1;         // resource number when known
     std::string resourceName;  // a resource's name or a file's path when it has no number
-    SIZE size{};            // of the picture
+    SIZE size{};               // of the picture
     BlendMode mode = BlendMode::Opaque;
     DWORD rop = 0;
     // Fills: a system colour index when the brush was one, else -1

@@ -15,12 +15,12 @@ namespace inkw::effects {
 struct Effect {
     std::string function;  // "sndPlaySoundA", "WinHelpA", "MessageBeep", ...
     uint32_t pid = 0;
-    uint64_t timeMs = 0;    // the process clock when it was asked
-    std::string target;     // file or command ("" for none)
-    uint64_t data = 0;      // context or command data
-    uint32_t flags = 0;     // flags or command
-    uint64_t window = 0;    // the window handle passed, if any
-    std::string outcome;    // what came of it ("played", "default", "missing", "recorded", ...)
+    uint64_t timeMs = 0;  // the process clock when it was asked
+    std::string target;   // file or command ("" for none)
+    uint64_t data = 0;    // context or command data
+    uint32_t flags = 0;   // flags or command
+    uint64_t window = 0;  // the window handle passed, if any
+    std::string outcome;  // what came of it ("played", "default", "missing", "recorded", ...)
     // Further fields of particular functions, in the order written.
     std::vector<std::pair<std::string, std::string>> extra;
 

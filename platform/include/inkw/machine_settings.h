@@ -24,7 +24,6 @@
 
 namespace inkw::machine {
 
-
 struct VersionNumbers {
     DWORD major;
     DWORD minor;

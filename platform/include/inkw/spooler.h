@@ -33,7 +33,8 @@ Result<void> installBase();
 Result<void> addMonitor(const std::string& name, const std::string& dll);
 // A port of a monitor. Ports of the local port monitor live in the profile's "Ports" section;
 // any other monitor keeps each port as a subkey of its own key.
-Result<void> addPort(const std::string& monitor, const std::string& port, const std::string& description = {});
+Result<void> addPort(const std::string& monitor, const std::string& port,
+                     const std::string& description = {});
 // An empty list of data types accepts every data type.
 Result<void> addPrintProcessor(const std::string& name, const std::string& dll,
                                const std::vector<std::string>& datatypes = {},
@@ -58,7 +59,8 @@ std::string defaultPrinter();
 // answers ERROR_NO_NETWORK.
 Result<void> enableNetwork(const std::string& workgroup);
 Result<void> addNetworkDomain(const std::string& domain);
-Result<void> addNetworkServer(const std::string& domain, const std::string& server, const std::string& comment = {});
+Result<void> addNetworkServer(const std::string& domain, const std::string& server,
+                              const std::string& comment = {});
 struct SharedPrinter {
     std::string driver, port = "LPT1:", location, printProcessor = "winprint", datatype = "RAW";
     DWORD attributes = 0x48;  // PRINTER_ATTRIBUTE_SHARED | PRINTER_ATTRIBUTE_LOCAL, as the server sees it

@@ -12,6 +12,8 @@ void vtrace(const char* channel, const char* format, va_list args);
 
 }  // namespace inkw
 
-#define INKW_TRACE(channel, ...) \
-    do { if (::inkw::traceEnabled(channel)) ::inkw::trace(channel, __VA_ARGS__); } while (0)
+#define INKW_TRACE(channel, ...)                                                \
+    do {                                                                        \
+        if (::inkw::traceEnabled(channel)) ::inkw::trace(channel, __VA_ARGS__); \
+    } while (0)
 #pragma GCC visibility pop

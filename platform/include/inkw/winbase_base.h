@@ -20,7 +20,7 @@ INKW_END_C
 #define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
 
 INKW_BEGIN_C
-DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
-                            DWORD nSize, va_list* Arguments);
+DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
+                            LPSTR lpBuffer, DWORD nSize, va_list* Arguments);
 INKW_END_C
 #pragma GCC visibility pop

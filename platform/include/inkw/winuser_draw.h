@@ -163,8 +163,8 @@ HICON WINAPI LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 HBITMAP WINAPI LoadBitmapA(HINSTANCE hInstance, LPCSTR lpBitmapName);
 HANDLE WINAPI LoadImageA(HINSTANCE hInst, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad);
 BOOL WINAPI DrawIcon(HDC hDC, int X, int Y, HICON hIcon);
-BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth, UINT istepIfAniCur,
-                       HBRUSH hbrFlickerFreeDraw, UINT diFlags);
+BOOL WINAPI DrawIconEx(HDC hdc, int xLeft, int yTop, HICON hIcon, int cxWidth, int cyWidth,
+                       UINT istepIfAniCur, HBRUSH hbrFlickerFreeDraw, UINT diFlags);
 HICON WINAPI CreateIconIndirect(PICONINFO piconinfo);
 BOOL WINAPI GetIconInfo(HICON hIcon, PICONINFO piconinfo);
 HICON WINAPI CopyIcon(HICON hIcon);

@@ -19,7 +19,10 @@ void report(LPSTR lpCmdLine, int nShowCmd) {
     FILE* f = std::fopen(out, "wb");
     if (!f) return;
     // Length-prefixed fields, so that any byte of the command line comes back unchanged.
-    auto field = [f](const std::string& s) { std::fprintf(f, "%zu:", s.size()); std::fwrite(s.data(), 1, s.size(), f); };
+    auto field = [f](const std::string& s) {
+        std::fprintf(f, "%zu:", s.size());
+        std::fwrite(s.data(), 1, s.size(), f);
+    };
     field(GetCommandLineA());
     field(lpCmdLine);
     field(std::to_string(nShowCmd));

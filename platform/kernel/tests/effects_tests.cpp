@@ -47,7 +47,8 @@ protected:
 TEST_F(Effects, SoundsAreRecordedWithWhatCameOfThem) {
     writeWave("C:\\Inkwarden\\Sounds\\nnopap.wav");
     {
-        std::ofstream(inkw::machine::hostPathFromDos("C:\\Inkwarden\\Sounds\\") + "/notwave.wav") << "plain text";
+        std::ofstream(inkw::machine::hostPathFromDos("C:\\Inkwarden\\Sounds\\") + "/notwave.wav")
+            << "plain text";
     }
     struct Case {
         const char* sound;
@@ -64,7 +65,8 @@ TEST_F(Effects, SoundsAreRecordedWithWhatCameOfThem) {
         {"C:\\Inkwarden\\Sounds\\nnopap.wav", SND_MEMORY, FALSE, "unsupported"},
         {nullptr, 0, TRUE, "stopped"},
     };
-    for (const Case& c : cases) EXPECT_EQ(sndPlaySoundA(c.sound, c.flags), c.answer) << (c.sound ? c.sound : "NULL");
+    for (const Case& c : cases)
+        EXPECT_EQ(sndPlaySoundA(c.sound, c.flags), c.answer) << (c.sound ? c.sound : "NULL");
 
     std::vector<inkw::effects::Effect> log = inkw::effects::read("sndPlaySoundA");
     ASSERT_EQ(log.size(), std::size(cases));
@@ -159,7 +161,8 @@ TEST_F(Effects, HelpRequestsAreRecorded) {
     const DWORD ids[] = {1001, 20100, 1002, 20101, 0, 0};
     EXPECT_TRUE(WinHelpA(window, "C:\\Inkwarden\\PSW.HLP>sub1", HELP_CONTEXT, 25501));
     EXPECT_TRUE(WinHelpA(window, "C:\\Inkwarden\\PSW.HLP", HELP_FINDER, 0));
-    EXPECT_TRUE(WinHelpA(window, "C:\\Inkwarden\\PSW.HLP", HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(ids)));
+    EXPECT_TRUE(
+        WinHelpA(window, "C:\\Inkwarden\\PSW.HLP", HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(ids)));
     EXPECT_TRUE(WinHelpA(window, "C:\\Inkwarden\\PSW.HLP", HELP_KEY, reinterpret_cast<ULONG_PTR>("用紙")));
     EXPECT_TRUE(WinHelpA(window, nullptr, HELP_QUIT, 0));
     SetLastError(0);

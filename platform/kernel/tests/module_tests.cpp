@@ -40,10 +40,12 @@ protected:
     }
     // Copies a test library into a DOS folder of the machine under `name`; returns its host path.
     // Folders that do not exist yet are made with the case given.
-    std::string place(const std::string& dosFolder, const std::string& name, const char* library = KERNEL_TESTLIB) {
+    std::string place(const std::string& dosFolder, const std::string& name,
+                      const char* library = KERNEL_TESTLIB) {
         std::string dir = root() + "/drive_c";
         for (const std::string& part : split(dosFolder.substr(3))) {
-            std::string existing = inkw::machine::hostPathFromDos(inkw::machine::dosPathFromHost(dir) + "\\" + part);
+            std::string existing =
+                inkw::machine::hostPathFromDos(inkw::machine::dosPathFromHost(dir) + "\\" + part);
             dir = fs::exists(existing) ? existing : dir + "/" + part;
         }
         fs::create_directories(dir);
@@ -84,7 +86,8 @@ protected:
 // The search order of 95/98 and of NT, whose 16-bit system folder comes between its system and
 // Windows folders.
 TEST_F(Modules, SearchOrderIsCurrentSystemWindowsThenPath) {
-    for (auto version : {inkw::machine::WindowsVersion::Windows95, inkw::machine::WindowsVersion::WindowsNT40}) {
+    for (auto version :
+         {inkw::machine::WindowsVersion::Windows95, inkw::machine::WindowsVersion::WindowsNT40}) {
         ASSERT_TRUE(inkw::machine::setWindowsVersion(version).ok());
         const bool nt = inkw::machine::isWindowsNT(version);
         SCOPED_TRACE(nt ? "NT" : "95");
@@ -185,8 +188,9 @@ TEST_F(Modules, FailuresAnswerTheDocumentedCodes) {
     EXPECT_EQ(answer(), 42);
     // The handle is the one the module table (and so the resource functions) knows the module by.
     HMODULE holder = nullptr;
-    EXPECT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   reinterpret_cast<LPCSTR>(answer), &holder));
+    EXPECT_TRUE(GetModuleHandleExA(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCSTR>(answer), &holder));
     EXPECT_EQ(holder, m);
     SetLastError(0);
     EXPECT_EQ(GetProcAddress(m, "NoSuchExport"), nullptr);
@@ -272,7 +276,8 @@ TEST_F(Modules, AttachOnFirstLoadDetachOnLastFree) {
     EXPECT_EQ(calls(), std::vector<std::string>{"attach"});
 
     // A thread made by CreateThread announces itself to attached libraries.
-    HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 7; }, nullptr, 0, nullptr);
+    HANDLE t = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { return 7; }, nullptr, 0, nullptr);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(WaitForSingleObject(t, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(t);
@@ -291,7 +296,8 @@ TEST_F(Modules, DisabledThreadCallsStayQuiet) {
     ::setenv("KERNEL_DLLMAIN_NO_THREADS", "1", 1);
     HMODULE m = LoadLibraryA("C:\\WORK\\QUIET.DLL");
     ASSERT_NE(m, nullptr);
-    HANDLE t = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    HANDLE t = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
     WaitForSingleObject(t, 5000);
     CloseHandle(t);
     EXPECT_TRUE(FreeLibrary(m));

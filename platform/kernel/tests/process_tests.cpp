@@ -58,7 +58,8 @@ protected:
         std::vector<char> line(commandLine.begin(), commandLine.end());
         line.push_back(0);
         si.cb = sizeof si;
-        if (!CreateProcessA(application, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si, &pi)) {
+        if (!CreateProcessA(application, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &si,
+                            &pi)) {
             code = GetLastError();
             return false;
         }
@@ -104,8 +105,9 @@ TEST_F(Processes, QuotedProgramNameEndsAtItsQuote) {
 }
 
 TEST_F(Processes, CreationFlagsTheSuitePassesAreAccepted) {
-    for (DWORD flags : {DWORD(0), DWORD(CREATE_NEW_PROCESS_GROUP), DWORD(DETACHED_PROCESS), DWORD(CREATE_NEW_CONSOLE),
-                        DWORD(NORMAL_PRIORITY_CLASS), DWORD(CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS)}) {
+    for (DWORD flags :
+         {DWORD(0), DWORD(CREATE_NEW_PROCESS_GROUP), DWORD(DETACHED_PROCESS), DWORD(CREATE_NEW_CONSOLE),
+          DWORD(NORMAL_PRIORITY_CLASS), DWORD(CREATE_NEW_PROCESS_GROUP | NORMAL_PRIORITY_CLASS)}) {
         DWORD code = 0;
         EXPECT_TRUE(run(KERNEL_CHILD, "child x", flags, STARTUPINFOA{}, code)) << flags << " error " << code;
         EXPECT_EQ(code, 0x12345u) << flags;
@@ -127,7 +129,9 @@ TEST_F(Processes, ProgramsAreFoundInTheMachine) {
     // A full DOS path, in any case, as the suite passes it. The name is one no program of the
     // build has, so only the copy in the machine can answer.
     std::string dos = system + "\\machprog.exe";
-    ASSERT_TRUE(run(dos.c_str(), "MACHPROG.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code)) << code;
+    ASSERT_TRUE(
+        run(dos.c_str(), "MACHPROG.EXE /P:ZOK Quillmark 450", NORMAL_PRIORITY_CLASS, STARTUPINFOA{}, code))
+        << code;
     Report r = report();
     EXPECT_EQ(r.commandLine, "MACHPROG.EXE /P:ZOK Quillmark 450");
     // A program inside the machine knows itself by its DOS path.
@@ -229,7 +233,8 @@ std::vector<std::string> runArgsChild(const std::string& out, const std::string&
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(KERNEL_ARGS_CHILD, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessA(KERNEL_ARGS_CHILD, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
         return {"CreateProcessA failed"};
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(pi.hThread);
@@ -311,10 +316,13 @@ TEST_F(Processes, AStartReportHeldOpenByAnotherForkDoesNotHoldTheCallerUp) {
 TEST(ProcessIdentity, IdsAreTheSystemsOwn) {
     EXPECT_EQ(GetCurrentProcessId(), static_cast<DWORD>(::getpid()));
     DWORD other = 0;
-    HANDLE t = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-        *static_cast<DWORD*>(p) = GetCurrentThreadId();
-        return 0;
-    }, &other, 0, nullptr);
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            *static_cast<DWORD*>(p) = GetCurrentThreadId();
+            return 0;
+        },
+        &other, 0, nullptr);
     WaitForSingleObject(t, INFINITE);
     CloseHandle(t);
     EXPECT_NE(other, 0u);

@@ -131,7 +131,8 @@ TEST_F(Objects, AccessRightsAndKindsAreChecked) {
     } cases[] = {
         {"CreateEventA on a mutex's name", CreateEventA(nullptr, TRUE, FALSE, "SomeMutex") != nullptr},
         {"OpenEventA on a mutex's name", OpenEventA(SYNCHRONIZE, FALSE, "SomeMutex") != nullptr},
-        {"CreateMutexA on an event's name", CreateMutexA(nullptr, FALSE, "ZOKGRP:ChangeGroupPrinter") != nullptr},
+        {"CreateMutexA on an event's name",
+         CreateMutexA(nullptr, FALSE, "ZOKGRP:ChangeGroupPrinter") != nullptr},
         {"SetEvent on a mutex", SetEvent(m) != FALSE},
         {"ReleaseMutex on an event", ReleaseMutex(e) != FALSE},
     };
@@ -244,11 +245,14 @@ TEST_F(Objects, HeldByAKilledProcess) {
 TEST(Threads, SleepFollowsTheManualClock) {
     inkw::clock::useManual();
     std::atomic<bool> woke{false};
-    HANDLE t = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-        Sleep(60000);
-        static_cast<std::atomic<bool>*>(p)->store(true);
-        return 0;
-    }, &woke, 0, nullptr);
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            Sleep(60000);
+            static_cast<std::atomic<bool>*>(p)->store(true);
+            return 0;
+        },
+        &woke, 0, nullptr);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(waitOn(t, 50), static_cast<DWORD>(WAIT_TIMEOUT));
     inkw::clock::advance(59999);
@@ -263,10 +267,13 @@ TEST(Threads, SleepFollowsTheManualClock) {
 TEST(Threads, ExitCodeAndWait) {
     HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     DWORD id = 0;
-    HANDLE t = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-        WaitForSingleObject(static_cast<HANDLE>(p), INFINITE);
-        return 0xBEEF;
-    }, go, 0, &id);
+    HANDLE t = CreateThread(
+        nullptr, 0,
+        [](LPVOID p) -> DWORD {
+            WaitForSingleObject(static_cast<HANDLE>(p), INFINITE);
+            return 0xBEEF;
+        },
+        go, 0, &id);
     ASSERT_NE(t, nullptr);
     EXPECT_NE(id, 0u);
     DWORD code = 0;

@@ -20,17 +20,23 @@ void note(const char* what) {
 
 INKW_EXPORT BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        note(reserved ? "attach static" : "attach");
-        if (std::getenv("KERNEL_DLLMAIN_NO_THREADS")) DisableThreadLibraryCalls(instance);
+        case DLL_PROCESS_ATTACH:
+            note(reserved ? "attach static" : "attach");
+            if (std::getenv("KERNEL_DLLMAIN_NO_THREADS")) DisableThreadLibraryCalls(instance);
 #ifdef KERNEL_TESTLIB_REFUSE
-        return FALSE;
+            return FALSE;
 #else
-        return TRUE;
+            return TRUE;
 #endif
-    case DLL_PROCESS_DETACH: note(reserved ? "detach exit" : "detach"); return TRUE;
-    case DLL_THREAD_ATTACH: note("thread attach"); return TRUE;
-    case DLL_THREAD_DETACH: note("thread detach"); return TRUE;
+        case DLL_PROCESS_DETACH:
+            note(reserved ? "detach exit" : "detach");
+            return TRUE;
+        case DLL_THREAD_ATTACH:
+            note("thread attach");
+            return TRUE;
+        case DLL_THREAD_DETACH:
+            note("thread detach");
+            return TRUE;
     }
     return TRUE;
 }

@@ -54,8 +54,12 @@ TEST_F(Machine, DosPathsMapIntoTheDriveFolders) {
 
 TEST_F(Machine, DoubleByteTrailBytesAreNeitherSeparatorsNorFolded) {
     // "ソ" is 0x83 0x5C: its trail byte is a backslash; "ア" (0x83 0x41) has an 'A' for a trail byte.
-    std::string so = "C:\\\x83\x5C" "FT\\\x83\x41";
-    EXPECT_EQ(hostPathFromDos(so), root() + "/drive_c/\x83\x5C" "ft/\x83\x41");
+    std::string so =
+        "C:\\\x83\x5C"
+        "FT\\\x83\x41";
+    EXPECT_EQ(hostPathFromDos(so), root() +
+                                       "/drive_c/\x83\x5C"
+                                       "ft/\x83\x41");
 }
 
 TEST_F(Machine, HostPathsInsideTheRootGoBackToDosForm) {

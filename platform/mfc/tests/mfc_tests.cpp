@@ -17,8 +17,7 @@ namespace automation = inkw::automation;
 
 namespace {
 
-TEST(SplitCommandLine, FollowsTheRunTimesRules)
-{
+TEST(SplitCommandLine, FollowsTheRunTimesRules) {
     using Params = std::vector<std::string>;
     struct Case {
         const char* line;
@@ -36,8 +35,7 @@ TEST(SplitCommandLine, FollowsTheRunTimesRules)
         // A double-byte character whose second byte is a backslash does not escape the quote.
         {"\"\x83\x5c\" z", {"\x83\x5c", "z"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AfxSplitCommandLine(c.line), c.params) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(AfxSplitCommandLine(c.line), c.params) << c.line;
 }
 
 std::vector<std::string> g_calls;
@@ -46,21 +44,18 @@ class TestDoc : public CDocument {
     DECLARE_DYNCREATE(TestDoc)
 public:
     bool checked = true;
-    BOOL OnOpenDocument(LPCSTR path) override
-    {
-        if (std::string(path) == "refuse")
-            return FALSE;
+    BOOL OnOpenDocument(LPCSTR path) override {
+        if (std::string(path) == "refuse") return FALSE;
         SetTitle(path);
         return TRUE;
     }
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override
-    {
-        static const AFX_COMMAND_ENTRY<TestDoc> table[] = {{202, 202, &TestDoc::OnDocCommand, &TestDoc::OnUpdateDocCommand}};
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
+        static const AFX_COMMAND_ENTRY<TestDoc> table[] = {
+            {202, 202, &TestDoc::OnDocCommand, &TestDoc::OnUpdateDocCommand}};
         return AfxDispatchCommand(this, table, nID, nCode, pExtra);
     }
     void OnDocCommand(UINT) { g_calls.push_back("document 202"); }
-    void OnUpdateDocCommand(CCmdUI* ui)
-    {
+    void OnUpdateDocCommand(CCmdUI* ui) {
         ui->Enable(FALSE);
         ui->SetCheck(checked);
     }
@@ -72,16 +67,13 @@ class TestView : public CFormView {
 public:
     TestView() : CFormView(300) {}
     int updates = 0;
-    void OnUpdate(CView*, LPARAM lHint, CObject*) override
-    {
+    void OnUpdate(CView*, LPARAM lHint, CObject*) override {
         ++updates;
         g_calls.push_back("update " + std::to_string(lHint));
     }
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override
-    {
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override {
         static const AFX_COMMAND_ENTRY<TestView> table[] = {{201, 201, &TestView::OnViewCommand, nullptr}};
-        if (AfxDispatchCommand(this, table, nID, nCode, pExtra))
-            return TRUE;
+        if (AfxDispatchCommand(this, table, nID, nCode, pExtra)) return TRUE;
         return CFormView::OnCmdMsg(nID, nCode, pExtra);
     }
     void OnViewCommand(UINT) { g_calls.push_back("view 201"); }
@@ -95,10 +87,8 @@ public:
     CStatusBar statusBar;
 
 protected:
-    int OnCreate(LPCREATESTRUCTA cs) override
-    {
-        if (CFrameWnd::OnCreate(cs) == -1)
-            return -1;
+    int OnCreate(LPCREATESTRUCTA cs) override {
+        if (CFrameWnd::OnCreate(cs) == -1) return -1;
         static const UINT buttons[] = {201, ID_SEPARATOR, 202, 203};
         static const UINT panes[] = {ID_SEPARATOR};
         if (!toolBar.Create(this) || !toolBar.SetButtons(buttons, 4) || !statusBar.Create(this) ||
@@ -113,32 +103,28 @@ class TestApp : public CWinApp {};
 
 class Framework : public inkw_test::FreshMachine {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FreshMachine::SetUp();
         g_calls.clear();
     }
     // Opens a document of the single-document template.
-    CDocument* open(TestApp& app, const char* path)
-    {
+    CDocument* open(TestApp& app, const char* path) {
         static char line[] = "";
         AfxWinInit(nullptr, line, SW_SHOWNORMAL);
         if (!app.GetFirstDocTemplate())
-            app.AddDocTemplate(new CSingleDocTemplate(100, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView)));
+            app.AddDocTemplate(new CSingleDocTemplate(100, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame),
+                                                      RUNTIME_CLASS(TestView)));
         return app.OpenDocumentFile(path);
     }
-    static void close(TestApp& app)
-    {
-        if (app.m_pMainWnd)
-            app.m_pMainWnd->SendMessage(WM_CLOSE);
+    static void close(TestApp& app) {
+        if (app.m_pMainWnd) app.m_pMainWnd->SendMessage(WM_CLOSE);
         automation::pumpUntilIdle();
         MSG quit;
         PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     }
 };
 
-TEST_F(Framework, CommandsGoToTheViewThenTheDocumentAndMenusShowTheirStates)
-{
+TEST_F(Framework, CommandsGoToTheViewThenTheDocumentAndMenusShowTheirStates) {
     TestApp app;
     auto* doc = dynamic_cast<TestDoc*>(open(app, "Report"));
     ASSERT_TRUE(doc);
@@ -151,7 +137,8 @@ TEST_F(Framework, CommandsGoToTheViewThenTheDocumentAndMenusShowTheirStates)
     SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
     auto state = [&](UINT id) { return GetMenuState(file, id, MF_BYCOMMAND); };
     EXPECT_EQ(state(201) & (MF_GRAYED | MF_CHECKED), 0u) << "handled by the view: enabled";
-    EXPECT_EQ(state(202) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED | MF_CHECKED)) << "the document's update handler";
+    EXPECT_EQ(state(202) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED | MF_CHECKED))
+        << "the document's update handler";
     EXPECT_EQ(state(203) & MF_GRAYED, UINT(MF_GRAYED)) << "nobody handles it";
     EXPECT_EQ(state(0xE142) & MF_GRAYED, UINT(MF_GRAYED)) << "help without a help file";
     doc->checked = false;
@@ -182,8 +169,7 @@ TEST_F(Framework, CommandsGoToTheViewThenTheDocumentAndMenusShowTheirStates)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
-TEST_F(Framework, TheFrameTitleFollowsTheDocumentsTitleAsTheSystemPutsIt)
-{
+TEST_F(Framework, TheFrameTitleFollowsTheDocumentsTitleAsTheSystemPutsIt) {
     {
         TestApp app;
         CDocument* doc = open(app, "Report");
@@ -200,8 +186,7 @@ TEST_F(Framework, TheFrameTitleFollowsTheDocumentsTitleAsTheSystemPutsIt)
     close(app);
 }
 
-TEST_F(Framework, ARefusedDocumentLeavesNoFrameAndNoDocument)
-{
+TEST_F(Framework, ARefusedDocumentLeavesNoFrameAndNoDocument) {
     TestApp app;
     EXPECT_EQ(open(app, "refuse"), nullptr);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -213,8 +198,7 @@ TEST_F(Framework, ARefusedDocumentLeavesNoFrameAndNoDocument)
     close(app);
 }
 
-TEST_F(Framework, HelpGoesToTheProgramsHelpFileWithTheAskersContext)
-{
+TEST_F(Framework, HelpGoesToTheProgramsHelpFileWithTheAskersContext) {
     TestApp app;
     ASSERT_TRUE(open(app, "Report"));
     HWND frame = app.m_pMainWnd->m_hWnd;
@@ -242,8 +226,7 @@ TEST_F(Framework, HelpGoesToTheProgramsHelpFileWithTheAskersContext)
     close(app);
 }
 
-TEST_F(Framework, BarsFollowTheCommandStatesWhenIdleAndTheStatusBarTellsWhatAMenuItemDoes)
-{
+TEST_F(Framework, BarsFollowTheCommandStatesWhenIdleAndTheStatusBarTellsWhatAMenuItemDoes) {
     TestApp app;
     ASSERT_TRUE(open(app, "Report"));
     auto* frame = dynamic_cast<TestFrame*>(app.m_pMainWnd);
@@ -262,7 +245,8 @@ TEST_F(Framework, BarsFollowTheCommandStatesWhenIdleAndTheStatusBarTellsWhatAMen
     EXPECT_EQ(frame->statusBar.GetPaneText(0), "Ready");
     HMENU file = GetSubMenu(GetMenu(frame->m_hWnd), 0);
     SendMessageA(frame->m_hWnd, WM_MENUSELECT, MAKEWPARAM(201, MF_HILITE), reinterpret_cast<LPARAM>(file));
-    EXPECT_EQ(frame->statusBar.GetPaneText(0), "Runs the view's command") << "the prompt up to its line break";
+    EXPECT_EQ(frame->statusBar.GetPaneText(0), "Runs the view's command")
+        << "the prompt up to its line break";
     SendMessageA(frame->m_hWnd, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(frame->statusBar.GetPaneText(0), "Ready") << "the menu closed";
     close(app);
@@ -272,25 +256,23 @@ class NameDialog : public CDialog {
 public:
     NameDialog() : CDialog(400) {}
     std::string name = "first";
-    void DoDataExchange(CDataExchange* pDX) override
-    {
+    void DoDataExchange(CDataExchange* pDX) override {
         DDX_Text(pDX, 401, name);
         DDV_MaxChars(pDX, name, 8);
     }
 };
 
-TEST_F(Framework, AModalDialogExchangesItsDataOnOkOnly)
-{
+TEST_F(Framework, AModalDialogExchangesItsDataOnOkOnly) {
     TestApp app;
     std::string shown;
     int answer = IDOK;
     int handler = automation::onModal([&](automation::ModalKind kind, HWND dialog) {
-        if (kind != automation::ModalKind::Dialog)
-            return false;
+        if (kind != automation::ModalKind::Dialog) return false;
         HWND edit = GetDlgItem(dialog, 401);
         shown = automation::windowText(edit);
         SetWindowTextA(edit, "second");
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, answer)));
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, answer)));
         return true;
     });
     NameDialog dialog;

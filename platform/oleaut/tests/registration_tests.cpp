@@ -81,15 +81,16 @@ TEST_F(TypeLibRegistration, WritesTheLibraryAndItsAutomationInterfacesExactly) {
     ASSERT_EQ(registerSample(), S_OK);
     const std::string v = kLibKey + "\\2.3";
     EXPECT_EQ(sortedDump(kLibKey),
-              sortedLines({kLibKey, v, v + "||1|" + sz("Sample 2.3 Type Library"), v + "\\0", v + "\\0\\win32",
-                           v + "\\0\\win32||1|" + sz(path_), v + "\\FLAGS", v + "\\FLAGS||1|" + sz("0"),
-                           v + "\\HELPDIR", v + "\\HELPDIR||1|" + sz(folder_)}));
+              sortedLines({kLibKey, v, v + "||1|" + sz("Sample 2.3 Type Library"), v + "\\0",
+                           v + "\\0\\win32", v + "\\0\\win32||1|" + sz(path_), v + "\\FLAGS",
+                           v + "\\FLAGS||1|" + sz("0"), v + "\\HELPDIR", v + "\\HELPDIR||1|" + sz(folder_)}));
     // The oleautomation interface and the dual one; a plain vtable interface and the coclass are
     // not written.
     EXPECT_EQ(sortedDump(kThing), interfaceKeys(kThing, "IThing"));
     EXPECT_EQ(sortedDump(kThing2), interfaceKeys(kThing2, "IThing2"));
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kPlain), "");
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID\\{5A17E001-0005-4000-8000-00000000A001}"), "");
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "CLSID\\{5A17E001-0005-4000-8000-00000000A001}"),
+              "");
 
     // A help folder given is the one written; registering again leaves one set of keys.
     ASSERT_EQ(registerSample(u"C:\\HELP"), S_OK);
@@ -109,8 +110,12 @@ TEST_F(TypeLibRegistration, ARegisteredLibraryIsFoundByMajorVersionMinimumMinorA
         LCID lcid;
         HRESULT result;
     } const cases[] = {
-        {2, 0, 0, S_OK},      {2, 3, 0, S_OK},      {2, 3, 0x411, S_OK},  // a locale falls back to neutral
-        {2, 3, 0x11, S_OK},   {2, 4, 0, TYPE_E_LIBNOTREGISTERED},         {1, 0, 0, TYPE_E_LIBNOTREGISTERED},
+        {2, 0, 0, S_OK},
+        {2, 3, 0, S_OK},
+        {2, 3, 0x411, S_OK},  // a locale falls back to neutral
+        {2, 3, 0x11, S_OK},
+        {2, 4, 0, TYPE_E_LIBNOTREGISTERED},
+        {1, 0, 0, TYPE_E_LIBNOTREGISTERED},
         {3, 0, 0, TYPE_E_LIBNOTREGISTERED},
     };
     for (const auto& c : cases) {
@@ -124,8 +129,9 @@ TEST_F(TypeLibRegistration, ARegisteredLibraryIsFoundByMajorVersionMinimumMinorA
         EXPECT_EQ(static_cast<bool>(lib), c.result == S_OK);
     }
     // The highest minor version of the major asked for wins.
-    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kLibKey + "\\2.a\\0\\win32").c_str(), REG_SZ, "C:\\NEWER.TLB", 12),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueA(HKEY_CLASSES_ROOT, (kLibKey + "\\2.a\\0\\win32").c_str(), REG_SZ, "C:\\NEWER.TLB", 12),
+        ERROR_SUCCESS);
     HRESULT hr = E_FAIL;
     EXPECT_EQ(queryPath(2, 0, 0, &hr), "C:\\NEWER.TLB");
     EXPECT_EQ(hr, S_OK);
@@ -135,21 +141,25 @@ TEST_F(TypeLibRegistration, ARegisteredLibraryIsFoundByMajorVersionMinimumMinorA
 
 TEST_F(TypeLibRegistration, UnregistrationRemovesWhatRegistrationWroteAndNothingElse) {
     // Another version of the library and an interface key of someone else's.
-    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kLibKey + "\\1.0\\0\\win32").c_str(), REG_SZ, "C:\\OLD.TLB", 10),
+    ASSERT_EQ(
+        RegSetValueA(HKEY_CLASSES_ROOT, (kLibKey + "\\1.0\\0\\win32").c_str(), REG_SZ, "C:\\OLD.TLB", 10),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kPlain + "\\TypeLib").c_str(), REG_SZ, "{OTHER}", 7),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kPlain + "\\TypeLib").c_str(), REG_SZ, "{OTHER}", 7), ERROR_SUCCESS);
     const std::string before = inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kLibKey);
     const std::string plainBefore = inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kPlain);
     ASSERT_EQ(registerSample(), S_OK);
     // An interface that another library claimed after this one was registered stays with it.
-    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kThing2 + "\\TypeLib").c_str(), REG_SZ, "{OTHER}", 7), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, (kThing2 + "\\TypeLib").c_str(), REG_SZ, "{OTHER}", 7),
+              ERROR_SUCCESS);
 
     ASSERT_EQ(UnRegisterTypeLib(kLibId, 2, 3, 0, SYS_WIN32), S_OK);
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kLibKey), before);
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kThing), "");
     EXPECT_NE(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kThing2), "");
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, kPlain), plainBefore);
-    EXPECT_EQ(UnRegisterTypeLib(kLibId, 2, 3, 0, SYS_WIN32), TYPE_E_REGISTRYACCESS) << "nothing left to remove";
+    EXPECT_EQ(UnRegisterTypeLib(kLibId, 2, 3, 0, SYS_WIN32), TYPE_E_REGISTRYACCESS)
+        << "nothing left to remove";
 
     // The last version gone, the library's key goes too.
     ASSERT_EQ(UnRegisterTypeLib(kLibId, 1, 0, 0, SYS_WIN32), S_OK);
@@ -197,7 +207,8 @@ TEST_F(TypeLibRegistration, AModuleResourceRegistersWithItsIndex) {
     ASSERT_EQ(again->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(name.text(), u"SecondLib");
     ASSERT_EQ(UnRegisterTypeLib(second, 1, 0, 0, SYS_WIN32), S_OK);
-    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{5A17E002-0000-4000-8000-00000000A002}"), "");
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{5A17E002-0000-4000-8000-00000000A002}"),
+              "");
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(TypeLibLoading, TypesComeInLibraryOrderWithTheirAttributes) {
         {u"IPlain", 3, TKIND_INTERFACE, 0, 0, 0, 3},
         {u"IDerived", 4, TKIND_INTERFACE, 0, 1, 1, 3 + 1},
         {u"Thing", 5, TKIND_COCLASS, TYPEFLAG_FCANCREATE, 3, 0, 0},
-        {u"IThing2", 2, TKIND_INTERFACE, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, 0, 1, 7 + 1},
+        {u"IThing2", 2, TKIND_INTERFACE, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, 0,
+         1, 7 + 1},
     };
     ASSERT_EQ(lib->GetTypeInfoCount(), std::size(expected));
     for (UINT i = 0; i < std::size(expected); ++i) {
@@ -123,7 +124,8 @@ TEST_F(TypeLibLoading, TypesComeInLibraryOrderWithTheirAttributes) {
         EXPECT_EQ(index, i);
     }
     Ref<ITypeInfo> none;
-    EXPECT_EQ(lib->GetTypeInfoOfGuid(sampleGuid(9), none.put()), TYPE_E_ELEMENTNOTFOUND) << "IUnused is not in it";
+    EXPECT_EQ(lib->GetTypeInfoOfGuid(sampleGuid(9), none.put()), TYPE_E_ELEMENTNOTFOUND)
+        << "IUnused is not in it";
     EXPECT_EQ(none.get(), nullptr);
     EXPECT_EQ(lib->GetTypeInfo(5, none.put()), TYPE_E_ELEMENTNOTFOUND);
     TYPEKIND kind{};
@@ -139,7 +141,8 @@ TEST_F(TypeLibLoading, CoclassesAndBasesReferToTheirInterfaces) {
     struct {
         const char16_t* name;
         INT flags;
-    } const impls[] = {{u"IThing", IMPLTYPEFLAG_FDEFAULT}, {u"IDerived", 0}, {u"IPlain", IMPLTYPEFLAG_FSOURCE}};
+    } const impls[] = {
+        {u"IThing", IMPLTYPEFLAG_FDEFAULT}, {u"IDerived", 0}, {u"IPlain", IMPLTYPEFLAG_FSOURCE}};
     for (UINT i = 0; i < std::size(impls); ++i) {
         INT flags = -1;
         ASSERT_EQ(thing->GetImplTypeFlags(i, &flags), S_OK);
@@ -217,7 +220,7 @@ TEST_F(TypeLibLoading, NamesAreFoundWithoutRegardToCase) {
         BOOL found;
         const char16_t* spelled;
     } const cases[] = {
-        {u"ithing", TRUE, u"IThing"}, {u"PRINT", TRUE, u"Print"}, {u"copies", FALSE, u"copies"},
+        {u"ithing", TRUE, u"IThing"},        {u"PRINT", TRUE, u"Print"},      {u"copies", FALSE, u"copies"},
         {u"SampleLib", FALSE, u"SampleLib"}, {u"IUnused", FALSE, u"IUnused"}, {u"IThin", FALSE, u"IThin"},
     };
     for (const auto& c : cases) {
@@ -275,7 +278,7 @@ TEST_F(TypeLibLoading, AModuleCarriesItsLibrariesAsResources) {
         HRESULT result;
         const char16_t* name;
     } const cases[] = {
-        {"", S_OK, u"SampleLib"},      // resource 1 unless told otherwise
+        {"", S_OK, u"SampleLib"},  // resource 1 unless told otherwise
         {"\\1", S_OK, u"SampleLib"},
         {"\\2", S_OK, u"SecondLib"},
         {"\\3", TYPE_E_CANTLOADLIBRARY, nullptr},
@@ -337,11 +340,11 @@ TEST_F(TypeLibLoading, DamagedImagesAreRefusedWithTheDocumentedErrors) {
         HRESULT result;
     } const cases[] = {
         {"a later format version", [](std::vector<uint8_t>& b) { b[kVersionAt] = 2; }, TYPE_E_UNSUPFORMAT},
-        {"a size that is not the file's", [](std::vector<uint8_t>& b) { put32(b, kSizeAt, get32(b, kSizeAt) + 1); },
-         TYPE_E_INVDATAREAD},
+        {"a size that is not the file's",
+         [](std::vector<uint8_t>& b) { put32(b, kSizeAt, get32(b, kSizeAt) + 1); }, TYPE_E_INVDATAREAD},
         {"bytes appended", [](std::vector<uint8_t>& b) { b.push_back(0); }, TYPE_E_INVDATAREAD},
-        {"more types than the file holds", [](std::vector<uint8_t>& b) { put32(b, kTypeCountAt, 0x10000000); },
-         TYPE_E_INVDATAREAD},
+        {"more types than the file holds",
+         [](std::vector<uint8_t>& b) { put32(b, kTypeCountAt, 0x10000000); }, TYPE_E_INVDATAREAD},
         {"a string table past the end", [](std::vector<uint8_t>& b) { put32(b, kStringSizeAt, 0xFFFFFFF0); },
          TYPE_E_INVDATAREAD},
         {"a library name outside the strings", [](std::vector<uint8_t>& b) { put32(b, kNameAt, 0x7FFFFFFF); },

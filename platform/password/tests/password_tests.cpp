@@ -22,7 +22,8 @@ TEST(Password, ADigestAdmitsItsPasswordOnlyAndIsToldApartFromAPlainValue) {
     EXPECT_TRUE(pw::isDigest(*digest));
     EXPECT_EQ(digest->find("s3cret"), std::string::npos) << "the password itself is never stored";
     EXPECT_TRUE(pw::matches(*digest, "s3cret"));
-    for (const char* wrong : {"", "S3cret", "s3cre", "s3cret ", "s3cret\xff"}) EXPECT_FALSE(pw::matches(*digest, wrong)) << wrong;
+    for (const char* wrong : {"", "S3cret", "s3cre", "s3cret ", "s3cret\xff"})
+        EXPECT_FALSE(pw::matches(*digest, wrong)) << wrong;
 
     auto again = pw::makeDigest("s3cret");
     ASSERT_TRUE(again.ok());
@@ -41,11 +42,17 @@ TEST(Password, PlainAndEmptyValuesFollowTheByteRule) {
         const char* text;
         bool match;
     } cases[] = {
-        {"", "", true},          {"", "x", false},         {"abc", "abc", true},
-        {"abc", "ABC", false},   {"abc", "ab", false},     {"abc", "abcd", false},
-        {"\x83\x5c", "\x83\x5c", true}, {"\x83\x5c", "\x83", false},
+        {"", "", true},
+        {"", "x", false},
+        {"abc", "abc", true},
+        {"abc", "ABC", false},
+        {"abc", "ab", false},
+        {"abc", "abcd", false},
+        {"\x83\x5c", "\x83\x5c", true},
+        {"\x83\x5c", "\x83", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(pw::matches(c.stored, c.text), c.match) << c.stored << " / " << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(pw::matches(c.stored, c.text), c.match) << c.stored << " / " << c.text;
     // A digest of the empty password is a digest, not the empty value.
     auto empty = pw::makeDigest("");
     ASSERT_TRUE(empty.ok());

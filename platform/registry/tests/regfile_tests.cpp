@@ -57,7 +57,8 @@ const char kUtf8File[] =
 
 TEST_F(RegFile, ImportStoresCp932TextAndEveryDataKind) {
     inkw::regfile::Problem problem;
-    ASSERT_EQ(inkw::regfile::importText(kUtf8File, &problem), ERROR_SUCCESS) << problem.line << ": " << problem.message;
+    ASSERT_EQ(inkw::regfile::importText(kUtf8File, &problem), ERROR_SUCCESS)
+        << problem.line << ": " << problem.message;
     const char* k = "SOFTWARE\\ZOK\\Inkwarden";
     DWORD type = 0;
     EXPECT_EQ(query(k, "Name", &type), inkw::cp932::fromUtf8("プリンタ設定 ソ") + std::string(1, '\0'));
@@ -75,14 +76,16 @@ TEST_F(RegFile, ImportStoresCp932TextAndEveryDataKind) {
     EXPECT_EQ(query(k, "Nothing", &type), "");
     EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
     EXPECT_EQ(query(k, "Long").size(), 32u);
-    EXPECT_EQ(query("SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", "RPLevel"), std::string("\1\0\0\0", 4));
+    EXPECT_EQ(query("SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", "RPLevel"),
+              std::string("\1\0\0\0", 4));
 }
 
 TEST_F(RegFile, ExportWritesUtf8ThatImportsBackUnchanged) {
     ASSERT_EQ(inkw::regfile::importText(kUtf8File, nullptr), ERROR_SUCCESS);
     // Text that is not clean (no terminator) must come back as it was, so it goes out as hex(1).
     HKEY k;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, KEY_SET_VALUE, &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, KEY_SET_VALUE, &k),
+              ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(k, "Raw", 0, REG_SZ, reinterpret_cast<const BYTE*>("ab"), 2), ERROR_SUCCESS);
     RegCloseKey(k);
 
@@ -112,11 +115,13 @@ TEST_F(RegFile, ExportWritesUtf8ThatImportsBackUnchanged) {
     EXPECT_EQ(text, expected);
 
     // Delete it all, import the export, export again: the same text.
-    ASSERT_EQ(inkw::regfile::importText("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ZOK]\n", nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(inkw::regfile::importText("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ZOK]\n", nullptr),
+              ERROR_SUCCESS);
     EXPECT_FALSE(keyExists("SOFTWARE\\ZOK"));
     ASSERT_EQ(inkw::regfile::importText(text, nullptr), ERROR_SUCCESS);
     std::string again;
-    ASSERT_EQ(inkw::regfile::exportKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZOK\\Inkwarden", &again), ERROR_SUCCESS);
+    ASSERT_EQ(inkw::regfile::exportKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\ZOK\\Inkwarden", &again),
+              ERROR_SUCCESS);
     EXPECT_EQ(again, text);
 }
 
@@ -124,7 +129,8 @@ TEST_F(RegFile, Cp932FilesImportLikeUtf8Files) {
     std::string cp932File = inkw::cp932::fromUtf8(kUtf8File);
     ASSERT_NE(cp932File, kUtf8File);
     ASSERT_EQ(inkw::regfile::importText(cp932File, nullptr), ERROR_SUCCESS);
-    EXPECT_EQ(query("SOFTWARE\\ZOK\\Inkwarden", "Name"), inkw::cp932::fromUtf8("プリンタ設定 ソ") + std::string(1, '\0'));
+    EXPECT_EQ(query("SOFTWARE\\ZOK\\Inkwarden", "Name"),
+              inkw::cp932::fromUtf8("プリンタ設定 ソ") + std::string(1, '\0'));
 }
 
 TEST_F(RegFile, DeletionsOfKeysAndValues) {
@@ -153,24 +159,29 @@ TEST_F(RegFile, AMalformedFileIsRefusedWithItsLineAndChangesNothing) {
     } cases[] = {
         {"no header", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n", 1},
         {"other header", "Windows Registry Editor Version 5.00\n", 1},
-        {"unclosed key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=\"x\"\n[HKEY_LOCAL_MACHINE\\B\n", 4},
+        {"unclosed key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=\"x\"\n[HKEY_LOCAL_MACHINE\\B\n",
+         4},
         {"unknown root", "REGEDIT4\n\n[HKEY_NOWHERE\\A]\n", 3},
         {"value outside key", "REGEDIT4\n\"v\"=\"x\"\n", 2},
         {"unclosed text", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=\"x\n", 3},
         {"bad escape", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=\"a\\qb\"\n", 3},
         {"long dword", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=dword:123456789\n", 3},
         {"bad hex", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=hex:01,2\n", 3},
-        {"bad hex after a continuation", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=hex:01,\\\n  zz\n", 3},
+        {"bad hex after a continuation",
+         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\"=hex:01,\\\n  zz\n", 3},
         {"unknown data", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"ok\"=\"1\"\n\"v\"=qword:1\n", 4},
         {"no equals", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\" \"x\"\n", 3},
         {"delete a root", "REGEDIT4\n[-HKEY_LOCAL_MACHINE]\n", 2},
-        {"key name too long", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\" + std::string(256, 'k') + "]\n", 2},
-        {"value name too long", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n", 3},
+        {"key name too long", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\" + std::string(256, 'k') + "]\n",
+         2},
+        {"value name too long",
+         "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"" + std::string(16384, 'v') + "\"=\"x\"\n", 3},
         // CP932 files (not UTF-8): a lone lead byte ending a key name, before ']' or a backslash.
         {"lone lead byte in a key", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\x\x81]\n", 2},
         {"lone lead byte swallowing a backslash",
          "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\x\x81\\y\x81]\n", 2},
-        {"lone lead byte in a value name", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\x81\"=\"x\"\n", 3},
+        {"lone lead byte in a value name", "REGEDIT4\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\n\"v\x81\"=\"x\"\n",
+         3},
         {"NUL inside", kWithNul, 0},
         {"UTF-16 text", std::string("\xFF\xFER\0E\0G\0", 8), 0},
     };
@@ -205,9 +216,11 @@ TEST_F(RegFile, AFileTooLargeIsRefusedBeforeItIsRead) {
 TEST_F(RegFile, EveryNameTheRegistryAcceptsRoundTripsThroughExportAndImport) {
     std::mt19937 rng(18);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const char* pieces[] = {"a", "Z", " ", "\"", "\\", "[", "]", "@", "=", ";", "-", "\xB1", "\xDF", "\x83\x5C",
-                            "\x81\x5B", "\x81\x5D", "\x88\xA0", "\x82\xA0", "\x81\x40", "\xEA\xA4", "\x87\x40", "\xFA\x40",
-                            "\x81", "\x80", "\xA0", "\xFD", "\t", "\x7F"};
+    const char* pieces[] = {"a",        "Z",        " ",        "\"",       "\\",       "[",
+                            "]",        "@",        "=",        ";",        "-",        "\xB1",
+                            "\xDF",     "\x83\x5C", "\x81\x5B", "\x81\x5D", "\x88\xA0", "\x82\xA0",
+                            "\x81\x40", "\xEA\xA4", "\x87\x40", "\xFA\x40", "\x81",     "\x80",
+                            "\xA0",     "\xFD",     "\t",       "\x7F"};
     auto name = [&](bool key) {
         std::string s;
         int n = 1 + pick(12);
@@ -247,6 +260,7 @@ TEST_F(RegFile, EveryNameTheRegistryAcceptsRoundTripsThroughExportAndImport) {
     ASSERT_EQ(inkw::regfile::exportKey("HKLM\\SOFTWARE\\Names", &text), ERROR_SUCCESS);
     ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names"), ERROR_SUCCESS);
     inkw::regfile::Problem problem;
-    ASSERT_EQ(inkw::regfile::importText(text, &problem), ERROR_SUCCESS) << problem.line << ": " << problem.message;
+    ASSERT_EQ(inkw::regfile::importText(text, &problem), ERROR_SUCCESS)
+        << problem.line << ": " << problem.message;
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names"), before);
 }

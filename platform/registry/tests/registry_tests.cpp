@@ -26,8 +26,8 @@ class Registry : public inkw_test::FreshMachine {
 protected:
     void SetUp() override {
         FreshMachine::SetUp();
-        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key_, nullptr),
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key_, nullptr),
                   ERROR_SUCCESS);
     }
     void TearDown() override {
@@ -75,9 +75,10 @@ TEST_F(Registry, KeysAndValuesMatchWithoutCaseAndKeepTheirFirstSpelling) {
 TEST_F(Registry, SubkeysEnumerateInNtOrder) {
     // Windows NT orders subkeys by their upper-case form, so '_' and '[' follow the letters and
     // '~' comes last. (Wine folds to lower case instead and puts '_' before 'A'.)
-    for (const char* n : {"b", "A", "_x", "a1", "Z", "[", "abc", "ABD", "~", "\x83\x41"}) RegCloseKey(make(n));
-    EXPECT_EQ(subkeys(key_), (std::vector<std::string>{"A", "a1", "abc", "ABD", "b", "Z", "[", "_x", "~",
-                                                       "\x83\x41"}));
+    for (const char* n : {"b", "A", "_x", "a1", "Z", "[", "abc", "ABD", "~", "\x83\x41"})
+        RegCloseKey(make(n));
+    EXPECT_EQ(subkeys(key_),
+              (std::vector<std::string>{"A", "a1", "abc", "ABD", "b", "Z", "[", "_x", "~", "\x83\x41"}));
 }
 
 TEST_F(Registry, EnumerationByIndexFollowsEveryChangeBetweenItsCalls) {
@@ -154,7 +155,8 @@ TEST_F(Registry, MachineSettingsFollowEveryChangeOfTheMachine) {
 }
 
 TEST_F(Registry, ValuesEnumerateInTheOrderTheyWereMade) {
-    for (const char* n : {"zeta", "Alpha", "mid", ""}) ASSERT_EQ(RegSetValueExA(key_, n, 0, REG_SZ, bytes("x"), 2), 0);
+    for (const char* n : {"zeta", "Alpha", "mid", ""})
+        ASSERT_EQ(RegSetValueExA(key_, n, 0, REG_SZ, bytes("x"), 2), 0);
     ASSERT_EQ(RegSetValueExA(key_, "ALPHA", 0, REG_SZ, bytes("again"), 6), ERROR_SUCCESS);  // keeps its place
     std::vector<std::string> names;
     char name[16];
@@ -187,7 +189,8 @@ TEST_F(Registry, QueryBufferRulesForEveryKindOfData) {
         {"empty text", REG_SZ, "", 4, ERROR_SUCCESS, 0, "\xEE"},
         {"expand", REG_EXPAND_SZ, std::string("%X%", 4), 3, ERROR_MORE_DATA, 4, "\xEE\xEE\xEE"},
         {"multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5), 5, ERROR_SUCCESS, 5, std::string("a\0b\0\0", 5)},
-        {"multi, one terminator", REG_MULTI_SZ, std::string("a\0b", 3), 8, ERROR_SUCCESS, 3, std::string("a\0b\0", 4)},
+        {"multi, one terminator", REG_MULTI_SZ, std::string("a\0b", 3), 8, ERROR_SUCCESS, 3,
+         std::string("a\0b\0", 4)},
         {"dword", REG_DWORD, "\x78\x56\x34\x12", 4, ERROR_SUCCESS, 4, "\x78\x56\x34\x12"},
         {"short dword kept", REG_DWORD, "\x78\x56", 8, ERROR_SUCCESS, 2, "\x78\x56\xEE"},
         {"binary", REG_BINARY, std::string("\0\1\2", 3), 3, ERROR_SUCCESS, 3, std::string("\0\1\2", 3)},
@@ -196,8 +199,9 @@ TEST_F(Registry, QueryBufferRulesForEveryKindOfData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(RegSetValueExA(key_, "v", 0, c.type, bytes(c.stored.data()), static_cast<DWORD>(c.stored.size())),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegSetValueExA(key_, "v", 0, c.type, bytes(c.stored.data()), static_cast<DWORD>(c.stored.size())),
+            ERROR_SUCCESS);
         // The size alone.
         DWORD type = 99, size = 12345;
         ASSERT_EQ(RegQueryValueExA(key_, "v", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
@@ -275,7 +279,8 @@ TEST_F(Registry, OpenAndCreatePathRules) {
 TEST_F(Registry, ClassStringAndKeyInformation) {
     HKEY k;
     char cls[] = "Printer";
-    ASSERT_EQ(RegCreateKeyExA(key_, "Classy", 0, cls, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(key_, "Classy", 0, cls, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
     RegCloseKey(make("Classy\\LongerName"));
     RegCloseKey(make("Classy\\x"));
     ASSERT_EQ(RegSetValueExA(k, "Name", 0, REG_SZ, bytes("twelve bytes"), 13), ERROR_SUCCESS);
@@ -284,7 +289,8 @@ TEST_F(Registry, ClassStringAndKeyInformation) {
     char buf[32];
     DWORD cch = sizeof(buf), subs = 0, maxSub = 0, maxCls = 0, vals = 0, maxName = 0, maxData = 0;
     FILETIME ft{};
-    ASSERT_EQ(RegQueryInfoKeyA(k, buf, &cch, nullptr, &subs, &maxSub, &maxCls, &vals, &maxName, &maxData, nullptr, &ft),
+    ASSERT_EQ(RegQueryInfoKeyA(k, buf, &cch, nullptr, &subs, &maxSub, &maxCls, &vals, &maxName, &maxData,
+                               nullptr, &ft),
               ERROR_SUCCESS);
     EXPECT_STREQ(buf, "Printer");
     EXPECT_EQ(cch, 7u);
@@ -296,8 +302,8 @@ TEST_F(Registry, ClassStringAndKeyInformation) {
     EXPECT_EQ(maxData, 13u);
     EXPECT_NE(ft.dwHighDateTime, 0u);
     cch = 3;
-    EXPECT_EQ(RegQueryInfoKeyA(k, buf, &cch, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr),
+    EXPECT_EQ(RegQueryInfoKeyA(k, buf, &cch, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
               ERROR_MORE_DATA);
     RegCloseKey(k);
 
@@ -374,13 +380,19 @@ TEST_F(Registry, AccessRightsOfAHandleAreChecked) {
         cb = sizeof(buf);
         cch = sizeof(name);
         switch (op) {
-        case 0: return RegQueryValueExA(k, "v", nullptr, nullptr, buf, &cb);
-        case 1: return RegSetValueExA(k, "w", 0, REG_DWORD, reinterpret_cast<BYTE*>(&d), 4);
-        case 2: return RegDeleteValueA(k, "nothere");
-        case 3: return RegEnumKeyA(k, 0, name, sizeof(name));
-        case 4: return RegEnumValueA(k, 0, name, &cch, nullptr, nullptr, nullptr, nullptr);
-        case 5: return RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr, nullptr);
+            case 0:
+                return RegQueryValueExA(k, "v", nullptr, nullptr, buf, &cb);
+            case 1:
+                return RegSetValueExA(k, "w", 0, REG_DWORD, reinterpret_cast<BYTE*>(&d), 4);
+            case 2:
+                return RegDeleteValueA(k, "nothere");
+            case 3:
+                return RegEnumKeyA(k, 0, name, sizeof(name));
+            case 4:
+                return RegEnumValueA(k, 0, name, &cch, nullptr, nullptr, nullptr, nullptr);
+            case 5:
+                return RegQueryInfoKeyA(k, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
         }
         return -1;
     };
@@ -400,7 +412,8 @@ TEST_F(Registry, AccessRightsOfAHandleAreChecked) {
     }
     // Creating and opening subkeys is checked against the key, not the handle's rights.
     HKEY k;
-    EXPECT_EQ(RegCreateKeyExA(ro, "made", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExA(ro, "made", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+              ERROR_SUCCESS);
     RegCloseKey(k);
     EXPECT_EQ(RegOpenKeyExA(wo, "sub", 0, KEY_READ, &k), ERROR_SUCCESS);
     RegCloseKey(k);
@@ -422,8 +435,8 @@ TEST_F(Registry, AHandleToADeletedKeyAnswersKeyDeleted) {
     EXPECT_EQ(RegDeleteValueA(doomed, "x"), ERROR_KEY_DELETED);
     EXPECT_EQ(RegEnumKeyA(doomed, 0, name, sizeof(name)), ERROR_KEY_DELETED);
     EXPECT_EQ(RegEnumValueA(doomed, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_KEY_DELETED);
-    EXPECT_EQ(RegQueryInfoKeyA(doomed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr),
+    EXPECT_EQ(RegQueryInfoKeyA(doomed, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr),
               ERROR_KEY_DELETED);
     EXPECT_EQ(RegCreateKeyA(doomed, "G", &k), ERROR_KEY_DELETED);
     EXPECT_EQ(RegOpenKeyA(doomed, "G", &k), ERROR_KEY_DELETED);
@@ -502,7 +515,8 @@ TEST_F(Registry, SixteenBitStyleDefaultValues) {
     // The default value is the value with the empty name.
     EXPECT_EQ(RegSetValueA(key_, nullptr, REG_SZ, "top", 0), ERROR_SUCCESS);
     DWORD size = sizeof(buf);
-    EXPECT_EQ(RegQueryValueExA(key_, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(key_, "", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(buf, "top");
     // Observed: default text stored without its terminator comes back with one, counted.
     HKEY b;
@@ -536,8 +550,9 @@ TEST_F(Registry, TextIsKeptAsTheCallersBytes) {
     ASSERT_EQ(RegSetValueExA(key_, "\x96\xBC\x91\x4F", 0, REG_SZ, bytes(text), sizeof(text)), ERROR_SUCCESS);
     char buf[32];
     DWORD size = sizeof(buf);
-    ASSERT_EQ(RegQueryValueExA(key_, "\x96\xBC\x91\x4F", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegQueryValueExA(key_, "\x96\xBC\x91\x4F", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(size, sizeof(text));
     EXPECT_STREQ(buf, text);
 }
@@ -551,9 +566,11 @@ TEST_F(Registry, ThreadsShareTheConnection) {
                 std::string path = "SOFTWARE\\ZOK\\Test\\T" + std::to_string(t);
                 ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, path.c_str(), &k), ERROR_SUCCESS);
                 DWORD v = static_cast<DWORD>(i);
-                ASSERT_EQ(RegSetValueExA(k, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+                ASSERT_EQ(RegSetValueExA(k, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4),
+                          ERROR_SUCCESS);
                 DWORD got = 0, cb = 4;
-                ASSERT_EQ(RegQueryValueExA(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &cb), ERROR_SUCCESS);
+                ASSERT_EQ(RegQueryValueExA(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &cb),
+                          ERROR_SUCCESS);
                 ASSERT_EQ(got, v);
                 RegCloseKey(k);
             }
@@ -571,7 +588,8 @@ TEST_F(Registry, ChangesByAnotherProcessAreSeenAtOnce) {
     ASSERT_EQ(RegOpenKeyExA(key_, "Sub", 0, KEY_ALL_ACCESS, &sub), ERROR_SUCCESS);
     auto read = [&] {
         DWORD got = 0, cb = 4;
-        EXPECT_EQ(RegQueryValueExA(key_, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &cb), ERROR_SUCCESS);
+        EXPECT_EQ(RegQueryValueExA(key_, "v", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &cb),
+                  ERROR_SUCCESS);
         return got;
     };
     // The child is made first and told to go after the parent has read, so that nothing but the
@@ -600,7 +618,8 @@ TEST_F(Registry, ChangesByAnotherProcessAreSeenAtOnce) {
     ASSERT_EQ(inChild([] {
                   HKEY k;
                   DWORD two = 2;
-                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k)) return 1;
+                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k))
+                      return 1;
                   if (RegSetValueExA(k, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), 4)) return 2;
                   return RegDeleteKeyA(k, "Sub") ? 3 : 0;
               }),
@@ -630,7 +649,8 @@ TEST_F(Registry, ChangesByAnotherProcessAreSeenAtOnce) {
     ASSERT_EQ(inChild([] {
                   HKEY k;
                   DWORD three = 3;
-                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k)) return 1;
+                  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_ALL_ACCESS, &k))
+                      return 1;
                   return RegSetValueExA(k, "v", 0, REG_DWORD, reinterpret_cast<BYTE*>(&three), 4) ? 2 : 0;
               }),
               0);
@@ -683,7 +703,8 @@ TEST_F(Registry, NamesOverTheLimitsOrNotCp932TextAreRefused) {
                 EXPECT_EQ(RegDeleteValueA(key_, c.name.c_str()), ERROR_SUCCESS);
             }
         }
-        EXPECT_EQ(r, c.accepted ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER) << (c.key ? "key " : "value ") << c.name.size();
+        EXPECT_EQ(r, c.accepted ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER)
+            << (c.key ? "key " : "value ") << c.name.size();
     }
     EXPECT_TRUE(subkeys(key_).empty());
 }

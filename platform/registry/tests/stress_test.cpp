@@ -35,7 +35,8 @@ bool setDword(HKEY key, const std::string& name, DWORD v) {
 
 bool getDword(HKEY key, const std::string& name, DWORD* v) {
     DWORD cb = 4, type = 0;
-    return RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(v), &cb) == ERROR_SUCCESS &&
+    return RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(v), &cb) ==
+               ERROR_SUCCESS &&
            type == REG_DWORD && cb == 4;
 }
 
@@ -139,7 +140,8 @@ TEST_F(RegistryStress, KilledWritersLoseNothingAcknowledged) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         if (i < kProcesses / 2) {
-            EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "worker " << i;
+            EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                << "worker " << i;
         } else {
             EXPECT_TRUE(WIFEXITED(status)) << "worker " << i;
             EXPECT_EQ(WEXITSTATUS(status), 0) << "worker " << i << " found a fault";
@@ -147,8 +149,9 @@ TEST_F(RegistryStress, KilledWritersLoseNothingAcknowledged) {
     }
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(inkw::registry::currentDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(inkw::registry::currentDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     sqlite3_stmt* s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
@@ -172,7 +175,8 @@ TEST_F(RegistryStress, KilledWritersLoseNothingAcknowledged) {
             ++acknowledged;
             if (kind == "unique") {
                 HKEY key;
-                ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath(k).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+                ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath(k).c_str(), 0, KEY_READ, &key),
+                          ERROR_SUCCESS);
                 DWORD v = 0;
                 EXPECT_TRUE(getDword(key, name, &v)) << name;
                 EXPECT_EQ(v, seq) << name;
@@ -184,7 +188,8 @@ TEST_F(RegistryStress, KilledWritersLoseNothingAcknowledged) {
         for (const auto& [what, seqLogged] : latest) {
             int k2 = what.back() - '0';
             HKEY key;
-            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath(k2).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+            ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath(k2).c_str(), 0, KEY_READ, &key),
+                      ERROR_SUCCESS);
             std::string me = std::to_string(i);
             DWORD v = 0, b = 0;
             if (what.rfind("counter", 0) == 0) {
@@ -264,9 +269,11 @@ TEST_F(RegistryStress, AWriteLockThatIsNeverReleasedEndsWritesWithATimeoutAndLet
         [] {
             HKEY k;
             DWORD x = 0;
-            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Held", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return 1;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Held", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+                return 1;
             if (!getDword(k, "before", &x) || x != 1) return 2;
-            if (RegSetValueExA(k, "child", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&x), 4) != ERROR_TIMEOUT)
+            if (RegSetValueExA(k, "child", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&x), 4) !=
+                ERROR_TIMEOUT)
                 return 3;
             return 0;
         },

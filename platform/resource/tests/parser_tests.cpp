@@ -229,10 +229,16 @@ TEST(ParseDib, ReadsTheBitmapAndItsPixels) {
 
 // A DIB built in memory: a BITMAPINFOHEADER, optional bit-field masks, a colour table and rows
 // filled with a byte pattern that sets every bit of every pixel somewhere in the picture.
-std::vector<BYTE> madeDib(LONG width, LONG height, WORD bits, DWORD compression, std::vector<DWORD> masks, DWORD colours) {
+std::vector<BYTE> madeDib(LONG width, LONG height, WORD bits, DWORD compression, std::vector<DWORD> masks,
+                          DWORD colours) {
     std::vector<BYTE> out;
-    auto u32 = [&](DWORD v) { for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i))); };
-    auto u16 = [&](WORD v) { out.push_back(BYTE(v)); out.push_back(BYTE(v >> 8)); };
+    auto u32 = [&](DWORD v) {
+        for (int i = 0; i < 4; ++i) out.push_back(BYTE(v >> (8 * i)));
+    };
+    auto u16 = [&](WORD v) {
+        out.push_back(BYTE(v));
+        out.push_back(BYTE(v >> 8));
+    };
     u32(40);
     u32(DWORD(width));
     u32(DWORD(height));
@@ -258,9 +264,14 @@ TEST(PixelRow, DecodesEachRowAsPixelDoesAtEveryDepth) {
         DWORD compression;
         std::vector<DWORD> masks;
     } cases[] = {
-        {13, 3, 1, 0, {}},   {7, -4, 4, 0, {}},  {5, 3, 8, 0, {}},
-        {9, 2, 16, 0, {}},   {3, -3, 24, 0, {}}, {6, 2, 32, 0, {}},
-        {9, 2, 16, 3, {0xF800, 0x07E0, 0x001F}}, {6, 3, 32, 3, {0xFF0000, 0xFF00, 0xFF}},
+        {13, 3, 1, 0, {}},
+        {7, -4, 4, 0, {}},
+        {5, 3, 8, 0, {}},
+        {9, 2, 16, 0, {}},
+        {3, -3, 24, 0, {}},
+        {6, 2, 32, 0, {}},
+        {9, 2, 16, 3, {0xF800, 0x07E0, 0x001F}},
+        {6, 3, 32, 3, {0xFF0000, 0xFF00, 0xFF}},
         {4, 2, 32, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}},
     };
     for (const Case& c : cases) {
@@ -275,7 +286,8 @@ TEST(PixelRow, DecodesEachRowAsPixelDoesAtEveryDepth) {
                 auto p = pixel(*dib, x, y);
                 ASSERT_TRUE(p.ok());
                 const Rgb& r = row[size_t(x)];
-                EXPECT_TRUE(r.red == p->red && r.green == p->green && r.blue == p->blue && r.reserved == p->reserved)
+                EXPECT_TRUE(r.red == p->red && r.green == p->green && r.blue == p->blue &&
+                            r.reserved == p->reserved)
                     << c.bits << " bits, compression " << c.compression << ", at " << x << "," << y;
             }
         }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -369,8 +368,7 @@ TEST(GetFileVersionInfoSizeA, FailsForAMissingFileOrAFileWithoutResources) {
         DWORD error;
     } cases[] = {
         {"/nonexistent/inkw/file.dll", ERROR_FILE_NOT_FOUND},
-        {fileOf(moduleAt(reinterpret_cast<const void*>(&LoadStringA))),
-         ERROR_RESOURCE_DATA_NOT_FOUND},
+        {fileOf(moduleAt(reinterpret_cast<const void*>(&LoadStringA))), ERROR_RESOURCE_DATA_NOT_FOUND},
         {"/proc/self/status", ERROR_RESOURCE_DATA_NOT_FOUND},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,9 @@ TEST_F(MachineSettings, EachVersionReportsItsNumbersAndFolders) {
 TEST_F(MachineSettings, TheVersionIsKeptWhereWindowsKeepsIt) {
     ASSERT_TRUE(inkw::machine::setWindowsVersion(WindowsVersion::Windows98).ok());
     HKEY key;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     char buf[32];
     DWORD size = sizeof(buf);
     EXPECT_EQ(RegQueryValueExA(key, "VersionNumber", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size),
@@ -59,8 +60,10 @@ TEST_F(MachineSettings, TheVersionIsKeptWhereWindowsKeepsIt) {
     EXPECT_STREQ(buf, "4.10.1998");
     RegCloseKey(key);
     // Another program (an installer) writing the NT value makes the machine NT.
-    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", &key), ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExA(key, "CurrentVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("3.51"), 5), ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", &key),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExA(key, "CurrentVersion", 0, REG_SZ, reinterpret_cast<const BYTE*>("3.51"), 5),
+              ERROR_SUCCESS);
     RegCloseKey(key);
     EXPECT_EQ(inkw::machine::windowsVersion(), WindowsVersion::WindowsNT351);
 }
@@ -102,7 +105,8 @@ TEST_F(MachineSettings, UserAndComputerNamesFollowTheirBufferRules) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
     EXPECT_EQ(size, 8u);
 
-    EXPECT_EQ(inkw::machine::setComputerName("MUCH-TOO-LONG-NAME").error(), static_cast<DWORD>(ERROR_INVALID_COMPUTERNAME));
+    EXPECT_EQ(inkw::machine::setComputerName("MUCH-TOO-LONG-NAME").error(),
+              static_cast<DWORD>(ERROR_INVALID_COMPUTERNAME));
     EXPECT_EQ(inkw::machine::setUserName("dom\\user").error(), static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(inkw::machine::setUserName("").error(), static_cast<DWORD>(ERROR_INVALID_NAME));
     EXPECT_EQ(inkw::machine::computerName(), "PC-0042");

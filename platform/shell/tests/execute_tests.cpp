@@ -28,7 +28,8 @@ protected:
         printer = keep(ILCombine(folder, items[1]));
         inkw::effects::clear();
     }
-    static BOOL run(LPITEMIDLIST pidl, ULONG mask, const char* verb = nullptr, SHELLEXECUTEINFOA* out = nullptr) {
+    static BOOL run(LPITEMIDLIST pidl, ULONG mask, const char* verb = nullptr,
+                    SHELLEXECUTEINFOA* out = nullptr) {
         SHELLEXECUTEINFOA sei{};
         sei.cbSize = sizeof sei;
         sei.fMask = mask;

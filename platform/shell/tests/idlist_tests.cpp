@@ -94,7 +94,8 @@ TEST(StrRet, CopiesEachFormInTheSystemCodePage) {
     ASSERT_EQ(StrRetToBufA(&offset, pidl(item), buffer, sizeof buffer), S_OK);
     EXPECT_STREQ(buffer, "Name");
     offset.uOffset = 200;
-    EXPECT_EQ(StrRetToBufA(&offset, pidl(item), buffer, sizeof buffer), E_INVALIDARG) << "offset past the item";
+    EXPECT_EQ(StrRetToBufA(&offset, pidl(item), buffer, sizeof buffer), E_INVALIDARG)
+        << "offset past the item";
     auto unterminated = list({{'x', 'N', 'a'}});
     offset.uOffset = 3;
     EXPECT_EQ(StrRetToBufA(&offset, pidl(unterminated), buffer, sizeof buffer), E_INVALIDARG);

@@ -12,8 +12,9 @@ TEST(ModuleNames, SystemLibrariesResolveToThePlatform) {
               reinterpret_cast<void*>(&SHGetDataFromIDListA));
     EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetDesktopFolder")),
               reinterpret_cast<void*>(&SHGetDesktopFolder));
-    for (const char* name : {"kernel32.dll", "USER32.DLL", "gdi32", "advapi32.dll", "ole32.dll", "comctl32.dll",
-                             "winspool.drv", "mpr.dll", "winmm.dll", "version.dll", "shlwapi.dll", "Shell32"}) {
+    for (const char* name :
+         {"kernel32.dll", "USER32.DLL", "gdi32", "advapi32.dll", "ole32.dll", "comctl32.dll", "winspool.drv",
+          "mpr.dll", "winmm.dll", "version.dll", "shlwapi.dll", "Shell32"}) {
         EXPECT_EQ(LoadLibraryA(name), shell) << name;
         EXPECT_EQ(GetModuleHandleA(name), shell) << name;
     }

@@ -87,7 +87,8 @@ TEST_F(NetworkFolder, ServerSharesCarryTheirNetworkData) {
         // A printer share opens as a printer, never as a folder.
         IShellFolder* inside = nullptr;
         if (!e.folder) {
-            EXPECT_TRUE(FAILED(srv->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside))));
+            EXPECT_TRUE(FAILED(
+                srv->BindToObject(item, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&inside))));
         }
         EXPECT_EQ(inside, nullptr);
     }

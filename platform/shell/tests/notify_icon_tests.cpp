@@ -16,7 +16,8 @@ class NotifyIcon : public inkw_test::FreshMachine {
 protected:
     void SetUp() override {
         FreshMachine::SetUp();
-        window_ = CreateWindowExA(0, "Static", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        window_ =
+            CreateWindowExA(0, "Static", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_TRUE(window_);
         inkw::effects::clear();
     }

@@ -21,8 +21,9 @@ protected:
     void SetUp() override {
         ShellMachine::SetUp();
         ASSERT_EQ(shell_test::addPrinter("QM450 2F"), ERROR_SUCCESS);
-        ASSERT_EQ(shell_test::addPrinter("Sales", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED, "sales"),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            shell_test::addPrinter("Sales", PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED, "sales"),
+            ERROR_SUCCESS);
         folder = special(CSIDL_PRINTERS);
         ASSERT_NE(folder, nullptr);
         items = enumerate(folder, SHCONTF_NONFOLDERS);
@@ -35,8 +36,9 @@ protected:
     }
     IContextMenu* menuOf(LPCITEMIDLIST item) {
         IContextMenu* m = nullptr;
-        EXPECT_EQ(folder->GetUIObjectOf(nullptr, 1, &item, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&m)),
-                  S_OK);
+        EXPECT_EQ(
+            folder->GetUIObjectOf(nullptr, 1, &item, IID_IContextMenu, nullptr, reinterpret_cast<void**>(&m)),
+            S_OK);
         return m;
     }
     HRESULT invoke(IContextMenu* m, const char* verb, DWORD mask = CMIC_MASK_FLAG_NO_UI) {
@@ -54,7 +56,8 @@ protected:
 TEST_F(ShellMachine, DesktopHoldsThePrinterFolderAndTheNetworkNeighbourhood) {
     IShellFolder* d = desktop();
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(names(d, SHCONTF_FOLDERS), (std::vector<std::string>{cp932("プリンタ"), cp932("ネットワーク コンピュータ")}));
+    EXPECT_EQ(names(d, SHCONTF_FOLDERS),
+              (std::vector<std::string>{cp932("プリンタ"), cp932("ネットワーク コンピュータ")}));
     EXPECT_TRUE(enumerate(d, SHCONTF_NONFOLDERS).empty());
 
     // The special folder's location is the desktop's own item for it.
@@ -122,7 +125,8 @@ TEST_F(PrinterFolder, TheAddPrinterEntryLeadsThePrintersInEveryNameForm) {
 
 TEST_F(PrinterFolder, AttributesAndOrder) {
     SFGAOF add = attributes(items[0]), plain = attributes(items[1]), shared = attributes(items[2]);
-    for (SFGAOF a : {add, plain, shared}) EXPECT_EQ(a & (SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER), 0u);
+    for (SFGAOF a : {add, plain, shared})
+        EXPECT_EQ(a & (SFGAO_FOLDER | SFGAO_FILESYSTEM | SFGAO_HASSUBFOLDER), 0u);
     EXPECT_EQ(add & (SFGAO_CANDELETE | SFGAO_HASPROPSHEET), 0u);
     EXPECT_EQ(plain & (SFGAO_CANDELETE | SFGAO_HASPROPSHEET), SFGAOF(SFGAO_CANDELETE | SFGAO_HASPROPSHEET));
     EXPECT_EQ(plain & SFGAO_SHARE, 0u);
@@ -229,8 +233,8 @@ TEST_F(PrinterFolder, BackgroundMenuAndTheEntryMenu) {
     entry->Release();
 
     IExtractIconA* icon = nullptr;
-    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, const_cast<LPCITEMIDLIST*>(&items[1]), IID_IExtractIconA, nullptr,
-                                    reinterpret_cast<void**>(&icon)),
+    ASSERT_EQ(folder->GetUIObjectOf(nullptr, 1, const_cast<LPCITEMIDLIST*>(&items[1]), IID_IExtractIconA,
+                                    nullptr, reinterpret_cast<void**>(&icon)),
               S_OK);
     char file[MAX_PATH] = {};
     int index = -1;
@@ -245,8 +249,9 @@ TEST_F(PrinterFolder, BackgroundMenuAndTheEntryMenu) {
     DestroyIcon(small);
     icon->Release();
     LPCITEMIDLIST two[] = {items[1], items[2]};
-    EXPECT_EQ(folder->GetUIObjectOf(nullptr, 2, two, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
-              E_INVALIDARG);
+    EXPECT_EQ(
+        folder->GetUIObjectOf(nullptr, 2, two, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+        E_INVALIDARG);
 }
 
 TEST_F(PrinterFolder, PrintersAddedAndDeletedThroughTheSpoolerShowInANewEnumeration) {
@@ -262,7 +267,8 @@ TEST_F(PrinterFolder, PrintersAddedAndDeletedThroughTheSpoolerShowInANewEnumerat
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(invoke(m, "delete"), S_OK);
     m->Release();
-    EXPECT_EQ(names(folder, SHCONTF_NONFOLDERS), (std::vector<std::string>{cp932("プリンタの追加"), "Lobby"}));
+    EXPECT_EQ(names(folder, SHCONTF_NONFOLDERS),
+              (std::vector<std::string>{cp932("プリンタの追加"), "Lobby"}));
     // An identifier of a printer that has gone still names it, but opening it fails.
     m = menuOf(items[1]);
     ASSERT_NE(m, nullptr);

@@ -19,7 +19,8 @@ public:
     explicit TestBrowser(HWND frame) : frame_(frame) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) && !IsEqualGUID(riid, IID_IOleWindow))
+        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
+            !IsEqualGUID(riid, IID_IOleWindow))
             return E_NOINTERFACE;
         *ppv = static_cast<IShellBrowser*>(this);
         AddRef();
@@ -107,7 +108,9 @@ protected:
     }
     IShellView* open(UINT mode, HWND* window, IShellFolder* of = nullptr) {
         IShellView* view = nullptr;
-        EXPECT_EQ((of ? of : folder)->CreateViewObject(frame, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
+        EXPECT_EQ(
+            (of ? of : folder)->CreateViewObject(frame, IID_IShellView, reinterpret_cast<void**>(&view)),
+            S_OK);
         if (!view) return nullptr;
         FOLDERSETTINGS fs{mode, 0};
         RECT rc{0, 0, 500, 300};

@@ -15,7 +15,8 @@
 namespace shell_test {
 
 // AddPrinterA at level 2; answers the error code.
-inline DWORD addPrinter(const char* name, DWORD attributes = PRINTER_ATTRIBUTE_LOCAL, const char* share = nullptr) {
+inline DWORD addPrinter(const char* name, DWORD attributes = PRINTER_ATTRIBUTE_LOCAL,
+                        const char* share = nullptr) {
     PRINTER_INFO_2A p{};
     p.pPrinterName = const_cast<LPSTR>(name);
     p.pShareName = const_cast<LPSTR>(share);
@@ -72,7 +73,8 @@ protected:
         if (!pidl) return nullptr;
         items_.push_back(pidl);
         IShellFolder* f = nullptr;
-        EXPECT_EQ(desktop()->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&f)), S_OK);
+        EXPECT_EQ(desktop()->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&f)),
+                  S_OK);
         if (f) folders_.push_back(f);
         return f;
     }

@@ -32,7 +32,8 @@ DWORD walk(DWORD scope, DWORD type, DWORD usage, LPNETRESOURCEA from, std::vecto
         if (rc != NO_ERROR) return rc;
         auto* r = reinterpret_cast<NETRESOURCEA*>(buf);
         for (DWORD i = 0; i < count; ++i)
-            out->push_back({r[i].dwType, r[i].dwDisplayType, r[i].dwUsage, s(r[i].lpRemoteName), s(r[i].lpComment)});
+            out->push_back(
+                {r[i].dwType, r[i].dwDisplayType, r[i].dwUsage, s(r[i].lpRemoteName), s(r[i].lpComment)});
     }
     return WNetCloseEnum(e);
 }
@@ -75,8 +76,9 @@ TEST_F(Network, WalkFromTheProviderToTheShares) {
     office.lpRemoteName = const_cast<LPSTR>("OFFICE");
     std::vector<Entry> servers;
     ASSERT_EQ(walk(RESOURCE_GLOBALNET, RESOURCETYPE_ANY, 0, &office, &servers), DWORD(NO_ERROR));
-    EXPECT_EQ(servers, (std::vector<Entry>{{0, RESOURCEDISPLAYTYPE_SERVER, C, "\\\\FILES", ""},
-                                           {0, RESOURCEDISPLAYTYPE_SERVER, C, "\\\\PRTSRV", "print server"}}));
+    EXPECT_EQ(servers,
+              (std::vector<Entry>{{0, RESOURCEDISPLAYTYPE_SERVER, C, "\\\\FILES", ""},
+                                  {0, RESOURCEDISPLAYTYPE_SERVER, C, "\\\\PRTSRV", "print server"}}));
 
     NETRESOURCEA prtsrv{};
     prtsrv.dwUsage = C;
@@ -85,13 +87,17 @@ TEST_F(Network, WalkFromTheProviderToTheShares) {
         DWORD type, usage;
         std::vector<Entry> want;
     } cases[] = {
-        {RESOURCETYPE_ANY, 0,
+        {RESOURCETYPE_ANY,
+         0,
          {{RESOURCETYPE_DISK, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\public", ""},
           {RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
-        {RESOURCETYPE_PRINT, 0, {{RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
+        {RESOURCETYPE_PRINT,
+         0,
+         {{RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
         {RESOURCETYPE_DISK, K, {{RESOURCETYPE_DISK, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\public", ""}}},
         {RESOURCETYPE_ANY, C, {}},
-        {RESOURCETYPE_DISK | RESOURCETYPE_PRINT, 0,
+        {RESOURCETYPE_DISK | RESOURCETYPE_PRINT,
+         0,
          {{RESOURCETYPE_DISK, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\public", ""},
           {RESOURCETYPE_PRINT, RESOURCEDISPLAYTYPE_SHARE, K, "\\\\PRTSRV\\qm450", "3F"}}},
     };

@@ -36,8 +36,9 @@ TEST_F(Profile, ValuesDefaultsAndTruncation) {
         std::string bytes;  // size bytes and the guard
     } cases[] = {
         {"device", "", 40, 22, std::string("Laser A,winspool,LPT1:\0", 23)},
-        {"DEVICE", "", 8, 7, std::string("Laser A\0x", 9)},          // names without regard to case; cut at size - 1
-        {"missing", "fallback  ", 12, 8, std::string("fallback\0", 9)},  // the default loses its trailing blanks
+        {"DEVICE", "", 8, 7, std::string("Laser A\0x", 9)},  // names without regard to case; cut at size - 1
+        {"missing", "fallback  ", 12, 8,
+         std::string("fallback\0", 9)},  // the default loses its trailing blanks
         {"missing", nullptr, 4, 0, std::string("\0", 1)},
         {"missing", "fallback", 4, 3, std::string("fal\0x", 5)},
     };
@@ -88,7 +89,8 @@ TEST_F(Profile, MappedSectionsAreRegistryKeys) {
         ASSERT_EQ(RegOpenKeyExA(c.root, c.path, 0, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
         char buf[16] = {};
         DWORD size = sizeof buf;
-        EXPECT_EQ(RegQueryValueExA(k, "probe", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+        EXPECT_EQ(RegQueryValueExA(k, "probe", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size),
+                  ERROR_SUCCESS);
         EXPECT_STREQ(buf, "value");
         RegSetValueExA(k, "fromkey", 0, REG_SZ, reinterpret_cast<const BYTE*>("seen"), 5);
         RegCloseKey(k);

@@ -79,7 +79,8 @@ TEST_F(Spooler95, WhatNtOnlyHas) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
     // The suite asks for local printers and connections on every system: 95 answers the local ones.
     std::vector<BYTE> buf;
-    EXPECT_EQ(enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, 2, &buf).size(), 1u);
+    EXPECT_EQ(enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, 2, &buf).size(),
+              1u);
     EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\S\\P")));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
     for (const char* name : {"A;B", "A=B"}) EXPECT_EQ(add(name), DWORD(ERROR_INVALID_PRINTER_NAME)) << name;

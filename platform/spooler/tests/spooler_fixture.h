@@ -43,9 +43,9 @@ protected:
     virtual void chooseVersion() {}
 
     // AddPrinterA at level 2 with the usual fields; the handle is closed. Answers the error code.
-    static DWORD add(const char* name, const char* driver = "ZOK Quillmark 450", const char* port = "LPT1:",
-                     const char* processor = "winprint", DWORD attributes = PRINTER_ATTRIBUTE_LOCAL,
-                     const char* location = "2F") {
+    static DWORD add(const char* name, const char* driver = "ZOK Quillmark 450",
+                     const char* port = "LPT1:", const char* processor = "winprint",
+                     DWORD attributes = PRINTER_ATTRIBUTE_LOCAL, const char* location = "2F") {
         PRINTER_INFO_2A p{};
         p.pPrinterName = const_cast<LPSTR>(name);
         p.pDriverName = const_cast<LPSTR>(driver);

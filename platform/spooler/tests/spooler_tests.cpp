@@ -31,7 +31,9 @@ TEST_F(Spooler, SizeQueryThenDataAtEveryLevel) {
     struct Case {
         DWORD level;
         size_t record;
-    } cases[] = {{1, sizeof(PRINTER_INFO_1A)}, {2, sizeof(PRINTER_INFO_2A)}, {4, sizeof(PRINTER_INFO_4A)},
+    } cases[] = {{1, sizeof(PRINTER_INFO_1A)},
+                 {2, sizeof(PRINTER_INFO_2A)},
+                 {4, sizeof(PRINTER_INFO_4A)},
                  {5, sizeof(PRINTER_INFO_5A)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -44,12 +46,14 @@ TEST_F(Spooler, SizeQueryThenDataAtEveryLevel) {
         // One byte short is still too small, and the needed size is reported again.
         std::vector<BYTE> buf(needed + 64, 0xCD);
         DWORD again = 0;
-        EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed - 1, &again, &returned));
+        EXPECT_FALSE(
+            EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed - 1, &again, &returned));
         EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
         EXPECT_EQ(again, needed);
         EXPECT_EQ(buf[0], 0xCD) << "nothing is written into a buffer that is too small";
         buf.resize(needed);
-        ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed, &again, &returned));
+        ASSERT_TRUE(
+            EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, c.level, buf.data(), needed, &again, &returned));
         EXPECT_EQ(returned, 2u);
         EXPECT_EQ(again, needed);
     }
@@ -142,10 +146,12 @@ TEST_F(Spooler, PrinterNamesIgnoreTheCaseOfLettersButNotOfTrailBytes) {
 TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
     HKEY k = nullptr;
     std::string key = std::string(kPrinters) + "\\Hand Made";
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+        ERROR_SUCCESS);
     auto set = [&](const char* name, const char* value) {
-        RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(std::strlen(value) + 1));
+        RegSetValueExA(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                       DWORD(std::strlen(value) + 1));
     };
     set("Name", "Hand Made");
     set("Printer Driver", "ZOK Quillmark 450");
@@ -163,7 +169,8 @@ TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
     EXPECT_EQ(list[0].Attributes, attributes);
 
     HANDLE h = nullptr;
-    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("hand made"), &h, nullptr)) << "names match without regard to case";
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("hand made"), &h, nullptr))
+        << "names match without regard to case";
     DWORD needed = 0;
     EXPECT_FALSE(GetPrinterDriverA(h, nullptr, 1, nullptr, 0, &needed));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
@@ -202,13 +209,16 @@ TEST_F(Spooler, AddPrinterRefusals) {
         EXPECT_EQ(add(c.name, c.driver, c.port, c.processor), c.error);
     }
     // "ソ" has 0x5C as its second byte: it is no backslash.
-    EXPECT_EQ(add("\x83\x5C" "Printer"), ERROR_SUCCESS);
+    EXPECT_EQ(add("\x83\x5C"
+                  "Printer"),
+              ERROR_SUCCESS);
     PRINTER_INFO_2A p{};
     SetLastError(0);
     EXPECT_EQ(AddPrinterA(nullptr, 1, reinterpret_cast<LPBYTE>(&p)), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_LEVEL));
     std::vector<BYTE> buf;
-    EXPECT_EQ(enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL, 4, &buf).size(), 2u) << "a refusal writes nothing";
+    EXPECT_EQ(enumPrinters<PRINTER_INFO_4A>(PRINTER_ENUM_LOCAL, 4, &buf).size(), 2u)
+        << "a refusal writes nothing";
 }
 
 TEST_F(Spooler, GetAndSetPrinterAtLevelTwo) {
@@ -295,7 +305,8 @@ TEST_F(Spooler, DefaultPrinterFollowsAddRenameAndDelete) {
     EXPECT_EQ(notices, (std::vector<std::string>{"devices", "windows"}));
     GetProfileStringA("windows", "device", "", device, sizeof device);
     EXPECT_STREQ(device, "Laser B,winspool,LPT2:");
-    EXPECT_FALSE(GetPrinterA(h, 2, buf.data(), needed, &needed)) << "the handle of a deleted printer is stale";
+    EXPECT_FALSE(GetPrinterA(h, 2, buf.data(), needed, &needed))
+        << "the handle of a deleted printer is stale";
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
     ClosePrinter(h);
     std::vector<BYTE> list;
@@ -422,7 +433,8 @@ TEST_F(Spooler, DriverLevels) {
     EXPECT_EQ(str(d->pDataFile), "QM450.DLL");
     EXPECT_EQ(std::string(d->pDependentFiles, 12), std::string("A.DLL\0B.DLL\0", 12));
     EXPECT_EQ(d->pDependentFiles[12], '\0');
-    EXPECT_FALSE(GetPrinterDriverA(h, const_cast<LPSTR>("Windows NT Alpha_AXP"), 1, buf.data(), needed, &needed));
+    EXPECT_FALSE(
+        GetPrinterDriverA(h, const_cast<LPSTR>("Windows NT Alpha_AXP"), 1, buf.data(), needed, &needed));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_ENVIRONMENT));
     ClosePrinter(h);
 }
@@ -445,7 +457,8 @@ protected:
 TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
     EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\nothing")));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PRINTER_NAME));
-    EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\docs"))) << "a disk share is no printer";
+    EXPECT_FALSE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\PRTSRV\\docs")))
+        << "a disk share is no printer";
     notices.clear();
     ASSERT_TRUE(AddPrinterConnectionA(const_cast<LPSTR>("\\\\prtsrv\\QM450")));
     EXPECT_EQ(notices, std::vector<std::string>{"devices"});
@@ -466,7 +479,8 @@ TEST_F(Connections, ConnectionIsKeptForTheUserAndEnumerated) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flags);
         std::vector<std::string> names;
-        for (const auto& p : enumPrinters<PRINTER_INFO_2A>(c.flags, 2, &buf)) names.push_back(str(p.pPrinterName));
+        for (const auto& p : enumPrinters<PRINTER_INFO_2A>(c.flags, 2, &buf))
+            names.push_back(str(p.pPrinterName));
         EXPECT_EQ(names, c.names);
     }
     auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_CONNECTIONS, 2, &buf);
@@ -503,10 +517,12 @@ TEST_F(Connections, EnumerationByServerName) {
         DWORD needed = 0, returned = 0;
         EnumPrintersA(PRINTER_ENUM_NAME, const_cast<LPSTR>(server), 2, nullptr, 0, &needed, &returned);
         std::vector<BYTE> buf(needed);
-        if (!EnumPrintersA(PRINTER_ENUM_NAME, const_cast<LPSTR>(server), 2, buf.data(), needed, &needed, &returned))
+        if (!EnumPrintersA(PRINTER_ENUM_NAME, const_cast<LPSTR>(server), 2, buf.data(), needed, &needed,
+                           &returned))
             return GetLastError();
         auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
-        for (DWORD i = 0; i < returned; ++i) names->push_back(str(p[i].pServerName) + " " + str(p[i].pPrinterName));
+        for (DWORD i = 0; i < returned; ++i)
+            names->push_back(str(p[i].pServerName) + " " + str(p[i].pPrinterName));
         return ERROR_SUCCESS;
     };
     std::vector<std::string> names;

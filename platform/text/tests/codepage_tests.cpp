@@ -16,15 +16,15 @@ struct Mapping {
 // Both directions agree on these.
 const Mapping kRoundTrip[] = {
     {"A\\~", u"A\\~"},
-    {"\x83\x5c", u"\u30BD"},                      // ソ: trail byte 0x5C
-    {"\x95\x5c", u"\u8868"},                      // 表
+    {"\x83\x5c", u"\u30BD"},                            // ソ: trail byte 0x5C
+    {"\x95\x5c", u"\u8868"},                            // 表
     {"\xb1\xdd\xa1\xdf", u"\uFF71\uFF9D\uFF61\uFF9F"},  // half-width katakana
-    {"\x81\x60", u"\uFF5E"},                      // ～ as Windows maps it
+    {"\x81\x60", u"\uFF5E"},                            // ～ as Windows maps it
     {"\x81\x5f\x81\x61\x81\x7c", u"\uFF3C\u2225\uFF0D"},
     {"\x81\x91\x81\x92\x81\xca", u"\uFFE0\uFFE1\uFFE2"},
-    {"\x87\x40\x87\x54", u"\u2460\u2160"},        // NEC row 13
-    {"\xfa\x40\xfa\x5c", u"\u2170\u7E8A"},        // IBM extension
-    {"\xf0\x40", u"\uE000"},                      // user-defined area
+    {"\x87\x40\x87\x54", u"\u2460\u2160"},  // NEC row 13
+    {"\xfa\x40\xfa\x5c", u"\u2170\u7E8A"},  // IBM extension
+    {"\xf0\x40", u"\uE000"},                // user-defined area
     {"\x80\xa0\xfd\xfe\xff", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},
 };
 
@@ -76,7 +76,12 @@ TEST(Cp932, NamesFoldOnlyTheLettersOfSingleByteCharacters) {
     } cases[] = {
         {"Printer", "PRINTER", "printer"},
         {"\x83\x41\x83\x61", "\x83\x41\x83\x61", "\x83\x41\x83\x61"},
-        {"a\x83\x61" "b", "A\x83\x61" "B", "a\x83\x61" "b"},
+        {"a\x83\x61"
+         "b",
+         "A\x83\x61"
+         "B",
+         "a\x83\x61"
+         "b"},
         {"\xb1z", "\xb1Z", "\xb1z"},  // a single-byte kana is no lead byte
         {"x\x83", "X\x83", "x\x83"},  // a lone lead byte at the end stays
         {"", "", ""},
@@ -96,7 +101,8 @@ TEST(Cp932, ConvertsOnManyThreadsAtOnce) {
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < 2000; ++i) {
-                if (inkw::cp932::fromUtf16(u"\u30BD\u8868\u2252") != "\x83\x5c\x95\x5c\x81\xe0") ++failures[t];
+                if (inkw::cp932::fromUtf16(u"\u30BD\u8868\u2252") != "\x83\x5c\x95\x5c\x81\xe0")
+                    ++failures[t];
                 if (inkw::cp932::toUtf16("\x83\x5c\x95\x5c") != u"\u30BD\u8868") ++failures[t];
             }
         });

@@ -37,20 +37,41 @@ TEST(MultiByteToWideChar, ConvertsEveryCodePageName) {
 }
 
 TEST(MultiByteToWideChar, SizesAndTerminator) {
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x83\x5c" "ab", -1, nullptr, 0), 4);  // with terminator
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x83\x5c" "ab", 4, nullptr, 0), 3);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0,
+                                  "\x83\x5c"
+                                  "ab",
+                                  -1, nullptr, 0),
+              4);  // with terminator
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0,
+                                  "\x83\x5c"
+                                  "ab",
+                                  4, nullptr, 0),
+              3);
     WCHAR buffer[8] = {};
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x83\x5c" "ab", -1, buffer, 8), 4);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0,
+                                  "\x83\x5c"
+                                  "ab",
+                                  -1, buffer, 8),
+              4);
     EXPECT_EQ(std::u16string(buffer), u"\u30BDab");
     SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "\x83\x5c" "ab", -1, buffer, 3), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0,
+                                  "\x83\x5c"
+                                  "ab",
+                                  -1, buffer, 3),
+              0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 }
 
 TEST(MultiByteToWideChar, InvalidInput) {
     // Undecodable sequences become U+30FB, or fail the call under MB_ERR_INVALID_CHARS.
-    const struct { const char* bytes; std::u16string_view wide; } cases[] = {
-        {"a\x81", u"a\u30FB"}, {"\x85\x40z", u"\u30FBz"}, {"\x81\x39", u"\u30FB"},
+    const struct {
+        const char* bytes;
+        std::u16string_view wide;
+    } cases[] = {
+        {"a\x81", u"a\u30FB"},
+        {"\x85\x40z", u"\u30FBz"},
+        {"\x81\x39", u"\u30FB"},
         {"\x80\xa0\xfd", u"\u0080\uF8F0\uF8F1"},
     };
     for (const auto& c : cases) {
@@ -61,15 +82,30 @@ TEST(MultiByteToWideChar, InvalidInput) {
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
         }
     }
-    EXPECT_EQ(toWide(CP_UTF8, 0, "a\xe3\x82" "b\xff", 5), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(toWide(CP_UTF8, 0,
+                     "a\xe3\x82"
+                     "b\xff",
+                     5),
+              u"a\uFFFDb\uFFFD");
     SetLastError(0);
-    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xe3\x82" "b", -1, nullptr, 0), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS,
+                                  "a\xe3\x82"
+                                  "b",
+                                  -1, nullptr, 0),
+              0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
 }
 
 TEST(MultiByteToWideChar, RefusesBadArguments) {
     WCHAR buffer[4];
-    const struct { UINT cp; DWORD flags; const char* s; int length; int out; DWORD error; } cases[] = {
+    const struct {
+        UINT cp;
+        DWORD flags;
+        const char* s;
+        int length;
+        int out;
+        DWORD error;
+    } cases[] = {
         {932, 0, "ab", 0, 4, ERROR_INVALID_PARAMETER},
         {932, 0, nullptr, 2, 4, ERROR_INVALID_PARAMETER},
         {932, 0, "ab", -1, -1, ERROR_INVALID_PARAMETER},
@@ -115,8 +151,15 @@ TEST(WideCharToMultiByte, Utf8Rules) {
     char buffer[16];
     const WCHAR lone[] = {'a', 0xD800, 'b', 0};
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, -1, buffer, 16, nullptr, nullptr), 6);
-    EXPECT_EQ(std::string(buffer), "a\xef\xbf\xbd" "b");
-    const struct { DWORD flags; LPCSTR def; LPBOOL used; DWORD error; } cases[] = {
+    EXPECT_EQ(std::string(buffer),
+              "a\xef\xbf\xbd"
+              "b");
+    const struct {
+        DWORD flags;
+        LPCSTR def;
+        LPBOOL used;
+        DWORD error;
+    } cases[] = {
         {WC_ERR_INVALID_CHARS, nullptr, nullptr, ERROR_NO_UNICODE_TRANSLATION},
         {0, "?", nullptr, ERROR_INVALID_PARAMETER},
         {WC_NO_BEST_FIT_CHARS, nullptr, nullptr, ERROR_INVALID_FLAGS},

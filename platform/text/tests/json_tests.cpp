@@ -38,8 +38,24 @@ TEST(Json, QuotedEscapesEveryControlCharacterAndMendsBadUtf8) {
 
 TEST(Json, TheWriterPlacesCommasAndNests) {
     inkw::json::Writer w;
-    w.beginObject().key("a").number(-3).key("list").beginArray().boolean(true).null().beginObject().endObject();
-    w.beginArray().endArray().string("x").endArray().key("raw").raw("[1,2]").key("k\"").stringCp932("\x83\x41").endObject();
+    w.beginObject()
+        .key("a")
+        .number(-3)
+        .key("list")
+        .beginArray()
+        .boolean(true)
+        .null()
+        .beginObject()
+        .endObject();
+    w.beginArray()
+        .endArray()
+        .string("x")
+        .endArray()
+        .key("raw")
+        .raw("[1,2]")
+        .key("k\"")
+        .stringCp932("\x83\x41")
+        .endObject();
     EXPECT_EQ(w.text(), "{\"a\":-3,\"list\":[true,null,{},[],\"x\"],\"raw\":[1,2],\"k\\\"\":\"ア\"}");
     EXPECT_EQ(inkw_test::jsonProblem(w.text()), "");
 }

@@ -10,7 +10,9 @@
 
 namespace {
 
-const char kMixed[] = "a\x83\x5c\xb1\x95\x5c" "b";  // a ソ ｱ 表 b
+const char kMixed[] =
+    "a\x83\x5c\xb1\x95\x5c"
+    "b";  // a ソ ｱ 表 b
 
 TEST(CharNextPrev, StepOverWholeCharacters) {
     std::vector<long> forward;
@@ -33,10 +35,27 @@ TEST(CharNextPrev, StepOverWholeCharacters) {
 }
 
 TEST(Lstrcpyn, NeverSplitsADoubleByteCharacter) {
-    const char* source = "ab\x83\x5c" "cd";
-    const struct { int n; const char* expected; } cases[] = {
-        {1, ""}, {2, "a"}, {3, "ab"}, {4, "ab"}, {5, "ab\x83\x5c"}, {6, "ab\x83\x5c" "c"},
-        {7, "ab\x83\x5c" "cd"}, {50, "ab\x83\x5c" "cd"},
+    const char* source =
+        "ab\x83\x5c"
+        "cd";
+    const struct {
+        int n;
+        const char* expected;
+    } cases[] = {
+        {1, ""},
+        {2, "a"},
+        {3, "ab"},
+        {4, "ab"},
+        {5, "ab\x83\x5c"},
+        {6,
+         "ab\x83\x5c"
+         "c"},
+        {7,
+         "ab\x83\x5c"
+         "cd"},
+        {50,
+         "ab\x83\x5c"
+         "cd"},
     };
     for (const auto& c : cases) {
         char buffer[16];
@@ -55,13 +74,23 @@ TEST(Lstr, LengthCopyAndConcatenate) {
     char buffer[32];
     EXPECT_EQ(lstrcpyA(buffer, "ab\x83"), buffer);
     // The trail byte arrives with the second string and completes the character.
-    EXPECT_EQ(lstrcatA(buffer, "\x5c" "c"), buffer);
-    EXPECT_STREQ(buffer, "ab\x83\x5c" "c");
+    EXPECT_EQ(lstrcatA(buffer,
+                       "\x5c"
+                       "c"),
+              buffer);
+    EXPECT_STREQ(buffer,
+                 "ab\x83\x5c"
+                 "c");
 }
 
 TEST(Lstrcmp, FollowsTheWordSort) {
     // Expected signs, from what Windows answers.
-    const struct { const char* a; const char* b; int cmp; int cmpi; } cases[] = {
+    const struct {
+        const char* a;
+        const char* b;
+        int cmp;
+        int cmpi;
+    } cases[] = {
         {"abc", "ABC", -1, 0},
         {"Printer 1", "printer 1", 1, 0},
         {"ABC", "abd", -1, -1},
@@ -75,7 +104,7 @@ TEST(Lstrcmp, FollowsTheWordSort) {
         {"[", "a", -1, -1},
         {"\\", "a", -1, -1},
         {"9", "a", -1, -1},
-        {"co-op", "coop", 1, 1},     // the hyphen only breaks ties
+        {"co-op", "coop", 1, 1},  // the hyphen only breaks ties
         {"co-op", "cop", -1, -1},
         {"a-b", "a'b", 1, 1},
         {"\x83\x5c", "\x83\x5d", -1, -1},  // ソ < ゾ
@@ -91,8 +120,12 @@ TEST(Lstrcmp, FollowsTheWordSort) {
         {"\x83\xbf", "\x83\x9f", -1, 0},   // α and Α
         {"\x84\x91", "\x84\x60", -1, 0},   // я and Я
         {"\xfa\x40", "\x87\x54", -1, 0},   // ⅰ and Ⅰ
-        {"\x83\xbf" "b", "\x83\x9f" "a", 1, 1},
-        {"\x81\x40", "a", -1, -1},         // the full-width space sorts as a space
+        {"\x83\xbf"
+         "b",
+         "\x83\x9f"
+         "a",
+         1, 1},
+        {"\x81\x40", "a", -1, -1},  // the full-width space sorts as a space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lstrcmpA(c.a, c.b), c.cmp) << c.a << " / " << c.b;
@@ -107,11 +140,13 @@ TEST(Lstrcmp, FollowsTheWordSort) {
 TEST(Lstrcmp, OrdersAsciiAsWindows) {
     // Single printable characters in the order Windows sorts them; lstrcmpiA makes each letter
     // pair equal.
-    const std::string order = "'- !\"#$%&()*,./:;?@[]^_`{|}~\\+<=>0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ";
+    const std::string order =
+        "'- !\"#$%&()*,./:;?@[]^_`{|}~\\+<=>0123456789aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ";
     for (size_t i = 0; i + 1 < order.size(); ++i) {
         const char a[2] = {order[i], 0}, b[2] = {order[i + 1], 0};
         EXPECT_EQ(lstrcmpA(a, b), -1) << a << " / " << b;
-        const bool samePair = (order[i] | 0x20) == (order[i + 1] | 0x20) && isalpha(static_cast<unsigned char>(order[i]));
+        const bool samePair =
+            (order[i] | 0x20) == (order[i + 1] | 0x20) && isalpha(static_cast<unsigned char>(order[i]));
         EXPECT_EQ(lstrcmpiA(a, b), samePair ? 0 : -1) << a << " / " << b;
     }
 }
@@ -121,10 +156,11 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
     // reading (small, plain, voiced; katakana before hiragana; "ー" repeats the vowel), kanji by
     // reading.
     const char* const sorted[] = {
-        "、", "。", "「", "・", "１", "ａ", "Ａ", "ab", "aB", "Ab", "AB", "printer", "Printer", "アア", "ぁい",
-        "あい", "かあ", "カー", "かー", "かき", "ガキ", "がき", "ｶﾞｷ", "ｶｸ", "カク", "かく", "きく", "ぎく", "こうし",
-        "ごうし", "ソ", "そ", "ゾ", "ぞ", "っき", "つき", "はは", "はば", "ばば", "ぱぱ", "プリンタ", "ぷりんた",
-        "ﾌﾟﾘﾝﾀ", "プリンター", "ゃま", "やま", "亜", "一", "表", "ー",
+        "、",       "。",       "「",      "・",         "１",   "ａ",   "Ａ",   "ab",   "aB",     "Ab",
+        "AB",       "printer",  "Printer", "アア",       "ぁい", "あい", "かあ", "カー", "かー",   "かき",
+        "ガキ",     "がき",     "ｶﾞｷ",     "ｶｸ",         "カク", "かく", "きく", "ぎく", "こうし", "ごうし",
+        "ソ",       "そ",       "ゾ",      "ぞ",         "っき", "つき", "はは", "はば", "ばば",   "ぱぱ",
+        "プリンタ", "ぷりんた", "ﾌﾟﾘﾝﾀ",   "プリンター", "ゃま", "やま", "亜",   "一",   "表",     "ー",
     };
     for (size_t i = 0; i + 1 < std::size(sorted); ++i) {
         const std::string a = inkw_test::cp932(sorted[i]), b = inkw_test::cp932(sorted[i + 1]);
@@ -134,7 +170,8 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
     // Japanese punctuation among the ASCII symbols, numbers among the digits; sound marks on their
     // own are passed over like the hyphen.
     const char* const symbols[] = {
-        " ", "!", "$", "＄", ",", "、", ".", "｡", "。", "/", "\\", "￥", "「", "」", "+", ">", "0", "〇", "①", "ⅰ", "Ⅰ", "a",
+        " ",  "!",  "$",  "＄", ",", "、", ".",  "｡", "。", "/", "\\",
+        "￥", "「", "」", "+",  ">", "0",  "〇", "①", "ⅰ",  "Ⅰ", "a",
     };
     for (size_t i = 0; i + 1 < std::size(symbols); ++i) {
         const std::string a = inkw_test::cp932(symbols[i]), b = inkw_test::cp932(symbols[i + 1]);
@@ -147,8 +184,8 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
 
     // The prolonged sound mark takes the vowel of the kana before it, in every row.
     const char* const prolonged[][2] = {
-        {"さあ", "サー"}, {"たあ", "ター"}, {"ちい", "チー"}, {"とお", "トー"}, {"ねえ", "ネー"}, {"ほお", "ホー"},
-        {"ゆう", "ユー"}, {"るう", "ルー"}, {"わあ", "ワー"},
+        {"さあ", "サー"}, {"たあ", "ター"}, {"ちい", "チー"}, {"とお", "トー"}, {"ねえ", "ネー"},
+        {"ほお", "ホー"}, {"ゆう", "ユー"}, {"るう", "ルー"}, {"わあ", "ワー"},
     };
     for (const auto& p : prolonged) {
         const std::string vowel = inkw_test::cp932(p[0]), mark = inkw_test::cp932(p[1]);
@@ -160,11 +197,20 @@ TEST(Lstrcmp, OrdersJapaneseAsWindows) {
 
 TEST(CharUpperLower, ChangeLettersAndNeverTrailBytes) {
     // a b ソ z ａ α а ｱ 表 q ~
-    char text[] = "ab\x83\x5c" "z\x82\x81\x83\xbf\x84\x70\xb1\x95\x5c" "q~";
+    char text[] =
+        "ab\x83\x5c"
+        "z\x82\x81\x83\xbf\x84\x70\xb1\x95\x5c"
+        "q~";
     EXPECT_EQ(CharUpperA(text), text);
-    EXPECT_STREQ(text, "AB\x83\x5c" "Z\x82\x60\x83\x9f\x84\x40\xb1\x95\x5c" "Q~");
+    EXPECT_STREQ(text,
+                 "AB\x83\x5c"
+                 "Z\x82\x60\x83\x9f\x84\x40\xb1\x95\x5c"
+                 "Q~");
     EXPECT_EQ(CharLowerA(text), text);
-    EXPECT_STREQ(text, "ab\x83\x5c" "z\x82\x81\x83\xbf\x84\x70\xb1\x95\x5c" "q~");
+    EXPECT_STREQ(text,
+                 "ab\x83\x5c"
+                 "z\x82\x81\x83\xbf\x84\x70\xb1\x95\x5c"
+                 "q~");
     // Cyrillic on both sides of the gap at 0x847F: Е (0x8445) and Ш (0x8459).
     char cyrillic[] = "\x84\x75\x84\x8a";
     CharUpperA(cyrillic);
@@ -189,11 +235,17 @@ TEST(CharUpperLower, SingleCharacterForm) {
 }
 
 TEST(CharUpperBuff, StopsBeforeACharacterCutByTheLength) {
-    char text[] = "abc\x82\x81" "def";
+    char text[] =
+        "abc\x82\x81"
+        "def";
     EXPECT_EQ(CharUpperBuffA(text, 4), 4u);
-    EXPECT_STREQ(text, "ABC\x82\x81" "def");
+    EXPECT_STREQ(text,
+                 "ABC\x82\x81"
+                 "def");
     EXPECT_EQ(CharUpperBuffA(text, 6), 6u);
-    EXPECT_STREQ(text, "ABC\x82\x60" "Def");
+    EXPECT_STREQ(text,
+                 "ABC\x82\x60"
+                 "Def");
 }
 
 TEST(IsCharAlpha, LettersAndHalfWidthKatakana) {

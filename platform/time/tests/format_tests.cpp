@@ -10,15 +10,17 @@ namespace {
 
 using inkw_test::u8;
 
-const SYSTEMTIME kFriday = {2026, 12, 5, 18, 9, 5, 7, 0};   // 2026-12-18 09:05:07
-const SYSTEMTIME kSunday = {2026, 3, 0, 1, 23, 45, 0, 0};   // 2026-03-01 23:45:00
-const SYSTEMTIME kMidnight = {2026, 1, 0, 4, 0, 3, 9, 0};   // 00:03:09
+const SYSTEMTIME kFriday = {2026, 12, 5, 18, 9, 5, 7, 0};  // 2026-12-18 09:05:07
+const SYSTEMTIME kSunday = {2026, 3, 0, 1, 23, 45, 0, 0};  // 2026-03-01 23:45:00
+const SYSTEMTIME kMidnight = {2026, 1, 0, 4, 0, 3, 9, 0};  // 00:03:09
 const SYSTEMTIME kNoon = {2026, 1, 0, 4, 12, 0, 0, 0};
 
-std::string date(const SYSTEMTIME& st, const char* picture, DWORD flags = 0, LCID lcid = LOCALE_USER_DEFAULT) {
+std::string date(const SYSTEMTIME& st, const char* picture, DWORD flags = 0,
+                 LCID lcid = LOCALE_USER_DEFAULT) {
     char buffer[128];
     SetLastError(0);
-    const int n = GetDateFormatA(lcid, flags, &st, picture ? inkw_test::cp932(picture).c_str() : nullptr, buffer, sizeof buffer);
+    const int n = GetDateFormatA(lcid, flags, &st, picture ? inkw_test::cp932(picture).c_str() : nullptr,
+                                 buffer, sizeof buffer);
     if (n == 0) return "error " + std::to_string(GetLastError());
     EXPECT_EQ(static_cast<size_t>(n), std::string(buffer).size() + 1);
     return u8(buffer);
@@ -27,14 +29,20 @@ std::string date(const SYSTEMTIME& st, const char* picture, DWORD flags = 0, LCI
 std::string time(const SYSTEMTIME& st, const char* picture, DWORD flags = 0) {
     char buffer[128];
     SetLastError(0);
-    const int n = GetTimeFormatA(LOCALE_USER_DEFAULT, flags, &st, picture ? inkw_test::cp932(picture).c_str() : nullptr, buffer, sizeof buffer);
+    const int n =
+        GetTimeFormatA(LOCALE_USER_DEFAULT, flags, &st, picture ? inkw_test::cp932(picture).c_str() : nullptr,
+                       buffer, sizeof buffer);
     if (n == 0) return "error " + std::to_string(GetLastError());
     EXPECT_EQ(static_cast<size_t>(n), std::string(buffer).size() + 1);
     return u8(buffer);
 }
 
 TEST(GetDateFormat, Pictures) {
-    const struct { SYSTEMTIME st; const char* picture; const char* expected; } cases[] = {
+    const struct {
+        SYSTEMTIME st;
+        const char* picture;
+        const char* expected;
+    } cases[] = {
         {kFriday, "d dd ddd dddd", "18 18 金 金曜日"},
         {kFriday, "M MM MMM MMMM", "12 12 12月 12月"},
         {kFriday, "y yy yyy yyyy yyyyy", "26 26 2026 2026 2026"},
@@ -65,16 +73,18 @@ TEST(GetDateFormat, LocaleFormats) {
     EXPECT_EQ(date(kSunday, nullptr, DATE_LONGDATE, LOCALE_SYSTEM_DEFAULT), "2026年3月1日");
     EXPECT_EQ(date(kFriday, nullptr, DATE_YEARMONTH, 0x0411), "2026年12月");
     // What a log line shows: the default short date and time, without user overrides.
-    EXPECT_EQ(date(kFriday, nullptr, LOCALE_NOUSEROVERRIDE) + " " + time(kFriday, nullptr, LOCALE_NOUSEROVERRIDE),
-              "2026/12/18 9:05:07");
+    EXPECT_EQ(
+        date(kFriday, nullptr, LOCALE_NOUSEROVERRIDE) + " " + time(kFriday, nullptr, LOCALE_NOUSEROVERRIDE),
+        "2026/12/18 9:05:07");
 }
 
 TEST(GetDateFormat, Errors) {
     const std::string invalid = "error " + std::to_string(ERROR_INVALID_PARAMETER);
     const std::string flags = "error " + std::to_string(ERROR_INVALID_FLAGS);
-    for (const SYSTEMTIME& st : {SYSTEMTIME{2026, 13, 0, 1, 0, 0, 0, 0}, SYSTEMTIME{2026, 0, 0, 1, 0, 0, 0, 0},
-                                 SYSTEMTIME{2026, 2, 0, 29, 0, 0, 0, 0}, SYSTEMTIME{2026, 4, 0, 31, 0, 0, 0, 0},
-                                 SYSTEMTIME{2026, 1, 0, 0, 0, 0, 0, 0}, SYSTEMTIME{1600, 1, 0, 1, 0, 0, 0, 0}})
+    for (const SYSTEMTIME& st :
+         {SYSTEMTIME{2026, 13, 0, 1, 0, 0, 0, 0}, SYSTEMTIME{2026, 0, 0, 1, 0, 0, 0, 0},
+          SYSTEMTIME{2026, 2, 0, 29, 0, 0, 0, 0}, SYSTEMTIME{2026, 4, 0, 31, 0, 0, 0, 0},
+          SYSTEMTIME{2026, 1, 0, 0, 0, 0, 0, 0}, SYSTEMTIME{1600, 1, 0, 1, 0, 0, 0, 0}})
         EXPECT_EQ(date(st, "yyyy"), invalid) << st.wYear << "-" << st.wMonth << "-" << st.wDay;
     EXPECT_EQ(date(kFriday, "yyyy", DATE_SHORTDATE), flags);
     EXPECT_EQ(date(kFriday, nullptr, DATE_SHORTDATE | DATE_LONGDATE), flags);
@@ -95,7 +105,11 @@ TEST(GetDateFormat, Errors) {
 }
 
 TEST(GetTimeFormat, Pictures) {
-    const struct { SYSTEMTIME st; const char* picture; const char* expected; } cases[] = {
+    const struct {
+        SYSTEMTIME st;
+        const char* picture;
+        const char* expected;
+    } cases[] = {
         {kFriday, "h hh H HH m mm s ss t tt", "9 09 9 09 5 05 7 07 午 午前"},
         {kSunday, "h hh H HH m mm s ss t tt", "11 11 23 23 45 45 0 00 午 午後"},
         {kMidnight, "h hh H HH m mm s ss t tt", "12 12 0 00 3 03 9 09 午 午前"},
@@ -110,7 +124,12 @@ TEST(GetTimeFormat, Pictures) {
 }
 
 TEST(GetTimeFormat, Flags) {
-    const struct { SYSTEMTIME st; const char* picture; DWORD flags; const char* expected; } cases[] = {
+    const struct {
+        SYSTEMTIME st;
+        const char* picture;
+        DWORD flags;
+        const char* expected;
+    } cases[] = {
         {kFriday, nullptr, 0, "9:05:07"},
         {kSunday, nullptr, 0, "23:45:00"},
         {kMidnight, nullptr, 0, "0:03:09"},
@@ -128,13 +147,15 @@ TEST(GetTimeFormat, Flags) {
         {kFriday, "H", TIME_NOSECONDS, "9"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(time(c.st, c.picture, c.flags), c.expected) << (c.picture ? c.picture : "(default)") << " " << c.flags;
+        EXPECT_EQ(time(c.st, c.picture, c.flags), c.expected)
+            << (c.picture ? c.picture : "(default)") << " " << c.flags;
 }
 
 TEST(GetTimeFormat, ErrorsAndNow) {
     const std::string invalid = "error " + std::to_string(ERROR_INVALID_PARAMETER);
-    for (const SYSTEMTIME& st : {SYSTEMTIME{2026, 1, 0, 1, 24, 0, 0, 0}, SYSTEMTIME{2026, 1, 0, 1, 1, 60, 0, 0},
-                                 SYSTEMTIME{2026, 1, 0, 1, 1, 1, 60, 0}, SYSTEMTIME{2026, 1, 0, 1, 1, 1, 1, 1000}})
+    for (const SYSTEMTIME& st :
+         {SYSTEMTIME{2026, 1, 0, 1, 24, 0, 0, 0}, SYSTEMTIME{2026, 1, 0, 1, 1, 60, 0, 0},
+          SYSTEMTIME{2026, 1, 0, 1, 1, 1, 60, 0}, SYSTEMTIME{2026, 1, 0, 1, 1, 1, 1, 1000}})
         EXPECT_EQ(time(st, nullptr), invalid) << st.wHour << ":" << st.wMinute << ":" << st.wSecond;
     // The date part is not read.
     EXPECT_EQ(time(SYSTEMTIME{0, 13, 9, 0, 1, 2, 3, 0}, nullptr), "1:02:03");

@@ -8,8 +8,12 @@
 
 namespace {
 
-int64_t ticks(const FILETIME& ft) { return static_cast<int64_t>((uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime); }
-FILETIME fileTime(int64_t t) { return FILETIME{static_cast<DWORD>(t & 0xFFFFFFFF), static_cast<DWORD>(static_cast<uint64_t>(t) >> 32)}; }
+int64_t ticks(const FILETIME& ft) {
+    return static_cast<int64_t>((uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
+}
+FILETIME fileTime(int64_t t) {
+    return FILETIME{static_cast<DWORD>(t & 0xFFFFFFFF), static_cast<DWORD>(static_cast<uint64_t>(t) >> 32)};
+}
 
 constexpr int64_t kHour = 36'000'000'000;
 
@@ -42,25 +46,28 @@ TEST(FileTime, ConvertsBothWays) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     // Leap days, centuries and the end of a year survive the round trip.
-    for (const SYSTEMTIME& s : {SYSTEMTIME{2024, 2, 4, 29, 23, 59, 59, 999}, SYSTEMTIME{2000, 2, 2, 29, 0, 0, 0, 0},
-                                SYSTEMTIME{1900, 3, 4, 1, 0, 0, 0, 0}, SYSTEMTIME{2026, 12, 4, 31, 12, 0, 0, 0}}) {
+    for (const SYSTEMTIME& s :
+         {SYSTEMTIME{2024, 2, 4, 29, 23, 59, 59, 999}, SYSTEMTIME{2000, 2, 2, 29, 0, 0, 0, 0},
+          SYSTEMTIME{1900, 3, 4, 1, 0, 0, 0, 0}, SYSTEMTIME{2026, 12, 4, 31, 12, 0, 0, 0}}) {
         ASSERT_TRUE(SystemTimeToFileTime(&s, &ft)) << s.wYear;
         ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
-        expectTime(back, s.wYear, s.wMonth, s.wDayOfWeek, s.wDay, s.wHour, s.wMinute, s.wSecond, s.wMilliseconds);
+        expectTime(back, s.wYear, s.wMonth, s.wDayOfWeek, s.wDay, s.wHour, s.wMinute, s.wSecond,
+                   s.wMilliseconds);
     }
 }
 
 TEST(FileTime, RefusesInvalidFields) {
     const SYSTEMTIME bad[] = {
-        {2026, 2, 0, 29, 0, 0, 0, 0}, {2026, 13, 0, 1, 0, 0, 0, 0}, {2026, 0, 0, 1, 0, 0, 0, 0},
-        {2026, 4, 0, 31, 0, 0, 0, 0}, {2026, 1, 0, 0, 0, 0, 0, 0},  {1600, 12, 0, 31, 0, 0, 0, 0},
-        {2026, 1, 0, 1, 24, 0, 0, 0}, {2026, 1, 0, 1, 0, 60, 0, 0}, {2026, 1, 0, 1, 0, 0, 60, 0},
+        {2026, 2, 0, 29, 0, 0, 0, 0},   {2026, 13, 0, 1, 0, 0, 0, 0}, {2026, 0, 0, 1, 0, 0, 0, 0},
+        {2026, 4, 0, 31, 0, 0, 0, 0},   {2026, 1, 0, 0, 0, 0, 0, 0},  {1600, 12, 0, 31, 0, 0, 0, 0},
+        {2026, 1, 0, 1, 24, 0, 0, 0},   {2026, 1, 0, 1, 0, 60, 0, 0}, {2026, 1, 0, 1, 0, 0, 60, 0},
         {2026, 1, 0, 1, 0, 0, 0, 1000}, {1900, 2, 0, 29, 0, 0, 0, 0},
     };
     for (const auto& st : bad) {
         FILETIME ft{1, 2};
         SetLastError(0);
-        EXPECT_FALSE(SystemTimeToFileTime(&st, &ft)) << st.wYear << "-" << st.wMonth << "-" << st.wDay << " " << st.wHour;
+        EXPECT_FALSE(SystemTimeToFileTime(&st, &ft))
+            << st.wYear << "-" << st.wMonth << "-" << st.wDay << " " << st.wHour;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
 }
@@ -124,18 +131,19 @@ TEST(TimeZone, DaylightRules) {
     EXPECT_EQ(tz.StandardDate.wHour, 3);
 
     // UTC in, local out, around the 2026 transitions (29 March and 25 October).
-    const struct { SYSTEMTIME utc; int hour, minute; } cases[] = {
-        {{2026, 1, 0, 15, 12, 0, 0, 0}, 13, 0},
-        {{2026, 7, 0, 1, 12, 0, 0, 0}, 14, 0},
-        {{2026, 3, 0, 29, 0, 59, 0, 0}, 1, 59},
-        {{2026, 3, 0, 29, 1, 0, 0, 0}, 3, 0},
-        {{2026, 10, 0, 25, 0, 59, 0, 0}, 2, 59},
-        {{2026, 10, 0, 25, 1, 0, 0, 0}, 2, 0},
+    const struct {
+        SYSTEMTIME utc;
+        int hour, minute;
+    } cases[] = {
+        {{2026, 1, 0, 15, 12, 0, 0, 0}, 13, 0},  {{2026, 7, 0, 1, 12, 0, 0, 0}, 14, 0},
+        {{2026, 3, 0, 29, 0, 59, 0, 0}, 1, 59},  {{2026, 3, 0, 29, 1, 0, 0, 0}, 3, 0},
+        {{2026, 10, 0, 25, 0, 59, 0, 0}, 2, 59}, {{2026, 10, 0, 25, 1, 0, 0, 0}, 2, 0},
     };
     for (const auto& c : cases) {
         SYSTEMTIME local;
         ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &c.utc, &local));
-        EXPECT_EQ(local.wHour, c.hour) << c.utc.wMonth << "/" << c.utc.wDay << " " << c.utc.wHour << ":" << c.utc.wMinute;
+        EXPECT_EQ(local.wHour, c.hour)
+            << c.utc.wMonth << "/" << c.utc.wDay << " " << c.utc.wHour << ":" << c.utc.wMinute;
         EXPECT_EQ(local.wMinute, c.minute);
     }
     // The southern hemisphere: daylight time spans the turn of the year.

@@ -13,10 +13,19 @@ namespace {
 std::vector<std::string> g_events;
 LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_LBUTTONDOWN: g_events.push_back("down " + std::to_string(GET_X_LPARAM(l)) + "," + std::to_string(GET_Y_LPARAM(l))); break;
-    case WM_LBUTTONUP: g_events.push_back("up"); break;
-    case WM_CHAR: g_events.push_back(std::string("char ") + char(w)); break;
-    case WM_SETFOCUS: g_events.push_back("focus"); break;
+        case WM_LBUTTONDOWN:
+            g_events.push_back("down " + std::to_string(GET_X_LPARAM(l)) + "," +
+                               std::to_string(GET_Y_LPARAM(l)));
+            break;
+        case WM_LBUTTONUP:
+            g_events.push_back("up");
+            break;
+        case WM_CHAR:
+            g_events.push_back(std::string("char ") + char(w));
+            break;
+        case WM_SETFOCUS:
+            g_events.push_back("focus");
+            break;
     }
     return DefWindowProcA(h, m, w, l);
 }
@@ -29,10 +38,11 @@ protected:
         wc.lpfnWndProc = proc;
         wc.lpszClassName = "Panel";
         ASSERT_TRUE(RegisterClassA(&wc));
-        top = CreateWindowExA(0, "Panel", "\x83\x76\x83\x8a\x83\x93\x83\x5e", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 208, 127,
-                              nullptr, nullptr, nullptr, nullptr);
-        field = CreateWindowExA(0, "Panel", "name", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 6, 40, 20, top, (HMENU)1001,
-                                nullptr, nullptr);
+        top =
+            CreateWindowExA(0, "Panel", "\x83\x76\x83\x8a\x83\x93\x83\x5e", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                            10, 10, 208, 127, nullptr, nullptr, nullptr, nullptr);
+        field = CreateWindowExA(0, "Panel", "name", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 6, 40, 20, top,
+                                (HMENU)1001, nullptr, nullptr);
         hidden = CreateWindowExA(0, "Panel", "", WS_CHILD, 0, 0, 1, 1, top, (HMENU)1002, nullptr, nullptr);
         inkw::automation::pumpUntilIdle();
         g_events.clear();
@@ -45,7 +55,8 @@ TEST_F(Automation, FindClickAndType) {
     EXPECT_EQ(inkw::automation::findTopLevel(Query{"panel", std::nullopt, std::nullopt}), top);
     EXPECT_EQ(inkw::automation::findDescendant(top, Query{std::nullopt, std::nullopt, 1002}), hidden);
     EXPECT_EQ(inkw::automation::findDescendant(top, Query{std::nullopt, std::nullopt, 1002, true}), nullptr);
-    EXPECT_EQ(inkw::automation::findDescendant(top, Query{std::nullopt, std::string("name"), std::nullopt}), field);
+    EXPECT_EQ(inkw::automation::findDescendant(top, Query{std::nullopt, std::string("name"), std::nullopt}),
+              field);
 
     SetFocus(field);
     g_events.clear();
@@ -67,11 +78,12 @@ TEST_F(Automation, WindowTreeAsJson) {
     std::snprintf(h, sizeof h, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(top)));
     RECT c;
     GetClientRect(top, &c);
-    std::string want = std::string("{\"windows\":[{\"hwnd\":\"") + h +
-                       "\",\"class\":\"Panel\",\"text\":\"プリンタ\",\"style\":\"0x14cf0000\",\"visible\":true,"
-                       "\"enabled\":true,\"rect\":[10,10,218,137],\"client\":[" +
-                       std::to_string(c.right) + "," + std::to_string(c.bottom) +
-                       "],\"menu\":[{\"text\":\"表示(&V)\",\"id\":7,\"checked\":true}],\"children\":[";
+    std::string want =
+        std::string("{\"windows\":[{\"hwnd\":\"") + h +
+        "\",\"class\":\"Panel\",\"text\":\"プリンタ\",\"style\":\"0x14cf0000\",\"visible\":true,"
+        "\"enabled\":true,\"rect\":[10,10,218,137],\"client\":[" +
+        std::to_string(c.right) + "," + std::to_string(c.bottom) +
+        "],\"menu\":[{\"text\":\"表示(&V)\",\"id\":7,\"checked\":true}],\"children\":[";
     ASSERT_EQ(json.substr(0, want.size()), want);
     EXPECT_NE(json.find("\"id\":1002,\"style\":\"0x40000000\",\"visible\":false"), std::string::npos);
     EXPECT_NE(json.find("\"text\":\"name\",\"id\":1001"), std::string::npos);
@@ -81,7 +93,10 @@ TEST_F(Automation, WindowTreeAsJson) {
 TEST_F(Automation, TheTreeIsValidJsonWhateverTheTextsHoldAndNeverShowsAPassword) {
     // Control characters, the double-mnemonic marks, quotes, backslashes, a trail byte 0x5C and
     // a lone lead byte, in a window title and in menu texts.
-    const char* texts[] = {"tab\there\nline \"q\" back\\slash", "\x01\x1E" "P\x1F\xB2 \x7F", "\x83\x5C\x81"};
+    const char* texts[] = {"tab\there\nline \"q\" back\\slash",
+                           "\x01\x1E"
+                           "P\x1F\xB2 \x7F",
+                           "\x83\x5C\x81"};
     SetWindowTextA(field, texts[0]);
     HMENU bar = CreateMenu(), popup = CreatePopupMenu();
     AppendMenuA(popup, MF_STRING, 9, texts[1]);

@@ -10,14 +10,21 @@ static HWND g_host;
 
 static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
-    case WM_USER + 2: PostMessageA(g_host, WM_USER + 3, WPARAM(l + 1), 0); return 0;
-    case WM_SETTINGCHANGE:
-        PostMessageA(g_host, WM_USER + 4, l ? std::strlen(reinterpret_cast<const char*>(l)) : 0, 0);
-        return 0;
-    case WM_USER + 5: ::_exit(0);  // a process that dies without cleaning up
-    case WM_USER + 6: return LRESULT(w * 3);
-    case WM_USER + 7: return SendMessageA(g_host, WM_USER + 8, w, 0) + 1;  // sends back while sent to
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+        case WM_USER + 2:
+            PostMessageA(g_host, WM_USER + 3, WPARAM(l + 1), 0);
+            return 0;
+        case WM_SETTINGCHANGE:
+            PostMessageA(g_host, WM_USER + 4, l ? std::strlen(reinterpret_cast<const char*>(l)) : 0, 0);
+            return 0;
+        case WM_USER + 5:
+            ::_exit(0);  // a process that dies without cleaning up
+        case WM_USER + 6:
+            return LRESULT(w * 3);
+        case WM_USER + 7:
+            return SendMessageA(g_host, WM_USER + 8, w, 0) + 1;  // sends back while sent to
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcA(h, m, w, l);
 }
@@ -27,8 +34,8 @@ int main() {
     wc.lpfnWndProc = peerProc;
     wc.lpszClassName = "InkwPeer";
     RegisterClassA(&wc);
-    HWND me = CreateWindowExA(0, "InkwPeer", "peer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                              nullptr, nullptr);
+    HWND me = CreateWindowExA(0, "InkwPeer", "peer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100,
+                              nullptr, nullptr, nullptr, nullptr);
     for (int i = 0; i < 500 && !g_host; ++i) {
         g_host = FindWindowA("InkwHost", nullptr);
         if (!g_host) ::usleep(10000);

@@ -52,7 +52,8 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     wc.lpfnWndProc = hostProc;
     wc.lpszClassName = "InkwHost";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND host = CreateWindowExA(0, "InkwHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND host = CreateWindowExA(0, "InkwHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                                nullptr, nullptr);
     ASSERT_TRUE(host);
 
     pid_t pid;
@@ -80,11 +81,13 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
         HWND peer;
         bool found = false;
     } seen{peer};
-    EnumWindows([](HWND h, LPARAM l) -> BOOL {
-        auto* s = reinterpret_cast<Seen*>(l);
-        if (h == s->peer) s->found = true;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&seen));
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            auto* s = reinterpret_cast<Seen*>(l);
+            if (h == s->peer) s->found = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
     EXPECT_TRUE(seen.found);
 
     ASSERT_TRUE(PostMessageA(peer, WM_USER + 2, 0, 41));
@@ -114,13 +117,14 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     EXPECT_EQ(GetActiveWindow(), nullptr);
 
     std::string tree;
-    for (int i = 0; i < 500 && tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\"") == std::string::npos; ++i) {
+    for (int i = 0; i < 500 && tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\"") == std::string::npos;
+         ++i) {
         std::ifstream f(dump);
         tree.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_NE(tree.find("\"class\":\"InkwPeer\",\"text\":\"peer\""), std::string::npos) << tree;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(dump.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the tree is its owner's to read";
 
@@ -176,14 +180,16 @@ TEST_F(Desktop, ADamagedTableEntryIsSkippedAndTheRestStillCount) {
     auto window = [&](int n, const std::string& cls, const std::string& title) {
         char h[32];
         std::snprintf(h, sizeof h, "%llx", (static_cast<unsigned long long>(pid) << 32) | unsigned(n));
-        return std::string("w ") + h + " 1 10cf0000 0 0 0 100 100 " + std::to_string(n) + " " + cls + " " + title + "\n";
+        return std::string("w ") + h + " 1 10cf0000 0 0 0 100 100 " + std::to_string(n) + " " + cls + " " +
+               title + "\n";
     };
     {
         std::ofstream t(dir + "/" + std::to_string(pid) + ".tbl");
         t << "pid " << pid << " " << startTimeOf(pid) << "\n"
           << window(0x20, "zz", hexText("bad hex")) << window(0x22, hexText("Cut"), "abc")
           << "w 12 cut short\n"
-          << window(0x24, hexText("Good"), hexText("ok")) << window(0x26, hexText("Extra"), hexText("x") + " more");
+          << window(0x24, hexText("Good"), hexText("ok"))
+          << window(0x26, hexText("Extra"), hexText("x") + " more");
     }
     HWND found = FindWindowA("Good", "ok");
     EXPECT_EQ(reinterpret_cast<uintptr_t>(found), (uintptr_t(pid) << 32) | 0x24);
@@ -205,7 +211,8 @@ TEST_F(Desktop, EveryRegisteredMessageNameHasItsOwnNumberOnTheMachine) {
         EXPECT_TRUE(fresh) << name << " and " << it->second << " share " << n;
     }
     UINT first = RegisterWindowMessageA("InkwardenMessage0");
-    EXPECT_EQ(RegisterWindowMessageA("inkwardenmessage0"), first) << "names are compared without regard to case";
+    EXPECT_EQ(RegisterWindowMessageA("inkwardenmessage0"), first)
+        << "names are compared without regard to case";
     EXPECT_EQ(RegisterWindowMessageA(""), 0u);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 
@@ -214,7 +221,8 @@ TEST_F(Desktop, EveryRegisteredMessageNameHasItsOwnNumberOnTheMachine) {
     ASSERT_EQ(::pipe(fds), 0);
     pid_t pid = ::fork();
     if (pid == 0) {
-        UINT answer[2] = {RegisterWindowMessageA("INKWARDENMESSAGE599"), RegisterWindowMessageA("FromTheChild")};
+        UINT answer[2] = {RegisterWindowMessageA("INKWARDENMESSAGE599"),
+                          RegisterWindowMessageA("FromTheChild")};
         (void)!::write(fds[1], answer, sizeof answer);
         ::_exit(0);
     }

@@ -54,18 +54,19 @@ protected:
     }
     void use(WindowsVersion v) { ASSERT_TRUE(inkw::machine::setWindowsVersion(v).ok()); }
     static HWND open(const char* cls) {
-        HWND top = CreateWindowExA(0, cls, "status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200, nullptr,
-                                   nullptr, nullptr, nullptr);
+        HWND top = CreateWindowExA(0, cls, "status", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200,
+                                   nullptr, nullptr, nullptr, nullptr);
         EXPECT_TRUE(top);
-        HWND child = CreateWindowExA(0, "InkwChild", "pane", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 200, 100, top,
-                                     reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        HWND child = CreateWindowExA(0, "InkwChild", "pane", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 200,
+                                     100, top, reinterpret_cast<HMENU>(7), nullptr, nullptr);
         EXPECT_TRUE(child);
         inkw::automation::pumpUntilIdle();
         return top;
     }
     static int count(const MessageRecorder& r, HWND h, UINT message) {
         auto m = r.messages();
-        return int(std::count_if(m.begin(), m.end(), [&](auto& x) { return x.hwnd == h && x.message == message; }));
+        return int(
+            std::count_if(m.begin(), m.end(), [&](auto& x) { return x.hwnd == h && x.message == message; }));
     }
     static RECT windowRect(HWND h) {
         RECT r{};
@@ -87,10 +88,10 @@ TEST_F(Iconic, OnTheOldLookTheProgramOrTheSystemPaintsTheIcon) {
     use(WindowsVersion::WindowsNT351);
     struct Case {
         const char* cls;
-        UINT erase;        // the erase message the window gets
-        UINT otherErase;   // the one it must not get
-        POINT at;          // a pixel of the picture
-        COLORREF colour;   // what the icon shows there
+        UINT erase;       // the erase message the window gets
+        UINT otherErase;  // the one it must not get
+        POINT at;         // a pixel of the picture
+        COLORREF colour;  // what the icon shows there
     };
     const Case cases[] = {
         {"InkwNoIcon", WM_ERASEBKGND, WM_ICONERASEBKGND, {16, 16}, kDrawn},

@@ -29,11 +29,13 @@ TEST_F(LockOrder, ARegistryTransactionMayAskAboutWindowsWhileTheyChangeShape) {
         wc.lpfnWndProc = DefWindowProcA;
         wc.lpszClassName = "LockOrderWindow";
         RegisterClassA(&wc);
-        HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, "LockOrderWindow", "shape", WS_OVERLAPPEDWINDOW | WS_VSCROLL, 10, 10,
-                                 200, 100, nullptr, nullptr, nullptr, nullptr);
+        HWND h =
+            CreateWindowExA(WS_EX_CLIENTEDGE, "LockOrderWindow", "shape", WS_OVERLAPPEDWINDOW | WS_VSCROLL,
+                            10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
         window = h;
         for (int i = 0; !stop && i < 800; ++i) {
-            SetWindowPos(h, nullptr, 0, 0, 200 + i % 7, 100 + i % 5, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(h, nullptr, 0, 0, 200 + i % 7, 100 + i % 5,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             if (i % 50 == 0) {
                 ShowWindow(h, SW_MINIMIZE);
                 ShowWindow(h, SW_RESTORE);

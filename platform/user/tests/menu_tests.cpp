@@ -34,7 +34,8 @@ protected:
         AppendMenuA(view, MF_STRING, 201, "\x8f\xda\x8d\xd7");
         AppendMenuA(file, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "\x95\x5c\x8e\xa6");
         AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "\x83\x74\x83\x40\x83\x43\x83\x8b(&F)");
-        hwnd = CreateWindowExA(0, "M", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, bar, nullptr, nullptr);
+        hwnd = CreateWindowExA(0, "M", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, bar,
+                               nullptr, nullptr);
         ASSERT_TRUE(hwnd);
         inkw::automation::pumpUntilIdle();
     }
@@ -156,12 +157,16 @@ TEST_F(Menus, SystemMenuHasTheStandardCommandsAndTheyCanBeRemoved) {
 
 TEST_F(Menus, UserChoosingFromTheMenuBarSendsWindowsSequence) {
     MessageRecorder rec({hwnd});
-    ASSERT_TRUE(inkw::automation::chooseMenu(hwnd, {"\x83\x74\x83\x40\x83\x43\x83\x8b", "\x95\x5c\x8e\xa6", "\x8f\xda\x8d\xd7"}));
+    ASSERT_TRUE(inkw::automation::chooseMenu(
+        hwnd, {"\x83\x74\x83\x40\x83\x43\x83\x8b", "\x95\x5c\x8e\xa6", "\x8f\xda\x8d\xd7"}));
     std::vector<inkw::automation::Recorded> got;
     for (auto& m : rec.messages())
-        if (m.message != WM_SETCURSOR && m.message != WM_NCPAINT && m.message != WM_ERASEBKGND && m.message != WM_PAINT) got.push_back(m);
+        if (m.message != WM_SETCURSOR && m.message != WM_NCPAINT && m.message != WM_ERASEBKGND &&
+            m.message != WM_PAINT)
+            got.push_back(m);
     auto sel = [](WPARAM item, UINT flags, HMENU menu) {
-        return inkw::automation::Recorded{nullptr, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu), false};
+        return inkw::automation::Recorded{nullptr, WM_MENUSELECT, MAKEWPARAM(item, flags),
+                                          reinterpret_cast<LPARAM>(menu), false};
     };
     std::vector<inkw::automation::Recorded> want = {
         {nullptr, WM_ENTERMENULOOP, FALSE, 0, false},
@@ -188,12 +193,18 @@ TEST_F(Menus, LabelsWithADoubleMnemonicAreChosenByTheirPlainTexts) {
     // "ﾄﾞｷｭﾒﾝﾄ(\x1ED\x1Fﾄ)" with "一時停止(\x1EP\x1Fｲ)" and "ﾘﾌﾟﾘﾝﾄ機能(\x1EE\x1Fｲ)...".
     HMENU documents = CreatePopupMenu();
     AppendMenuA(documents, MF_STRING, 111, "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e(\x1EP\x1F\xb2)");
-    AppendMenuA(documents, MF_STRING, 114, "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c(\x1E" "E\x1F\xb2)...");
-    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(documents), "\xc4\xde\xb7\xad\xd2\xdd\xc4(\x1E" "D\x1F\xc4)");
+    AppendMenuA(documents, MF_STRING, 114,
+                "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c(\x1E"
+                "E\x1F\xb2)...");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(documents),
+                "\xc4\xde\xb7\xad\xd2\xdd\xc4(\x1E"
+                "D\x1F\xc4)");
     DrawMenuBar(hwnd);
     MessageRecorder rec({hwnd});
-    ASSERT_TRUE(inkw::automation::chooseMenu(hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e"}));
-    ASSERT_TRUE(inkw::automation::chooseMenu(hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c..."}));
+    ASSERT_TRUE(inkw::automation::chooseMenu(
+        hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\x88\xea\x8e\x9e\x92\xe2\x8e\x7e"}));
+    ASSERT_TRUE(inkw::automation::chooseMenu(
+        hwnd, {"\xc4\xde\xb7\xad\xd2\xdd\xc4", "\xd8\xcc\xdf\xd8\xdd\xc4\x8b\x40\x94\x5c..."}));
     std::vector<WPARAM> commands;
     for (auto& m : rec.messages())
         if (m.message == WM_COMMAND) commands.push_back(m.wParam);
@@ -214,8 +225,8 @@ TEST_F(Menus, TrackPopupMenuRunsTheSameLoopAnsweredByAHandler) {
     EXPECT_EQ(TrackPopupMenu(pop, TPM_RETURNCMD | TPM_RIGHTBUTTON, 10, 10, 0, hwnd, nullptr), 301);
     std::vector<UINT> got;
     for (auto& m : rec.messages()) got.push_back(m.message);
-    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_MENUSELECT,
-                                      WM_EXITMENULOOP}));
+    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
+                                      WM_MENUSELECT, WM_EXITMENULOOP}));
     EXPECT_EQ(seen, 1);
     inkw::automation::removeModalHandler(id);
     // Without TPM_RETURNCMD the choice arrives as WM_COMMAND; unanswered, the popup closes.
@@ -236,15 +247,16 @@ TEST_F(Menus, TrackPopupMenuRunsTheSameLoopAnsweredByAHandler) {
     EXPECT_EQ(TrackPopupMenu(pop, TPM_RETURNCMD, 0, 0, 0, hwnd, nullptr), 301);
     got.clear();
     for (auto& m : rec.messages()) got.push_back(m.message);
-    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT, WM_UNINITMENUPOPUP,
-                                      WM_MENUSELECT, WM_EXITMENULOOP}));
+    EXPECT_EQ(got, (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENU, WM_INITMENUPOPUP, WM_MENUSELECT,
+                                      WM_UNINITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP}));
     inkw::automation::removeModalHandler(id);
     DestroyMenu(pop);
 }
 
 std::vector<std::pair<UINT, WPARAM>> g_keys;
 LRESULT CALLBACK keyProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_COMMAND || m == WM_SYSKEYDOWN || m == WM_SYSCHAR) g_keys.emplace_back(m, w);
+    if (m == WM_KEYDOWN || m == WM_CHAR || m == WM_COMMAND || m == WM_SYSKEYDOWN || m == WM_SYSCHAR)
+        g_keys.emplace_back(m, w);
     if (m == WM_KEYDOWN && w == 'A') g_keys.emplace_back(0, GetKeyState(VK_SHIFT) < 0);
     return DefWindowProcA(h, m, w, l);
 }
@@ -254,10 +266,12 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
     wc.lpfnWndProc = keyProc;
     wc.lpszClassName = "K";
     ASSERT_TRUE(RegisterClassA(&wc));
-    HWND k = CreateWindowExA(0, "K", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, bar, nullptr, nullptr);
+    HWND k = CreateWindowExA(0, "K", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, bar,
+                             nullptr, nullptr);
     ASSERT_TRUE(k);
     SetFocus(k);
-    ACCEL table[] = {{FVIRTKEY | FCONTROL, 'O', 100}, {FVIRTKEY, VK_F5, 500}, {FVIRTKEY | FCONTROL, 'S', 101}};
+    ACCEL table[] = {
+        {FVIRTKEY | FCONTROL, 'O', 100}, {FVIRTKEY, VK_F5, 500}, {FVIRTKEY | FCONTROL, 'S', 101}};
     HACCEL acc = CreateAcceleratorTableA(table, 3);
     ASSERT_TRUE(acc);
     EXPECT_EQ(CopyAcceleratorTableA(acc, nullptr, 0), 3);
@@ -288,7 +302,8 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
     auto menuMessages = [&] {
         std::vector<std::pair<UINT, WPARAM>> out;
         for (auto& m : rec.messages())
-            if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP || m.message == WM_COMMAND) out.emplace_back(m.message, m.wParam);
+            if (m.message == WM_INITMENU || m.message == WM_INITMENUPOPUP || m.message == WM_COMMAND)
+                out.emplace_back(m.message, m.wParam);
         rec.clear();
         return out;
     };
@@ -296,7 +311,8 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
     const WPARAM barW = reinterpret_cast<WPARAM>(bar), fileW = reinterpret_cast<WPARAM>(file);
     press('O', inkw::automation::kCtrl);
     EXPECT_EQ(g_keys, (Seq{{WM_KEYDOWN, VK_CONTROL}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
-    EXPECT_EQ(menuMessages(), (Seq{{WM_INITMENU, barW}, {WM_INITMENUPOPUP, fileW}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
+    EXPECT_EQ(menuMessages(),
+              (Seq{{WM_INITMENU, barW}, {WM_INITMENUPOPUP, fileW}, {WM_COMMAND, MAKEWPARAM(100, 1)}}));
     press(VK_F5, 0);
     EXPECT_EQ(menuMessages(), (Seq{{WM_COMMAND, MAKEWPARAM(500, 1)}}));
     press('S', inkw::automation::kCtrl);
@@ -308,11 +324,13 @@ TEST_F(Menus, KeysAndAcceleratorsTurnIntoCommands) {
     // The automation's key presses go through the same queue; Shift is down while A is handled.
     g_keys.clear();
     inkw::automation::pressKey('A', inkw::automation::kShift);
-    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{{WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {0, 1}, {WM_CHAR, 'A'}}));
+    EXPECT_EQ(g_keys, (std::vector<std::pair<UINT, WPARAM>>{
+                          {WM_KEYDOWN, VK_SHIFT}, {WM_KEYDOWN, 'A'}, {0, 1}, {WM_CHAR, 'A'}}));
     EXPECT_FALSE(GetKeyState(VK_SHIFT) < 0);
 
     // With the program's accelerator step given to automation, its key presses reach the table.
-    int filter = inkw::automation::addMessageFilter([&](MSG* m) { return TranslateAcceleratorA(k, acc, m) != 0; });
+    int filter =
+        inkw::automation::addMessageFilter([&](MSG* m) { return TranslateAcceleratorA(k, acc, m) != 0; });
     g_keys.clear();
     inkw::automation::pressKey(VK_F5);
     EXPECT_EQ(g_keys, (Seq{{WM_COMMAND, MAKEWPARAM(500, 1)}}));

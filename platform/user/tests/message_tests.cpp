@@ -28,7 +28,8 @@ protected:
         wc.lpfnWndProc = logProc;
         wc.lpszClassName = "Q";
         ASSERT_TRUE(RegisterClassA(&wc));
-        hwnd = CreateWindowExA(0, "Q", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+        hwnd = CreateWindowExA(0, "Q", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
         ASSERT_TRUE(hwnd);
         g_seen.clear();
     }

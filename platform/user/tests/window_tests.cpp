@@ -35,14 +35,17 @@ protected:
 // does not have, such as palette and input-method notices, left out).
 TEST_F(Windows, CreateShowSizeAndDestroySendTheMessagesInWindowsOrder) {
     MessageRecorder rec;
-    HWND top = CreateWindowExA(0, "InkwTest", "x", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "InkwTest", "x", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr, nullptr,
+                               nullptr, nullptr);
     ASSERT_TRUE(top);
     EXPECT_EQ(ids(rec), (std::vector<UINT>{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}));
 
     rec.clear();
-    HWND child = CreateWindowExA(0, "InkwTest", "c", WS_CHILD | WS_VISIBLE, 1, 2, 30, 40, top, (HMENU)5, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "InkwTest", "c", WS_CHILD | WS_VISIBLE, 1, 2, 30, 40, top, (HMENU)5,
+                                 nullptr, nullptr);
     ASSERT_TRUE(child);
-    EXPECT_EQ(ids(rec), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_PARENTNOTIFY, WM_SHOWWINDOW}));
+    EXPECT_EQ(ids(rec), (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
+                                           WM_PARENTNOTIFY, WM_SHOWWINDOW}));
     EXPECT_EQ(rec.messages()[5].hwnd, top);
     EXPECT_EQ(rec.messages()[5].wParam, MAKEWPARAM(WM_CREATE, 5));
 
@@ -52,20 +55,29 @@ TEST_F(Windows, CreateShowSizeAndDestroySendTheMessagesInWindowsOrder) {
         std::vector<UINT> expected;
     };
     const std::vector<Step> steps = {
-        {"show", SW_SHOWNORMAL,
-         {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT,
-          WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
-        {"hide", SW_HIDE,
-         {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS}},
-        {"show without activating", SW_SHOWNOACTIVATE,
+        {"show",
+         SW_SHOWNORMAL,
+         {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
+          WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}},
+        {"hide",
+         SW_HIDE,
+         {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_NCACTIVATE, WM_ACTIVATE,
+          WM_ACTIVATEAPP, WM_KILLFOCUS}},
+        {"show without activating",
+         SW_SHOWNOACTIVATE,
          {WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED}},
-        {"minimise", SW_MINIMIZE,
-         {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
-        {"restore", SW_RESTORE,
-         {WM_QUERYOPEN, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
-          WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
-        {"maximise", SW_MAXIMIZE,
-         {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
+        {"minimise",
+         SW_MINIMIZE,
+         {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_WINDOWPOSCHANGED, WM_MOVE,
+          WM_SIZE}},
+        {"restore",
+         SW_RESTORE,
+         {WM_QUERYOPEN, WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_ACTIVATEAPP, WM_NCACTIVATE,
+          WM_ACTIVATE, WM_SETFOCUS, WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
+        {"maximise",
+         SW_MAXIMIZE,
+         {WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT, WM_ERASEBKGND,
+          WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE}},
     };
     MessageRecorder topOnly({top});
     for (const Step& s : steps) {
@@ -81,11 +93,12 @@ TEST_F(Windows, CreateShowSizeAndDestroySendTheMessagesInWindowsOrder) {
 
     topOnly.clear();
     SetWindowPos(top, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_EQ(ids(topOnly), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_NCPAINT,
-                                               WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE}));
+    EXPECT_EQ(ids(topOnly), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_NCCALCSIZE,
+                                               WM_NCPAINT, WM_ERASEBKGND, WM_WINDOWPOSCHANGED, WM_SIZE}));
     topOnly.clear();
     MoveWindow(top, 5, 6, 400, 300, TRUE);
-    EXPECT_EQ(ids(topOnly), (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE}));
+    EXPECT_EQ(ids(topOnly),
+              (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_GETMINMAXINFO, WM_WINDOWPOSCHANGED, WM_MOVE}));
 
     SetActiveWindow(top);
     rec.clear();
@@ -102,7 +115,8 @@ TEST_F(Windows, CreateShowSizeAndDestroySendTheMessagesInWindowsOrder) {
 }
 
 TEST_F(Windows, PopupHearsSizeAndPlaceAtCreationAndChildDestroyNotifiesParent) {
-    HWND pop = CreateWindowExA(0, "InkwTest", "p", WS_POPUP, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND pop =
+        CreateWindowExA(0, "InkwTest", "p", WS_POPUP, 10, 20, 300, 200, nullptr, nullptr, nullptr, nullptr);
     MessageRecorder rec;
     HWND child = CreateWindowExA(0, "InkwTest", "c", WS_CHILD, 1, 2, 30, 40, pop, (HMENU)7, nullptr, nullptr);
     rec.clear();
@@ -129,20 +143,24 @@ TEST_F(Windows, CreationRefusalsAndErrors) {
     wc.lpszClassName = "Refuse";
     ASSERT_TRUE(RegisterClassA(&wc));
     MessageRecorder rec;
-    EXPECT_EQ(CreateWindowExA(0, "Refuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "Refuse", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     std::vector<UINT> got;
     for (auto& m : rec.messages()) got.push_back(m.message);
     EXPECT_EQ(got, (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
     wc.lpfnWndProc = refuseNcCreate;
     wc.lpszClassName = "RefuseNc";
     ASSERT_TRUE(RegisterClassA(&wc));
-    EXPECT_EQ(CreateWindowExA(0, "RefuseNc", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "RefuseNc", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
 
     EXPECT_EQ(RegisterClassA(&wc), 0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_ALREADY_EXISTS));
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CANNOT_FIND_WND_CLASS));
-    EXPECT_EQ(CreateWindowExA(0, "InkwTest", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "InkwTest", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_TLW_WITH_WSCHILD));
     HWND h = CreateWindowExA(0, "InkwTest", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_FALSE(UnregisterClassA("InkwTest", nullptr));
@@ -206,7 +224,8 @@ TEST_F(Windows, LongValuesUserDataAndSubclassing) {
     wc.lpszClassName = "Extra";
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     ASSERT_TRUE(RegisterClassExA(&wc));
-    HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "Extra", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExA(WS_EX_TOOLWINDOW, "Extra", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             nullptr, nullptr);
     ASSERT_TRUE(h);
 
     int record = 0;
@@ -221,7 +240,8 @@ TEST_F(Windows, LongValuesUserDataAndSubclassing) {
     SetClassLongA(h, 4, 99);
     EXPECT_EQ(GetClassLongA(h, 4), 99u);
 
-    g_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
+    g_previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(subclassProc)));
     EXPECT_EQ(g_previous, countingProc);
     EXPECT_EQ(SendMessageA(h, WM_USER + 1, 0, 0), 42);
     EXPECT_EQ(SendMessageA(h, WM_USER + 2, 0, 0), 7);  // passed on to the original
@@ -237,10 +257,12 @@ TEST_F(Windows, LongValuesUserDataAndSubclassing) {
 }
 
 TEST_F(Windows, TextsRelationsAndFinding) {
-    HWND top = CreateWindowExA(0, "InkwTest", "\x83\x76\x83\x8a\x83\x93\x83\x5e", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                               nullptr, nullptr, nullptr, nullptr);  // "プリンタ"
-    HWND a = CreateWindowExA(0, "InkwTest", "a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)101, nullptr, nullptr);
-    HWND b = CreateWindowExA(0, "InkwTest", "b", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)102, nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "InkwTest", "\x83\x76\x83\x8a\x83\x93\x83\x5e", WS_OVERLAPPEDWINDOW, 0, 0,
+                               200, 100, nullptr, nullptr, nullptr, nullptr);  // "プリンタ"
+    HWND a = CreateWindowExA(0, "InkwTest", "a", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)101,
+                             nullptr, nullptr);
+    HWND b = CreateWindowExA(0, "InkwTest", "b", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top, (HMENU)102,
+                             nullptr, nullptr);
     HWND owned = CreateWindowExA(0, "InkwTest", "o", WS_POPUP, 0, 0, 10, 10, a, nullptr, nullptr, nullptr);
 
     char buf[16];
@@ -265,16 +287,21 @@ TEST_F(Windows, TextsRelationsAndFinding) {
     EXPECT_EQ(FindWindowExA(top, nullptr, nullptr, "a"), a);
     EXPECT_EQ(FindWindowExA(top, b, "InkwTest", nullptr), a);
     std::vector<HWND> seen;
-    EnumChildWindows(top, [](HWND h, LPARAM l) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&seen));
+    EnumChildWindows(
+        top,
+        [](HWND h, LPARAM l) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen, (std::vector<HWND>{b, a}));
     seen.clear();
-    EnumWindows([](HWND h, LPARAM l) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&seen));
+    EnumWindows(
+        [](HWND h, LPARAM l) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&seen));
     EXPECT_EQ(seen.size(), 2u);
     DestroyWindow(top);
     EXPECT_FALSE(IsWindow(owned));  // owned windows go with their owner
@@ -301,8 +328,8 @@ TEST_F(Windows, FrameMetricsFollowTheOldAndTheNewLook) {
         AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_CLIENTEDGE);
         EXPECT_EQ(r.left, -(c.captionFrame + c.edge));
         EXPECT_EQ(r.top, -(c.captionFrame + c.caption + c.edge));
-        HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwTest", "", WS_CAPTION | WS_SYSMENU, 10, 10, r.right - r.left,
-                                 r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        HWND h = CreateWindowExA(WS_EX_CLIENTEDGE, "InkwTest", "", WS_CAPTION | WS_SYSMENU, 10, 10,
+                                 r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
         RECT client;
         GetClientRect(h, &client);
         EXPECT_EQ(client.right, 100);
@@ -319,15 +346,18 @@ TEST_F(Windows, FrameMetricsFollowTheOldAndTheNewLook) {
 
 TEST_F(Windows, ZOrderWithTheTopmostBand) {
     auto make = [](const char* t) {
-        return CreateWindowExA(0, "InkwTest", t, WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "InkwTest", t, WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
     };
     HWND a = make("a"), b = make("b");
     auto order = [] {
         std::vector<HWND> v;
-        EnumWindows([](HWND h, LPARAM l) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&v));
+        EnumWindows(
+            [](HWND h, LPARAM l) -> BOOL {
+                reinterpret_cast<std::vector<HWND>*>(l)->push_back(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&v));
         return v;
     };
     EXPECT_EQ(order(), (std::vector<HWND>{b, a}));
@@ -345,8 +375,10 @@ TEST_F(Windows, ZOrderWithTheTopmostBand) {
     EXPECT_EQ(GetActiveWindow(), b);  // bringing a top-level window up activates it
 
     // Owned windows stay above their owner, in their own order, when the owner comes up.
-    HWND owned = CreateWindowExA(0, "InkwTest", "o", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr, nullptr);
-    HWND second = CreateWindowExA(0, "InkwTest", "o2", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owned, nullptr, nullptr, nullptr);
+    HWND owned = CreateWindowExA(0, "InkwTest", "o", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a, nullptr, nullptr,
+                                 nullptr);
+    HWND second = CreateWindowExA(0, "InkwTest", "o2", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owned, nullptr,
+                                  nullptr, nullptr);
     EXPECT_TRUE(BringWindowToTop(b));
     EXPECT_TRUE(BringWindowToTop(a));
     std::vector<HWND> now = order();
@@ -355,7 +387,8 @@ TEST_F(Windows, ZOrderWithTheTopmostBand) {
 }
 
 TEST_F(Windows, IconsSetOnAWindowAreKeptAndHandedBack) {
-    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             nullptr, nullptr);
     HICON big = LoadIconA(nullptr, IDI_HAND), small = LoadIconA(nullptr, IDI_ASTERISK);
     ASSERT_TRUE(big && small);
     EXPECT_EQ(SendMessageA(h, WM_GETICON, ICON_BIG, 0), 0);
@@ -371,8 +404,10 @@ TEST_F(Windows, IconsSetOnAWindowAreKeptAndHandedBack) {
 }
 
 TEST_F(Windows, PlacementEnablingCaptureAndLocalBroadcast) {
-    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND child = CreateWindowExA(0, "InkwTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, h, (HMENU)1, nullptr, nullptr);
+    HWND h = CreateWindowExA(0, "InkwTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 40, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "InkwTest", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, h, (HMENU)1, nullptr,
+                                 nullptr);
     ShowWindow(h, SW_MAXIMIZE);
     WINDOWPLACEMENT wp{};
     wp.length = sizeof wp;
@@ -399,7 +434,8 @@ TEST_F(Windows, PlacementEnablingCaptureAndLocalBroadcast) {
     EXPECT_TRUE(EnableWindow(h, TRUE));
     std::vector<std::pair<HWND, UINT>> got;
     for (auto& m : rec.messages()) got.emplace_back(m.hwnd, m.message);
-    EXPECT_EQ(got, (std::vector<std::pair<HWND, UINT>>{{child, WM_KILLFOCUS}, {h, WM_ENABLE}, {h, WM_ENABLE}}));
+    EXPECT_EQ(got,
+              (std::vector<std::pair<HWND, UINT>>{{child, WM_KILLFOCUS}, {h, WM_ENABLE}, {h, WM_ENABLE}}));
 
     EXPECT_EQ(SetCapture(child), nullptr);
     EXPECT_EQ(GetCapture(), child);

@@ -108,7 +108,8 @@ TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking)
     ASSERT_TRUE(inkw::automation::syncDisplay());
     auto moved = inkw_test::findTop(dpy(), "用紙がありません");
     ASSERT_TRUE(moved);
-    EXPECT_EQ((std::vector<int>{moved->x, moved->y, moved->width, moved->height}), (std::vector<int>{40, 50, 200, 120}));
+    EXPECT_EQ((std::vector<int>{moved->x, moved->y, moved->width, moved->height}),
+              (std::vector<int>{40, 50, 200, 120}));
     ShowWindow(second, SW_HIDE);
     ASSERT_TRUE(inkw::automation::syncDisplay());
     auto hidden = inkw_test::findTop(dpy(), "用紙がありません");
@@ -136,7 +137,8 @@ TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking)
     ASSERT_TRUE(inkw::automation::syncDisplay());
     shown = inkw_test::findTop(dpy(), "プリンタの状態 - Quillmark 450");
     ASSERT_TRUE(shown);
-    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}), (std::vector<int>{100, 80, 320, 200}));
+    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
+              (std::vector<int>{100, 80, 320, 200}));
 
     // A popup without a title bar (a menu, a tooltip, a list) is not the window manager's to place.
     HWND popup = makeWindow("popup", 500, 400, 80, 40, WS_POPUP | WS_BORDER, WS_EX_TOOLWINDOW);
@@ -150,12 +152,13 @@ TEST_F(X11Display, TopLevelWindowsAreXWindowsWithTheirPlaceSizeTitleAndStacking)
 }
 
 TEST_F(X11Display, TheScreenShowsWhatTheHeadlessSnapshotShows) {
-    HWND hwnd = makeWindow(cp932("通知の設定"), 60, 40, 360, 220, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    HWND hwnd = makeWindow(cp932("通知の設定"), 60, 40, 360, 220,
+                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
     HINSTANCE inst = GetModuleHandleA(nullptr);
-    CreateWindowExA(0, "Static", cp932("印刷できます（準備完了）").c_str(), WS_CHILD | WS_VISIBLE, 10, 10, 300, 20, hwnd,
-                    nullptr, inst, nullptr);
-    CreateWindowExA(0, "Button", cp932("閉じる").c_str(), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 40, 90, 26, hwnd,
-                    reinterpret_cast<HMENU>(1), inst, nullptr);
+    CreateWindowExA(0, "Static", cp932("印刷できます（準備完了）").c_str(), WS_CHILD | WS_VISIBLE, 10, 10,
+                    300, 20, hwnd, nullptr, inst, nullptr);
+    CreateWindowExA(0, "Button", cp932("閉じる").c_str(), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 10, 40,
+                    90, 26, hwnd, reinterpret_cast<HMENU>(1), inst, nullptr);
     CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "LPT1:", WS_CHILD | WS_VISIBLE, 10, 80, 200, 24, hwnd,
                     reinterpret_cast<HMENU>(2), inst, nullptr);
     ASSERT_TRUE(inkw::automation::syncDisplay());
@@ -200,8 +203,8 @@ TEST_F(X11Display, PointerButtonsWheelAndDoubleClicksArriveAsMouseMessages) {
     XTestFakeButtonEvent(dpy(), 5, False, CurrentTime);
     XSync(dpy(), False);
     ASSERT_TRUE(inkw::automation::syncDisplay());
-    auto got = only(rec.messages(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                     WM_MOUSEWHEEL});
+    auto got = only(rec.messages(), {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                     WM_RBUTTONUP, WM_MOUSEWHEEL});
     std::vector<Recorded> want = {
         {hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 30), true},
         {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 30), true},
@@ -209,7 +212,8 @@ TEST_F(X11Display, PointerButtonsWheelAndDoubleClicksArriveAsMouseMessages) {
         {hwnd, WM_LBUTTONUP, 0, MAKELPARAM(21, 30), true},
         {hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(21, 31), true},
         {hwnd, WM_RBUTTONUP, 0, MAKELPARAM(21, 31), true},
-        {hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(-WHEEL_DELTA))), MAKELPARAM(origin.x + 21, origin.y + 31), true},
+        {hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(-WHEEL_DELTA))),
+         MAKELPARAM(origin.x + 21, origin.y + 31), true},
     };
     EXPECT_EQ(got, want);
     // A press on the title bar is a non-client one, with its hit code and the screen point.
@@ -267,8 +271,7 @@ TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
     SetForegroundWindow(hwnd);
     SetFocus(edit);
     ASSERT_TRUE(inkw::automation::syncDisplay());
-    for (unsigned long k : {XK_l, XK_p, XK_t, XK_2})
-        inkw_test::tapKeysym(dpy(), k);
+    for (unsigned long k : {XK_l, XK_p, XK_t, XK_2}) inkw_test::tapKeysym(dpy(), k);
     inkw_test::tapKeysym(dpy(), XK_BackSpace);
     inkw_test::tapKeysym(dpy(), XK_1);
     ASSERT_TRUE(inkw::automation::syncDisplay());
@@ -282,7 +285,8 @@ TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
 TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
     int low = 0, high = 0;
     XDisplayKeycodes(dpy(), &low, &high);
-    KeySym keys[] = {XK_Henkan, XK_Muhenkan, XK_Zenkaku_Hankaku, XK_Hiragana_Katakana, XK_yen, XK_kana_A, XK_kana_SA};
+    KeySym keys[] = {XK_Henkan, XK_Muhenkan, XK_Zenkaku_Hankaku, XK_Hiragana_Katakana,
+                     XK_yen,    XK_kana_A,   XK_kana_SA};
     const int count = int(sizeof keys / sizeof keys[0]);
     int first = high - count;
     XChangeKeyboardMapping(dpy(), first, 1, keys, count);
@@ -300,7 +304,8 @@ TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
         if (r.message == WM_CHAR) chars += char(r.wParam);
     }
     EXPECT_EQ(downs, (std::vector<UINT>{VK_CONVERT, VK_NONCONVERT, VK_KANJI, VK_KANA, 0xDC}));
-    EXPECT_EQ(chars, std::string("\\") + cp932("ｱｻ")) << "the yen key types the code page's backslash, then the kana";
+    EXPECT_EQ(chars, std::string("\\") + cp932("ｱｻ"))
+        << "the yen key types the code page's backslash, then the kana";
     DestroyWindow(hwnd);
 }
 
@@ -309,12 +314,12 @@ TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
 TEST_F(X11Display, AClickThroughAGroupBoxChoosesTheRadioButtonUnderIt) {
     HWND hwnd = makeWindow("group", 100, 100, 300, 160);
     HINSTANCE inst = GetModuleHandleA(nullptr);
-    HWND first = CreateWindowExA(0, "Button", "A", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 20, 30, 100, 20,
-                                 hwnd, reinterpret_cast<HMENU>(11), inst, nullptr);
-    HWND second = CreateWindowExA(0, "Button", "B", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 20, 60, 100, 20, hwnd,
-                                  reinterpret_cast<HMENU>(12), inst, nullptr);
-    CreateWindowExA(0, "Button", "G", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 200, 90, hwnd, reinterpret_cast<HMENU>(13),
-                    inst, nullptr);
+    HWND first = CreateWindowExA(0, "Button", "A", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, 20,
+                                 30, 100, 20, hwnd, reinterpret_cast<HMENU>(11), inst, nullptr);
+    HWND second = CreateWindowExA(0, "Button", "B", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, 20, 60, 100,
+                                  20, hwnd, reinterpret_cast<HMENU>(12), inst, nullptr);
+    CreateWindowExA(0, "Button", "G", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 200, 90, hwnd,
+                    reinterpret_cast<HMENU>(13), inst, nullptr);
     SendMessageA(first, BM_SETCHECK, BST_CHECKED, 0);
     ASSERT_TRUE(inkw::automation::syncDisplay());
     RECT r;
@@ -351,7 +356,8 @@ TEST_F(X11Display, AMessageBoxWaitsForThePersonAndEnterAnswersIt) {
             inkw_test::tapKeysym(dpy(), XK_Return);
         }
     });
-    int answer = MessageBoxA(owner, cp932("用紙を補給しましたか。").c_str(), cp932("確認").c_str(), MB_OKCANCEL);
+    int answer =
+        MessageBoxA(owner, cp932("用紙を補給しましたか。").c_str(), cp932("確認").c_str(), MB_OKCANCEL);
     person.join();
     EXPECT_EQ(seen, "確認");
     EXPECT_EQ(answer, IDOK);
@@ -364,8 +370,8 @@ TEST_F(X11Display, AltAndAMnemonicOpenTheMenuBarAsAWindowAndTheKeysChooseFromIt)
     AppendMenuA(file, MF_STRING, 100, "&Open");
     AppendMenuA(file, MF_STRING, 101, "E&xit");
     AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-    HWND hwnd = CreateWindowExA(0, "X11TestWindow", "menus", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, bar,
-                                GetModuleHandleA(nullptr), nullptr);
+    HWND hwnd = CreateWindowExA(0, "X11TestWindow", "menus", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
+                                bar, GetModuleHandleA(nullptr), nullptr);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     SetForegroundWindow(hwnd);
     ASSERT_TRUE(inkw::automation::syncDisplay());
@@ -425,8 +431,8 @@ TEST_F(X11Display, ABalloonBecomesADesktopNotificationThroughTheSessionBus) {
     std::filesystem::create_directories(bin);
     {
         std::ofstream client(bin + "/gdbus");
-        client << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << said << ".tmp\nmv " << said << ".tmp "
-               << said << "\n";
+        client << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " << said << ".tmp\nmv "
+               << said << ".tmp " << said << "\n";
     }
     std::filesystem::permissions(bin + "/gdbus", std::filesystem::perms::owner_all);
     ::setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);

@@ -30,7 +30,8 @@ class RecordingParent {
 public:
     using Handler = std::function<std::optional<LRESULT>(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)>;
     // background: the class background (a brush or a system colour + 1).
-    RecordingParent(const char* title, int width, int height, HBRUSH background = nullptr, Handler handler = {});
+    RecordingParent(const char* title, int width, int height, HBRUSH background = nullptr,
+                    Handler handler = {});
     ~RecordingParent();
     RecordingParent(const RecordingParent&) = delete;
     RecordingParent& operator=(const RecordingParent&) = delete;

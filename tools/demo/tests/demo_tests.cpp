@@ -24,7 +24,8 @@ namespace {
 using TableProc = int(WINAPI*)(HINSTANCE*, const PSWStatusEntry**, DWORD*, DWORD*);
 
 // Runs a program with these arguments; its standard output lands in out.
-int runProgram(const char* program, std::vector<std::string> args, const std::string& outPath, std::string* out) {
+int runProgram(const char* program, std::vector<std::string> args, const std::string& outPath,
+               std::string* out) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -66,9 +67,12 @@ std::vector<std::map<std::string, std::string>> steps(const std::string& output)
 std::pair<unsigned, unsigned> pngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     unsigned char h[24] = {};
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || std::string(reinterpret_cast<char*>(h) + 1, 3) != "PNG")
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) ||
+        std::string(reinterpret_cast<char*>(h) + 1, 3) != "PNG")
         return {0, 0};
-    auto be = [&](int at) { return unsigned(h[at]) << 24 | unsigned(h[at + 1]) << 16 | unsigned(h[at + 2]) << 8 | h[at + 3]; };
+    auto be = [&](int at) {
+        return unsigned(h[at]) << 24 | unsigned(h[at + 1]) << 16 | unsigned(h[at + 2]) << 8 | h[at + 3];
+    };
     return {be(16), be(20)};
 }
 
@@ -149,7 +153,8 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     EXPECT_EQ(shown[4]["printing"], "(none)");
     const char* sounds[] = {nullptr, "nstart.wav", "nnopap.wav", "ncover.wav", "ndone.wav"};
     for (std::size_t i = 1; i < 5; ++i)
-        EXPECT_NE(shown[i]["sounds"].find(sounds[i]), std::string::npos) << "step " << i + 1 << ": " << shown[i]["sounds"];
+        EXPECT_NE(shown[i]["sounds"].find(sounds[i]), std::string::npos)
+            << "step " << i + 1 << ": " << shown[i]["sounds"];
     // The cover advice names the open cover before the status's own advice.
     const std::string coverAdvice = string(row(16).advice);
     ASSERT_FALSE(coverAdvice.empty());
@@ -160,14 +165,16 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
 TEST_F(DemoScenario, TheGroupPrinterShowsItsMembersInTheirStatesAndTheFinishedNotice) {
     std::string folder = root() + "/group";
     std::string output;
-    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--printer", "グループプリンタ 3F"}, root() + "/demo.out", &output), 0)
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--printer", "グループプリンタ 3F"}, root() + "/demo.out",
+                         &output),
+              0)
         << output;
-    for (const char* line : {"information:  印刷できます",
-                             "member:       Quillmark 450 | 印刷中 | 2階 総務部",
-                             "member:       Quillmark 450 両面 | 紙づまり | 2階 設計部",
-                             "member:       \\\\PRTSRV\\QM450-3F | トナー減少 | 3階",
-                             "notice:       Inkwarden PSW - グループプリンタ 3F", "field 1802:   見積書.doc",
-                             "field 1803:   Quillmark 450", "field 1804:   2階 総務部"})
+    for (const char* line :
+         {"information:  印刷できます", "member:       Quillmark 450 | 印刷中 | 2階 総務部",
+          "member:       Quillmark 450 両面 | 紙づまり | 2階 設計部",
+          "member:       \\\\PRTSRV\\QM450-3F | トナー減少 | 3階",
+          "notice:       Inkwarden PSW - グループプリンタ 3F", "field 1802:   見積書.doc",
+          "field 1803:   Quillmark 450", "field 1804:   2階 総務部"})
         EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
     for (const char* file : {"group-1-ready.png", "group-2-members.png", "group-3-printed.png"})
         EXPECT_GT(pngSize(folder + "/" + file).first, 0u) << file;
@@ -175,7 +182,9 @@ TEST_F(DemoScenario, TheGroupPrinterShowsItsMembersInTheirStatesAndTheFinishedNo
 
 TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {
     std::string output;
-    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {root() + "/s", "--printer", "Nowhere"}, root() + "/demo.out", &output), 1);
+    EXPECT_EQ(
+        runProgram(INKW_DEMO_PATH, {root() + "/s", "--printer", "Nowhere"}, root() + "/demo.out", &output),
+        1);
     EXPECT_FALSE(std::filesystem::exists(root() + "/s/1-ready.png"));
     EXPECT_EQ(runProgram(INKW_DEMO_PATH, {}, root() + "/demo.out", &output), 2) << "a usage error";
 }

@@ -80,15 +80,17 @@ bool rectOfClass(const std::string& dumpPath, const std::string& cls, RECT* out)
 // dialogs, warm-up, and help.
 RECT helpButtonInToolbar() {
     InitCommonControls();
-    HWND parent = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 460, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0, 0, 454, 28, parent,
-                              nullptr, nullptr, nullptr);
+    HWND parent =
+        CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 460, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0,
+                              0, 454, 28, parent, nullptr, nullptr, nullptr);
     SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     std::vector<TBBUTTON> buttons;
     int image = 0;
     for (char kind : std::string("sbbbbsbbsbsb")) {
         TBBUTTON b{};
-        if (kind == 's') b.fsStyle = TBSTYLE_SEP;
+        if (kind == 's')
+            b.fsStyle = TBSTYLE_SEP;
         else {
             b.iBitmap = image++;
             b.idCommand = 200 + image;
@@ -110,8 +112,8 @@ std::pair<long, long> iconSize(Display* dpy, Window w) {
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::pair<long, long> size{0, 0};
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data) == Success &&
         data && count == 2) {
         const long* v = reinterpret_cast<const long*>(data);
         size = {v[0], v[1]};
@@ -125,8 +127,8 @@ protected:
     void SetUp() override {
         FreshMachine::SetUp();
         ASSERT_EQ(runQuietly(INKW_INSTALL_PATH,
-                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub", STATHUB_LIBRARY,
-                              "--host", LAMPHOST_PROGRAM}),
+                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub",
+                              STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM}),
                   0);
         std::string error;
         ASSERT_TRUE(server_.start(&error)) << error;
@@ -153,7 +155,8 @@ protected:
         STARTUPINFOA si{};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi{};
-        bool started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        bool started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &si, &pi);
         EXPECT_TRUE(started) << GetLastError();
         if (started) {
             CloseHandle(pi.hThread);
@@ -181,8 +184,9 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     EXPECT_EQ(shown->hwnd, uint64_t(reinterpret_cast<uintptr_t>(hwnd)));
     RECT wr;
     ASSERT_TRUE(GetWindowRect(hwnd, &wr));
-    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
-              (std::vector<int>{int(wr.left), int(wr.top), int(wr.right - wr.left), int(wr.bottom - wr.top)}));
+    EXPECT_EQ(
+        (std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
+        (std::vector<int>{int(wr.left), int(wr.top), int(wr.right - wr.left), int(wr.bottom - wr.top)}));
     auto [iconWidth, iconHeight] = iconSize(dpy, shown->id);
     EXPECT_GT(iconWidth, 0) << "no icon for the window manager";
     EXPECT_EQ(iconWidth, iconHeight);
@@ -190,7 +194,8 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     // The screen comes to show what the window's own snapshot shows, pixel for pixel. Both are
     // written by the host as it paints, so the test waits (in real time) for them to agree.
     char name[64];
-    std::snprintf(name, sizeof name, "/window-%llx.png", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
+    std::snprintf(name, sizeof name, "/window-%llx.png",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd)));
     std::string png = snapshots() + name;
     size_t differ = size_t(-1);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -214,7 +219,8 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     RECT help = helpButtonInToolbar();
     ASSERT_GT(help.right, help.left);
     EXPECT_FALSE(inkw_test::findTop(dpy, "TransToolBarWndName"));
-    inkw_test::clickAt(dpy, toolbar.left + (help.left + help.right) / 2, toolbar.top + (help.top + help.bottom) / 2);
+    inkw_test::clickAt(dpy, toolbar.left + (help.left + help.right) / 2,
+                       toolbar.top + (help.top + help.bottom) / 2);
     auto overlay = inkw_test::waitForTop(dpy, "TransToolBarWndName");
     ASSERT_TRUE(overlay) << "no help-mode overlay after the click";
     EXPECT_EQ((std::vector<int>{overlay->x, overlay->y, overlay->width}),
@@ -244,7 +250,8 @@ TEST_F(StatusWindowOnDisplay, WindowsOfEveryProcessShareTheDisplayAndTheForegrou
             if (t.viewable && t.title.rfind("Inkwarden PSW", 0) == 0) titles.push_back(t.title);
         return titles;
     };
-    EXPECT_EQ(order(), (std::vector<std::string>{"Inkwarden PSW - Quillmark 450", "Inkwarden PSW - Quillmark 450 両面"}));
+    EXPECT_EQ(order(), (std::vector<std::string>{"Inkwarden PSW - Quillmark 450",
+                                                 "Inkwarden PSW - Quillmark 450 両面"}));
     HWND first = FindWindowA(nullptr, "Inkwarden PSW - Quillmark 450");
     ASSERT_TRUE(first);
     ASSERT_TRUE(SetForegroundWindow(first));

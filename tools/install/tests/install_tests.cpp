@@ -74,9 +74,9 @@ TEST_F(Installer, RoundTrip) {
         {"port", "VPT1:"},
         {"printer", "QM450 事務所", "--driver", "ZOK Quillmark 450", "--port", "ZNP_10.0.0.5", "--location",
          "２階", "--attributes", "0x840"},
-        {"printer", "Group", "--driver", "ZOK Quillmark 450", "--port", "VPT1:", "--print-processor", "ZOKPDD",
-         "--data", "PDD_PrinterNames=multi:QM450 事務所", "--data", "PDD_SpoolerLogMax=dword:50", "--data",
-         "PDD_Priority=binary:01000000", "--default"},
+        {"printer", "Group", "--driver", "ZOK Quillmark 450", "--port", "VPT1:", "--print-processor",
+         "ZOKPDD", "--data", "PDD_PrinterNames=multi:QM450 事務所", "--data", "PDD_SpoolerLogMax=dword:50",
+         "--data", "PDD_Priority=binary:01000000", "--default"},
         {"network", "--workgroup", "OFFICE"},
         {"server", "PRTSRV", "--domain", "OFFICE", "--comment", "print server"},
         {"share", "\\\\PRTSRV\\qm450", "--printer", "--driver", "ZOK Quillmark 450", "--location", "3F"},
@@ -88,8 +88,8 @@ TEST_F(Installer, RoundTrip) {
     DWORD needed = 0, returned = 0;
     EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, &returned);
     std::vector<BYTE> buf(needed);
-    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed, &needed,
-                              &returned));
+    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed,
+                              &needed, &returned));
     ASSERT_EQ(returned, 3u);
     auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
     EXPECT_STREQ(p[0].pPrinterName, "Group");
@@ -105,8 +105,8 @@ TEST_F(Installer, RoundTrip) {
 
     HKEY k = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
-                            "System\\CurrentControlSet\\control\\Print\\Printers\\Group\\PrinterDriverData", 0,
-                            KEY_READ, &k),
+                            "System\\CurrentControlSet\\control\\Print\\Printers\\Group\\PrinterDriverData",
+                            0, KEY_READ, &k),
               ERROR_SUCCESS);
     char names[64] = {};
     DWORD size = sizeof names, type = 0;
@@ -120,10 +120,11 @@ TEST_F(Installer, RoundTrip) {
     EXPECT_EQ(type, DWORD(REG_BINARY));
     EXPECT_EQ(std::string(names, size), std::string("\x01\0\0\0", 4));
     RegCloseKey(k);
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
-                            "System\\CurrentControlSet\\control\\Print\\Monitors\\ZOK Network Port\\ZNP_10.0.0.5", 0,
-                            KEY_READ, &k),
-              ERROR_SUCCESS)
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                      "System\\CurrentControlSet\\control\\Print\\Monitors\\ZOK Network Port\\ZNP_10.0.0.5",
+                      0, KEY_READ, &k),
+        ERROR_SUCCESS)
         << "the maker's monitor lists its port as a subkey";
     RegCloseKey(k);
 
@@ -145,11 +146,12 @@ TEST_F(Installer, WindowsOfOtherProcessesHearANewPrinter) {
     wc.lpfnWndProc = watcherProc;
     wc.lpszClassName = "InstallWatcher";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    HWND top = CreateWindowExA(0, "InstallWatcher", "watcher", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                               nullptr, nullptr);
+    HWND top = CreateWindowExA(0, "InstallWatcher", "watcher", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
     ASSERT_NE(top, nullptr);
     gHeard.clear();
-    ASSERT_EQ(install({"printer", "Laser A", "--driver", "ZOK Quillmark 450", "--port", "LPT1:"}), 0) << lastError;
+    ASSERT_EQ(install({"printer", "Laser A", "--driver", "ZOK Quillmark 450", "--port", "LPT1:"}), 0)
+        << lastError;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (gHeard.size() < 2 && std::chrono::steady_clock::now() < end) {
         MSG m;
@@ -165,8 +167,8 @@ TEST_F(Installer, ConcurrentAddsOfOneNameLeaveOnePrinter) {
     ASSERT_EQ(install({"driver", "ZOK Quillmark 450"}), 0) << lastError;
     std::vector<pid_t> pids;
     for (int i = 0; i < 10; ++i)
-        pids.push_back(start({"printer", "Shared Name", "--driver", "ZOK Quillmark 450", "--port", "LPT1:",
-                              "--location", "room " + std::to_string(i)},
+        pids.push_back(start({"printer", "Shared Name", "--driver", "ZOK Quillmark 450", "--port",
+                              "LPT1:", "--location", "room " + std::to_string(i)},
                              root() + "/err" + std::to_string(i)));
     int succeeded = 0;
     for (pid_t pid : pids) succeeded += exitStatus(pid) == 0;
@@ -188,13 +190,17 @@ TEST_F(Installer, FailuresExitWithOneAndUsageErrorsWithTwoAndSayWhy) {
         {{}, 2, "missing COMMAND"},
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
         {{"printer", "P"}, 2, "missing --driver"},
-        {{"printer", "P", "--driver", "Nope", "--port", "LPT1:"}, 1,
-         "cannot add the printer \"P\": the printer driver \"Nope\" is not installed (add it with: inkw-install driver "
+        {{"printer", "P", "--driver", "Nope", "--port", "LPT1:"},
+         1,
+         "cannot add the printer \"P\": the printer driver \"Nope\" is not installed (add it with: "
+         "inkw-install driver "
          "\"Nope\")"},
         {{"printer", "P", "--driver", "D", "--port"}, 2, "--port needs a value"},
-        {{"printer", "P", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--data", "X=binary:0g"}, 2,
+        {{"printer", "P", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--data", "X=binary:0g"},
+         2,
          "pairs of hexadecimal digits"},
-        {{"printer", "P", "--driver", "D", "--port", "LPT1:", "--priority", "100"}, 2,
+        {{"printer", "P", "--driver", "D", "--port", "LPT1:", "--priority", "100"},
+         2,
          "--priority must be a whole number from 1 to 99"},
         {{"connection", "\\\\NOSUCH\\p"}, 1, "cannot connect"},
         {{"machine", "--version", "nt5"}, 2, "unknown --version \"nt5\" (one of: 95, 98, nt351, nt4)"},
@@ -216,20 +222,23 @@ class InstallerModels : public Installer {};
 
 TEST_F(InstallerModels, ModelValuesGoUnderTheSuitesModelKey) {
     ASSERT_EQ(install({"machine", "--version", "95"}), 0) << lastError;
-    ASSERT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=dword:1", "--value", "GroupingCategory=dword:3",
-                       "--value", "WAV=sz:C:\\WINDOWS\\音"}),
+    ASSERT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=dword:1", "--value",
+                       "GroupingCategory=dword:3", "--value", "WAV=sz:C:\\WINDOWS\\音"}),
               0)
         << lastError;
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                            KEY_READ, &k),
               ERROR_SUCCESS);
     DWORD level = 0, size = sizeof level, type = 0;
-    ASSERT_EQ(RegQueryValueExA(k, "PDDLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(k, "PDDLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size),
+              ERROR_SUCCESS);
     EXPECT_EQ(type, DWORD(REG_DWORD));
     EXPECT_EQ(level, 1u);
     char text[64] = {};
     size = sizeof text;
-    ASSERT_EQ(RegQueryValueExA(k, "WAV", nullptr, &type, reinterpret_cast<BYTE*>(text), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(k, "WAV", nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(text, "C:\\WINDOWS\\\x89\xb9") << "stored in CP932";
     RegCloseKey(k);
     EXPECT_EQ(install({"model", "Quillmark 450", "--value", "PDDLevel=float:1"}), 2);
@@ -257,15 +266,15 @@ namespace {
 class InstallerDemo : public Installer {
 protected:
     int installDemo(std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"demo", "--lampwin", LAMPWIN_LIBRARY, "--hub", STATHUB_LIBRARY, "--host",
-                                          LAMPHOST_PROGRAM};
+        std::vector<std::string> args = {"demo",          "--lampwin", LAMPWIN_LIBRARY, "--hub",
+                                         STATHUB_LIBRARY, "--host",    LAMPHOST_PROGRAM};
         args.insert(args.end(), more.begin(), more.end());
         return install(args);
     }
     static std::string modelValue(const char* name) {
         HKEY k = nullptr;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k) !=
-            ERROR_SUCCESS)
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                          KEY_READ, &k) != ERROR_SUCCESS)
             return "(no model key)";
         char text[MAX_PATH] = {};
         DWORD size = sizeof text, type = 0;
@@ -295,8 +304,8 @@ TEST_F(InstallerDemo, WithTheGroupWindowAddsAGroupPrinterOfTheThreePrinters) {
     EXPECT_STREQ(p->pDriverName, "ZOK Quillmark 450");
     char names[512] = {};
     DWORD type = 0;
-    ASSERT_EQ(GetPrinterDataA(h, const_cast<char*>("PDD_PrinterNames"), &type, reinterpret_cast<BYTE*>(names), sizeof names,
-                              &needed),
+    ASSERT_EQ(GetPrinterDataA(h, const_cast<char*>("PDD_PrinterNames"), &type, reinterpret_cast<BYTE*>(names),
+                              sizeof names, &needed),
               DWORD(ERROR_SUCCESS));
     ClosePrinter(h);
     EXPECT_EQ(type, DWORD(REG_MULTI_SZ));
@@ -304,10 +313,12 @@ TEST_F(InstallerDemo, WithTheGroupWindowAddsAGroupPrinterOfTheThreePrinters) {
 
     // The host finds the group window library, and the hub serves the group's three members.
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, KEY_READ, &k), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
     char library[MAX_PATH] = {};
     DWORD size = sizeof library;
-    ASSERT_EQ(RegQueryValueExA(k, "GroupLibrary", nullptr, &type, reinterpret_cast<BYTE*>(library), &size), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(k, "GroupLibrary", nullptr, &type, reinterpret_cast<BYTE*>(library), &size),
+              ERROR_SUCCESS);
     RegCloseKey(k);
     HMODULE module = LoadLibraryA(library);
     ASSERT_TRUE(module) << library;
@@ -325,10 +336,12 @@ TEST_F(InstallerDemo, PlacesTheRemotePanelWhereTheModelKeyNamesItAndItRuns) {
     ASSERT_EQ(program.rfind("C:\\", 0), 0u) << program;
     EXPECT_NE(modelValue("RPHLP").find(".HLP"), std::string::npos);
     HKEY k = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0, KEY_READ, &k),
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                            KEY_READ, &k),
               ERROR_SUCCESS);
     DWORD level = 0, size = sizeof level, type = 0;
-    EXPECT_EQ(RegQueryValueExA(k, "RPLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(k, "RPLevel", nullptr, &type, reinterpret_cast<BYTE*>(&level), &size),
+              ERROR_SUCCESS);
     RegCloseKey(k);
     EXPECT_EQ(type, DWORD(REG_DWORD));
     EXPECT_EQ(level, 1u);
@@ -339,8 +352,8 @@ TEST_F(InstallerDemo, PlacesTheRemotePanelWhereTheModelKeyNamesItAndItRuns) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                               &si, &pi))
+    ASSERT_TRUE(CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                               nullptr, nullptr, &si, &pi))
         << GetLastError();
     CloseHandle(pi.hThread);
     std::string title = "Quillmark 450 - " + inkw::cp932::fromUtf8("ﾘﾓｰﾄﾊﾟﾈﾙ");
@@ -380,19 +393,21 @@ TEST_F(InstallerDemo, PlacesTheSuitesFilesWhereTheModelKeyAndTheHostFindThem) {
     if (hubModule) FreeLibrary(hubModule);
     char system[MAX_PATH] = {};
     GetSystemDirectoryA(system, MAX_PATH);
-    EXPECT_TRUE(std::filesystem::exists(inkw::machine::hostPathFromDos(std::string(system) + "\\LAMPHOST.EXE")));
+    EXPECT_TRUE(
+        std::filesystem::exists(inkw::machine::hostPathFromDos(std::string(system) + "\\LAMPHOST.EXE")));
 
     std::string help = modelValue("PSWHLP");
     EXPECT_NE(help.find(".HLP"), std::string::npos) << help;
-    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(inkw::machine::hostPathFromDos(help)).parent_path()));
+    EXPECT_TRUE(std::filesystem::is_directory(
+        std::filesystem::path(inkw::machine::hostPathFromDos(help)).parent_path()));
 }
 
 TEST_F(InstallerDemo, TheSoundsThePluginNamesPlayFromTheSoundFolder) {
     ASSERT_EQ(installDemo(), 0) << lastError;
     std::string folder = modelValue("WAV");
     // The job sounds, and status sounds of paper out, jam, cover open and trouble.
-    for (const char* name : {"nstart.wav", "nresume.wav", "ndone.wav", "nstop.wav", "nnopap.wav", "npapjam.wav",
-                             "ncover.wav", "ntroubl.wav"}) {
+    for (const char* name : {"nstart.wav", "nresume.wav", "ndone.wav", "nstop.wav", "nnopap.wav",
+                             "npapjam.wav", "ncover.wav", "ntroubl.wav"}) {
         SCOPED_TRACE(name);
         std::string path = folder + "\\" + name;
         EXPECT_TRUE(sndPlaySoundA(path.c_str(), SND_ASYNC | SND_NODEFAULT));
@@ -422,8 +437,8 @@ TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
     DWORD needed = 0, returned = 0;
     EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, &returned);
     std::vector<BYTE> buf(needed);
-    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed, &needed,
-                              &returned));
+    ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed,
+                              &needed, &returned));
     std::vector<std::pair<std::string, std::string>> printers;
     auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
     for (DWORD i = 0; i < returned; ++i) {

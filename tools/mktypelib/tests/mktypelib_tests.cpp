@@ -14,8 +14,8 @@ namespace {
 
 const char* const kLibrary = "[uuid(11111111-2222-3333-4444-555555555555)] library L {\n";
 
-const std::string kLongHelp = "[uuid(11111111-2222-3333-4444-555555555555), helpstring(\"" + std::string(70000, 'h') +
-                              "\")] library L { };";
+const std::string kLongHelp = "[uuid(11111111-2222-3333-4444-555555555555), helpstring(\"" +
+                              std::string(70000, 'h') + "\")] library L { };";
 
 TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
     struct {
@@ -24,10 +24,12 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
         const char* message;
     } const cases[] = {
         {"", 1, "no library block"},
-        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F([in] long a,\n"
+        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F([in] "
+         "long a,\n"
          "    [in] Colour c);\n};\n[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; };",
          4, "unknown type 'Colour'"},
-        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  STATUS F();\n};\n"
+        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  STATUS "
+         "F();\n};\n"
          "[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; };",
          3, "unknown type 'STATUS'"},
         {"library L { };", 1, "library 'L' has no uuid"},
@@ -41,8 +43,8 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
         {"[uuid(11111111-2222-3333-4444-555555555555),\n colour(red)] library L { };", 2,
          "attribute 'colour' is not supported on the library"},
         {"[object]\ninterface IA : IUnknown { };", 1, "interface 'IA' has no uuid"},
-        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F(;\n};", 3,
-         "expected a parameter but found ';'"},
+        {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F(;\n};",
+         3, "expected a parameter but found ';'"},
         {"[object, uuid(11111111-2222-3333-4444-000000000001)]\ninterface IA : IUnknown {\n  HRESULT F();\n"
          "  HRESULT F();\n};",
          4, "method 'F' is declared twice in 'IA'"},
@@ -52,7 +54,8 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
          "[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  interface IA;\n};",
          2, "base interface 'IMissing' of 'IA' is not defined"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n"
-         "  [uuid(11111111-2222-3333-4444-000000000002)] coclass C {\n    [default] interface INowhere;\n  };\n};",
+         "  [uuid(11111111-2222-3333-4444-000000000002)] coclass C {\n    [default] interface INowhere;\n  "
+         "};\n};",
          3, "interface 'INowhere' of coclass 'C' is not defined"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n"
          "  [uuid(11111111-2222-3333-4444-000000000002)] coclass C { interface IUnknown; };\n};",
@@ -62,22 +65,24 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
          "[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; interface IB; };",
          2, "the uuid of 'IB' is used twice"},
         {"[object, uuid(11111111-2222-3333-4444-000000000001)] interface IA : IUnknown { };\n"
-         "[object, uuid(11111111-2222-3333-4444-000000000002)] interface IA : IUnknown { };", 2,
-         "'IA' is defined twice"},
+         "[object, uuid(11111111-2222-3333-4444-000000000002)] interface IA : IUnknown { };",
+         2, "'IA' is defined twice"},
         {"[object, uuid(11111111-2222-3333-4444-000000000001)] interface IA : IB { };\n"
          "[object, uuid(11111111-2222-3333-4444-000000000002)] interface IB : IA { };\n"
          "[uuid(11111111-2222-3333-4444-555555555555)] library L { interface IA; };",
          1, "interface 'IA' derives from itself"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  typedef int T;\n};", 2,
          "'typedef' is not supported"},
-        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  interface IA;\n};", 2, "'IA' is not defined"},
+        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  interface IA;\n};", 2,
+         "'IA' is not defined"},
         {"/* open\n\n comment", 1, "comment is not closed"},
         {"[uuid(11111111-2222-3333-4444-555555555555), helpstring(\"x\n\")] library L { };", 1,
          "string is not closed on its line"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n};\n"
          "[uuid(11111111-2222-3333-4444-555555555556)] library M {\n};",
          3, "a second library block"},
-        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  [uuid(11111111-2222-3333-4444-000000000002)]\n",
+        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  "
+         "[uuid(11111111-2222-3333-4444-000000000002)]\n",
          3, "expected an interface or a coclass but found the end of the file"},
         {"coclass C { };", 1, "coclass outside the library block"},
         {"[uuid(11111111-2222-3333-4444-555555555555)] library L { };\n\xff", 2, "the file is not UTF-8"},
@@ -85,7 +90,8 @@ TEST(MkTypeLib, ErrorsNameTheirLineAndTheFault) {
         // code point past U+10FFFF, and more bytes than a string of the image can hold.
         {"[uuid(11111111-2222-3333-4444-555555555555),\n helpstring(\"a\xC0\xAF\")] library L { };", 2,
          "helpstring is not valid UTF-8 text"},
-        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  [uuid(11111111-2222-3333-4444-000000000002),"
+        {"[uuid(11111111-2222-3333-4444-555555555555)] library L {\n  "
+         "[uuid(11111111-2222-3333-4444-000000000002),"
          " helpstring(\"\xED\xA0\x80\")] coclass C { };\n};",
          2, "helpstring is not valid UTF-8 text"},
         {"[uuid(11111111-2222-3333-4444-555555555555), helpfile(\"\xF5\x80\x80\x80\")] library L { };", 1,

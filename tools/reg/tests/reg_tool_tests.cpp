@@ -95,7 +95,8 @@ TEST_F(RegTool, ImportThenExportGivesTheSameFile) {
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, KEY_READ, &k), ERROR_SUCCESS);
     char buf[64];
     DWORD cb = sizeof(buf);
-    ASSERT_EQ(RegQueryValueExA(k, "Title", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &cb), ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(k, "Title", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &cb),
+              ERROR_SUCCESS);
     EXPECT_STREQ(buf, "\x83\x8A\x83\x82\x81\x5B\x83\x67\x83\x70\x83\x6C\x83\x8B");  // リモートパネル
     RegCloseKey(k);
 
@@ -125,12 +126,14 @@ TEST_F(RegTool, AddAndQueryEveryType) {
         std::string shown;
     } cases[] = {
         {{"/v", "Text", "/d", "設定 1"}, "    Text    REG_SZ    設定 1\n"},
-        {{"/v", "Path", "/t", "REG_EXPAND_SZ", "/d", "%WINDIR%\\x"}, "    Path    REG_EXPAND_SZ    %WINDIR%\\x\n"},
+        {{"/v", "Path", "/t", "REG_EXPAND_SZ", "/d", "%WINDIR%\\x"},
+         "    Path    REG_EXPAND_SZ    %WINDIR%\\x\n"},
         {{"/v", "Count", "/t", "reg_dword", "/d", "0x2A"}, "    Count    REG_DWORD    0x2a\n"},
         {{"/v", "Big", "/t", "REG_DWORD", "/d", "4294967295"}, "    Big    REG_DWORD    0xffffffff\n"},
         {{"/v", "Bits", "/t", "REG_BINARY", "/d", "00ff10"}, "    Bits    REG_BINARY    00FF10\n"},
         {{"/v", "List", "/t", "REG_MULTI_SZ", "/d", "a\\0b"}, "    List    REG_MULTI_SZ    a\\0b\n"},
-        {{"/v", "List2", "/t", "REG_MULTI_SZ", "/s", ",", "/d", "x,y"}, "    List2    REG_MULTI_SZ    x\\0y\n"},
+        {{"/v", "List2", "/t", "REG_MULTI_SZ", "/s", ",", "/d", "x,y"},
+         "    List2    REG_MULTI_SZ    x\\0y\n"},
         {{"/v", "Empty", "/t", "REG_NONE"}, "    Empty    REG_NONE    \n"},
         {{"/ve", "/d", "既定"}, "    (Default)    REG_SZ    既定\n"},
     };
@@ -192,7 +195,9 @@ TEST_F(RegTool, BadRequestsFailWithAMessage) {
         {{"query", "HKXX\\Software"}, 2, "invalid key name \"HKXX\\Software\" (a key starts with HKLM, HKCU"},
         {{"query", "HKLM\\Nowhere"}, 1, "unable to find"},
         {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_DWORD", "/d", "12abc"}, 2, "REG_DWORD"},
-        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_QUAD"}, 2, "unknown type \"REG_QUAD\" (one of: REG_SZ,"},
+        {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_QUAD"},
+         2,
+         "unknown type \"REG_QUAD\" (one of: REG_SZ,"},
         {{"add", "HKLM\\SOFTWARE\\T", "/v", "n", "/t", "REG_BINARY", "/d", "abc"}, 2, "hex"},
         {{"add", "HKLM\\SOFTWARE\\T", "/v"}, 2, "/v needs a value"},
         {{"add", "HKLM\\SOFTWARE\\T", "/v", "a", "/ve"}, 2, "one of"},
@@ -220,8 +225,10 @@ TEST_F(RegTool, NamesLongerThanTheLimitsInAnOlderStoreAreReadWithoutHanging) {
     ASSERT_EQ(sqlite3_open(inkw::registry::currentDatabasePath().c_str(), &db), SQLITE_OK);
     const std::string longValue(20000, 'v'), longKey(300, 'k');
     const char* sql[] = {
-        "INSERT INTO vals(key, name, fold, type, data) SELECT id, ?1, ?3, 1, x'7900' FROM keys WHERE name = CAST('Old' AS BLOB)",
-        "INSERT INTO keys(parent, name, fold, written) SELECT id, ?2, ?4, 0 FROM keys WHERE name = CAST('Old' AS BLOB)",
+        "INSERT INTO vals(key, name, fold, type, data) SELECT id, ?1, ?3, 1, x'7900' FROM keys WHERE name = "
+        "CAST('Old' AS BLOB)",
+        "INSERT INTO keys(parent, name, fold, written) SELECT id, ?2, ?4, 0 FROM keys WHERE name = "
+        "CAST('Old' AS BLOB)",
     };
     for (const char* q : sql) {
         sqlite3_stmt* st = nullptr;
@@ -230,7 +237,8 @@ TEST_F(RegTool, NamesLongerThanTheLimitsInAnOlderStoreAreReadWithoutHanging) {
         std::string foldValue(longValue.size(), 'V'), foldKey(longKey.size(), 'K');
         const std::string* bound[] = {&longValue, &longKey, &foldValue, &foldKey};
         for (int i = 0; i < 4; ++i)
-            sqlite3_bind_blob(st, i + 1, bound[i]->data(), static_cast<int>(bound[i]->size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(st, i + 1, bound[i]->data(), static_cast<int>(bound[i]->size()),
+                              SQLITE_TRANSIENT);
         EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
         sqlite3_finalize(st);
     }

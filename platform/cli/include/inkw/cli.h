@@ -88,9 +88,9 @@ inline Arguments parse(std::span<char* const> args, std::initializer_list<Option
 std::string spelled(std::string_view option, Style style = Style::Gnu);
 
 struct Tool {
-    const char* name;           // as the user types it
-    std::string usage;          // the whole --help text
-    Style style = Style::Gnu;   // Switches: /? asks for help too
+    const char* name;          // as the user types it
+    std::string usage;         // the whole --help text
+    Style style = Style::Gnu;  // Switches: /? asks for help too
 };
 
 // Runs the tool's body under the rules above and answers the exit status. The body gets the

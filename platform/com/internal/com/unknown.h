@@ -28,20 +28,20 @@ private:
 }  // namespace inkw::com
 
 // AddRef and Release of a class derived from RefCounted.
-#define INKW_REFCOUNTED_IUNKNOWN                                                              \
-    STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); }                        \
+#define INKW_REFCOUNTED_IUNKNOWN                                      \
+    STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); } \
     STDMETHODIMP_(ULONG) Release() override { return this->release(); }
 
 // IUnknown of a class derived from RefCounted, from the table of the interfaces it implements:
 //   INKW_COM_INTERFACES(INKW_COM_ENTRY(Folder, IShellFolder), INKW_COM_ENTRY(Folder, IPersistFolder))
 // The first row answers IID_IUnknown.
 #define INKW_COM_ENTRY(Class, Interface) inkw::com::interfaceEntry<Class, Interface>(IID_##Interface)
-#define INKW_COM_INTERFACES(...)                                                                       \
-    static const inkw::com::InterfaceEntry* interfaces() {                                             \
-        static const inkw::com::InterfaceEntry table[] = {__VA_ARGS__, {nullptr, nullptr}};          \
-        return table;                                                                                  \
-    }                                                                                                  \
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {                                    \
-        return inkw::com::queryFromTable(this, interfaces(), riid, ppv);                               \
-    }                                                                                                  \
+#define INKW_COM_INTERFACES(...)                                                            \
+    static const inkw::com::InterfaceEntry* interfaces() {                                  \
+        static const inkw::com::InterfaceEntry table[] = {__VA_ARGS__, {nullptr, nullptr}}; \
+        return table;                                                                       \
+    }                                                                                       \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {                         \
+        return inkw::com::queryFromTable(this, interfaces(), riid, ppv);                    \
+    }                                                                                       \
     INKW_REFCOUNTED_IUNKNOWN

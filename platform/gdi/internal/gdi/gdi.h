@@ -35,7 +35,7 @@ struct Surface {
     int stride = 0;
     bool bottomUp = false;  // row 0 of the memory is the bottom row
     std::vector<BYTE> own;
-    BYTE* bits = nullptr;   // own.data(), or the bits of a DIB section
+    BYTE* bits = nullptr;  // own.data(), or the bits of a DIB section
     std::vector<RGBQUAD> palette;
     Source source;
     // A mask built from a picture by a colour-to-monochrome copy carries the picture's origin.
@@ -52,45 +52,56 @@ struct Surface {
     void set(int x, int y, DWORD raw) { setIn(row(y), x, raw); }
     DWORD getIn(const BYTE* r, int x) const {
         switch (bpp) {
-        case 1: return (r[x >> 3] >> (7 - (x & 7))) & 1;
-        case 4: return (x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4);
-        case 8: return r[x];
-        case 16: return DWORD(r[x * 2]) | (DWORD(r[x * 2 + 1]) << 8);
-        case 24: return DWORD(r[x * 3]) | (DWORD(r[x * 3 + 1]) << 8) | (DWORD(r[x * 3 + 2]) << 16);
-        default: {
-            DWORD v;
-            std::memcpy(&v, r + x * 4, 4);
-            return v & 0x00FFFFFF;
-        }
+            case 1:
+                return (r[x >> 3] >> (7 - (x & 7))) & 1;
+            case 4:
+                return (x & 1) ? (r[x >> 1] & 0x0F) : (r[x >> 1] >> 4);
+            case 8:
+                return r[x];
+            case 16:
+                return DWORD(r[x * 2]) | (DWORD(r[x * 2 + 1]) << 8);
+            case 24:
+                return DWORD(r[x * 3]) | (DWORD(r[x * 3 + 1]) << 8) | (DWORD(r[x * 3 + 2]) << 16);
+            default: {
+                DWORD v;
+                std::memcpy(&v, r + x * 4, 4);
+                return v & 0x00FFFFFF;
+            }
         }
     }
     void setIn(BYTE* r, int x, DWORD v) const {
         switch (bpp) {
-        case 1: {
-            BYTE bit = BYTE(0x80 >> (x & 7));
-            if (v & 1) r[x >> 3] |= bit;
-            else r[x >> 3] &= BYTE(~bit);
-            break;
-        }
-        case 4:
-            if (x & 1) r[x >> 1] = BYTE((r[x >> 1] & 0xF0) | (v & 0x0F));
-            else r[x >> 1] = BYTE((r[x >> 1] & 0x0F) | ((v & 0x0F) << 4));
-            break;
-        case 8: r[x] = BYTE(v); break;
-        case 16:
-            r[x * 2] = BYTE(v);
-            r[x * 2 + 1] = BYTE(v >> 8);
-            break;
-        case 24:
-            r[x * 3] = BYTE(v);
-            r[x * 3 + 1] = BYTE(v >> 8);
-            r[x * 3 + 2] = BYTE(v >> 16);
-            break;
-        default: {
-            DWORD w = v & 0x00FFFFFF;
-            std::memcpy(r + x * 4, &w, 4);
-            break;
-        }
+            case 1: {
+                BYTE bit = BYTE(0x80 >> (x & 7));
+                if (v & 1)
+                    r[x >> 3] |= bit;
+                else
+                    r[x >> 3] &= BYTE(~bit);
+                break;
+            }
+            case 4:
+                if (x & 1)
+                    r[x >> 1] = BYTE((r[x >> 1] & 0xF0) | (v & 0x0F));
+                else
+                    r[x >> 1] = BYTE((r[x >> 1] & 0x0F) | ((v & 0x0F) << 4));
+                break;
+            case 8:
+                r[x] = BYTE(v);
+                break;
+            case 16:
+                r[x * 2] = BYTE(v);
+                r[x * 2 + 1] = BYTE(v >> 8);
+                break;
+            case 24:
+                r[x * 3] = BYTE(v);
+                r[x * 3 + 1] = BYTE(v >> 8);
+                r[x * 3 + 2] = BYTE(v >> 16);
+                break;
+            default: {
+                DWORD w = v & 0x00FFFFFF;
+                std::memcpy(r + x * 4, &w, 4);
+                break;
+            }
         }
     }
     DWORD mask() const { return bpp >= 32 ? 0x00FFFFFFu : bpp == 24 ? 0x00FFFFFFu : ((1u << bpp) - 1); }
@@ -101,7 +112,14 @@ struct Surface {
 
 // ---- Objects ----
 
-enum class Kind { Pen = OBJ_PEN, Brush = OBJ_BRUSH, DC = OBJ_DC, Font = OBJ_FONT, Bitmap = OBJ_BITMAP, Icon = 20 };
+enum class Kind {
+    Pen = OBJ_PEN,
+    Brush = OBJ_BRUSH,
+    DC = OBJ_DC,
+    Font = OBJ_FONT,
+    Bitmap = OBJ_BITMAP,
+    Icon = 20
+};
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -151,7 +169,7 @@ struct Icon : Object {
     std::shared_ptr<Surface> color;  // null for a monochrome icon (mask holds both halves)
     std::shared_ptr<Surface> mask;   // 1 bit, height rows (2 * height for a monochrome icon)
     Source source;
-    bool shared = false;             // LR_SHARED and LoadIconA: DestroyIcon leaves it
+    bool shared = false;  // LR_SHARED and LoadIconA: DestroyIcon leaves it
 };
 
 struct DCState {
@@ -171,8 +189,8 @@ struct DCState {
     POINT brushOrg{0, 0};
     COLORREF dcBrushColor = RGB(255, 255, 255);
     COLORREF dcPenColor = RGB(0, 0, 0);
-    std::optional<RECT> userClip;   // device coordinates
-    std::vector<RECT> userExcluded; // device coordinates
+    std::optional<RECT> userClip;    // device coordinates
+    std::vector<RECT> userExcluded;  // device coordinates
 };
 
 struct DC : Object {
@@ -191,7 +209,8 @@ struct DC : Object {
 
     // Logical to device and device to surface.
     POINT toDevice(int x, int y) const {
-        return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+        return POINT{x - state.windowOrg.x + state.viewportOrg.x,
+                     y - state.windowOrg.y + state.viewportOrg.y};
     }
     RECT toDevice(const RECT& r) const;
     RECT deviceToSurface(const RECT& r) const {
@@ -201,7 +220,7 @@ struct DC : Object {
     RECT clipRect() const;
     // Calls fn(y, x0, x1) for the visible spans of a surface rectangle.
     void forEachSpan(const RECT& surfaceRect, const std::function<void(int, int, int)>& fn) const;
-    bool silent = false;       // a paint with nothing to update: it shows nothing, records nothing
+    bool silent = false;  // a paint with nothing to update: it shows nothing, records nothing
     bool recording() const { return (type == Type::Window && hwnd && !silent) || type == Type::Memory; }
 };
 
@@ -215,7 +234,7 @@ std::shared_ptr<T> as(HGDIOBJ handle, Kind kind) {
     return std::static_pointer_cast<T>(o);
 }
 void removeObject(HGDIOBJ handle);
-std::shared_ptr<DC> dcOf(HDC dc);  // sets ERROR_INVALID_HANDLE when unknown
+std::shared_ptr<DC> dcOf(HDC dc);              // sets ERROR_INVALID_HANDLE when unknown
 std::shared_ptr<Brush> brushOf(HBRUSH brush);  // system colour indices + 1 too
 std::shared_ptr<Bitmap> bitmapOf(HBITMAP bitmap);
 std::shared_ptr<Font> fontOf(HFONT font);
@@ -322,8 +341,8 @@ struct ClipScope {
         if (!active) return;
         RECT r = *device;
         if (saved) {
-            r = RECT{std::max(r.left, saved->left), std::max(r.top, saved->top), std::min(r.right, saved->right),
-                     std::min(r.bottom, saved->bottom)};
+            r = RECT{std::max(r.left, saved->left), std::max(r.top, saved->top),
+                     std::min(r.right, saved->right), std::min(r.bottom, saved->bottom)};
             if (r.left >= r.right || r.top >= r.bottom) r = RECT{0, 0, 0, 0};
         }
         dc.state.userClip = r;

@@ -23,9 +23,11 @@ inline constexpr char kDefaultUser[] = "user";
 // absent): Windows NT when the first is present, Windows 95/98 by the second, else NT 4.0.
 inline WindowsVersion versionFrom(const std::optional<std::string>& ntCurrentVersion,
                                   const std::optional<std::string>& winVersionNumber) {
-    if (ntCurrentVersion) return *ntCurrentVersion == "3.51" ? WindowsVersion::WindowsNT351 : WindowsVersion::WindowsNT40;
+    if (ntCurrentVersion)
+        return *ntCurrentVersion == "3.51" ? WindowsVersion::WindowsNT351 : WindowsVersion::WindowsNT40;
     if (winVersionNumber)
-        return winVersionNumber->rfind("4.10", 0) == 0 ? WindowsVersion::Windows98 : WindowsVersion::Windows95;
+        return winVersionNumber->rfind("4.10", 0) == 0 ? WindowsVersion::Windows98
+                                                       : WindowsVersion::Windows95;
     return WindowsVersion::WindowsNT40;
 }
 

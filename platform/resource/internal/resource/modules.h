@@ -10,7 +10,6 @@
 
 namespace inkw::modules {
 
-
 // The handle of the module that contains the given address, or NULL when none does.
 HMODULE fromAddress(const void* address);
 // The program's own module (what GetModuleHandleA(NULL) answers).

@@ -71,8 +71,8 @@ struct Window {
     bool eraseDeclined = false;  // WM_ERASEBKGND answered 0: the paint handler erases
     bool internalPaint = false;
     bool inPaint = false;
-    uint64_t zStamp = 0;  // when last brought to the top, for the shared desktop's order
-    HICON bigIcon = nullptr;    // WM_SETICON
+    uint64_t zStamp = 0;      // when last brought to the top, for the shared desktop's order
+    HICON bigIcon = nullptr;  // WM_SETICON
     HICON smallIcon = nullptr;
 };
 
@@ -109,7 +109,7 @@ struct Queue {
     std::deque<std::shared_ptr<SentMessage>> sent;
     bool quit = false;
     int quitCode = 0;
-    bool dead = false;  // its thread has ended: nothing more is delivered
+    bool dead = false;          // its thread has ended: nothing more is delivered
     std::vector<Timer> timers;  // guarded by the window-manager lock
     // Owned by the thread itself.
     std::vector<std::shared_ptr<SentMessage>> receiving;  // sent messages being handled, innermost last
@@ -144,13 +144,13 @@ LRESULT runOnThread(DWORD threadId, std::function<LRESULT()> task, Wait wait);
 
 // Handles. Window handles carry the owning process in their upper half, so a handle names one
 // window on the whole machine.
-WindowPtr lookup(HWND hwnd);          // null for a foreign, destroyed or unknown handle
-Window* lookupLocked(HWND hwnd);      // the same, with the lock held
-bool isForeignHandle(HWND hwnd);      // names a window of another process
+WindowPtr lookup(HWND hwnd);      // null for a foreign, destroyed or unknown handle
+Window* lookupLocked(HWND hwnd);  // the same, with the lock held
+bool isForeignHandle(HWND hwnd);  // names a window of another process
 DWORD processOfHandle(HWND hwnd);
 std::vector<WindowPtr> topLevelWindows();  // this process's, in z-order (lock not held)
 std::vector<Window*>& topLevelListLocked();
-WindowPtr sharedOf(Window* w);       // the owning pointer for a raw one (lock held)
+WindowPtr sharedOf(Window* w);  // the owning pointer for a raw one (lock held)
 
 // Calls a window procedure; records the call for automation.
 enum class Delivery { Sent, Posted };
@@ -172,7 +172,7 @@ void recomputeClient(Window& w, bool modern);  // lock held
 // Whether a minimized window keeps a client area (its icon, on the old look).
 bool iconicWithClientArea(const Window& w, bool modern);
 POINT clientOrigin(const Window& w);  // client area's top-left in screen coordinates
-bool newLook();  // not under wmLock()
+bool newLook();                       // not under wmLock()
 
 // Painting helpers.
 void invalidate(Window& w, const RECT* rc, bool erase, bool children);
@@ -187,7 +187,7 @@ bool isMenuHandle(HMENU menu);
 void destroyWindowMenus(Window& w);
 // The menu tracking of this thread, for automation: a user pointing at items and choosing one.
 struct MenuPick {
-    HMENU menu;   // the menu holding the item
+    HMENU menu;  // the menu holding the item
     int position;
 };
 bool trackingActive();
