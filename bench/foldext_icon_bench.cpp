@@ -15,6 +15,8 @@
 
 #include <stdlib.h>
 
+#include "bench_printers.h"
+
 namespace {
 
 using GetIconProc = BOOL(WINAPI*)(const char*, const char*, HICON*, HICON*);
@@ -42,23 +44,7 @@ struct Machine {
         ok = reg && getIcon && SUCCEEDED(reg()) && SUCCEEDED(CoInitialize(nullptr));
     }
 
-    bool growTo(int count) {
-        for (; printers < count; ++printers) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Bench %05d", printers);
-            PRINTER_INFO_2A p{};
-            p.pPrinterName = name;
-            p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450 ZPDL2");
-            p.pPortName = const_cast<LPSTR>("LPT1:");
-            p.pPrintProcessor = const_cast<LPSTR>("winprint");
-            p.pDatatype = const_cast<LPSTR>("RAW");
-            p.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-            HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-            if (!h) return false;
-            ClosePrinter(h);
-        }
-        return true;
-    }
+    bool growTo(int count) { return bench::growTo(printers, count, "ZOK Quillmark 450 ZPDL2"); }
 };
 
 Machine& machine() {

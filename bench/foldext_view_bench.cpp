@@ -17,6 +17,8 @@
 
 #include <stdlib.h>
 
+#include "bench_printers.h"
+
 namespace {
 
 const GUID kLocalFolder = {0x3ABC00D0, 0xD775, 0x11D1, {0x8A, 0x8F, 0xE4, 0x04, 0x0A, 0xC1, 0x00, 0x00}};
@@ -99,23 +101,7 @@ struct Machine {
         ok = reg && SUCCEEDED(reg()) && SUCCEEDED(CoInitialize(nullptr));
     }
 
-    bool growTo(int count) {
-        for (; printers < count; ++printers) {
-            char name[32];
-            std::snprintf(name, sizeof name, "Bench %05d", printers);
-            PRINTER_INFO_2A p{};
-            p.pPrinterName = name;
-            p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450 ZPDL2");
-            p.pPortName = const_cast<LPSTR>("LPT1:");
-            p.pPrintProcessor = const_cast<LPSTR>("winprint");
-            p.pDatatype = const_cast<LPSTR>("RAW");
-            p.Attributes = PRINTER_ATTRIBUTE_LOCAL;
-            HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-            if (!h) return false;
-            ClosePrinter(h);
-        }
-        return true;
-    }
+    bool growTo(int count) { return bench::growTo(printers, count, "ZOK Quillmark 450 ZPDL2"); }
 };
 
 Machine& machine() {

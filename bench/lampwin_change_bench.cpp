@@ -24,6 +24,8 @@
 
 #include "sim.h"
 
+#include "bench_printers.h"
+
 namespace {
 
 constexpr const char* kPrinter = "Bench 450";
@@ -42,15 +44,7 @@ bool addSpoolerPrinter() {
     inkw::spooler::DriverSpec d;
     d.name = "ZOK Quillmark 450";
     if (!inkw::spooler::addDriver(d).ok()) return false;
-    PRINTER_INFO_2A p{};
-    p.pPrinterName = const_cast<LPSTR>(kPrinter);
-    p.pDriverName = const_cast<LPSTR>("ZOK Quillmark 450");
-    p.pPortName = const_cast<LPSTR>("LPT1:");
-    p.pPrintProcessor = const_cast<LPSTR>("winprint");
-    p.pDatatype = const_cast<LPSTR>("RAW");
-    HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
-    if (!h) return false;
-    ClosePrinter(h);
+    if (!bench::addLocalPrinter(kPrinter, "ZOK Quillmark 450")) return false;
     stathub::sim::PrinterSpec spec;
     spec.name = kPrinter;
     return stathub::sim::addPrinter(spec) == 0;
