@@ -4,6 +4,7 @@
 #include <new>
 
 #include "resource.h"
+#include "rpdetail.h"
 #include "rptext.h"
 #include "rpview.h"
 
@@ -325,3 +326,5 @@ void CRPDoc::KillNotification() {
     if (m_notify && m_hub.Connection()) m_hub.KillNotificationMsg(m_notify);
     m_notify = 0;
 }
+
+int CRPDoc::RunDetailDialog(UINT dialogId) { return RPRunDetailDialog(*this, dialogId); }

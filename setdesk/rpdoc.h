@@ -62,6 +62,8 @@ public:
     LONG RequestPageCount(HWND view);
     // "PageCount" read now, or -1.
     LONG GetPageCount() override;
+    // The detail dialog of a group setting (rpdetail.h).
+    int RunDetailDialog(UINT dialogId) override;
 
     // The modified flag is the settings' modified test.
     BOOL IsModified() override { return Settings().IsModified(); }
