@@ -6,6 +6,7 @@
 
 #include "hub/group_records.h"
 #include "hub/records.h"
+#include "outside/stathub/record_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hub::RecordView r(data, size);
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)hub::decodeGroupSupportPaperSize(r);
 
     auto strings = hub::decodeStringList(r);
-    std::vector<BYTE> again = hub::encodeStringList(strings.entries);
+    std::vector<BYTE> again = stathub::encodeStringList(strings.entries);
     auto reread = hub::decodeStringList(hub::RecordView(again.data(), again.size()));
     if (reread.entries != strings.entries) {
         std::fprintf(stderr, "fuzz: a string list does not read back from its own encoding\n");

@@ -86,11 +86,6 @@ EntryList<CurrentStatusRecord> decodeGroupCurrentStatus(RecordView record);
 EntryList<GroupQueueRecord> decodeGroupPrinterQueue(RecordView record);
 EntryList<GroupLogRecord> decodeGroupSpoolerLog(RecordView record);
 EntryList<DWORD> decodeGroupSupportPaperSize(RecordView record);
-
-std::vector<BYTE> encodeStringList(const std::vector<std::string>& strings);
-std::vector<BYTE> encodeGroupCurrentStatus(const std::vector<CurrentStatusRecord>& members);
-std::vector<BYTE> encodeGroupPrinterQueue(const std::vector<GroupQueueRecord>& documents);
-std::vector<BYTE> encodeGroupSpoolerLog(const std::vector<GroupLogRecord>& log);
-std::vector<BYTE> encodeGroupSupportPaperSize(const std::vector<DWORD>& sizes);
+// The stand-in writes these records (outside/stathub/record_writer.h); the client only reads them.
 
 }  // namespace hub

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <hub/group_records.h>
+#include <outside/stathub/record_writer.h>
 
 namespace {
 
@@ -46,12 +47,12 @@ TEST(GroupRecords, StringListsStayInsideTheRecord) {
 
 TEST(GroupRecords, EncodedRecordsReadBack) {
     std::vector<std::string> names = {"Member A", "", "\x83\x76\x83\x8A\x83\x93\x83\x5E"};
-    std::vector<BYTE> b = hub::encodeStringList(names);
+    std::vector<BYTE> b = stathub::encodeStringList(names);
     EXPECT_EQ(hub::decodeStringList(hub::RecordView(b.data(), b.size())).entries, names);
     EXPECT_EQ(hub::RecordView(b.data(), b.size()).u32(4), 16u) << "the first string follows the slots";
 
     SYSTEMTIME t{2026, 12, 5, 18, 13, 4, 5, 6};
-    b = hub::encodeGroupSpoolerLog({{"Member A", "Doc", "alice", t}});
+    b = stathub::encodeGroupSpoolerLog({{"Member A", "Doc", "alice", t}});
     ASSERT_EQ(b.size(), 4u + 572u);
     auto log = hub::decodeGroupSpoolerLog(hub::RecordView(b.data(), b.size()));
     ASSERT_EQ(log.entries.size(), 1u);
@@ -59,7 +60,7 @@ TEST(GroupRecords, EncodedRecordsReadBack) {
     EXPECT_EQ(log.entries[0].endTime.wMinute, 4);
     EXPECT_EQ(b[4 + 556], 0xEA) << "the end time at 556, little-endian";
 
-    b = hub::encodeGroupPrinterQueue({{"Member B", "Doc", "bob"}});
+    b = stathub::encodeGroupPrinterQueue({{"Member B", "Doc", "bob"}});
     ASSERT_EQ(b.size(), 4u + 560u);
     EXPECT_EQ(hub::decodeGroupPrinterQueue(hub::RecordView(b.data(), b.size())).entries[0].owner, "bob");
     // A queue record cut short keeps only the whole entries.

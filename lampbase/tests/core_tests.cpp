@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/text.h>
+#include <outside/stathub/record_writer.h>
 
 #include <cstring>
 #include <map>
@@ -265,7 +266,7 @@ protected:
     static std::vector<BYTE> log(std::size_t entries) {
         std::vector<hub::GroupLogRecord> l(entries);
         for (std::size_t i = 0; i < entries; ++i) l[i] = {"Member A", "doc " + std::to_string(i), "taro", {}};
-        return hub::encodeGroupSpoolerLog(l);
+        return stathub::encodeGroupSpoolerLog(l);
     }
     hub::HubEntryPoints entry;
     DSWItemTable table;
@@ -294,7 +295,7 @@ TEST_F(ItemTableReads, ASmallLogComesFromTheDirectReadAndAnyOtherFailureIsAnEmpt
 }
 
 TEST_F(ItemTableReads, OutOfMemoryIsOneHundredAndAFailedReadKeepsTheRecord) {
-    ScriptedHub::records["GrpSupportPaperSize"] = hub::encodeGroupSupportPaperSize({9, 13});
+    ScriptedHub::records["GrpSupportPaperSize"] = stathub::encodeGroupSupportPaperSize({9, 13});
     ASSERT_EQ(table.read(DswItem::GrpSupportPaperSize), 0);
     ScriptedHub::hugeSize = 0x7FFFFFFF;
     EXPECT_EQ(table.read(DswItem::GrpSupportPaperSize), DSWItemTable::kOutOfMemory);

@@ -10,6 +10,7 @@
 #include <hub/records.h>
 
 #include "codes.h"
+#include "record_writer.h"
 
 namespace stathub {
 
@@ -796,31 +797,31 @@ std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p
             s.push_back(item == hub::kGrpPrinterName       ? x->name
                         : item == hub::kGrpPrinterLocation ? x->location
                                                            : x->model);
-        return hub::encodeStringList(s);
+        return stathub::encodeStringList(s);
     }
     if (item == hub::kGrpCurrentStatus) {
         std::vector<hub::CurrentStatusRecord> s;
         for (const Printer* x : m) s.push_back(hub::CurrentStatusRecord{statusWords(*x)});
-        return hub::encodeGroupCurrentStatus(s);
+        return stathub::encodeGroupCurrentStatus(s);
     }
     if (item == hub::kGrpPrinterQueue) {
         std::vector<hub::GroupQueueRecord> s;
         for (const Printer* x : m)
             for (const Document& d : x->queue)
                 if (d.group == p.name) s.push_back({x->name, d.name, d.owner});
-        return hub::encodeGroupPrinterQueue(s);
+        return stathub::encodeGroupPrinterQueue(s);
     }
     if (item == hub::kGrpSpoolerLog) {
         std::vector<hub::GroupLogRecord> s;
         for (const LogEntry& l : p.log) s.push_back({l.member, l.name, l.owner, l.end});
-        return hub::encodeGroupSpoolerLog(s);
+        return stathub::encodeGroupSpoolerLog(s);
     }
     if (item == hub::kGrpSupportPaperSize) {
         std::vector<DWORD> s;
         for (const Printer* x : m)
             for (const Bin& b : x->bins)
                 if (std::find(s.begin(), s.end(), DWORD(b.paper)) == s.end()) s.push_back(b.paper);
-        return hub::encodeGroupSupportPaperSize(s);
+        return stathub::encodeGroupSupportPaperSize(s);
     }
     return std::nullopt;
 }
@@ -856,7 +857,7 @@ std::optional<std::vector<BYTE>> buildItem(const World& world, const Printer& p,
         // A grown string list: further members without a value, each an empty string.
         hub::EntryList<std::string> s = hub::decodeStringList(hub::RecordView(r->data(), r->size()));
         s.entries.resize(s.entries.size() + grown->second);
-        return hub::encodeStringList(s.entries);
+        return stathub::encodeStringList(s.entries);
     }
     DWORD size = entrySizeOf(item);
     hub::putU32(*r, 0, hub::RecordView(r->data(), r->size()).u32(0) + grown->second);
