@@ -1,10 +1,12 @@
 // The desktop folder: the root of the namespace, holding the system's special folders (the
 // printer folder and the network neighbourhood). Its items are the special folders' CLSIDs.
+#include "item_list_enum.h"
 #include "shell_objects.h"
 #include "stock_icon.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace inkw::shell {
 
@@ -34,48 +36,16 @@ const SpecialFolder* specialFolderOf(PCUIDLIST_RELATIVE pidl) {
     return nullptr;
 }
 
-class DesktopEnum final : public IEnumIDList, public RefCounted<DesktopEnum> {
-public:
-    explicit DesktopEnum(SHCONTF flags) : flags_(flags) {}
-    INKW_COM_INTERFACES(INKW_COM_ENTRY(DesktopEnum, IEnumIDList))
+using DesktopEnum = ItemListEnum<CLSID, makeSpecialFolderItem>;
 
-    // IEnumIDList
-    STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
-        if (pceltFetched) *pceltFetched = 0;
-        if (!rgelt || celt == 0) return E_INVALIDARG;
-        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
-        ULONG got = 0;
-        // Every special folder here is a folder: a request for non-folders only lists nothing.
-        while (got < celt && (flags_ & SHCONTF_FOLDERS) && next_ < std::size(kSpecialFolders)) {
-            rgelt[got] = makeSpecialFolderItem(*kSpecialFolders[next_].clsid);
-            if (!rgelt[got]) return E_OUTOFMEMORY;
-            ++got;
-            ++next_;
-        }
-        if (pceltFetched) *pceltFetched = got;
-        return got == celt ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Skip(ULONG celt) override {
-        next_ += celt;
-        return next_ <= std::size(kSpecialFolders) ? S_OK : S_FALSE;
-    }
-    STDMETHODIMP Reset() override {
-        next_ = 0;
-        return S_OK;
-    }
-    STDMETHODIMP Clone(IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        auto* copy = new (std::nothrow) DesktopEnum(flags_);
-        if (!copy) return E_OUTOFMEMORY;
-        copy->next_ = next_;
-        *ppenum = copy;
-        return S_OK;
-    }
-
-private:
-    SHCONTF flags_;
-    size_t next_ = 0;
-};
+// The special folders an enumeration with `flags` lists: every one of them is a folder, so a
+// request for non-folders only lists nothing.
+std::vector<CLSID> desktopItems(SHCONTF flags) {
+    std::vector<CLSID> items;
+    if (!(flags & SHCONTF_FOLDERS)) return items;
+    for (const SpecialFolder& f : kSpecialFolders) items.push_back(*f.clsid);
+    return items;
+}
 
 class DesktopFolder final : public IShellFolder, public IPersistFolder, public RefCounted<DesktopFolder> {
 public:
@@ -101,7 +71,7 @@ public:
     }
     STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
         if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) DesktopEnum(grfFlags);
+        *ppenum = new (std::nothrow) DesktopEnum(desktopItems(grfFlags));
         return *ppenum ? S_OK : E_OUTOFMEMORY;
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) override {

@@ -1,6 +1,7 @@
 // The network neighbourhood: the computers of this computer's own workgroup and the whole
 // network at the top, then domains, servers and shares, each item carrying the network
 // provider's NETRESOURCE data. Containers browse; printer shares open as printers.
+#include "item_list_enum.h"
 #include "shell_objects.h"
 #include "network_menu.h"
 #include "stock_icon.h"

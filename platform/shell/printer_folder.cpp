@@ -1,5 +1,6 @@
 // The system printer folder: the add-printer entry followed by every printer the spooler knows
 // (local printers and connections), read afresh for each enumeration.
+#include "item_list_enum.h"
 #include "shell_objects.h"
 #include "stock_icon.h"
 

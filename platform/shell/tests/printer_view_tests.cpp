@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include <inkw/automation.h>
+#include <inkw/com_table.h>
 #include <inkw_test/text.h>
 
 namespace {
@@ -18,13 +19,12 @@ class TestBrowser final : public IShellBrowser {
 public:
     explicit TestBrowser(HWND frame) : frame_(frame) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
-            !IsEqualGUID(riid, IID_IOleWindow))
-            return E_NOINTERFACE;
-        *ppv = static_cast<IShellBrowser*>(this);
-        AddRef();
-        return S_OK;
+        static const inkw::com::InterfaceEntry kInterfaces[] = {
+            inkw::com::interfaceEntry<TestBrowser, IShellBrowser>(IID_IShellBrowser),
+            inkw::com::interfaceEntry<TestBrowser, IShellBrowser>(IID_IOleWindow),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, kInterfaces, riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }
