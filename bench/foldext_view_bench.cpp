@@ -9,6 +9,7 @@
 #include <shlobj.h>
 #include <winspool.h>
 
+#include <inkw/com_table.h>
 #include <inkw/spooler.h>
 
 #include <cstdio>
@@ -39,12 +40,12 @@ public:
         status = CreateStatusWindowA(WS_CHILD, "", frame, 2);
     }
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
-            !IsEqualGUID(riid, IID_IOleWindow))
-            return E_NOINTERFACE;
-        *ppv = static_cast<IShellBrowser*>(this);
-        return S_OK;
+        static const inkw::com::InterfaceEntry kInterfaces[] = {
+            inkw::com::interfaceEntry<BenchBrowser, IShellBrowser>(IID_IShellBrowser),
+            inkw::com::interfaceEntry<BenchBrowser, IShellBrowser>(IID_IOleWindow),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, kInterfaces, riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }

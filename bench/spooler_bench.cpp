@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <inkw/com_table.h>
 #include <inkw/registry.h>
 #include <shlobj.h>
 #include <inkw/spooler.h>
@@ -173,12 +174,12 @@ class Browser final : public IShellBrowser {
 public:
     explicit Browser(HWND frame) : frame_(frame) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
-            !IsEqualGUID(riid, IID_IOleWindow))
-            return E_NOINTERFACE;
-        *ppv = static_cast<IShellBrowser*>(this);
-        return S_OK;
+        static const inkw::com::InterfaceEntry kInterfaces[] = {
+            inkw::com::interfaceEntry<Browser, IShellBrowser>(IID_IShellBrowser),
+            inkw::com::interfaceEntry<Browser, IShellBrowser>(IID_IOleWindow),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, kInterfaces, riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <expshellbrowser.h>
+#include <inkw/com_table.h>
 
 #include <cstring>
 
@@ -13,16 +14,22 @@ class TestBrowser final : public IShellBrowser, public IExpShellBrowser {
 public:
     explicit TestBrowser(BrowserMode mode = BrowserMode::NoExpInterface) : mode_(mode) {}
 
+    // IExpShellBrowser is in the table only in the two modes that offer it.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, IID_IShellBrowser) ||
-            IsEqualGUID(riid, IID_IOleWindow))
-            *ppv = static_cast<IShellBrowser*>(this);
-        else if (IsEqualGUID(riid, IID_IExpShellBrowser) && mode_ != BrowserMode::NoExpInterface)
-            *ppv = static_cast<IExpShellBrowser*>(this);
-        if (!*ppv) return E_NOINTERFACE;
-        ++refs;
-        return S_OK;
+        using inkw::com::interfaceEntry;
+        static const inkw::com::InterfaceEntry kWithExp[] = {
+            interfaceEntry<TestBrowser, IShellBrowser>(IID_IShellBrowser),
+            interfaceEntry<TestBrowser, IShellBrowser>(IID_IOleWindow),
+            interfaceEntry<TestBrowser, IExpShellBrowser>(IID_IExpShellBrowser),
+            {nullptr, nullptr},
+        };
+        static const inkw::com::InterfaceEntry kWithoutExp[] = {
+            interfaceEntry<TestBrowser, IShellBrowser>(IID_IShellBrowser),
+            interfaceEntry<TestBrowser, IShellBrowser>(IID_IOleWindow),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, mode_ == BrowserMode::NoExpInterface ? kWithoutExp : kWithExp,
+                                         riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <inkw/com_table.h>
+
 #include "../../foldview/expshellbrowser.h"
 
 class ViewBrowser final : public IShellBrowser, public IExpShellBrowser {
@@ -44,19 +46,21 @@ public:
         DestroyWindow(frame);
     }
 
+    // IExpShellBrowser is in the table only while `administrator` is set.
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IExpShellBrowser) && administrator) {
-            *ppv = static_cast<IExpShellBrowser*>(this);
-            ++refs;
-            return S_OK;
-        }
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IShellBrowser) &&
-            !IsEqualGUID(riid, IID_IOleWindow))
-            return E_NOINTERFACE;
-        *ppv = static_cast<IShellBrowser*>(this);
-        ++refs;
-        return S_OK;
+        using inkw::com::interfaceEntry;
+        static const inkw::com::InterfaceEntry kAdministrator[] = {
+            interfaceEntry<ViewBrowser, IShellBrowser>(IID_IShellBrowser),
+            interfaceEntry<ViewBrowser, IShellBrowser>(IID_IOleWindow),
+            interfaceEntry<ViewBrowser, IExpShellBrowser>(IID_IExpShellBrowser),
+            {nullptr, nullptr},
+        };
+        static const inkw::com::InterfaceEntry kPlain[] = {
+            interfaceEntry<ViewBrowser, IShellBrowser>(IID_IShellBrowser),
+            interfaceEntry<ViewBrowser, IShellBrowser>(IID_IOleWindow),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, administrator ? kAdministrator : kPlain, riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <inkw/com_table.h>
+
 #include <cstring>
 #include <string>
 
@@ -146,11 +148,11 @@ TEST(HGlobalStream, KeepsTheCallersBlockWhenAskedTo) {
 class CountingFactory final : public IClassFactory {
 public:
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = nullptr;
-        if (!IsEqualGUID(riid, IID_IUnknown) && !IsEqualGUID(riid, IID_IClassFactory)) return E_NOINTERFACE;
-        *ppv = this;
-        AddRef();
-        return S_OK;
+        static const inkw::com::InterfaceEntry kInterfaces[] = {
+            inkw::com::interfaceEntry<CountingFactory, IClassFactory>(IID_IClassFactory),
+            {nullptr, nullptr},
+        };
+        return inkw::com::queryFromTable(this, kInterfaces, riid, ppv);
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }
