@@ -6,38 +6,17 @@
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
+#include <inkw_test/device_canvas.h>
+
 #include <string>
 
 #include "drawing_resource.h"
 
 namespace {
 
-// A memory DC with a bitmap of the given depth selected (32 bits: the window surfaces' depth).
-struct Canvas {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    Canvas(int w, int h, int bpp = 32) {
-        dc = CreateCompatibleDC(nullptr);
-        if (bpp == 32) {
-            HDC screen = GetDC(nullptr);
-            bitmap = CreateCompatibleBitmap(screen, w, h);
-            ReleaseDC(nullptr, screen);
-        } else {
-            bitmap = CreateBitmap(w, h, 1, UINT(bpp), nullptr);
-        }
-        old = SelectObject(dc, bitmap);
-        RECT all{0, 0, w, h};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-};
+// Canvases of the display's depth (the window surfaces' depth), and monochrome masks.
+using Canvas = inkw_test::DeviceCanvas;
+constexpr Canvas::Depth kMonochrome = Canvas::Depth::Monochrome;
 
 // A bitmap resource selected into a memory DC.
 struct Picture {
@@ -107,7 +86,7 @@ void KeyedDraw(benchmark::State& state) {
     Picture picture(IDB_KEYED24);
     Canvas dest(100, 100);
     SIZE size = picture.size;
-    Canvas mask(size.cx, size.cy, 1);
+    Canvas mask(size.cx, size.cy, kMonochrome);
     for (auto _ : state) {
         SetBkColor(picture.dc, RGB(255, 0, 255));
         BitBlt(mask.dc, 0, 0, size.cx, size.cy, picture.dc, 0, 0, SRCCOPY);
