@@ -2,6 +2,7 @@
 #include "group_wizard.h"
 
 #include <commctrl.h>
+#include <inkw/comserver.h>
 #include <winspool.h>
 
 #include <algorithm>
@@ -658,16 +659,25 @@ HRESULT startGroupWizard(WizardMode mode, HWND owner, const std::string& groupNa
     }
     if (!context) return E_FAIL;
     auto thread = [](LPVOID param) -> DWORD {
-        std::unique_ptr<WizardContext> c(static_cast<WizardContext*>(param));
-        try {
-            runWizard(*c);
-        } catch (...) {
-            return 1;  // nothing leaves the wizard's thread
+        DWORD rc = 0;
+        {
+            std::unique_ptr<WizardContext> c(static_cast<WizardContext*>(param));
+            try {
+                runWizard(*c);
+            } catch (...) {
+                rc = 1;  // nothing leaves the wizard's thread
+            }
         }
-        return 0;
+        inkw::com::moduleRelease();
+        return rc;
     };
+    // The sheet outlives the menu or view that started it: the module stays loaded until it closes.
+    inkw::com::moduleAddRef();
     HANDLE h = CreateThread(nullptr, 0, thread, context.get(), 0, nullptr);
-    if (!h) return E_FAIL;
+    if (!h) {
+        inkw::com::moduleRelease();
+        return E_FAIL;
+    }
     context.release();
     CloseHandle(h);
     return S_OK;

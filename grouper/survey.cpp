@@ -2,6 +2,7 @@
 #include "survey.h"
 
 #include <cstring>
+#include <new>
 
 namespace grouper {
 namespace {
@@ -23,6 +24,12 @@ std::string clip(const std::string& s) {
         keep += step;
     }
     return s.substr(0, keep);
+}
+
+// The key of a name in the survey's index: upper case, double-byte characters whole.
+std::string folded(std::string name) {
+    if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
+    return name;
 }
 
 bool readDword(HKEY key, const char* name, DWORD& out) {
@@ -156,16 +163,25 @@ PrinterList enumeratePrinters(SystemKind system) {
             list.count = returned;
             return list;
         }
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0) break;
+        DWORD error = GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER || needed == 0) {
+            PrinterList failed;
+            failed.error = error != ERROR_SUCCESS ? error : ERROR_INVALID_FUNCTION;
+            return failed;
+        }
         list.buffer.assign(needed, 0);
     }
-    return PrinterList{};
+    PrinterList failed;
+    failed.error = ERROR_INSUFFICIENT_BUFFER;
+    return failed;
 }
 
-void Survey::build() {
+HRESULT Survey::build() {
     records_.clear();
+    byName_.clear();
     SystemKind system = runningSystem();
     PrinterList list = enumeratePrinters(system);
+    if (list.error != ERROR_SUCCESS) return HRESULT_FROM_WIN32(list.error);
     for (DWORD i = 0; i < list.count; ++i) {
         const PRINTER_INFO_2A& printer = list.entries[i];
         DWORD flags = printerFlags(printer, system);
@@ -176,12 +192,29 @@ void Survey::build() {
         record.driver = clip(text(printer.pDriverName));
         record.groupingCategory = categoryOfDriver(text(printer.pDriverName));
         record.location = clip(text(printer.pLocation));
+        byName_[folded(record.name)].push_back(records_.size());
         records_.push_back(std::move(record));
+    }
+    return S_OK;
+}
+
+HRESULT Survey::rebuild(std::shared_ptr<const Survey>& out) {
+    out.reset();
+    try {
+        auto survey = std::make_shared<Survey>();
+        HRESULT hr = survey->build();
+        if (FAILED(hr)) return hr;
+        out = std::move(survey);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
     }
 }
 
 size_t Survey::indexOf(const std::string& name) const {
-    for (size_t i = 0; i < records_.size(); ++i)
+    auto bucket = byName_.find(folded(name));
+    if (bucket == byName_.end()) return records_.size();
+    for (size_t i : bucket->second)
         if (lstrcmpiA(records_[i].name.c_str(), name.c_str()) == 0) return i;
     return records_.size();
 }

@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace grouper {
@@ -65,8 +67,9 @@ struct Candidate {
 
 class Survey {
 public:
-    // Rebuilds the survey from the spooler.
-    void build();
+    // Rebuilds the survey from the spooler: S_OK, or the enumeration's error (the survey is then
+    // empty).
+    HRESULT build();
     size_t count() const { return records_.size(); }
     // The record at the index; nullptr past the end (an index of a name that was not found).
     const PrinterRecord* record(size_t index) const {
@@ -74,13 +77,20 @@ public:
     }
     const std::vector<PrinterRecord>& records() const { return records_; }
     // First record whose name equals the text without regard to case; count() when none does.
+    // One look-up in an index of the names, whatever the number of printers.
     size_t indexOf(const std::string& name) const;
     // The record of that name (case-insensitive); nullptr when there is none.
     const PrinterRecord* find(const std::string& name) const { return record(indexOf(name)); }
     std::vector<Candidate> candidates() const;
 
+    // A fresh survey for objects that share it: S_OK, the enumeration's error, or E_OUTOFMEMORY;
+    // nothing is thrown. On failure `out` is left empty.
+    static HRESULT rebuild(std::shared_ptr<const Survey>& out);
+
 private:
     std::vector<PrinterRecord> records_;
+    // Upper-cased name -> the records of that folded name, in survey order.
+    std::unordered_map<std::string, std::vector<size_t>> byName_;
 };
 
 bool canBeMember(DWORD flags);
@@ -88,12 +98,13 @@ bool canBeMember(DWORD flags);
 // Whether a printer of exactly that name (case counts) exists. A failed enumeration reports none.
 bool nameClashes(const std::string& name);
 
-// The printers as the spooler enumerates them for the survey; empty when the enumeration fails.
-// The buffer owns the strings the entries point to.
+// The printers as the spooler enumerates them for the survey; empty, with the spooler's error,
+// when the enumeration fails. The buffer owns the strings the entries point to.
 struct PrinterList {
     std::vector<BYTE> buffer;
     const PRINTER_INFO_2A* entries = nullptr;
     DWORD count = 0;
+    DWORD error = ERROR_SUCCESS;
 };
 PrinterList enumeratePrinters(SystemKind system);
 
