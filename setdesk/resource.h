@@ -155,5 +155,3 @@
 #define IDS_PRINTER_NOT_FOUND 61368
 // The printer selection is not built yet; this says so where it would open.
 #define IDS_SELECTION_NOT_BUILT 61384
-// The detail dialogs of the group settings are not built yet; this says so where one would open.
-#define IDS_DETAIL_NOT_BUILT 61385

@@ -3,13 +3,14 @@
 
 #include <afxwin.h>
 
-#include "resource.h"
+#include "rpdetaildlg.h"
 #include "rpdoc.h"
+#include "rpview.h"
 
 int RPRunDetailDialog(CRPDoc& doc, UINT dialogId) {
-    (void)doc;
-    (void)dialogId;
-    // The detail dialogs are not built yet: the user is told so and nothing is applied.
-    AfxMessageBox(IDS_DETAIL_NOT_BUILT, MB_OK | MB_ICONINFORMATION);
-    return 0;
+    // The dialog belongs to the remote panel's frame.
+    CWnd* owner = nullptr;
+    for (CView* view : doc.Views())
+        if (dynamic_cast<CRPView*>(view)) owner = view->GetParentFrame();
+    return RPShowDetailDialog(dialogId, doc, owner) == IDOK ? 1 : 0;
 }
