@@ -700,6 +700,9 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
     }
     if (state == State::Minimize && (style & WS_MINIMIZE)) state = State::Keep;
     if (state == State::Maximize && (style & WS_MAXIMIZE)) state = State::Keep;
+    // Showing a child keeps its place among its siblings (seen on Win32: a child made visible,
+    // at creation or later, stays below the siblings made before it).
+    if (!top) flags |= SWP_NOZORDER;
     if (show != wasVisible) sendMessage(hwnd, WM_SHOWWINDOW, show, 0);
     if (!IsWindow(hwnd)) return wasVisible;
     RECT target{};
@@ -914,7 +917,8 @@ void activate(HWND hwnd) {
         hooks::displayWindowsChanged();
         return;
     }
-    if (!old) sendMessage(hwnd, WM_ACTIVATEAPP, TRUE, LPARAM(currentThreadId()));
+    // lParam names the thread of the window being deactivated; none of this thread's was active.
+    if (!old) sendMessage(hwnd, WM_ACTIVATEAPP, TRUE, 0);
     q.active = hwnd;
     {
         Lock guard(wmLock());

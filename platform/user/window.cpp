@@ -488,7 +488,11 @@ namespace inkw::user {
 static void linkLocked(Window* w, Window* parent) {
     w->parent = parent;
     auto& list = parent ? parent->children : st().topLevel;
-    if (!parent && !(w->exStyle & WS_EX_TOPMOST)) {
+    if (parent) {
+        // A new child goes to the bottom of its siblings, as on Win32: GW_CHILD and GW_HWNDNEXT
+        // walk the children oldest first, which is also the order of their groups and tab stops.
+        list.push_back(w);
+    } else if (!(w->exStyle & WS_EX_TOPMOST)) {
         // Below the topmost band.
         auto it =
             std::find_if(list.begin(), list.end(), [](Window* o) { return !(o->exStyle & WS_EX_TOPMOST); });

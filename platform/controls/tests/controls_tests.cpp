@@ -296,6 +296,29 @@ TEST_F(Controls, ButtonClicksChecksAndTheirNotifications) {
     EXPECT_FALSE(SendMessageA(check, BM_GETSTATE, 0, 0) & BST_PUSHED);
 }
 
+// Outside a dialog too, a click on an automatic radio button unchecks the others of its group:
+// the group runs from the button with WS_GROUP through the siblings made after it, up to the
+// next WS_GROUP, in the order the buttons were made.
+TEST_F(Controls, AutomaticRadioButtonsMadeByHandUncheckTheirGroup) {
+    HWND first = make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 1, "one", {10, 10, 110, 30});
+    HWND second = make("Button", BS_AUTORADIOBUTTON, 2, "two", {10, 30, 110, 50});
+    HWND third = make("Button", BS_AUTORADIOBUTTON, 3, "three", {10, 50, 110, 70});
+    HWND other = make("Button", BS_AUTORADIOBUTTON | WS_GROUP, 4, "other", {10, 70, 110, 90});
+    auto checks = [&] {
+        std::string out;
+        for (HWND b : {first, second, third, other})
+            out += SendMessageA(b, BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        return out;
+    };
+    SendMessageA(other, BM_CLICK, 0, 0);
+    SendMessageA(first, BM_CLICK, 0, 0);
+    EXPECT_EQ(checks(), "1001");
+    SendMessageA(third, BM_CLICK, 0, 0);
+    EXPECT_EQ(checks(), "0011");
+    SendMessageA(second, BM_CLICK, 0, 0);
+    EXPECT_EQ(checks(), "0101");
+}
+
 TEST_F(Controls, OwnerDrawnButtonAndStaticAskTheirParentToDraw) {
     HWND button = make("Button", BS_OWNERDRAW, 5, "", {10, 10, 60, 40});
     HWND picture = make("Static", SS_OWNERDRAW, 6, "", {70, 10, 120, 40});

@@ -280,12 +280,14 @@ TEST_F(Windows, TextsRelationsAndFinding) {
     EXPECT_FALSE(IsChild(top, owned));
     EXPECT_EQ(GetDlgItem(top, 102), b);
     EXPECT_EQ(GetDlgCtrlID(a), 101);
-    EXPECT_EQ(GetWindow(top, GW_CHILD), b);  // the newest sibling is on top
-    EXPECT_EQ(GetWindow(b, GW_HWNDNEXT), a);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), a);  // the oldest sibling is on top, as on Win32
+    EXPECT_EQ(GetWindow(a, GW_HWNDNEXT), b);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), GetWindow(b, GW_HWNDFIRST));
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), b);
     EXPECT_EQ(FindWindowA("inktest", nullptr), nullptr);
     EXPECT_EQ(FindWindowA("INKWTEST", "\x83\x76\x83\x8a\x83\x93\x83\x5e"), top);
     EXPECT_EQ(FindWindowExA(top, nullptr, nullptr, "a"), a);
-    EXPECT_EQ(FindWindowExA(top, b, "InkwTest", nullptr), a);
+    EXPECT_EQ(FindWindowExA(top, a, "InkwTest", nullptr), b);
     std::vector<HWND> seen;
     EnumChildWindows(
         top,
@@ -294,7 +296,7 @@ TEST_F(Windows, TextsRelationsAndFinding) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&seen));
-    EXPECT_EQ(seen, (std::vector<HWND>{b, a}));
+    EXPECT_EQ(seen, (std::vector<HWND>{a, b}));
     seen.clear();
     EnumWindows(
         [](HWND h, LPARAM l) -> BOOL {
