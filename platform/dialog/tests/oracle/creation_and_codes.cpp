@@ -1,5 +1,7 @@
-// Black-box program for win32-oracle: what Windows' dialog manager and controls answer, whose
-// recorded answers are the expected tables of the dialog and control tests. Not built here.
+// Black-box program for win32-oracle: what Windows' dialog manager and controls answer on
+// creating a dialog from a template in memory (the messages in order, focus, default button,
+// dialog codes) and what the edit, list box, combo box and button controls answer. Handles are
+// printed by what they name, so the same program runs here and is compared with its recording.
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
@@ -104,12 +106,62 @@ static const char* name(UINT m) {
     return b;
 }
 static bool rec = true;
+static HWND g_dlg;
+// Handles and pointers differ from run to run: they are printed by what they name.
+static const char* win(HWND h) {
+    static char b[4][32];
+    static int n;
+    char* out = b[n++ % 4];
+    if (!h)
+        sprintf(out, "0");
+    else if (h == g_dlg)
+        sprintf(out, "dlg");
+    else if (IsWindow(h))
+        sprintf(out, "ctl%d", GetDlgCtrlID(h));
+    else
+        sprintf(out, "?");
+    return out;
+}
+static void record(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (!g_dlg) g_dlg = h;
+    char ws[40], ls[40];
+    sprintf(ws, "%llx", (unsigned long long)w);
+    sprintf(ls, "%llx", (unsigned long long)l);
+    switch (m) {
+        case WM_SETFONT:
+            sprintf(ws, "%s", GetObjectType((HGDIOBJ)w) == OBJ_FONT ? "font" : "?");
+            break;
+        case WM_INITDIALOG:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            sprintf(ws, "%s", win((HWND)w));
+            break;
+        case WM_COMMAND:
+        case WM_ACTIVATE:
+            sprintf(ls, "%s", win((HWND)l));
+            break;
+        case WM_WINDOWPOSCHANGING:
+        case WM_WINDOWPOSCHANGED:
+            sprintf(ls, "&pos flags=%x", ((WINDOWPOS*)l)->flags & ~0x1800u);
+            break;
+        case WM_ACTIVATEAPP:
+            sprintf(ls, "%s",
+                    l == 0                             ? "0"
+                    : (DWORD)l == GetCurrentThreadId() ? "this thread"
+                                                       : "another thread");
+            break;
+        case 0x0281:  // WM_IME_SETCONTEXT
+        case 0x0285:  // WM_IME_SELECT
+            sprintf(ls, "(ime)");
+            break;
+    }
+    printf("dlg %s w=%s l=%s focus=%d\n", name(m), ws, ls, GetDlgCtrlID(GetFocus()));
+}
 INT_PTR CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (rec && m != WM_GETICON && m != WM_NCHITTEST && m != WM_SETCURSOR && m != WM_GETTEXT && m != 0x0090 &&
         m != WM_CTLCOLORBTN && m != WM_CTLCOLORSTATIC && m != WM_CTLCOLOREDIT && m != WM_CTLCOLORDLG &&
         m != WM_PAINT && m != WM_ERASEBKGND && m != WM_NCPAINT)
-        printf("dlg %s w=%llx l=%llx focus=%d\n", name(m), (unsigned long long)w, (unsigned long long)l,
-               GetDlgCtrlID(GetFocus()));
+        record(h, m, w, l);
     if (m == WM_INITDIALOG) return (INT_PTR)l;  // lParam says TRUE/FALSE
     return FALSE;
 }
@@ -171,19 +223,22 @@ int main() {
     b.d[4] = 5;
     for (int lp = 0; lp < 2; ++lp) {
         printf("=== CreateDialogIndirectParam lParam=%d\n", lp);
+        g_dlg = 0;
         HWND d = CreateDialogIndirectParamA(GetModuleHandleA(0), (LPCDLGTEMPLATEA)b.d, 0, proc, lp);
         printf("created focus=%d defid=%lx\n", GetDlgCtrlID(GetFocus()),
                (long)SendMessageA(d, DM_GETDEFID, 0, 0));
         RECT r;
         GetWindowRect(GetDlgItem(d, 101), &r);
         MapWindowPoints(0, d, (POINT*)&r, 2);
-        printf("edit rc %ld %ld %ld %ld base=%lx\n", r.left, r.top, r.right, r.bottom, GetDialogBaseUnits());
+        printf("edit rc %ld %ld %ld %ld base=%lx\n", (long)r.left, (long)r.top, (long)r.right, (long)r.bottom,
+               (unsigned long)GetDialogBaseUnits());
         RECT m = {0, 0, 4, 8};
         MapDialogRect(d, &m);
-        printf("map 4x8 -> %ld %ld\n", m.right, m.bottom);
+        printf("map 4x8 -> %ld %ld\n", (long)m.right, (long)m.bottom);
         DestroyWindow(d);
     }
     rec = false;
+    g_dlg = 0;
     HWND d = CreateDialogIndirectParamA(GetModuleHandleA(0), (LPCDLGTEMPLATEA)b.d, 0, proc, 1);
     const char* cls[] = {"Static", "Edit", "Button"};
     for (int id : {100, 101, 102, 1})
@@ -204,43 +259,50 @@ int main() {
     DWORD s, en;
     SendMessageA(e, EM_SETSEL, 2, 1);
     SendMessageA(e, EM_GETSEL, (WPARAM)&s, (LPARAM)&en);
-    printf("sel 2,1 -> %lu %lu\n", s, en);
+    printf("sel 2,1 -> %lu %lu\n", (unsigned long)s, (unsigned long)en);
     HWND lb =
         CreateWindowA("ListBox", "", WS_CHILD | LBS_SORT | LBS_NOTIFY, 0, 0, 100, 100, d, (HMENU)200, 0, 0);
-    printf("lb add b=%ld a=%ld c=%ld\n", (long)SendMessageA(lb, LB_ADDSTRING, 0, (LPARAM) "b"),
-           (long)SendMessageA(lb, LB_ADDSTRING, 0, (LPARAM) "a"),
-           (long)SendMessageA(lb, LB_ADDSTRING, 0, (LPARAM) "c"));
-    printf("lb getcursel=%ld setcursel(5)=%ld setcursel(-1)=%ld getcursel=%ld\n",
-           (long)SendMessageA(lb, LB_GETCURSEL, 0, 0), (long)SendMessageA(lb, LB_SETCURSEL, 5, 0),
-           (long)SendMessageA(lb, LB_SETCURSEL, (WPARAM)-1, 0), (long)SendMessageA(lb, LB_GETCURSEL, 0, 0));
-    printf("lb settcursel1=%ld gettext(9)=%ld gettextlen(9)=%ld delete(9)=%ld delete(0)=%ld count=%ld\n",
-           (long)SendMessageA(lb, LB_SETCURSEL, 1, 0), (long)SendMessageA(lb, LB_GETTEXT, 9, (LPARAM)t),
-           (long)SendMessageA(lb, LB_GETTEXTLEN, 9, 0), (long)SendMessageA(lb, LB_DELETESTRING, 9, 0),
-           (long)SendMessageA(lb, LB_DELETESTRING, 0, 0), (long)SendMessageA(lb, LB_GETCOUNT, 0, 0));
-    printf("lb cursel after delete0 = %ld\n", (long)SendMessageA(lb, LB_GETCURSEL, 0, 0));
-    printf("lb findexact C=%ld x=%ld insert(-1)=%ld insert(9)=%ld\n",
-           (long)SendMessageA(lb, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "C"),
-           (long)SendMessageA(lb, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "x"),
-           (long)SendMessageA(lb, LB_INSERTSTRING, (WPARAM)-1, (LPARAM) "a"),
-           (long)SendMessageA(lb, LB_INSERTSTRING, 9, (LPARAM) "z"));
-    RECT ir;
-    printf("itemrect 0 = %ld ", (long)SendMessageA(lb, LB_GETITEMRECT, 0, (LPARAM)&ir));
-    printf("%ld %ld %ld %ld; bad=%ld itemheight=%ld\n", ir.left, ir.top, ir.right, ir.bottom,
-           (long)SendMessageA(lb, LB_GETITEMRECT, 7, (LPARAM)&ir),
-           (long)SendMessageA(lb, LB_GETITEMHEIGHT, 0, 0));
-    printf("lb reset=%ld count=%ld dlgcode=%lx\n", (long)SendMessageA(lb, LB_RESETCONTENT, 0, 0),
-           (long)SendMessageA(lb, LB_GETCOUNT, 0, 0), (long)SendMessageA(lb, WM_GETDLGCODE, 0, 0));
+    // One call per statement: the order in which a call's arguments are evaluated is the compiler's.
+    auto lbs = [&](UINT msg, WPARAM w, LPARAM l) { return (long)SendMessageA(lb, msg, w, l); };
+    printf("lb add b=%ld", lbs(LB_ADDSTRING, 0, (LPARAM) "b"));
+    printf(" a=%ld", lbs(LB_ADDSTRING, 0, (LPARAM) "a"));
+    printf(" c=%ld\n", lbs(LB_ADDSTRING, 0, (LPARAM) "c"));
+    printf("lb getcursel=%ld", lbs(LB_GETCURSEL, 0, 0));
+    printf(" setcursel(5)=%ld", lbs(LB_SETCURSEL, 5, 0));
+    printf(" setcursel(-1)=%ld", lbs(LB_SETCURSEL, (WPARAM)-1, 0));
+    printf(" getcursel=%ld\n", lbs(LB_GETCURSEL, 0, 0));
+    printf("lb setcursel1=%ld", lbs(LB_SETCURSEL, 1, 0));
+    printf(" gettext(9)=%ld", lbs(LB_GETTEXT, 9, (LPARAM)t));
+    printf(" gettextlen(9)=%ld", lbs(LB_GETTEXTLEN, 9, 0));
+    printf(" delete(9)=%ld", lbs(LB_DELETESTRING, 9, 0));
+    printf(" delete(0)=%ld", lbs(LB_DELETESTRING, 0, 0));
+    printf(" count=%ld\n", lbs(LB_GETCOUNT, 0, 0));
+    printf("lb cursel after delete0 = %ld\n", lbs(LB_GETCURSEL, 0, 0));
+    printf("lb findexact C=%ld", lbs(LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "C"));
+    printf(" x=%ld", lbs(LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "x"));
+    printf(" insert(-1)=%ld", lbs(LB_INSERTSTRING, (WPARAM)-1, (LPARAM) "a"));
+    printf(" insert(9)=%ld\n", lbs(LB_INSERTSTRING, 9, (LPARAM) "z"));
+    RECT ir = {-1, -1, -1, -1};
+    printf("itemrect 0 = %ld", lbs(LB_GETITEMRECT, 0, (LPARAM)&ir));
+    printf(" %ld %ld %ld %ld", (long)ir.left, (long)ir.top, (long)ir.right, (long)ir.bottom);
+    printf("; bad=%ld", lbs(LB_GETITEMRECT, 7, (LPARAM)&ir));
+    printf(" itemheight=%ld\n", lbs(LB_GETITEMHEIGHT, 0, 0));
+    printf("lb reset=%ld", lbs(LB_RESETCONTENT, 0, 0));
+    printf(" count=%ld", lbs(LB_GETCOUNT, 0, 0));
+    printf(" dlgcode=%lx\n", (unsigned long)lbs(WM_GETDLGCODE, 0, 0));
     HWND cb = CreateWindowA("ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST | WS_VSCROLL, 0, 0, 100, 100, d,
                             (HMENU)201, 0, 0);
-    printf("cb add=%ld %ld getcursel=%ld setcursel(3)=%ld getlbtext(3)=%ld dlgcode=%lx\n",
-           (long)SendMessageA(cb, CB_ADDSTRING, 0, (LPARAM) "x"),
-           (long)SendMessageA(cb, CB_ADDSTRING, 0, (LPARAM) "y"), (long)SendMessageA(cb, CB_GETCURSEL, 0, 0),
-           (long)SendMessageA(cb, CB_SETCURSEL, 3, 0), (long)SendMessageA(cb, CB_GETLBTEXT, 3, (LPARAM)t),
-           (long)SendMessageA(cb, WM_GETDLGCODE, 0, 0));
+    auto cbs = [&](UINT msg, WPARAM w, LPARAM l) { return (long)SendMessageA(cb, msg, w, l); };
+    printf("cb add=%ld", cbs(CB_ADDSTRING, 0, (LPARAM) "x"));
+    printf(" %ld", cbs(CB_ADDSTRING, 0, (LPARAM) "y"));
+    printf(" getcursel=%ld", cbs(CB_GETCURSEL, 0, 0));
+    printf(" setcursel(3)=%ld", cbs(CB_SETCURSEL, 3, 0));
+    printf(" getlbtext(3)=%ld", cbs(CB_GETLBTEXT, 3, (LPARAM)t));
+    printf(" dlgcode=%lx\n", (unsigned long)cbs(WM_GETDLGCODE, 0, 0));
     {
         RECT r;
         GetWindowRect(cb, &r);
-        printf("cb height %ld\n", r.bottom - r.top);
+        printf("cb height %ld\n", (long)(r.bottom - r.top));
     }
     SendMessageA(cb, CB_SETCURSEL, 1, 0);
     GetWindowTextA(cb, t, 64);
@@ -251,15 +313,19 @@ int main() {
     printf("radio %d %d\n", IsDlgButtonChecked(d, 102), IsDlgButtonChecked(d, 103));
     BOOL ok;
     SetDlgItemTextA(d, 101, "-12");
-    printf("getint signed=%u ok=%d unsigned=%u ok=%d\n", GetDlgItemInt(d, 101, &ok, TRUE), ok,
-           GetDlgItemInt(d, 101, &ok, FALSE), ok);
+    UINT got = GetDlgItemInt(d, 101, &ok, TRUE);
+    printf("getint signed=%u ok=%d", got, ok);
+    got = GetDlgItemInt(d, 101, &ok, FALSE);
+    printf(" unsigned=%u ok=%d\n", got, ok);
     SetDlgItemTextA(d, 101, " 12x");
-    printf("getint ' 12x' =%u ok=%d\n", GetDlgItemInt(d, 101, &ok, TRUE), ok);
+    got = GetDlgItemInt(d, 101, &ok, TRUE);
+    printf("getint ' 12x' =%u ok=%d\n", got, ok);
     SetDlgItemTextA(d, 101, "");
-    printf("getint '' =%u ok=%d\n", GetDlgItemInt(d, 101, &ok, TRUE), ok);
-    printf("next tab from edit: %d, prev: %d, group next from R1: %d\n",
-           GetDlgCtrlID(GetNextDlgTabItem(d, e, FALSE)), GetDlgCtrlID(GetNextDlgTabItem(d, e, TRUE)),
-           GetDlgCtrlID(GetNextDlgGroupItem(d, GetDlgItem(d, 102), FALSE)));
+    got = GetDlgItemInt(d, 101, &ok, TRUE);
+    printf("getint '' =%u ok=%d\n", got, ok);
+    printf("next tab from edit: %d", GetDlgCtrlID(GetNextDlgTabItem(d, e, FALSE)));
+    printf(", prev: %d", GetDlgCtrlID(GetNextDlgTabItem(d, e, TRUE)));
+    printf(", group next from R1: %d\n", GetDlgCtrlID(GetNextDlgGroupItem(d, GetDlgItem(d, 102), FALSE)));
     (void)bt;
     (void)cls;
     printf("child order:");
@@ -279,7 +345,8 @@ int main() {
            GetWindowLongA(r2, GWL_STYLE) & WS_TABSTOP);
     printf("dlgcode radio=%lx defpush=%lx\n", (long)SendMessageA(r1, WM_GETDLGCODE, 0, 0),
            (long)SendMessageA(GetDlgItem(d, 1), WM_GETDLGCODE, 0, 0));
-    printf("getdlgitemtext ret=%d\n", GetDlgItemTextA(d, 100, t, 3));
+    int copied = GetDlgItemTextA(d, 100, t, 3);
+    printf("getdlgitemtext ret=%d\n", copied);
     printf("text=%s\n", t);
     printf("settext big int: ");
     SetDlgItemInt(d, 101, 4294967295u, FALSE);
@@ -289,8 +356,9 @@ int main() {
     GetDlgItemTextA(d, 101, t, 64);
     printf("%s\n", t);
     SetDlgItemTextA(d, 101, "99999999999");
-    printf("overflow int=%u ok=%d\n", GetDlgItemInt(d, 101, &ok, FALSE), ok);
-    printf("base units %lx\n", GetDialogBaseUnits());
+    got = GetDlgItemInt(d, 101, &ok, FALSE);
+    printf("overflow int=%u ok=%d\n", got, ok);
+    printf("base units %lx\n", (unsigned long)GetDialogBaseUnits());
 
     return 0;
 }
