@@ -134,7 +134,8 @@ void applyFlags(Item& it, UINT flags, UINT_PTR idOrSub, LPCSTR text) {
     } else if (!(it.type & MFT_SEPARATOR) && text) {
         it.text = text;
     }
-    if ((it.type & MFT_SEPARATOR)) it.id = 0;
+    // A separator keeps the identifier it was given: menus that are merged later find their
+    // places by such separators' identifiers (GetMenuItemInfoA, GetMenuItemID).
 }
 
 UINT legacyState(const Item& it) {

@@ -107,6 +107,25 @@ TEST_F(Menus, QueriedByCommandAndByPosition) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_MENU_HANDLE));
 }
 
+// Menus merged later find their places by separators' identifiers (the shell's menu groups).
+TEST_F(Menus, SeparatorsKeepTheIdentifiersTheyWereMadeWith) {
+    HMENU marks = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(marks, MF_STRING, 10, "a"));
+    ASSERT_TRUE(AppendMenuA(marks, MF_SEPARATOR, 0x80C1, nullptr));
+    ASSERT_TRUE(InsertMenuA(marks, 0, MF_BYPOSITION | MF_SEPARATOR, 0x80C2, nullptr));
+    const UINT expected[] = {0x80C2, 10, 0x80C1};
+    for (int i = 0; i < 3; ++i) {
+        MENUITEMINFOA mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_ID | MIIM_TYPE;
+        ASSERT_TRUE(GetMenuItemInfoA(marks, UINT(i), TRUE, &mi));
+        EXPECT_EQ(mi.wID, expected[i]) << "item " << i;
+        EXPECT_EQ(mi.fType, i == 1 ? UINT(MFT_STRING) : UINT(MFT_SEPARATOR)) << "item " << i;
+        EXPECT_EQ(GetMenuItemID(marks, i), expected[i]) << "item " << i;
+    }
+    DestroyMenu(marks);
+}
+
 TEST_F(Menus, RadioChecksAndDefaultItems) {
     HMENU m = CreatePopupMenu();
     for (UINT id = 10; id < 14; ++id) AppendMenuA(m, MF_STRING, id, "x");
