@@ -79,16 +79,18 @@ std::string matchComponent(const std::string& dir, const std::string& name) {
 }  // namespace
 
 const std::string& root() {
+    // Only pointers to interned strings are kept per thread: nothing here is destroyed when a
+    // thread ends, so a window destroyed at its thread's end can still ask for the machine.
     static thread_local const std::string* last = nullptr;
-    static thread_local std::string lastRaw;
+    static thread_local const std::string* lastRaw = nullptr;
     // The common case, asked on every registry call, costs no allocation.
-    if (const char* env = std::getenv("INKWARDEN_ROOT"); last && env && *env && lastRaw == env) return *last;
+    if (const char* env = std::getenv("INKWARDEN_ROOT"); last && env && *env && *lastRaw == env) return *last;
     std::string raw = rawRoot();
-    if (last && raw == lastRaw) return *last;
+    if (last && raw == *lastRaw) return *last;
     const std::string& r = intern(normalRoot(raw));
     makeFolders(r);
     last = &r;
-    lastRaw = raw;
+    lastRaw = &intern(raw);
     return r;
 }
 

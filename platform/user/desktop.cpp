@@ -31,14 +31,25 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string& desktopDir() {
-    // The machine of a process does not change while it runs; kept past exit for the exit handler.
-    static const std::string* d = [] {
-        auto* dir = new std::string(inkw::machine::runtimeDir() + "/desktop");
+    // The folder of the machine the process uses now: a program keeps one machine, but a test
+    // process may use one machine after another and must see each one's windows. The folders are
+    // kept past exit for the exit handler.
+    static thread_local const std::string* lastRun = nullptr;
+    static thread_local const std::string* last = nullptr;
+    const std::string& run = inkw::machine::runtimeDir();
+    if (last && lastRun == &run) return *last;
+    static std::mutex* lock = new std::mutex;
+    static auto* dirs = new std::map<std::string, const std::string*>;
+    std::lock_guard<std::mutex> g(*lock);
+    const std::string*& dir = (*dirs)[run];
+    if (!dir) {
+        dir = new std::string(run + "/desktop");
         std::error_code ec;
         fs::create_directories(*dir, ec);
-        return dir;
-    }();
-    return *d;
+    }
+    lastRun = &run;
+    last = dir;
+    return *dir;
 }
 
 // The process start time, so a reused process number is not taken for its predecessor.
@@ -74,12 +85,15 @@ bool unhex(const std::string& s, std::string* out) {
     return true;
 }
 
+// The machine a socket address belongs to.
+size_t machineKey() { return std::hash<std::string>{}(inkw::machine::runtimeDir()); }
+
 // The socket address of a process on this machine: an abstract name, so it needs no file and
 // goes away with its process.
 sockaddr_un addressOf(DWORD pid, socklen_t* len) {
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
-    size_t h = std::hash<std::string>{}(inkw::machine::runtimeDir());
+    size_t h = machineKey();
     char name[96];
     int n = std::snprintf(name, sizeof name, "inkw-desktop-%zx-%u", h, unsigned(pid));
     a.sun_path[0] = 0;
@@ -125,9 +139,9 @@ struct Pending {
 struct Desktop {
     std::mutex lock;
     std::condition_variable replied;
-    int sock = -1;
-    bool started = false;
-    bool published = false;
+    int sock = -1;                // the socket packets are sent from
+    std::vector<size_t> started;  // the machines this process listens on, one socket each
+    std::vector<std::string> ownTables;
     uint32_t nextSeq = 1;
     std::map<uint32_t, Pending> pending;
 };
@@ -278,33 +292,40 @@ void readerLoop(int s) {
     }
 }
 
+// Listens on this process's address on the machine it uses now (once per machine: a test process
+// that moves to another machine is reached there too, and still answers the first).
 void ensureStarted() {
     Desktop& d = dt();
+    size_t key = machineKey();
     std::lock_guard<std::mutex> g(d.lock);
-    if (d.started) return;
-    d.started = true;
+    if (std::find(d.started.begin(), d.started.end(), key) != d.started.end()) return;
+    d.started.push_back(key);
     int s = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     socklen_t len;
     sockaddr_un a = addressOf(currentProcessId(), &len);
     if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&a), len) != 0) {
         INKW_TRACE("user", "desktop: cannot open this process's socket (%s)", std::strerror(errno));
         if (s >= 0) ::close(s);
-        d.sock = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);  // can still send
+        if (d.sock < 0) d.sock = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);  // can still send
         return;
     }
-    d.sock = s;
+    if (d.sock < 0) d.sock = s;
     std::thread(readerLoop, s).detach();
 }
 
 std::string tablePath(DWORD pid) { return desktopDir() + "/" + std::to_string(pid) + ".tbl"; }
 
-// Kept outside any static that exit destroys, since the removal runs at exit.
-std::string* g_ownTable = nullptr;
-
-void removeOwnTable() {
-    if (!g_ownTable) return;
+// Removes the tables this process published, on every machine it used; runs at exit (the
+// desktop record is never destroyed).
+void removeOwnTables() {
+    Desktop& d = dt();
+    std::vector<std::string> tables;
+    {
+        std::lock_guard<std::mutex> g(d.lock);
+        tables = d.ownTables;
+    }
     std::error_code ec;
-    fs::remove(*g_ownTable, ec);
+    for (const std::string& t : tables) fs::remove(t, ec);
 }
 
 // What one table file said when it was last read; a file is parsed again only when it changed,
@@ -526,9 +547,14 @@ void publishTopLevel() {
         }
     }
     Desktop& d = dt();
-    if (!count && !d.published) return;
-    ensureStarted();
     std::string path = tablePath(pid);
+    bool published;
+    {
+        std::lock_guard<std::mutex> g(d.lock);
+        published = std::find(d.ownTables.begin(), d.ownTables.end(), path) != d.ownTables.end();
+    }
+    if (!count && !published) return;
+    ensureStarted();
     // Readers list only ".tbl" files, so the half-written temporary is never taken for a table.
     std::string tmp = path + ".tmp";
     {
@@ -538,10 +564,10 @@ void publishTopLevel() {
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
-    if (!d.published) {
-        d.published = true;
-        g_ownTable = new std::string(path);
-        std::atexit(removeOwnTable);
+    if (!published) {
+        std::lock_guard<std::mutex> g(d.lock);
+        if (d.ownTables.empty()) std::atexit(removeOwnTables);
+        d.ownTables.push_back(path);
     }
 }
 

@@ -169,6 +169,41 @@ std::string hexText(const std::string& s) {
 
 }  // namespace
 
+// A test process may use one machine after another: on the second it sees that machine's windows
+// and its own windows are seen there, and a peer on the second machine reaches it by message.
+TEST_F(Desktop, AProcessMovedToAnotherMachineSeesAndIsSeenThere) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.lpszClassName = "InkwHost";
+    ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    HWND first = CreateWindowExA(0, "InkwHost", "first machine", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_TRUE(first);
+    DestroyWindow(first);
+
+    std::string second = inkw_test::makeTempRoot();
+    ::setenv("INKWARDEN_ROOT", second.c_str(), 1);
+    HWND host = CreateWindowExA(0, "InkwHost", "second machine", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+                                nullptr, nullptr, nullptr);
+    ASSERT_TRUE(host);
+    g_got.clear();
+    pid_t pid;
+    char* argv[] = {const_cast<char*>(INKW_DESKTOP_PEER), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, INKW_DESKTOP_PEER, nullptr, nullptr, argv, environ), 0);
+    EXPECT_TRUE(waitFor(WM_USER + 1)) << "the peer on the second machine never greeted";
+    HWND peer = FindWindowA("InkwPeer", "peer");
+    EXPECT_TRUE(peer) << "the second machine's window is not seen";
+    if (peer)
+        PostMessageA(peer, WM_CLOSE, 0, 0);
+    else
+        ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    DestroyWindow(host);
+    ::setenv("INKWARDEN_ROOT", root().c_str(), 1);
+    inkw_test::removeTree(second);
+}
+
 TEST_F(Desktop, ADamagedTableEntryIsSkippedAndTheRestStillCount) {
     pid_t pid = ::fork();
     if (pid == 0) {
