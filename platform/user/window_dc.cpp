@@ -76,13 +76,16 @@ std::shared_ptr<Surface> surface(HWND top) {
     auto& s = g_surfaces[top];
     if (!s || s->width != w || s->height != h) {
         auto fresh = Surface::make(w, h, 32);
-        // A new window shows the button face until something paints it.
+        // A new window shows the button face until something paints it; a resized one keeps
+        // what it showed. Row by row: a picture may be 4096 pixels each way.
         DWORD face = fresh->fromColor(GetSysColor(COLOR_BTNFACE));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) fresh->set(x, y, face);
-        if (s)
-            for (int y = 0; y < std::min(h, s->height); ++y)
-                for (int x = 0; x < std::min(w, s->width); ++x) fresh->set(x, y, s->get(x, y));
+        for (int x = 0; x < w; ++x) fresh->set(x, 0, face);
+        const size_t rowBytes = size_t(w) * 4;
+        for (int y = 1; y < h; ++y) std::memcpy(fresh->row(y), fresh->row(0), rowBytes);
+        if (s && s->bpp == fresh->bpp) {
+            const size_t kept = size_t(std::min(w, s->width)) * 4;
+            for (int y = 0; y < std::min(h, s->height); ++y) std::memcpy(fresh->row(y), s->row(y), kept);
+        }
         s = fresh;
     }
     return s;
