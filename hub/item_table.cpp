@@ -70,6 +70,7 @@ LONG ItemTable::read(Item item) {
         result = hub_->GetPrinterStatusA(manager_, def.name, size ? buffer.data() : &empty, size, &needed);
         if (result == 0) {
             r.record = std::move(buffer);
+            r.readOnce = true;
             return 0;
         }
     }

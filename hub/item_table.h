@@ -43,6 +43,8 @@ public:
     // The current record; a row never read holds a zeroed record of its size (empty for a
     // variable row until the hub has told its size).
     RecordView record(Item item) const;
+    // Whether a read of the item has succeeded since the table was made.
+    bool hasReadRecord(Item item) const { return row(item).readOnce; }
     // Gives a row a zeroed record of the given size when it has none yet.
     void ensureRecord(Item item, DWORD size);
 
@@ -69,6 +71,7 @@ private:
     struct Row {
         std::vector<BYTE> record;
         bool hasRecord = false;
+        bool readOnce = false;
         bool registered = false;
         HNOTIFY notify = 0;
     };

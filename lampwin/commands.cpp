@@ -2,9 +2,13 @@
 #include <commctrl.h>
 
 #include "job_control.h"
-#include "later_parts.h"
+#include "configuration_dialog.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
+#include "reprint_dialog.h"
+#include "version_dialog.h"
+#include "warmup.h"
 
 namespace lampwin {
 namespace {
@@ -101,6 +105,8 @@ BYTE buttonStateBits(CommandState state) {
             return TBSTATE_ENABLED | TBSTATE_CHECKED;
         case CommandState::Off:
             return 0;
+        case CommandState::CheckedOff:
+            return TBSTATE_CHECKED;
     }
     return 0;
 }

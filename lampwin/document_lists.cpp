@@ -5,7 +5,7 @@
 #include "guard.h"
 #include "hub/records.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "module_strings.h"
 #include "panes.h"
 #include "procedures.h"

@@ -8,7 +8,7 @@
 
 #include "hub/records.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "module_strings.h"
 #include "resource.h"

@@ -6,7 +6,7 @@
 #include <commctrl.h>
 
 #include "guard.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "procedures.h"
 #include "psw_trace.h"
 #include "resource.h"

@@ -2,7 +2,7 @@
 // the printer needs attention (timer 301).
 #include "guard.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "module_strings.h"
 #include "panes.h"

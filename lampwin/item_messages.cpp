@@ -1,12 +1,16 @@
 // What the window does when an item it follows changes (other than "CurrentStatus"), what the
 // display step shows of the items it has read, and the states of the commands that follow them.
+#include "authority_dialog.h"
+#include "configuration_dialog.h"
 #include "hub/records.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
+#include "reprint_dialog.h"
 #include "status_window.h"
 #include "table_items.h"
+#include "warmup.h"
 
 namespace lampwin {
 namespace {
@@ -79,12 +83,12 @@ void onConfiguration(PSWData& data, Item item) {
     stopPaperAnimation(data);
     repaintVisualPane(data);
     if (data.status.status == kStatusNoCassette) repaintMessageFrame(data);
-    if (data.configurationDialog) refreshConfigurationDialog(data);
+    refreshConfigurationDialog(data, hub::itemMessage(item));
 }
 
 void onPrinterMemory(PSWData& data) {
     data.items->read(Item::PrinterMemory);
-    if (data.configurationDialog) refreshConfigurationDialog(data);
+    refreshConfigurationDialog(data, hub::itemMessage(Item::PrinterMemory));
 }
 
 void onPrintingStatus(PSWData& data) {
@@ -124,7 +128,7 @@ void showDisplayItems(PSWData& data) {
 LRESULT onItemMessage(PSWData& data, UINT number, WPARAM wParam, LPARAM lParam) {
     if (!data.items) return 0;
     if (number == hub::kWarmupAnswerMessage) {
-        onWarmupAnswer(data, wParam, lParam);
+        onWarmupAnswer(data);
         return 0;
     }
     std::optional<Item> item = hub::itemForMessage(number);

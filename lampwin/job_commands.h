@@ -5,8 +5,9 @@
 namespace lampwin {
 
 // A command's state on its toolbar button and menu item: enabled, pressed (button down, menu
-// grayed) or off (button disabled, menu grayed).
-enum class CommandState { Enabled, Pressed, Off };
+// grayed), off (button disabled, menu grayed), or checked and off (button down but disabled, menu
+// grayed: a request of the command awaits its answer).
+enum class CommandState { Enabled, Pressed, Off, CheckedOff };
 
 struct JobCommandStates {
     CommandState pause = CommandState::Off;

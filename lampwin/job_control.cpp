@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hub/records.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
 #include "resource.h"

@@ -3,7 +3,7 @@
 #include "panes.h"
 
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 
 namespace lampwin {

@@ -5,9 +5,10 @@
 #include "guard.h"
 #include "hub/items.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
+#include "reprint_error_dialog.h"
 #include "status_window.h"
 
 namespace lampwin {
@@ -121,10 +122,6 @@ LRESULT onItem(PSWData& data, UINT message, WPARAM wParam, LPARAM lParam) {
         onCurrentStatusChanged(data);
         return 0;
     }
-    if (message == PSW_MSG_USERAUTHORITY && wParam == 1) {
-        showAuthorityDialog(data, wParam);
-        return 0;
-    }
     return onItemMessage(data, number, wParam, lParam);
 }
 
@@ -173,6 +170,9 @@ LRESULT dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return onQueryEndSession(*data);
         case WM_DESTROY:
             releaseStatusWindow(window, data);
+            return 0;
+        case PSW_MSG_REPRINT_ERROR:
+            showReprintError(*data);
             return 0;
         default:
             if (isItemMessage(message)) return onItem(*data, message, wParam, lParam);

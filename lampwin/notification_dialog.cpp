@@ -1,7 +1,7 @@
 // The notification settings dialog (500): the shown panes, the sounds, the animations and whether
 // the window stays on top.
 #include "guard.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
 #include "procedures.h"

@@ -107,7 +107,7 @@ void followStatusForPictures(PSWData& data, const hub::CurrentStatusRecord& reco
 
 bool helpModeOn(const PSWData& data);
 void enterHelpMode(PSWData& data);
-// leaveHelpMode is declared with the lifecycle steps (later_parts.h).
+// leaveHelpMode is declared with the lifecycle steps (window_steps.h).
 // Moves the overlays with their panes after the window moved or was laid out.
 void moveHelpOverlays(PSWData& data);
 // The help context of a point of a region in help mode (client coordinates of window).

@@ -4,7 +4,7 @@
 #include "animations.h"
 #include "guard.h"
 #include "hub/records.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "panes.h"
 #include "procedures.h"
 #include "status_window.h"

@@ -2,6 +2,7 @@
 // destruction; every procedure of the window, its panes and its dialogs finds it there.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "hub/hub_library.h"
 #include "animations.h"
 #include "hub/item_table.h"
+#include "reprint_rules.h"
 #include "status_change.h"
 #include "status_evaluation.h"
 
@@ -45,11 +47,12 @@ struct PSWData {
     std::string messageFrameClass;
     HBRUSH visualPaneBrush = nullptr;
 
-    // The communication library, its connection, the one asynchronous request ("lphSetReq"); the
-    // item table holds the group slots and each row's own registration.
+    // The communication library, its connection, and where the one asynchronous request, the
+    // warm-up, keeps its handle ("lphSetReq": allocated for each request, freed with its answer);
+    // the item table holds the group slots and each row's own registration.
     hub::HubLibrary hub;
     hub::HMANAGER manager = nullptr;
-    hub::HREQUEST setRequest = 0;
+    std::unique_ptr<hub::HREQUEST> setRequest;
 
     char printerName[kPrinterNameSize] = {};
     char userName[kUserNameSize] = {};
@@ -127,6 +130,13 @@ struct PSWData {
     bool printStartFlag = false;
     // The "CurrentStatus" record before the last change.
     hub::CurrentStatusRecord previousStatusRecord;
+
+    // The reprint dialog's selected spool file, the sort direction of each column (ascending
+    // while false), its rows, and the request last sent, kept until the progress window ends.
+    std::optional<DWORD> selectedSpoolFile;
+    bool sortDescending[4] = {};
+    std::vector<SpoolRow> spoolRows;
+    std::optional<hub::PssRequestRecord> reprintRequest;
 
     // The 14-pixel font of the job area and the status bar.
     HFONT statusBarFont = nullptr;

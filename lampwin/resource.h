@@ -144,3 +144,79 @@
 #define IDC_OPTION_SOUND_NONE 509
 #define IDC_OPTION_ANIMATION 510
 #define IDC_OPTION_TOPMOST 511
+
+// Naming of the configuration dialog.
+#define IDS_DUPLEX_UNIT 1410
+#define IDS_NONE 1427
+#define IDS_PRESENT 1429
+
+// The reprint dialog (520): the spool files, what to delete, the page range, the copies and the
+// picture of collated copies (20000) or not (20001).
+#define IDD_REPRINT 520
+#define IDC_SPOOL_LABEL 521
+#define IDC_SPOOL_NAME 522
+#define IDC_SPOOL_LIST 523
+#define IDC_DELETE_AFTER 524
+#define IDC_DELETE_SPOOL 525
+#define IDC_RANGE_GROUP 526
+#define IDC_RANGE_ALL 527
+#define IDC_RANGE_PAGES 528
+#define IDC_FROM_LABEL 529
+#define IDC_FROM_PAGE 530
+#define IDC_FROM_SPIN 531
+#define IDC_TO_LABEL 532
+#define IDC_TO_PAGE 533
+#define IDC_TO_SPIN 534
+#define IDC_COPIES_GROUP 535
+#define IDC_COPIES_LABEL 536
+#define IDC_COPIES 537
+#define IDC_COPIES_SPIN 538
+#define IDC_COLLATE 539
+#define IDC_COLLATE_PICTURE 540
+#define IDB_COLLATED 20000
+#define IDB_NOT_COLLATED 20001
+#define IDS_COLUMN_PAGES 1128
+#define IDS_COLUMN_TOTAL_PAGES 1133
+#define IDS_COLUMN_TIME 1134
+
+// The reprint progress window (550) and the reprint error dialog (652).
+#define IDD_REPRINT_PROGRESS 550
+#define IDC_PROGRESS_TEXT 551
+#define IDD_REPRINT_ERROR 652
+#define IDC_REPRINT_ERROR_HELP 653
+
+// The configuration dialog (560).
+#define IDD_CONFIGURATION 560
+#define IDC_CONFIG_FRAME 559
+#define IDC_SOURCES_TITLE 561
+#define IDC_HOPPER1_LABEL 563
+#define IDC_HOPPER2_LABEL 564
+#define IDC_HOPPER3_LABEL 565
+#define IDC_TRAY_LABEL 566
+#define IDC_HOPPER1_VALUE 571
+#define IDC_HOPPER2_VALUE 572
+#define IDC_HOPPER3_VALUE 573
+#define IDC_TRAY_VALUE 574
+#define IDC_OPTIONS_TITLE 581
+#define IDC_OPTIONS_VALUE 582
+#define IDC_MEMORY_TITLE 591
+#define IDC_MEMORY_VALUE 592
+
+// The version (650), authority (670) and warm-up error (690) dialogs.
+#define IDD_VERSION 650
+#define IDC_VERSION_LINE 651
+#define IDD_AUTHORITY 670
+#define IDC_AUTHORITY_ICON 671
+#define IDD_WARMUP_ERROR 690
+#define IDC_WARMUP_ERROR_ICON 691
+
+// Texts of the reprint dialogs.
+#define IDS_SPOOL_DELETED 1501
+#define IDS_PAGES_OUTSIDE_TOTAL 1502
+#define IDS_PAGES_REVERSED 1503
+#define IDS_COPIES_OUT_OF_RANGE 1504
+#define IDS_REPRINT_REFUSED 1505
+#define IDS_DELETE_QUESTION 1506
+#define IDS_DELETE_REFUSED 1507
+#define IDS_PREPARING 1508
+#define IDS_NOT_PREPARED 1509

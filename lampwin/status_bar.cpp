@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "hub/records.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "module_strings.h"
 #include "panes.h"
 

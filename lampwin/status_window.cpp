@@ -11,12 +11,15 @@
 #include "hub/module_folder.h"
 #include "hub/records.h"
 #include "job_control.h"
-#include "later_parts.h"
+#include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
 #include "module_strings.h"
 #include "procedures.h"
 #include "psw_trace.h"
+#include "reprint_error_dialog.h"
+#include "warmup.h"
+#include "reprint_progress.h"
 #include "table_items.h"
 
 namespace lampwin {
@@ -115,11 +118,6 @@ HWND firstOpenDialog(const PSWData& data) {
 void endDialog(HWND& dialog) {
     if (dialog && IsWindow(dialog)) EndDialog(dialog, IDCANCEL);
     dialog = nullptr;
-}
-
-void endWindow(HWND& window) {
-    if (window && IsWindow(window)) DestroyWindow(window);
-    window = nullptr;
 }
 
 // Registers the displayed items and reads what the panes show.
@@ -357,7 +355,7 @@ int closeStatusWindow(HWND window, int value) {
     for (HWND* dialog : {&data.printingListDialog, &data.sendingListDialog, &data.reprintDialog,
                          &data.configurationDialog, &data.notificationDialog, &data.versionDialog})
         endDialog(*dialog);
-    endWindow(data.reprintProgressWindow);
+    if (data.reprintProgressWindow) endReprintProgress(data);
     endDialog(data.authorityDialog);
     endDialog(data.warmupErrorDialog);
     ShowWindow(window, SW_HIDE);
@@ -413,6 +411,7 @@ void onCurrentStatusChanged(PSWData& data) {
     in.record = currentStatusOf(data);
     evaluate(data);
     followStatusForPictures(data, in.record, in.oldStatus);
+    refreshWarmupCommand(data);
     in.newStatus = data.status.status;
     in.newDetail = data.status.detail;
     in.printerQueueCount = data.printerQueueCount;

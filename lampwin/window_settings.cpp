@@ -7,7 +7,7 @@
 
 #include "panes.h"
 
-#include "later_parts.h"
+#include "window_steps.h"
 #include "module_strings.h"
 #include "notifications.h"
 #include "resource.h"

@@ -1065,6 +1065,31 @@ def write_printer_pictures(local, network):
 
 
 
+# Small digits for the reprint dialog's pictures of copies.
+DIGITS_3x5 = {
+    1: ['.#.', '##.', '.#.', '.#.', '###'],
+    2: ['##.', '..#', '.#.', '#..', '###'],
+    3: ['##.', '..#', '.#.', '..#', '##.'],
+}
+
+
+def copies_picture(collated):
+    """Two copies of a three-page document, as they come out: stacks of 1-2-3 when collated,
+    stacks of 1-1, 2-2, 3-3 when not. The magenta key is left out when drawn."""
+    cv = Canvas(51, 45, KEY)
+    stacks = [[3, 2, 1], [3, 2, 1]] if collated else [[1, 1], [2, 2], [3, 3]]
+    width = 51 // len(stacks)
+    for i, pages in enumerate(stacks):
+        x0 = i * width + (width - 14) // 2
+        for k, number in enumerate(pages):
+            # each sheet lies a little lower and to the right of the one below it
+            x, y = x0 + 2 * k, 4 + 5 * k
+            page(cv, x, y, x + 12, y + 17, lines=False)
+            if k == len(pages) - 1:
+                cv.glyph(x + 4, y + 6, DIGITS_3x5[number], BLACK)
+    return cv
+
+
 def main():
     write_bmp('toolbar.bmp', toolbar())
     for kind, name in ((1, 'balloon_advice.bmp'), (2, 'balloon_warning.bmp'), (3, 'balloon_error.bmp')):
@@ -1081,6 +1106,8 @@ def main():
         write_icon('printer_warning%d.ico' % (phase + 1),
                    alarm_icon(32, warning_mark, phase), alarm_icon(16, warning_mark, phase))
     write_cursor('help.cur', help_cursor(), (0, 0))
+    write_bmp('collated.bmp', copies_picture(True))
+    write_bmp('not_collated.bmp', copies_picture(False))
 
 
 if __name__ == '__main__':

@@ -97,12 +97,19 @@ TEST_F(Commands, ToolbarHasTwelveButtonsInOrderWithTheirFirstStates) {
         bool enabled;
     };
     const Button expected[] = {
-        {0, 0, TBSTYLE_SEP, false},          {111, 0, TBSTYLE_CHECKGROUP, false},
-        {112, 1, TBSTYLE_CHECKGROUP, false}, {113, 2, TBSTYLE_BUTTON, false},
-        {114, 3, TBSTYLE_BUTTON, false},     {0, 0, TBSTYLE_SEP, false},
-        {115, 4, TBSTYLE_BUTTON, true},      {116, 5, TBSTYLE_BUTTON, true},
-        {0, 0, TBSTYLE_SEP, false},          {117, 6, TBSTYLE_BUTTON, false},
-        {0, 0, TBSTYLE_SEP, false},          {118, 7, TBSTYLE_CHECK, true},
+        {0, 0, TBSTYLE_SEP, false},
+        {111, 0, TBSTYLE_CHECKGROUP, false},
+        {112, 1, TBSTYLE_CHECKGROUP, false},
+        {113, 2, TBSTYLE_BUTTON, false},
+        // The shown window's printer talks both ways and runs its private spool: reprint is offered.
+        {114, 3, TBSTYLE_BUTTON, true},
+        {0, 0, TBSTYLE_SEP, false},
+        {115, 4, TBSTYLE_BUTTON, true},
+        {116, 5, TBSTYLE_BUTTON, true},
+        {0, 0, TBSTYLE_SEP, false},
+        {117, 6, TBSTYLE_BUTTON, false},
+        {0, 0, TBSTYLE_SEP, false},
+        {118, 7, TBSTYLE_CHECK, true},
     };
     LONG style = GetWindowLongA(toolbar, GWL_STYLE);
     EXPECT_EQ(style & (WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER),

@@ -27,7 +27,7 @@ const Printer* World::find(const std::string& name) const { return const_cast<Wo
 
 namespace {
 
-constexpr DWORD kFormat = 0x53480002;
+constexpr DWORD kFormat = 0x53480003;
 
 class Writer {
 public:
@@ -109,6 +109,7 @@ void putDocument(Writer& w, const Document& d) {
     w.u32(d.printed);
     w.u8(d.deleting);
     w.str(d.group);
+    w.u8(d.reprint);
 }
 Document getDocument(Reader& r) {
     Document d;
@@ -119,6 +120,7 @@ Document getDocument(Reader& r) {
     d.printed = r.u32();
     d.deleting = r.u8() != 0;
     d.group = r.str();
+    d.reprint = r.u8() != 0;
     return d;
 }
 
@@ -180,6 +182,7 @@ void putPrinter(Writer& w, const Printer& p) {
     for (const CopyEntry& c : p.copies) {
         w.bytes(c.bytes.data(), c.bytes.size());
         w.u64(c.remainMs);
+        w.u8(c.unfollowed);
     }
     w.u32(DWORD(p.log.size()));
     for (const LogEntry& l : p.log) {
@@ -274,6 +277,7 @@ Printer getPrinter(Reader& r) {
         std::vector<BYTE> b = r.bytes();
         if (b.size() == c.bytes.size()) std::copy(b.begin(), b.end(), c.bytes.begin());
         c.remainMs = r.u64();
+        c.unfollowed = r.u8() != 0;
         p.copies.push_back(c);
     }
     for (DWORD n = r.count(16); n; --n) {
@@ -444,7 +448,7 @@ void finishDocument(World& world, Printer& p) {
     Document d = p.queue.front();
     p.queue.erase(p.queue.begin());
     p.pageRemainMs = p.delays.pageMs;
-    if (p.pssRunning) {
+    if (p.pssRunning && !d.reprint) {
         SpoolFile f;
         f.fileId = world.nextFile++;
         f.name = d.name;
@@ -477,23 +481,49 @@ void sendDocument(World& world, Printer& p) {
     target->queue.push_back(d);
 }
 
+// The pages a reprint asks for: its range within the file (all of it for an unknown count), each
+// copy in full.
+DWORD reprintPages(const SpoolFile& file, DWORD first, DWORD last, DWORD copies) {
+    DWORD total = file.pages > 0 ? DWORD(file.pages) : 1;
+    if (file.pages > 0) {
+        first = std::clamp<DWORD>(first, 1, total);
+        last = std::clamp<DWORD>(last, first, total);
+        total = last - first + 1;
+    }
+    return total * copies;
+}
+
+// A reprint request is ready: the document goes to the printer queue as printed from the
+// printer's own spool, which keeps no second copy of it.
 void endCopy(World& world, Printer& p, CopyEntry& c) {
-    DWORD fileId = hub::RecordView(c.bytes.data(), c.bytes.size()).u32(0);
-    DWORD request = hub::RecordView(c.bytes.data(), c.bytes.size()).u32(40);
-    DWORD copies = std::max<DWORD>(1, hub::RecordView(c.bytes.data(), c.bytes.size()).u32(52));
-    (void)world;
+    hub::RecordView v(c.bytes.data(), c.bytes.size());
+    DWORD fileId = v.u32(0);
+    DWORD request = v.u32(40);
+    DWORD copies = std::max<DWORD>(1, v.u32(52));
     auto file = std::find_if(p.spoolFiles.begin(), p.spoolFiles.end(),
                              [&](const SpoolFile& f) { return f.fileId == fileId; });
     DWORD outcome = hub::kCopyFinished;
     if (file == p.spoolFiles.end()) {
         outcome = hub::kCopyFailed;
     } else {
-        if (request == hub::kPssReprint || request == hub::kPssReprintThenDelete)
-            p.pageCount += DWORD(std::max<LONG>(1, file->pages)) * copies;
+        if (request == hub::kPssReprint || request == hub::kPssReprintThenDelete) {
+            Document d;
+            d.jobId = world.nextJob++;
+            d.name = file->name;
+            d.owner = file->owner;
+            d.pages = reprintPages(*file, v.u32(44), v.u32(48), copies);
+            d.reprint = true;
+            if (p.queue.empty()) p.pageRemainMs = p.delays.pageMs;
+            p.queue.push_back(d);
+        }
         if (request == hub::kPssReprintThenDelete || request == hub::kPssDelete) p.spoolFiles.erase(file);
     }
     hub::putU32(c.bytes, 40, request | outcome);
     c.remainMs = 0;
+}
+
+bool copyEnded(const CopyEntry& c) {
+    return (hub::RecordView(c.bytes.data(), 64).u32(40) & (hub::kCopyFinished | hub::kCopyFailed)) != 0;
 }
 
 void endRequest(World& world, Request& q, std::vector<Delivery>& out) {
@@ -554,9 +584,11 @@ void fire(World& world, std::vector<Delivery>& out) {
             p.powerSaveEnd = 1;
         }
         for (CopyEntry& c : p.copies)
-            if (c.remainMs == 0 &&
-                (hub::RecordView(c.bytes.data(), 64).u32(40) & (hub::kCopyFinished | hub::kCopyFailed)) == 0)
-                endCopy(world, p, c);
+            if (c.remainMs == 0 && !copyEnded(c)) endCopy(world, p, c);
+        // A request nobody follows any more leaves the queue once it has ended.
+        p.copies.erase(std::remove_if(p.copies.begin(), p.copies.end(),
+                                      [](const CopyEntry& c) { return copyEnded(c) && c.unfollowed; }),
+                       p.copies.end());
     }
     // Pages after the sends, so that a document that has just arrived starts its first page.
     for (Printer& p : world.printers)
@@ -896,8 +928,14 @@ LONG pssRequest(Printer& p, const BYTE* data) {
             }
         return kOk;
     }
+    // The requester has closed its progress window: what has ended leaves the queue, what still
+    // runs goes on and leaves it when it ends.
     if (request == hub::kPssProgressClosed) {
-        p.copies.erase(std::remove_if(p.copies.begin(), p.copies.end(), same), p.copies.end());
+        for (CopyEntry& c : p.copies)
+            if (same(c)) c.unfollowed = true;
+        p.copies.erase(std::remove_if(p.copies.begin(), p.copies.end(),
+                                      [&](const CopyEntry& c) { return same(c) && copyEnded(c); }),
+                       p.copies.end());
         return kOk;
     }
     if (request != hub::kPssReprint && request != hub::kPssReprintThenDelete && request != hub::kPssDelete)
@@ -959,7 +997,8 @@ LONG applyWrite(World& world, Printer& p, const std::string& item, const BYTE* d
         p.conditions[2] &= ~kW2PowerSave;
         p.warming = true;
         p.warmupRemainMs = std::max<DWORD>(1, p.delays.warmupSeconds * 1000);
-        p.powerSaveEnd = 0;
+        // Power save has ended; the printer warms up.
+        p.powerSaveEnd = 1;
     }
     return kOk;
 }

@@ -21,7 +21,8 @@ struct Document {
     DWORD pages = 1;
     DWORD printed = 0;
     bool deleting = false;
-    std::string group;  // the group printer that handed the document on, if any
+    std::string group;     // the group printer that handed the document on, if any
+    bool reprint = false;  // printed again from the printer's private spool
 };
 
 struct SpoolFile {
@@ -34,7 +35,8 @@ struct SpoolFile {
 
 struct CopyEntry {
     std::array<BYTE, 64> bytes{};
-    uint64_t remainMs = 0;  // until the request ends; 0 once ended
+    uint64_t remainMs = 0;    // until the request ends; 0 once ended
+    bool unfollowed = false;  // the requester has closed its progress window
 };
 
 struct Bin {

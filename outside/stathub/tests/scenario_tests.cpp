@@ -142,7 +142,7 @@ TEST_F(Scenario, AWarmUpEndsPowerSave) {
     EXPECT_EQ(readDword(m, "WarmupRemains"), 2u);
     after(1000);
     EXPECT_EQ(readDword(m, "WarmupRemains"), 1u);
-    EXPECT_EQ(readDword(m, "PowerSaveEnd"), 0u);
+    EXPECT_NE(readDword(m, "PowerSaveEnd"), 0u) << "power save has ended; the printer warms up";
     after(1000);
     EXPECT_EQ(readDword(m, "WarmupRemains"), 0u);
     EXPECT_NE(readDword(m, "PowerSaveEnd"), 0u);
@@ -176,7 +176,15 @@ TEST_F(Scenario, AReprintMovesThroughTheCopyQueue) {
     EXPECT_EQ(queue()[0].request & hub::kCopyFinished, 0u);
     after(1);
     EXPECT_EQ(queue()[0].request & hub::kCopyFinished, hub::kCopyFinished);
-    EXPECT_EQ(readDword(m, "PageCount"), 8u);
+    // The document is printed again: two copies of its four pages.
+    std::vector<BYTE> printing = read(m, "PrinterQueue");
+    auto documents = hub::decodeDocumentQueue(hub::RecordView(printing.data(), printing.size())).entries;
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(documents[0].documentName, "Plan");
+    EXPECT_EQ(documents[0].owner, "alice");
+    std::vector<BYTE> job = read(m, "PrintingJobInfo");
+    EXPECT_EQ(hub::decodePrintingJobInfo(hub::RecordView(job.data(), job.size()))->document.jobId,
+              documents[0].jobId);
 
     // Deleting the file; a request for a file that is not there fails at once.
     r.request = hub::kPssDelete;
@@ -190,11 +198,39 @@ TEST_F(Scenario, AReprintMovesThroughTheCopyQueue) {
     bytes = hub::encodePssRequest(r);
     ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
     EXPECT_EQ(queue().back().request & hub::kCopyFailed, hub::kCopyFailed);
-    // The requester closing its window takes its entries away.
+    // The requester closing its window takes its ended entries away.
     r.request = hub::kPssProgressClosed;
     bytes = hub::encodePssRequest(r);
     ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
     EXPECT_EQ(queue().size(), 2u);
+}
+
+// A requester that stops following its reprint before it is ready: the reprint goes on, reaches
+// the printer and then leaves the copy queue; the reprinted document leaves no second spool file.
+TEST_F(Scenario, AReprintWhoseRequesterLeftGoesOnAndThenLeavesTheQueue) {
+    hub::HMANAGER m = printer("Office 450");
+    DWORD file = 0;
+    ASSERT_EQ(sim::addSpoolFile("Office 450", "Plan", "alice", 10, true, &file), 0);
+    hub::PssRequestRecord r;
+    r.fileId = file;
+    r.stamp = 77;
+    r.computerName = "DESK1";
+    r.request = hub::kPssReprint;
+    r.firstPage = 3;
+    r.lastPage = 4;
+    r.copies = 2;
+    auto bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    r.request = hub::kPssProgressClosed;
+    bytes = hub::encodePssRequest(r);
+    ASSERT_EQ(h.UpdatePrinterStatusA(m, "PSSRequest", bytes.data(), 64), 0);
+    EXPECT_EQ(count(m, "CopyDocQueue"), 1u) << "still being prepared";
+    after(2000);
+    EXPECT_EQ(count(m, "CopyDocQueue"), 0u);
+    ASSERT_EQ(count(m, "PrinterQueue"), 1u);
+    after(2000 * 4);
+    EXPECT_EQ(count(m, "PrinterQueue"), 0u) << "2 pages, 2 copies";
+    EXPECT_EQ(count(m, "PrivateSpoolInfo"), 1u);
 }
 
 TEST_F(Scenario, AGroupHandsDocumentsToAReadyMemberAndFollowsItsErrors) {

@@ -1,6 +1,5 @@
-// The steps of the window's life that the panes, the dialogs, the reprint and the pictures carry
-// out. Each is called where the lifecycle needs it; the ones whose windows are not built yet say
-// so where they stand and change nothing.
+// The steps of the window's life that the panes, the commands and the pictures carry out, each
+// called where the lifecycle needs it. The dialogs have headers of their own.
 #pragma once
 #include <windows.h>
 
@@ -25,28 +24,10 @@ void showDisplayItems(PSWData& data);
 // Item messages other than "CurrentStatus".
 LRESULT onItemMessage(PSWData& data, UINT number, WPARAM wParam, LPARAM lParam);
 
-// Dialogs and reprint.
+// The reprint and configuration commands after an evaluation or the display step.
 void refreshCommandStates(PSWData& data);
-// A change of "CurrentStatus", with the record before it: the reprint failure bit's edge.
-void checkReprintFailure(PSWData& data, const hub::CurrentStatusRecord& before,
-                         const hub::CurrentStatusRecord& now);
-void showAuthorityDialog(PSWData& data, WPARAM wParam);
-
-// What the commands and the item messages hand on: the reprint, the configuration, warm-up and
-// version dialogs and the pictures. Each is called where the command or the message needs it.
-// Reprint.
-void openReprintDialog(PSWData& data);
-void refreshReprintCommand(PSWData& data);
-// Configuration, authority, warm-up and version.
-void openConfigurationDialog(PSWData& data);
-// A configuration item changed: the open configuration dialog shows it.
-void refreshConfigurationDialog(PSWData& data);
-void startWarmup(PSWData& data);
 // Whether the printer sleeps and may be woken, as "PowerSaveEnd" told (picture_animations.cpp).
 void setWarmupPossible(PSWData& data, bool possible);
-void onWarmupAnswer(PSWData& data, WPARAM wParam, LPARAM lParam);
-void onUserAuthorityChanged(PSWData& data, WPARAM wParam);
-void openVersionDialog(PSWData& data);
 // Pictures (picture_animations.cpp): the selection from the configuration items, the paper,
 // duplex and cable pictures.
 void recomputePictureSelection(PSWData& data);
