@@ -3,6 +3,7 @@
 // module loader. Out-of-process activation is not here: a class with only a LocalServer32 entry is
 // reported as not registered.
 #include <windows.h>
+#include <base/barrier.h>
 #include <objbase.h>
 
 #include <inkw/codepage.h>
@@ -118,17 +119,19 @@ HRESULT registeredClassObject(REFCLSID clsid, DWORD context, REFIID riid, void**
 }  // namespace
 
 extern "C" HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
-    if (pvReserved) return E_INVALIDARG;
-    DWORD model = dwCoInit & COINIT_APARTMENTTHREADED;
-    ThreadApartment& a = t_apartment;
-    if (a.initCount > 0) {
-        if (a.model != model) return RPC_E_CHANGED_MODE;
-        ++a.initCount;
-        return S_FALSE;
-    }
-    a.initCount = 1;
-    a.model = model;
-    return S_OK;
+    return inkw::barrier::hresult("CoInitializeEx", [&]() -> HRESULT {
+        if (pvReserved) return E_INVALIDARG;
+        DWORD model = dwCoInit & COINIT_APARTMENTTHREADED;
+        ThreadApartment& a = t_apartment;
+        if (a.initCount > 0) {
+            if (a.model != model) return RPC_E_CHANGED_MODE;
+            ++a.initCount;
+            return S_FALSE;
+        }
+        a.initCount = 1;
+        a.model = model;
+        return S_OK;
+    });
 }
 
 extern "C" HRESULT WINAPI CoInitialize(LPVOID pvReserved) {
@@ -143,86 +146,96 @@ extern "C" void WINAPI CoUninitialize(void) {
 
 extern "C" HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved,
                                            REFIID riid, LPVOID* ppv) {
-    if (!ppv) return E_INVALIDARG;
-    *ppv = nullptr;
-    (void)pvReserved;
-    if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
-    Runtime& r = runtime();
-    std::lock_guard<std::recursive_mutex> g(r.lock);
-    HRESULT hr = registeredClassObject(rclsid, dwClsContext, riid, ppv);
-    if (hr != REGDB_E_CLASSNOTREG) return hr;
-    if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
-    std::string path;
-    hr = inprocServerPath(rclsid, path);
-    if (FAILED(hr)) return hr;
-    LPFNGETCLASSOBJECT getClassObject = nullptr;
-    hr = loadServer(path, getClassObject);
-    if (FAILED(hr)) return hr;
-    return getClassObject(rclsid, riid, ppv);
+    return inkw::barrier::hresult("CoGetClassObject", [&]() -> HRESULT {
+        if (!ppv) return E_INVALIDARG;
+        *ppv = nullptr;
+        (void)pvReserved;
+        if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
+        Runtime& r = runtime();
+        std::lock_guard<std::recursive_mutex> g(r.lock);
+        HRESULT hr = registeredClassObject(rclsid, dwClsContext, riid, ppv);
+        if (hr != REGDB_E_CLASSNOTREG) return hr;
+        if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+        std::string path;
+        hr = inprocServerPath(rclsid, path);
+        if (FAILED(hr)) return hr;
+        LPFNGETCLASSOBJECT getClassObject = nullptr;
+        hr = loadServer(path, getClassObject);
+        if (FAILED(hr)) return hr;
+        return getClassObject(rclsid, riid, ppv);
+    });
 }
 
 extern "C" HRESULT WINAPI CoCreateInstance(REFCLSID rclsid, LPUNKNOWN pUnkOuter, DWORD dwClsContext,
                                            REFIID riid, LPVOID* ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    IClassFactory* factory = nullptr;
-    HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
-                                  reinterpret_cast<void**>(&factory));
-    if (FAILED(hr)) return hr;
-    hr = factory->CreateInstance(pUnkOuter, riid, ppv);
-    factory->Release();
-    if (FAILED(hr)) *ppv = nullptr;
-    return hr;
+    return inkw::barrier::hresult("CoCreateInstance", [&]() -> HRESULT {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        IClassFactory* factory = nullptr;
+        HRESULT hr = CoGetClassObject(rclsid, dwClsContext, nullptr, IID_IClassFactory,
+                                      reinterpret_cast<void**>(&factory));
+        if (FAILED(hr)) return hr;
+        hr = factory->CreateInstance(pUnkOuter, riid, ppv);
+        factory->Release();
+        if (FAILED(hr)) *ppv = nullptr;
+        return hr;
+    });
 }
 
 extern "C" HRESULT WINAPI CoRegisterClassObject(REFCLSID rclsid, LPUNKNOWN pUnk, DWORD dwClsContext,
                                                 DWORD flags, LPDWORD lpdwRegister) {
-    if (!pUnk || !lpdwRegister) return E_INVALIDARG;
-    *lpdwRegister = 0;
-    if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
-    Runtime& r = runtime();
-    std::lock_guard<std::recursive_mutex> g(r.lock);
-    for (const Registration& reg : r.registrations)
-        if (IsEqualGUID(reg.clsid, rclsid) && (reg.context & dwClsContext) &&
-            reg.flags != REGCLS_MULTI_SEPARATE)
-            return CO_E_OBJISREG;
-    pUnk->AddRef();
-    DWORD cookie = r.nextCookie++;
-    r.registrations.push_back(Registration{cookie, rclsid, pUnk, dwClsContext, flags});
-    *lpdwRegister = cookie;
-    return S_OK;
+    return inkw::barrier::hresult("CoRegisterClassObject", [&]() -> HRESULT {
+        if (!pUnk || !lpdwRegister) return E_INVALIDARG;
+        *lpdwRegister = 0;
+        if (t_apartment.initCount == 0) return CO_E_NOTINITIALIZED;
+        Runtime& r = runtime();
+        std::lock_guard<std::recursive_mutex> g(r.lock);
+        for (const Registration& reg : r.registrations)
+            if (IsEqualGUID(reg.clsid, rclsid) && (reg.context & dwClsContext) &&
+                reg.flags != REGCLS_MULTI_SEPARATE)
+                return CO_E_OBJISREG;
+        pUnk->AddRef();
+        DWORD cookie = r.nextCookie++;
+        r.registrations.push_back(Registration{cookie, rclsid, pUnk, dwClsContext, flags});
+        *lpdwRegister = cookie;
+        return S_OK;
+    });
 }
 
 extern "C" HRESULT WINAPI CoRevokeClassObject(DWORD dwRegister) {
-    Runtime& r = runtime();
-    IUnknown* object = nullptr;
-    {
-        std::lock_guard<std::recursive_mutex> g(r.lock);
-        for (auto it = r.registrations.begin(); it != r.registrations.end(); ++it) {
-            if (it->cookie != dwRegister) continue;
-            object = it->object;
-            r.registrations.erase(it);
-            break;
+    return inkw::barrier::hresult("CoRevokeClassObject", [&]() -> HRESULT {
+        Runtime& r = runtime();
+        IUnknown* object = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> g(r.lock);
+            for (auto it = r.registrations.begin(); it != r.registrations.end(); ++it) {
+                if (it->cookie != dwRegister) continue;
+                object = it->object;
+                r.registrations.erase(it);
+                break;
+            }
         }
-    }
-    if (!object) return CO_E_OBJNOTREG;
-    object->Release();
-    return S_OK;
+        if (!object) return CO_E_OBJNOTREG;
+        object->Release();
+        return S_OK;
+    });
 }
 
 extern "C" void WINAPI CoFreeUnusedLibraries(void) {
-    Runtime& r = runtime();
-    std::vector<HMODULE> unload;
-    {
-        std::lock_guard<std::recursive_mutex> g(r.lock);
-        for (auto it = r.servers.begin(); it != r.servers.end();) {
-            if (it->canUnloadNow && it->canUnloadNow() == S_OK) {
-                unload.push_back(it->module);
-                it = r.servers.erase(it);
-            } else {
-                ++it;
+    inkw::barrier::quiet("CoFreeUnusedLibraries", [&] {
+        Runtime& r = runtime();
+        std::vector<HMODULE> unload;
+        {
+            std::lock_guard<std::recursive_mutex> g(r.lock);
+            for (auto it = r.servers.begin(); it != r.servers.end();) {
+                if (it->canUnloadNow && it->canUnloadNow() == S_OK) {
+                    unload.push_back(it->module);
+                    it = r.servers.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
-    }
-    for (HMODULE m : unload) FreeLibrary(m);
+        for (HMODULE m : unload) FreeLibrary(m);
+    });
 }

@@ -1,5 +1,6 @@
 // GUIDs as text: the braced registry form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", and ProgIDs.
 #include <objbase.h>
+#include <base/barrier.h>
 #include <winreg.h>
 
 #include <inkw/codepage.h>
@@ -83,56 +84,64 @@ extern "C" int WINAPI StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax) 
 }
 
 extern "C" HRESULT WINAPI StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz) {
-    return allocString(formatGuid(rclsid), lplpsz);
+    return inkw::barrier::hresult("StringFromCLSID",
+                                  [&]() -> HRESULT { return allocString(formatGuid(rclsid), lplpsz); });
 }
 
 extern "C" HRESULT WINAPI StringFromIID(REFIID riid, LPOLESTR* lplpsz) {
-    return allocString(formatGuid(riid), lplpsz);
+    return inkw::barrier::hresult("StringFromIID",
+                                  [&]() -> HRESULT { return allocString(formatGuid(riid), lplpsz); });
 }
 
 extern "C" HRESULT WINAPI IIDFromString(LPCOLESTR lpsz, LPIID lpiid) {
-    if (!lpiid) return E_INVALIDARG;
-    if (!lpsz) {
-        *lpiid = GUID_NULL;
+    return inkw::barrier::hresult("IIDFromString", [&]() -> HRESULT {
+        if (!lpiid) return E_INVALIDARG;
+        if (!lpsz) {
+            *lpiid = GUID_NULL;
+            return S_OK;
+        }
+        std::optional<GUID> g = parseBracedGuid(lpsz);
+        if (!g) return E_INVALIDARG;
+        *lpiid = *g;
         return S_OK;
-    }
-    std::optional<GUID> g = parseBracedGuid(lpsz);
-    if (!g) return E_INVALIDARG;
-    *lpiid = *g;
-    return S_OK;
+    });
 }
 
 extern "C" HRESULT WINAPI CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
-    if (!lpszProgID || !lpclsid) return E_INVALIDARG;
-    *lpclsid = GUID_NULL;
-    std::u16string progId(lpszProgID);
-    std::string key = inkw::cp932::fromUtf16(progId) + "\\CLSID";
-    char value[64];
-    LONG size = sizeof value;
-    if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
-        return CO_E_CLASSSTRING;
-    std::u16string wide = inkw::cp932::toUtf16(std::string(value));
-    std::optional<GUID> g = parseBracedGuid(wide.c_str());
-    if (!g) return CO_E_CLASSSTRING;
-    *lpclsid = *g;
-    return S_OK;
+    return inkw::barrier::hresult("CLSIDFromProgID", [&]() -> HRESULT {
+        if (!lpszProgID || !lpclsid) return E_INVALIDARG;
+        *lpclsid = GUID_NULL;
+        std::u16string progId(lpszProgID);
+        std::string key = inkw::cp932::fromUtf16(progId) + "\\CLSID";
+        char value[64];
+        LONG size = sizeof value;
+        if (RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value, &size) != ERROR_SUCCESS)
+            return CO_E_CLASSSTRING;
+        std::u16string wide = inkw::cp932::toUtf16(std::string(value));
+        std::optional<GUID> g = parseBracedGuid(wide.c_str());
+        if (!g) return CO_E_CLASSSTRING;
+        *lpclsid = *g;
+        return S_OK;
+    });
 }
 
 extern "C" HRESULT WINAPI CLSIDFromString(LPCOLESTR lpsz, LPCLSID pclsid) {
-    if (!pclsid) return E_INVALIDARG;
-    if (!lpsz) {
-        *pclsid = GUID_NULL;
-        return S_OK;
-    }
-    if (lpsz[0] == u'{') {
-        std::optional<GUID> g = parseBracedGuid(lpsz);
-        if (!g) {
+    return inkw::barrier::hresult("CLSIDFromString", [&]() -> HRESULT {
+        if (!pclsid) return E_INVALIDARG;
+        if (!lpsz) {
             *pclsid = GUID_NULL;
-            return CO_E_CLASSSTRING;
+            return S_OK;
         }
-        *pclsid = *g;
-        return S_OK;
-    }
-    // Not a braced GUID: the documented fallback is a ProgID.
-    return CLSIDFromProgID(lpsz, pclsid);
+        if (lpsz[0] == u'{') {
+            std::optional<GUID> g = parseBracedGuid(lpsz);
+            if (!g) {
+                *pclsid = GUID_NULL;
+                return CO_E_CLASSSTRING;
+            }
+            *pclsid = *g;
+            return S_OK;
+        }
+        // Not a braced GUID: the documented fallback is a ProgID.
+        return CLSIDFromProgID(lpsz, pclsid);
+    });
 }

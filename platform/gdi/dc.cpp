@@ -1,6 +1,7 @@
 // Device contexts: memory DCs and the contexts the window manager makes for windows and the screen
 // (user/window_dc.cpp), their attributes, origins, clipping and saved states.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,52 +74,60 @@ HDC addDC(std::shared_ptr<DC> dc) {
 using namespace inkw::gdi;
 
 extern "C" HDC WINAPI CreateCompatibleDC(HDC hdc) {
-    if (hdc && !dcOf(hdc)) return nullptr;
-    auto dc = std::make_shared<DC>();
-    dc->type = DC::Type::Memory;
-    setDefaults(*dc);
-    selectInto(*dc, defaultBitmap());
-    return addDC(dc);
+    return inkw::barrier::lastError("CreateCompatibleDC", HDC(nullptr), [&]() -> HDC {
+        if (hdc && !dcOf(hdc)) return nullptr;
+        auto dc = std::make_shared<DC>();
+        dc->type = DC::Type::Memory;
+        setDefaults(*dc);
+        selectInto(*dc, defaultBitmap());
+        return addDC(dc);
+    });
 }
 
 extern "C" BOOL WINAPI DeleteDC(HDC hdc) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (dc->type != DC::Type::Memory) {
-        // A window's DC goes back through ReleaseDC or EndPaint.
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (auto bm = bitmapOf(dc->state.bitmap)) bm->selectedInto = nullptr;
-    for (auto& s : dc->saved)
-        if (auto bm = bitmapOf(s.bitmap); bm && s.bitmap != dc->state.bitmap) bm->selectedInto = nullptr;
-    removeObject(hdc);
-    return TRUE;
+    return inkw::barrier::lastError("DeleteDC", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (dc->type != DC::Type::Memory) {
+            // A window's DC goes back through ReleaseDC or EndPaint.
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (auto bm = bitmapOf(dc->state.bitmap)) bm->selectedInto = nullptr;
+        for (auto& s : dc->saved)
+            if (auto bm = bitmapOf(s.bitmap); bm && s.bitmap != dc->state.bitmap) bm->selectedInto = nullptr;
+        removeObject(hdc);
+        return TRUE;
+    });
 }
 
 extern "C" int WINAPI SaveDC(HDC hdc) {
-    auto dc = dcOf(hdc);
-    if (!dc) return 0;
-    dc->saved.push_back(dc->state);
-    return int(dc->saved.size());
+    return inkw::barrier::lastError("SaveDC", int(0), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return 0;
+        dc->saved.push_back(dc->state);
+        return int(dc->saved.size());
+    });
 }
 
 extern "C" BOOL WINAPI RestoreDC(HDC hdc, int n) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    int count = int(dc->saved.size());
-    int index = n < 0 ? count + n : n - 1;  // -1 is the most recent
-    if (n == 0 || index < 0 || index >= count) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    DCState st = dc->saved[size_t(index)];
-    dc->saved.resize(size_t(index));
-    HBITMAP bitmap = st.bitmap;
-    st.bitmap = dc->state.bitmap;
-    dc->state = st;
-    if (dc->type == DC::Type::Memory && bitmap != dc->state.bitmap) selectInto(*dc, bitmap);
-    return TRUE;
+    return inkw::barrier::lastError("RestoreDC", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        int count = int(dc->saved.size());
+        int index = n < 0 ? count + n : n - 1;  // -1 is the most recent
+        if (n == 0 || index < 0 || index >= count) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        DCState st = dc->saved[size_t(index)];
+        dc->saved.resize(size_t(index));
+        HBITMAP bitmap = st.bitmap;
+        st.bitmap = dc->state.bitmap;
+        dc->state = st;
+        if (dc->type == DC::Type::Memory && bitmap != dc->state.bitmap) selectInto(*dc, bitmap);
+        return TRUE;
+    });
 }
 
 extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
@@ -171,18 +180,22 @@ extern "C" int WINAPI GetClipBox(HDC hdc, LPRECT out) {
 }
 
 extern "C" int WINAPI IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
-    auto dc = dcOf(hdc);
-    if (!dc) return ERROR;
-    RECT d = dc->toDevice(RECT{l, t, r, b});
-    dc->state.userClip = dc->state.userClip ? intersectRect(*dc->state.userClip, d) : d;
-    return clipKind(*dc);
+    return inkw::barrier::lastError("IntersectClipRect", int(ERROR), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return ERROR;
+        RECT d = dc->toDevice(RECT{l, t, r, b});
+        dc->state.userClip = dc->state.userClip ? intersectRect(*dc->state.userClip, d) : d;
+        return clipKind(*dc);
+    });
 }
 
 extern "C" int WINAPI ExcludeClipRect(HDC hdc, int l, int t, int r, int b) {
-    auto dc = dcOf(hdc);
-    if (!dc) return ERROR;
-    dc->state.userExcluded.push_back(dc->toDevice(RECT{l, t, r, b}));
-    return clipKind(*dc);
+    return inkw::barrier::lastError("ExcludeClipRect", int(ERROR), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return ERROR;
+        dc->state.userExcluded.push_back(dc->toDevice(RECT{l, t, r, b}));
+        return clipKind(*dc);
+    });
 }
 
 static BOOL setPoint(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, bool offset = false) {

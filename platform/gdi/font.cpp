@@ -3,6 +3,7 @@
 // and every advance is rounded to whole pixels, so measurements are the same on every machine that
 // has the same font files.
 #include <fontconfig/fontconfig.h>
+#include <base/barrier.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -320,34 +321,38 @@ int drawChars(DC& dc, RealFont& font, const std::vector<Char>& chars, size_t fro
 using namespace inkw::gdi;
 
 extern "C" HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf) {
-    if (!lf) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto f = std::make_shared<Font>();
-    f->lf = *lf;
-    f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
-    return static_cast<HFONT>(addObject(f));
+    return inkw::barrier::lastError("CreateFontIndirectA", HFONT(nullptr), [&]() -> HFONT {
+        if (!lf) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto f = std::make_shared<Font>();
+        f->lf = *lf;
+        f->lf.lfFaceName[LF_FACESIZE - 1] = 0;
+        return static_cast<HFONT>(addObject(f));
+    });
 }
 
 extern "C" HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation, int weight,
                                     DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                                     DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                                     DWORD pitchAndFamily, LPCSTR face) {
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfEscapement = escapement;
-    lf.lfOrientation = orientation;
-    lf.lfWeight = weight;
-    lf.lfItalic = BYTE(italic);
-    lf.lfUnderline = BYTE(underline);
-    lf.lfStrikeOut = BYTE(strikeOut);
-    lf.lfCharSet = BYTE(charSet);
-    lf.lfOutPrecision = BYTE(outPrecision);
-    lf.lfClipPrecision = BYTE(clipPrecision);
-    lf.lfQuality = BYTE(quality);
-    lf.lfPitchAndFamily = BYTE(pitchAndFamily);
-    if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirectA(&lf);
+    return inkw::barrier::lastError("CreateFontA", HFONT(nullptr), [&]() -> HFONT {
+        LOGFONTA lf{};
+        lf.lfHeight = height;
+        lf.lfWidth = width;
+        lf.lfEscapement = escapement;
+        lf.lfOrientation = orientation;
+        lf.lfWeight = weight;
+        lf.lfItalic = BYTE(italic);
+        lf.lfUnderline = BYTE(underline);
+        lf.lfStrikeOut = BYTE(strikeOut);
+        lf.lfCharSet = BYTE(charSet);
+        lf.lfOutPrecision = BYTE(outPrecision);
+        lf.lfClipPrecision = BYTE(clipPrecision);
+        lf.lfQuality = BYTE(quality);
+        lf.lfPitchAndFamily = BYTE(pitchAndFamily);
+        if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+        return CreateFontIndirectA(&lf);
+    });
 }

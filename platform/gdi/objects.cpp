@@ -1,6 +1,7 @@
 // GDI objects: the handle table, stock objects, brushes, pens, bitmaps and DIB sections, selection
 // into device contexts, deletion and GetObjectA.
 #include <cstring>
+#include <base/barrier.h>
 #include <unordered_map>
 
 #include <gdi/gdi.h>
@@ -214,79 +215,91 @@ extern "C" HGDIOBJ WINAPI GetStockObject(int i) {
 }
 
 extern "C" HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-    auto b = std::make_shared<Brush>();
-    b->color = color & 0x00FFFFFF;
-    return static_cast<HBRUSH>(addObject(b));
+    return inkw::barrier::lastError("CreateSolidBrush", HBRUSH(nullptr), [&]() -> HBRUSH {
+        auto b = std::make_shared<Brush>();
+        b->color = color & 0x00FFFFFF;
+        return static_cast<HBRUSH>(addObject(b));
+    });
 }
 
 extern "C" HBRUSH WINAPI CreateHatchBrush(int hatch, COLORREF color) {
-    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto b = std::make_shared<Brush>();
-    b->style = BS_HATCHED;
-    b->hatch = hatch;
-    b->color = color & 0x00FFFFFF;
-    return static_cast<HBRUSH>(addObject(b));
+    return inkw::barrier::lastError("CreateHatchBrush", HBRUSH(nullptr), [&]() -> HBRUSH {
+        if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto b = std::make_shared<Brush>();
+        b->style = BS_HATCHED;
+        b->hatch = hatch;
+        b->color = color & 0x00FFFFFF;
+        return static_cast<HBRUSH>(addObject(b));
+    });
 }
 
 extern "C" HBRUSH WINAPI CreatePatternBrush(HBITMAP hbm) {
-    auto bm = bitmapOf(hbm);
-    if (!bm) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    auto b = std::make_shared<Brush>();
-    b->style = BS_PATTERN;
-    // The brush keeps a copy: the bitmap may be deleted while the brush lives.
-    b->pattern = std::make_shared<Surface>(*bm->surface);
-    b->pattern->own.assign(bm->surface->bits,
-                           bm->surface->bits + size_t(bm->surface->stride) * size_t(bm->surface->height));
-    b->pattern->bits = b->pattern->own.data();
-    return static_cast<HBRUSH>(addObject(b));
+    return inkw::barrier::lastError("CreatePatternBrush", HBRUSH(nullptr), [&]() -> HBRUSH {
+        auto bm = bitmapOf(hbm);
+        if (!bm) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        auto b = std::make_shared<Brush>();
+        b->style = BS_PATTERN;
+        // The brush keeps a copy: the bitmap may be deleted while the brush lives.
+        b->pattern = std::make_shared<Surface>(*bm->surface);
+        b->pattern->own.assign(bm->surface->bits,
+                               bm->surface->bits + size_t(bm->surface->stride) * size_t(bm->surface->height));
+        b->pattern->bits = b->pattern->own.data();
+        return static_cast<HBRUSH>(addObject(b));
+    });
 }
 
 extern "C" HBRUSH WINAPI CreateBrushIndirect(const LOGBRUSH* lb) {
-    if (!lb) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    switch (lb->lbStyle) {
-        case BS_SOLID:
-            return CreateSolidBrush(lb->lbColor);
-        case BS_NULL:
-            return static_cast<HBRUSH>(stockObject(NULL_BRUSH));
-        case BS_HATCHED:
-            return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
-        case BS_PATTERN:
-            return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-        default:
-            // DIB pattern brushes are not built; the suite draws none.
+    return inkw::barrier::lastError("CreateBrushIndirect", HBRUSH(nullptr), [&]() -> HBRUSH {
+        if (!lb) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
-    }
+        }
+        switch (lb->lbStyle) {
+            case BS_SOLID:
+                return CreateSolidBrush(lb->lbColor);
+            case BS_NULL:
+                return static_cast<HBRUSH>(stockObject(NULL_BRUSH));
+            case BS_HATCHED:
+                return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
+            case BS_PATTERN:
+                return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+            default:
+                // DIB pattern brushes are not built; the suite draws none.
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+        }
+    });
 }
 
 extern "C" HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (style == PS_NULL) return static_cast<HPEN>(stockObject(NULL_PEN));
-    auto p = std::make_shared<Pen>();
-    p->style = UINT(style);
-    p->width = width < 1 ? 1 : width;
-    p->color = color & 0x00FFFFFF;
-    return static_cast<HPEN>(addObject(p));
+    return inkw::barrier::lastError("CreatePen", HPEN(nullptr), [&]() -> HPEN {
+        if (style < PS_SOLID || style > PS_INSIDEFRAME) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (style == PS_NULL) return static_cast<HPEN>(stockObject(NULL_PEN));
+        auto p = std::make_shared<Pen>();
+        p->style = UINT(style);
+        p->width = width < 1 ? 1 : width;
+        p->color = color & 0x00FFFFFF;
+        return static_cast<HPEN>(addObject(p));
+    });
 }
 
 extern "C" HPEN WINAPI CreatePenIndirect(const LOGPEN* lp) {
-    if (!lp) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
+    return inkw::barrier::lastError("CreatePenIndirect", HPEN(nullptr), [&]() -> HPEN {
+        if (!lp) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return CreatePen(int(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
+    });
 }
 
 // ---- Bitmaps ----
@@ -302,83 +315,89 @@ static HBITMAP newBitmap(std::shared_ptr<Surface> s) {
 static int ddbStride(int width, int bpp) { return ((width * bpp + 15) / 16) * 2; }
 
 extern "C" HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitCount, const VOID* bits) {
-    if (width < 0 || height < 0 || planes != 1 || width > 0x7FFF || height > 0x7FFF) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (width == 0 || height == 0) return static_cast<HBITMAP>(defaultBitmap());
-    int bpp;
-    switch (bitCount) {
-        case 1:
-            bpp = 1;
-            break;
-        case 4:
-            bpp = 4;
-            break;
-        case 8:
-            bpp = 8;
-            break;
-        case 15:
-        case 16:
-            bpp = 16;
-            break;
-        case 24:
-            bpp = 24;
-            break;
-        case 32:
-            bpp = 32;
-            break;
-        default:
+    return inkw::barrier::lastError("CreateBitmap", HBITMAP(nullptr), [&]() -> HBITMAP {
+        if (width < 0 || height < 0 || planes != 1 || width > 0x7FFF || height > 0x7FFF) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
-    }
-    auto s = Surface::make(width, height, bpp);
-    if (bpp == 4 || bpp == 8) {
-        // The system palette's first colours, as a device bitmap of that depth shows them.
-        static const BYTE vga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                        {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                        {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                        {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
-        int n = 1 << bpp;
-        s->palette.resize(size_t(n));
-        for (int i = 0; i < n; ++i) {
-            int k = i < 16 ? i : 0;
-            s->palette[size_t(i)] = RGBQUAD{vga[k][2], vga[k][1], vga[k][0], 0};
         }
-    }
-    if (bits) {
-        int in = ddbStride(width, bpp);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(s->row(y), static_cast<const BYTE*>(bits) + size_t(y) * size_t(in),
-                        size_t(std::min(in, s->stride)));
-    }
-    return newBitmap(s);
+        if (width == 0 || height == 0) return static_cast<HBITMAP>(defaultBitmap());
+        int bpp;
+        switch (bitCount) {
+            case 1:
+                bpp = 1;
+                break;
+            case 4:
+                bpp = 4;
+                break;
+            case 8:
+                bpp = 8;
+                break;
+            case 15:
+            case 16:
+                bpp = 16;
+                break;
+            case 24:
+                bpp = 24;
+                break;
+            case 32:
+                bpp = 32;
+                break;
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+        }
+        auto s = Surface::make(width, height, bpp);
+        if (bpp == 4 || bpp == 8) {
+            // The system palette's first colours, as a device bitmap of that depth shows them.
+            static const BYTE vga[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                            {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                            {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                            {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+            int n = 1 << bpp;
+            s->palette.resize(size_t(n));
+            for (int i = 0; i < n; ++i) {
+                int k = i < 16 ? i : 0;
+                s->palette[size_t(i)] = RGBQUAD{vga[k][2], vga[k][1], vga[k][0], 0};
+            }
+        }
+        if (bits) {
+            int in = ddbStride(width, bpp);
+            for (int y = 0; y < height; ++y)
+                std::memcpy(s->row(y), static_cast<const BYTE*>(bits) + size_t(y) * size_t(in),
+                            size_t(std::min(in, s->stride)));
+        }
+        return newBitmap(s);
+    });
 }
 
 extern "C" HBITMAP WINAPI CreateBitmapIndirect(const BITMAP* bm) {
-    if (!bm) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+    return inkw::barrier::lastError("CreateBitmapIndirect", HBITMAP(nullptr), [&]() -> HBITMAP {
+        if (!bm) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        return CreateBitmap(bm->bmWidth, bm->bmHeight, bm->bmPlanes, bm->bmBitsPixel, bm->bmBits);
+    });
 }
 
 extern "C" HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-    auto dc = dcOf(hdc);
-    if (!dc) return nullptr;
-    if (cx < 0 || cy < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (cx == 0 || cy == 0) return static_cast<HBITMAP>(defaultBitmap());
-    // A memory DC makes bitmaps like the one selected into it; window and screen DCs 32-bit ones.
-    if (dc->type == DC::Type::Memory && dc->surface && dc->surface->bpp != 32) {
-        if (dc->surface->bpp == 1) return CreateBitmap(cx, cy, 1, 1, nullptr);
-        auto s = Surface::make(cx, cy, dc->surface->bpp);
-        s->palette = dc->surface->palette;
-        return newBitmap(s);
-    }
-    return newBitmap(Surface::make(cx, cy, 32));
+    return inkw::barrier::lastError("CreateCompatibleBitmap", HBITMAP(nullptr), [&]() -> HBITMAP {
+        auto dc = dcOf(hdc);
+        if (!dc) return nullptr;
+        if (cx < 0 || cy < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (cx == 0 || cy == 0) return static_cast<HBITMAP>(defaultBitmap());
+        // A memory DC makes bitmaps like the one selected into it; window and screen DCs 32-bit ones.
+        if (dc->type == DC::Type::Memory && dc->surface && dc->surface->bpp != 32) {
+            if (dc->surface->bpp == 1) return CreateBitmap(cx, cy, 1, 1, nullptr);
+            auto s = Surface::make(cx, cy, dc->surface->bpp);
+            s->palette = dc->surface->palette;
+            return newBitmap(s);
+        }
+        return newBitmap(Surface::make(cx, cy, 32));
+    });
 }
 
 extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) {
@@ -400,20 +419,22 @@ extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) {
 }
 
 extern "C" LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const VOID* in) {
-    auto bm = bitmapOf(hbm);
-    if (!bm || !in) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    Surface& s = *bm->surface;
-    int rowBytes = ddbStride(s.width, s.bpp);
-    LONG total = LONG(rowBytes) * s.height;
-    LONG n = std::min<LONG>(LONG(cb), total);
-    auto* i = static_cast<const BYTE*>(in);
-    for (int y = 0; y < s.height && LONG(y) * rowBytes < n; ++y)
-        std::memcpy(s.row(y), i + size_t(y) * size_t(rowBytes),
-                    size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
-    return n;
+    return inkw::barrier::lastError("SetBitmapBits", LONG(0), [&]() -> LONG {
+        auto bm = bitmapOf(hbm);
+        if (!bm || !in) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        Surface& s = *bm->surface;
+        int rowBytes = ddbStride(s.width, s.bpp);
+        LONG total = LONG(rowBytes) * s.height;
+        LONG n = std::min<LONG>(LONG(cb), total);
+        auto* i = static_cast<const BYTE*>(in);
+        for (int y = 0; y < s.height && LONG(y) * rowBytes < n; ++y)
+            std::memcpy(s.row(y), i + size_t(y) * size_t(rowBytes),
+                        size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
+        return n;
+    });
 }
 
 // ---- Selection and deletion ----
@@ -469,26 +490,30 @@ HGDIOBJ inkw::gdi::selectInto(DC& dc, HGDIOBJ h) {
 }
 
 extern "C" HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-    auto dc = dcOf(hdc);
-    if (!dc) return nullptr;
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (v >= 1 && v <= 31) h = sysColorBrush(int(v - 1));
-    return selectInto(*dc, h);
+    return inkw::barrier::lastError("SelectObject", HGDIOBJ(nullptr), [&]() -> HGDIOBJ {
+        auto dc = dcOf(hdc);
+        if (!dc) return nullptr;
+        uintptr_t v = reinterpret_cast<uintptr_t>(h);
+        if (v >= 1 && v <= 31) h = sysColorBrush(int(v - 1));
+        return selectInto(*dc, h);
+    });
 }
 
 extern "C" BOOL WINAPI DeleteObject(HGDIOBJ h) {
-    auto o = object(h);
-    if (!o || o->kind == Kind::DC || o->kind == Kind::Icon) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    if (o->stock) return TRUE;
-    if (o->kind == Kind::Bitmap && std::static_pointer_cast<Bitmap>(o)->selectedInto) {
-        // Windows refuses to delete a bitmap that is still selected.
-        return FALSE;
-    }
-    removeObject(h);
-    return TRUE;
+    return inkw::barrier::lastError("DeleteObject", BOOL(FALSE), [&]() -> BOOL {
+        auto o = object(h);
+        if (!o || o->kind == Kind::DC || o->kind == Kind::Icon) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        if (o->stock) return TRUE;
+        if (o->kind == Kind::Bitmap && std::static_pointer_cast<Bitmap>(o)->selectedInto) {
+            // Windows refuses to delete a bitmap that is still selected.
+            return FALSE;
+        }
+        removeObject(h);
+        return TRUE;
+    });
 }
 
 extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) {

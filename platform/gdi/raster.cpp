@@ -2,6 +2,7 @@
 // operation, the conversions between monochrome and colour that BitBlt documents, pixels, lines and
 // rectangles, and the DIB functions (DIB sections, SetDIBitsToDevice, StretchDIBits, GetDIBits).
 #include <inkw/codepage.h>
+#include <base/barrier.h>
 #include <resource/resources.h>
 
 #include <algorithm>
@@ -610,136 +611,144 @@ using namespace inkw::gdi;
 namespace display = inkw::display;
 
 extern "C" BOOL WINAPI PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (usesSource(rop)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    auto brush = brushOf(dc->state.brush);
-    Brush none;
-    none.style = BS_SOLID;
-    fillRect(*dc, RECT{x, y, x + w, y + h}, brush ? *brush : none, rop);
-    if (dc->recording()) {
-        display::Op op;
-        op.kind = display::OpKind::Fill;
-        op.rect = normalized(dc->toDevice(RECT{x, y, x + w, y + h}));
-        op.rop = rop;
-        if (brush) {
-            op.color = brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush);
-            op.sysColor = brush->sysColor;
+    return inkw::barrier::lastError("PatBlt", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (usesSource(rop)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
-        record(*dc, op);
-    }
-    return TRUE;
+        auto brush = brushOf(dc->state.brush);
+        Brush none;
+        none.style = BS_SOLID;
+        fillRect(*dc, RECT{x, y, x + w, y + h}, brush ? *brush : none, rop);
+        if (dc->recording()) {
+            display::Op op;
+            op.kind = display::OpKind::Fill;
+            op.rect = normalized(dc->toDevice(RECT{x, y, x + w, y + h}));
+            op.rop = rop;
+            if (brush) {
+                op.color = brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush);
+                op.sysColor = brush->sysColor;
+            }
+            record(*dc, op);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
                                   int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
-    if (!usesSource(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
-    auto dst = dcOf(hdcDest);
-    if (!dst) return FALSE;
-    auto src = dcOf(hdcSrc);
-    if (!src || !src->surface) return FALSE;
-    RECT device{dst->toDevice(xDest, yDest).x, dst->toDevice(xDest, yDest).y, 0, 0};
-    device.right = device.left + wDest;
-    device.bottom = device.top + hDest;
-    POINT so = srcDevice(*src, xSrc, ySrc);
-    const Surface* s = src->surface.get();
-    blit(*dst, device, src.get(), s, so, wSrc, hSrc, rop);
-    // A mask made from a picture by a colour-to-monochrome copy remembers the picture.
-    if (dst->type == DC::Type::Memory && dst->surface->mono() && !s->mono() && rop == SRCCOPY)
-        dst->surface->maskOf = s->source.known() ? s->source : s->maskOf;
-    recordBlit(*dst, device, s, rop, SIZE{std::abs(wSrc), std::abs(hSrc)}, so);
-    return TRUE;
+    return inkw::barrier::lastError("StretchBlt", BOOL(FALSE), [&]() -> BOOL {
+        if (!usesSource(rop)) return PatBlt(hdcDest, xDest, yDest, wDest, hDest, rop);
+        auto dst = dcOf(hdcDest);
+        if (!dst) return FALSE;
+        auto src = dcOf(hdcSrc);
+        if (!src || !src->surface) return FALSE;
+        RECT device{dst->toDevice(xDest, yDest).x, dst->toDevice(xDest, yDest).y, 0, 0};
+        device.right = device.left + wDest;
+        device.bottom = device.top + hDest;
+        POINT so = srcDevice(*src, xSrc, ySrc);
+        const Surface* s = src->surface.get();
+        blit(*dst, device, src.get(), s, so, wSrc, hSrc, rop);
+        // A mask made from a picture by a colour-to-monochrome copy remembers the picture.
+        if (dst->type == DC::Type::Memory && dst->surface->mono() && !s->mono() && rop == SRCCOPY)
+            dst->surface->maskOf = s->source.known() ? s->source : s->maskOf;
+        recordBlit(*dst, device, s, rop, SIZE{std::abs(wSrc), std::abs(hSrc)}, so);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop) {
-    if (!usesSource(rop)) return PatBlt(hdc, x, y, cx, cy, rop);
-    return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+    return inkw::barrier::lastError("BitBlt", BOOL(FALSE), [&]() -> BOOL {
+        if (!usesSource(rop)) return PatBlt(hdc, x, y, cx, cy, rop);
+        return StretchBlt(hdc, x, y, cx, cy, hdcSrc, x1, y1, cx, cy, rop);
+    });
 }
 
 extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
                                       int xSrc, int ySrc, int wSrc, int hSrc, UINT transparent) {
-    auto dst = dcOf(hdcDest);
-    if (!dst || !dst->surface) return FALSE;
-    auto src = dcOf(hdcSrc);
-    if (!src || !src->surface) return FALSE;
-    // It does not mirror: a negative extent fails (as a black-box run answers).
-    if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return TRUE;
-    Surface& d = *dst->surface;
-    const Surface& s = *src->surface;
-    POINT at = dst->toDevice(xDest, yDest);
-    RECT device{at.x, at.y, at.x + wDest, at.y + hDest};
-    RECT sr = dst->deviceToSurface(device);
-    POINT so = srcDevice(*src, xSrc, ySrc);
-    // Only the colour counts; the key's top byte is ignored.
-    const COLORREF key = transparent & 0xFFFFFF;
-    RECT area = intersected(sr, dst->clipRect());
-    if (area.left < area.right) {
-        int width = int(area.right - area.left);
-        std::vector<int> cols(static_cast<size_t>(width));
-        for (int i = 0; i < width; ++i) cols[size_t(i)] = (area.left + i - sr.left) * wSrc / wDest + so.x;
-        auto colorOf = [&](DWORD raw) -> COLORREF {
-            return s.mono() ? (raw ? dst->state.bkColor : dst->state.textColor) : s.toColor(raw);
-        };
-        // Between the 24- and 32-bit layouts a raw value is its colour: compare and copy it as is.
-        bool direct = s.bpp >= 24 && d.bpp >= 24;
-        DWORD keyRaw = (DWORD(GetRValue(key)) << 16) | (DWORD(GetGValue(key)) << 8) | GetBValue(key);
-        // Palette sources: whether each index is the key, and its value in the destination.
-        std::vector<DWORD> table;
-        std::vector<bool> keyed;
-        if (s.bpp <= 8 && size_t(width) * size_t(area.bottom - area.top) >= (size_t(1) << s.bpp)) {
-            size_t n = size_t(1) << s.bpp;
-            table.resize(n);
-            keyed.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                COLORREF c = colorOf(DWORD(i));
-                keyed[i] = (c & 0xFFFFFF) == key;
-                table[i] = d.fromColor(c);
-            }
+    return inkw::barrier::lastError("TransparentBlt", BOOL(FALSE), [&]() -> BOOL {
+        auto dst = dcOf(hdcDest);
+        if (!dst || !dst->surface) return FALSE;
+        auto src = dcOf(hdcSrc);
+        if (!src || !src->surface) return FALSE;
+        // It does not mirror: a negative extent fails (as a black-box run answers).
+        if (wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
-        dst->forEachSpan(area, [&](int y, int x0, int x1) {
-            int sy = (y - sr.top) * hSrc / hDest + so.y;
-            if (sy < 0 || sy >= s.height) return;
-            const BYTE* in = s.row(sy);
-            BYTE* out = d.row(y);
-            const int* c = cols.data() + (x0 - area.left);
-            for (int x = x0; x < x1; ++x, ++c) {
-                int sx = *c;
-                if (sx < 0 || sx >= s.width) continue;  // outside the source
-                DWORD raw = s.getIn(in, sx);
-                if (direct) {
-                    if (raw != keyRaw) d.setIn(out, x, raw);
-                } else if (!table.empty()) {
-                    if (!keyed[raw]) d.setIn(out, x, table[raw]);
-                } else {
-                    COLORREF color = colorOf(raw);
-                    if ((color & 0xFFFFFF) != key) d.setIn(out, x, d.fromColor(color));
+        if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0) return TRUE;
+        Surface& d = *dst->surface;
+        const Surface& s = *src->surface;
+        POINT at = dst->toDevice(xDest, yDest);
+        RECT device{at.x, at.y, at.x + wDest, at.y + hDest};
+        RECT sr = dst->deviceToSurface(device);
+        POINT so = srcDevice(*src, xSrc, ySrc);
+        // Only the colour counts; the key's top byte is ignored.
+        const COLORREF key = transparent & 0xFFFFFF;
+        RECT area = intersected(sr, dst->clipRect());
+        if (area.left < area.right) {
+            int width = int(area.right - area.left);
+            std::vector<int> cols(static_cast<size_t>(width));
+            for (int i = 0; i < width; ++i) cols[size_t(i)] = (area.left + i - sr.left) * wSrc / wDest + so.x;
+            auto colorOf = [&](DWORD raw) -> COLORREF {
+                return s.mono() ? (raw ? dst->state.bkColor : dst->state.textColor) : s.toColor(raw);
+            };
+            // Between the 24- and 32-bit layouts a raw value is its colour: compare and copy it as is.
+            bool direct = s.bpp >= 24 && d.bpp >= 24;
+            DWORD keyRaw = (DWORD(GetRValue(key)) << 16) | (DWORD(GetGValue(key)) << 8) | GetBValue(key);
+            // Palette sources: whether each index is the key, and its value in the destination.
+            std::vector<DWORD> table;
+            std::vector<bool> keyed;
+            if (s.bpp <= 8 && size_t(width) * size_t(area.bottom - area.top) >= (size_t(1) << s.bpp)) {
+                size_t n = size_t(1) << s.bpp;
+                table.resize(n);
+                keyed.resize(n);
+                for (size_t i = 0; i < n; ++i) {
+                    COLORREF c = colorOf(DWORD(i));
+                    keyed[i] = (c & 0xFFFFFF) == key;
+                    table[i] = d.fromColor(c);
                 }
             }
-        });
-    }
-    if (dst->recording()) {
-        display::Op op;
-        op.kind = display::OpKind::Bitmap;
-        op.rect = device;
-        op.rop = SRCCOPY;
-        op.size = SIZE{wSrc, hSrc};
-        op.mode = display::BlendMode::Transparent;
-        const Source* origin = s.source.known() ? &s.source : s.maskOf.known() ? &s.maskOf : nullptr;
-        if (origin) {
-            op.module = origin->module;
-            op.resource = origin->resource;
-            op.resourceName = origin->name;
+            dst->forEachSpan(area, [&](int y, int x0, int x1) {
+                int sy = (y - sr.top) * hSrc / hDest + so.y;
+                if (sy < 0 || sy >= s.height) return;
+                const BYTE* in = s.row(sy);
+                BYTE* out = d.row(y);
+                const int* c = cols.data() + (x0 - area.left);
+                for (int x = x0; x < x1; ++x, ++c) {
+                    int sx = *c;
+                    if (sx < 0 || sx >= s.width) continue;  // outside the source
+                    DWORD raw = s.getIn(in, sx);
+                    if (direct) {
+                        if (raw != keyRaw) d.setIn(out, x, raw);
+                    } else if (!table.empty()) {
+                        if (!keyed[raw]) d.setIn(out, x, table[raw]);
+                    } else {
+                        COLORREF color = colorOf(raw);
+                        if ((color & 0xFFFFFF) != key) d.setIn(out, x, d.fromColor(color));
+                    }
+                }
+            });
         }
-        record(*dst, op);
-    }
-    return TRUE;
+        if (dst->recording()) {
+            display::Op op;
+            op.kind = display::OpKind::Bitmap;
+            op.rect = device;
+            op.rop = SRCCOPY;
+            op.size = SIZE{wSrc, hSrc};
+            op.mode = display::BlendMode::Transparent;
+            const Source* origin = s.source.known() ? &s.source : s.maskOf.known() ? &s.maskOf : nullptr;
+            if (origin) {
+                op.module = origin->module;
+                op.resource = origin->resource;
+                op.resourceName = origin->name;
+            }
+            record(*dst, op);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
@@ -753,14 +762,16 @@ extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 }
 
 extern "C" COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    auto dc = dcOf(hdc);
-    if (!dc || !dc->surface) return COLORREF(-1);
-    POINT p = dc->toDevice(x, y);
-    int sx = p.x + dc->origin.x, sy = p.y + dc->origin.y;
-    RECT c = dc->clipRect();
-    if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) return COLORREF(-1);
-    setDevicePixel(*dc, p.x, p.y, color);
-    return dc->surface->toColor(dc->surface->get(sx, sy));
+    return inkw::barrier::lastError("SetPixel", COLORREF(CLR_INVALID), [&]() -> COLORREF {
+        auto dc = dcOf(hdc);
+        if (!dc || !dc->surface) return COLORREF(-1);
+        POINT p = dc->toDevice(x, y);
+        int sx = p.x + dc->origin.x, sy = p.y + dc->origin.y;
+        RECT c = dc->clipRect();
+        if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) return COLORREF(-1);
+        setDevicePixel(*dc, p.x, p.y, color);
+        return dc->surface->toColor(dc->surface->get(sx, sy));
+    });
 }
 
 // ---- Lines and rectangles ----
@@ -823,68 +834,75 @@ extern "C" BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
 }
 
 extern "C" BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    auto pen = penOf(dc->state.pen);
-    POINT a = dc->toDevice(dc->state.pos.x, dc->state.pos.y), b = dc->toDevice(x, y);
-    if (pen) deviceLine(*dc, *pen, a, b);
-    if (dc->recording() && pen && pen->style != PS_NULL) {
-        display::Op op;
-        op.kind = display::OpKind::Line;
-        op.from = a;
-        op.to = b;
-        op.rect = normalized(RECT{a.x, a.y, b.x, b.y});
-        op.color = penColor(*dc, *pen);
-        record(*dc, op);
-    }
-    dc->state.pos = POINT{x, y};
-    return TRUE;
+    return inkw::barrier::lastError("LineTo", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        auto pen = penOf(dc->state.pen);
+        POINT a = dc->toDevice(dc->state.pos.x, dc->state.pos.y), b = dc->toDevice(x, y);
+        if (pen) deviceLine(*dc, *pen, a, b);
+        if (dc->recording() && pen && pen->style != PS_NULL) {
+            display::Op op;
+            op.kind = display::OpKind::Line;
+            op.from = a;
+            op.to = b;
+            op.rect = normalized(RECT{a.x, a.y, b.x, b.y});
+            op.color = penColor(*dc, *pen);
+            record(*dc, op);
+        }
+        dc->state.pos = POINT{x, y};
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI Polyline(HDC hdc, const POINT* pts, int n) {
-    if (!pts || n < 2) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    POINT keep = dc->state.pos;
-    MoveToEx(hdc, pts[0].x, pts[0].y, nullptr);
-    for (int i = 1; i < n; ++i) LineTo(hdc, pts[i].x, pts[i].y);
-    dc->state.pos = keep;
-    return TRUE;
+    return inkw::barrier::lastError("Polyline", BOOL(FALSE), [&]() -> BOOL {
+        if (!pts || n < 2) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        POINT keep = dc->state.pos;
+        MoveToEx(hdc, pts[0].x, pts[0].y, nullptr);
+        for (int i = 1; i < n; ++i) LineTo(hdc, pts[i].x, pts[i].y);
+        dc->state.pos = keep;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI Rectangle(HDC hdc, int l, int t, int r, int b) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    RECT lr = normalized(RECT{l, t, r, b});
-    auto pen = penOf(dc->state.pen);
-    auto brush = brushOf(dc->state.brush);
-    bool outline = pen && pen->style != PS_NULL;
-    RECT inner = outline ? RECT{lr.left + 1, lr.top + 1, lr.right - 1, lr.bottom - 1} : lr;
-    if (brush && inner.left < inner.right && inner.top < inner.bottom) fillRect(*dc, inner, *brush, PATCOPY);
-    if (outline) {
-        POINT p[5] = {{lr.left, lr.top},
-                      {lr.right - 1, lr.top},
-                      {lr.right - 1, lr.bottom - 1},
-                      {lr.left, lr.bottom - 1},
-                      {lr.left, lr.top}};
-        for (int i = 0; i < 4; ++i) {
-            POINT a = dc->toDevice(p[i].x, p[i].y), c = dc->toDevice(p[i + 1].x, p[i + 1].y);
-            deviceLine(*dc, *pen, a, c);
+    return inkw::barrier::lastError("Rectangle", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        RECT lr = normalized(RECT{l, t, r, b});
+        auto pen = penOf(dc->state.pen);
+        auto brush = brushOf(dc->state.brush);
+        bool outline = pen && pen->style != PS_NULL;
+        RECT inner = outline ? RECT{lr.left + 1, lr.top + 1, lr.right - 1, lr.bottom - 1} : lr;
+        if (brush && inner.left < inner.right && inner.top < inner.bottom)
+            fillRect(*dc, inner, *brush, PATCOPY);
+        if (outline) {
+            POINT p[5] = {{lr.left, lr.top},
+                          {lr.right - 1, lr.top},
+                          {lr.right - 1, lr.bottom - 1},
+                          {lr.left, lr.bottom - 1},
+                          {lr.left, lr.top}};
+            for (int i = 0; i < 4; ++i) {
+                POINT a = dc->toDevice(p[i].x, p[i].y), c = dc->toDevice(p[i + 1].x, p[i + 1].y);
+                deviceLine(*dc, *pen, a, c);
+            }
         }
-    }
-    if (dc->recording()) {
-        display::Op op;
-        op.kind = display::OpKind::Rectangle;
-        op.rect = dc->toDevice(lr);
-        op.color = outline ? penColor(*dc, *pen) : 0;
-        op.background = brush && brush->style != BS_NULL ? colorOfBrush(*brush) : 0;
-        op.opaqueBackground = brush && brush->style != BS_NULL;
-        record(*dc, op);
-    }
-    return TRUE;
+        if (dc->recording()) {
+            display::Op op;
+            op.kind = display::OpKind::Rectangle;
+            op.rect = dc->toDevice(lr);
+            op.color = outline ? penColor(*dc, *pen) : 0;
+            op.background = brush && brush->style != BS_NULL ? colorOfBrush(*brush) : 0;
+            op.opaqueBackground = brush && brush->style != BS_NULL;
+            record(*dc, op);
+        }
+        return TRUE;
+    });
 }
 
 // ---- DIBs ----
@@ -982,192 +1000,205 @@ static std::optional<DibView> viewOf(const BITMAPINFO* bmi, UINT usage, const vo
 
 extern "C" HBITMAP WINAPI CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, VOID** bitsOut,
                                            HANDLE section, DWORD) {
-    if (bitsOut) *bitsOut = nullptr;
-    if (section) {
-        // File mappings as pixel memory are not built.
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return nullptr;
-    }
-    int w, h, bpp;
-    bool bottomUp;
-    std::vector<RGBQUAD> pal;
-    BITMAPINFOHEADER header;
-    if (!readInfo(bmi, usage, w, h, bpp, bottomUp, pal, header)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto s = Surface::make(w, h, bpp, bottomUp);
-    if (bpp <= 8) s->palette = pal;
-    auto b = std::make_shared<Bitmap>();
-    b->surface = s;
-    b->dibSection = true;
-    b->dibHeader = header;
-    b->dibHeader.biSizeImage = DWORD(s->stride) * DWORD(h);
-    if (bitsOut) *bitsOut = s->bits;
-    return static_cast<HBITMAP>(addObject(b));
+    return inkw::barrier::lastError("CreateDIBSection", HBITMAP(nullptr), [&]() -> HBITMAP {
+        if (bitsOut) *bitsOut = nullptr;
+        if (section) {
+            // File mappings as pixel memory are not built.
+            SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+            return nullptr;
+        }
+        int w, h, bpp;
+        bool bottomUp;
+        std::vector<RGBQUAD> pal;
+        BITMAPINFOHEADER header;
+        if (!readInfo(bmi, usage, w, h, bpp, bottomUp, pal, header)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto s = Surface::make(w, h, bpp, bottomUp);
+        if (bpp <= 8) s->palette = pal;
+        auto b = std::make_shared<Bitmap>();
+        b->surface = s;
+        b->dibSection = true;
+        b->dibHeader = header;
+        b->dibHeader.biSizeImage = DWORD(s->stride) * DWORD(h);
+        if (bitsOut) *bitsOut = s->bits;
+        return static_cast<HBITMAP>(addObject(b));
+    });
 }
 
 extern "C" int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int wDest, int hDest, int xSrc, int ySrc,
                                     int wSrc, int hSrc, const VOID* bits, const BITMAPINFO* bmi, UINT usage,
                                     DWORD rop) {
-    auto dc = dcOf(hdc);
-    if (!dc) return 0;
-    auto view = viewOf(bmi, usage, bits);
-    if (!view || !bits) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    // Source coordinates of a DIB count from its bottom-left corner when it is stored bottom-up.
-    int h = view->surface->height;
-    int top = view->surface->bottomUp ? h - ySrc - hSrc : ySrc;
-    POINT d = dc->toDevice(xDest, yDest);
-    RECT device{d.x, d.y, d.x + wDest, d.y + hDest};
-    blit(*dc, device, nullptr, view->surface.get(), POINT{xSrc, top}, wSrc, hSrc, rop);
-    recordBlit(*dc, device, view->surface.get(), rop, SIZE{wSrc, hSrc}, POINT{xSrc, top});
-    return hSrc;
+    return inkw::barrier::lastError("StretchDIBits", int(0), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return 0;
+        auto view = viewOf(bmi, usage, bits);
+        if (!view || !bits) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        // Source coordinates of a DIB count from its bottom-left corner when it is stored bottom-up.
+        int h = view->surface->height;
+        int top = view->surface->bottomUp ? h - ySrc - hSrc : ySrc;
+        POINT d = dc->toDevice(xDest, yDest);
+        RECT device{d.x, d.y, d.x + wDest, d.y + hDest};
+        blit(*dc, device, nullptr, view->surface.get(), POINT{xSrc, top}, wSrc, hSrc, rop);
+        recordBlit(*dc, device, view->surface.get(), rop, SIZE{wSrc, hSrc}, POINT{xSrc, top});
+        return hSrc;
+    });
 }
 
 extern "C" int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
                                         UINT startScan, UINT lines, const VOID* bits, const BITMAPINFO* bmi,
                                         UINT usage) {
-    auto dc = dcOf(hdc);
-    if (!dc) return 0;
-    auto view = viewOf(bmi, usage, bits);
-    if (!view || !bits) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    Surface& s = *view->surface;
-    int total = s.height;
-    if (startScan >= UINT(total)) return 0;
-    lines = std::min<UINT>(lines, UINT(total) - startScan);
-    // The bits hold scan lines startScan .. startScan + lines of the whole DIB (counted from the
-    // bottom for a bottom-up DIB); make a view of just those rows.
-    Surface part = s;
-    part.height = int(lines);
-    POINT d = dc->toDevice(xDest, yDest);
-    int top;
-    if (s.bottomUp) {
-        // Whole-DIB row (from the top) of the first destination row.
-        int firstRowFromBottom = ySrc + int(h) - 1;
-        int wholeTop = total - 1 - firstRowFromBottom;
-        int bandTop = total - int(startScan) - int(lines);
-        top = wholeTop - bandTop;
-    } else {
-        top = ySrc - int(startScan);
-    }
-    RECT device{d.x, d.y, d.x + LONG(w), d.y + LONG(h)};
-    blit(*dc, device, nullptr, &part, POINT{xSrc, top}, int(w), int(h), SRCCOPY);
-    recordBlit(*dc, device, &part, SRCCOPY, SIZE{LONG(w), LONG(h)}, POINT{xSrc, top});
-    return int(lines);
+    return inkw::barrier::lastError("SetDIBitsToDevice", int(0), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return 0;
+        auto view = viewOf(bmi, usage, bits);
+        if (!view || !bits) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        Surface& s = *view->surface;
+        int total = s.height;
+        if (startScan >= UINT(total)) return 0;
+        lines = std::min<UINT>(lines, UINT(total) - startScan);
+        // The bits hold scan lines startScan .. startScan + lines of the whole DIB (counted from the
+        // bottom for a bottom-up DIB); make a view of just those rows.
+        Surface part = s;
+        part.height = int(lines);
+        POINT d = dc->toDevice(xDest, yDest);
+        int top;
+        if (s.bottomUp) {
+            // Whole-DIB row (from the top) of the first destination row.
+            int firstRowFromBottom = ySrc + int(h) - 1;
+            int wholeTop = total - 1 - firstRowFromBottom;
+            int bandTop = total - int(startScan) - int(lines);
+            top = wholeTop - bandTop;
+        } else {
+            top = ySrc - int(startScan);
+        }
+        RECT device{d.x, d.y, d.x + LONG(w), d.y + LONG(h)};
+        blit(*dc, device, nullptr, &part, POINT{xSrc, top}, int(w), int(h), SRCCOPY);
+        recordBlit(*dc, device, &part, SRCCOPY, SIZE{LONG(w), LONG(h)}, POINT{xSrc, top});
+        return int(lines);
+    });
 }
 
 extern "C" int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO bmi,
                                 UINT usage) {
-    auto bm = bitmapOf(hbm);
-    if (!dcOf(hdc) || !bm || !bmi || usage != DIB_RGB_COLORS) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const Surface& src = *bm->surface;
-    BITMAPINFOHEADER& hd = bmi->bmiHeader;
-    if (hd.biSize < sizeof(BITMAPINFOHEADER)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (hd.biBitCount == 0) {
-        // Asked only for the format.
+    return inkw::barrier::lastError("GetDIBits", int(0), [&]() -> int {
+        auto bm = bitmapOf(hbm);
+        if (!dcOf(hdc) || !bm || !bmi || usage != DIB_RGB_COLORS) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const Surface& src = *bm->surface;
+        BITMAPINFOHEADER& hd = bmi->bmiHeader;
+        if (hd.biSize < sizeof(BITMAPINFOHEADER)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (hd.biBitCount == 0) {
+            // Asked only for the format.
+            hd.biWidth = src.width;
+            hd.biHeight = src.height;
+            hd.biPlanes = 1;
+            hd.biBitCount = WORD(src.bpp);
+            hd.biCompression = BI_RGB;
+            hd.biSizeImage = DWORD(((src.width * src.bpp + 31) / 32) * 4) * DWORD(src.height);
+            hd.biClrUsed = 0;
+            return src.height;
+        }
         hd.biWidth = src.width;
-        hd.biHeight = src.height;
+        if (hd.biHeight == 0) hd.biHeight = src.height;
+        bool bottomUp = hd.biHeight > 0;
+        int bpp = hd.biBitCount;
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
         hd.biPlanes = 1;
-        hd.biBitCount = WORD(src.bpp);
         hd.biCompression = BI_RGB;
-        hd.biSizeImage = DWORD(((src.width * src.bpp + 31) / 32) * 4) * DWORD(src.height);
-        hd.biClrUsed = 0;
-        return src.height;
-    }
-    hd.biWidth = src.width;
-    if (hd.biHeight == 0) hd.biHeight = src.height;
-    bool bottomUp = hd.biHeight > 0;
-    int bpp = hd.biBitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    hd.biPlanes = 1;
-    hd.biCompression = BI_RGB;
-    auto out = Surface::make(src.width, src.height, bpp, bottomUp);
-    if (bpp <= 8) {
-        if (src.bpp == bpp && !src.palette.empty())
-            out->palette = src.palette;
-        else if (bpp == 1)
-            out->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
-        else {
-            out->palette.resize(size_t(1) << bpp);
-            for (size_t i = 0; i < out->palette.size(); ++i) {
-                BYTE v = BYTE(i * 255 / (out->palette.size() - 1));
-                out->palette[i] = RGBQUAD{v, v, v, 0};
+        auto out = Surface::make(src.width, src.height, bpp, bottomUp);
+        if (bpp <= 8) {
+            if (src.bpp == bpp && !src.palette.empty())
+                out->palette = src.palette;
+            else if (bpp == 1)
+                out->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+            else {
+                out->palette.resize(size_t(1) << bpp);
+                for (size_t i = 0; i < out->palette.size(); ++i) {
+                    BYTE v = BYTE(i * 255 / (out->palette.size() - 1));
+                    out->palette[i] = RGBQUAD{v, v, v, 0};
+                }
             }
+            std::memcpy(bmi->bmiColors, out->palette.data(), out->palette.size() * sizeof(RGBQUAD));
+            hd.biClrUsed = 0;
         }
-        std::memcpy(bmi->bmiColors, out->palette.data(), out->palette.size() * sizeof(RGBQUAD));
-        hd.biClrUsed = 0;
-    }
-    hd.biSizeImage = DWORD(out->stride) * DWORD(src.height);
-    if (!bits) return src.height;
-    bool sameFormat = src.bpp == bpp;
-    for (int y = 0; y < src.height; ++y)
-        for (int x = 0; x < src.width; ++x) {
-            DWORD raw = src.get(x, y);
-            out->set(x, y, sameFormat ? raw : out->fromColor(src.toColor(raw)));
-        }
-    if (start >= UINT(src.height)) return 0;
-    lines = std::min<UINT>(lines, UINT(src.height) - start);
-    // Scan lines are counted from the bottom of a bottom-up DIB, as stored.
-    std::memcpy(bits, out->bits + size_t(start) * size_t(out->stride), size_t(lines) * size_t(out->stride));
-    return int(lines);
+        hd.biSizeImage = DWORD(out->stride) * DWORD(src.height);
+        if (!bits) return src.height;
+        bool sameFormat = src.bpp == bpp;
+        for (int y = 0; y < src.height; ++y)
+            for (int x = 0; x < src.width; ++x) {
+                DWORD raw = src.get(x, y);
+                out->set(x, y, sameFormat ? raw : out->fromColor(src.toColor(raw)));
+            }
+        if (start >= UINT(src.height)) return 0;
+        lines = std::min<UINT>(lines, UINT(src.height) - start);
+        // Scan lines are counted from the bottom of a bottom-up DIB, as stored.
+        std::memcpy(bits, out->bits + size_t(start) * size_t(out->stride),
+                    size_t(lines) * size_t(out->stride));
+        return int(lines);
+    });
 }
 
 extern "C" int WINAPI SetDIBits(HDC, HBITMAP hbm, UINT start, UINT lines, const VOID* bits,
                                 const BITMAPINFO* bmi, UINT usage) {
-    auto bm = bitmapOf(hbm);
-    auto view = viewOf(bmi, usage, bits);
-    if (!bm || !view || !bits) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    Surface& dst = *bm->surface;
-    const Surface& s = *view->surface;
-    if (start >= UINT(s.height)) return 0;
-    lines = std::min<UINT>(lines, UINT(s.height) - start);
-    // Bits that cover the whole bitmap make it that picture; a band of them leaves its name.
-    if (start == 0 && lines == UINT(s.height) && s.width == dst.width && s.height == dst.height)
-        dst.source = s.source;
-    for (UINT i = 0; i < lines; ++i) {
-        // Row index in the DIB's memory order is start + i; its picture row follows the layout.
-        int memRow = int(start + i);
-        int y = s.bottomUp ? s.height - 1 - memRow : memRow;
-        if (y >= dst.height) continue;
-        for (int x = 0; x < std::min(s.width, dst.width); ++x) {
-            DWORD raw = s.get(x, y);
-            dst.set(x, y, (s.bpp == dst.bpp && s.bpp > 8) ? raw : dst.fromColor(s.toColor(raw)));
+    return inkw::barrier::lastError("SetDIBits", int(0), [&]() -> int {
+        auto bm = bitmapOf(hbm);
+        auto view = viewOf(bmi, usage, bits);
+        if (!bm || !view || !bits) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
         }
-    }
-    return int(lines);
+        Surface& dst = *bm->surface;
+        const Surface& s = *view->surface;
+        if (start >= UINT(s.height)) return 0;
+        lines = std::min<UINT>(lines, UINT(s.height) - start);
+        // Bits that cover the whole bitmap make it that picture; a band of them leaves its name.
+        if (start == 0 && lines == UINT(s.height) && s.width == dst.width && s.height == dst.height)
+            dst.source = s.source;
+        for (UINT i = 0; i < lines; ++i) {
+            // Row index in the DIB's memory order is start + i; its picture row follows the layout.
+            int memRow = int(start + i);
+            int y = s.bottomUp ? s.height - 1 - memRow : memRow;
+            if (y >= dst.height) continue;
+            for (int x = 0; x < std::min(s.width, dst.width); ++x) {
+                DWORD raw = s.get(x, y);
+                dst.set(x, y, (s.bpp == dst.bpp && s.bpp > 8) ? raw : dst.fromColor(s.toColor(raw)));
+            }
+        }
+        return int(lines);
+    });
 }
 
 extern "C" HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init,
                                          const VOID* bits, const BITMAPINFO* bmi, UINT usage) {
-    if (!header) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    HBITMAP b;
-    if (hdc)
-        b = CreateCompatibleBitmap(hdc, w, h);
-    else
-        b = CreateBitmap(w, h, 1, 1, nullptr);
-    if (!b) return nullptr;
-    if ((init & CBM_INIT) && bits && bmi) SetDIBits(hdc, b, 0, UINT(h), bits, bmi, usage);
-    return b;
+    return inkw::barrier::lastError("CreateDIBitmap", HBITMAP(nullptr), [&]() -> HBITMAP {
+        if (!header) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        int w = header->biWidth, h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+        HBITMAP b;
+        if (hdc)
+            b = CreateCompatibleBitmap(hdc, w, h);
+        else
+            b = CreateBitmap(w, h, 1, 1, nullptr);
+        if (!b) return nullptr;
+        if ((init & CBM_INIT) && bits && bmi) SetDIBits(hdc, b, 0, UINT(h), bits, bmi, usage);
+        return b;
+    });
 }

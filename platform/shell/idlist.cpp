@@ -1,6 +1,7 @@
 // Item identifier lists and the STRRET texts folders return. Lists come from folders and views of
 // other modules: every walk checks each identifier's size before stepping over it.
 #include <windows.h>
+#include <base/barrier.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -42,7 +43,10 @@ LPITEMIDLIST allocList(UINT content) {
 
 }  // namespace
 
-extern "C" HRESULT WINAPI SHGetMalloc(LPMALLOC* ppMalloc) { return CoGetMalloc(MEMCTX_TASK, ppMalloc); }
+extern "C" HRESULT WINAPI SHGetMalloc(LPMALLOC* ppMalloc) {
+    return inkw::barrier::hresult("SHGetMalloc",
+                                  [&]() -> HRESULT { return CoGetMalloc(MEMCTX_TASK, ppMalloc); });
+}
 
 extern "C" UINT WINAPI ILGetSize(PCUIDLIST_RELATIVE pidl) {
     if (!pidl) return 0;
@@ -68,33 +72,39 @@ extern "C" PITEMID_CHILD WINAPI ILFindLastID(PCUIDLIST_RELATIVE pidl) {
 }
 
 extern "C" PIDLIST_RELATIVE WINAPI ILClone(PCUIDLIST_RELATIVE pidl) {
-    if (!pidl) return nullptr;
-    UINT size = 0;
-    if (!contentSize(pidl, size)) return nullptr;
-    LPITEMIDLIST copy = allocList(size);
-    if (copy) std::memcpy(copy, pidl, size);
-    return copy;
+    return inkw::barrier::lastError("ILClone", PIDLIST_RELATIVE(nullptr), [&]() -> PIDLIST_RELATIVE {
+        if (!pidl) return nullptr;
+        UINT size = 0;
+        if (!contentSize(pidl, size)) return nullptr;
+        LPITEMIDLIST copy = allocList(size);
+        if (copy) std::memcpy(copy, pidl, size);
+        return copy;
+    });
 }
 
 extern "C" PITEMID_CHILD WINAPI ILCloneFirst(PCUIDLIST_RELATIVE pidl) {
-    if (!pidl) return nullptr;
-    UINT size = 0;
-    if (!contentSize(pidl, size)) return nullptr;
-    UINT first = size ? cbOf(bytes(pidl)) : 0;
-    LPITEMIDLIST copy = allocList(first);
-    if (copy) std::memcpy(copy, pidl, first);
-    return copy;
+    return inkw::barrier::lastError("ILCloneFirst", PITEMID_CHILD(nullptr), [&]() -> PITEMID_CHILD {
+        if (!pidl) return nullptr;
+        UINT size = 0;
+        if (!contentSize(pidl, size)) return nullptr;
+        UINT first = size ? cbOf(bytes(pidl)) : 0;
+        LPITEMIDLIST copy = allocList(first);
+        if (copy) std::memcpy(copy, pidl, first);
+        return copy;
+    });
 }
 
 extern "C" PIDLIST_ABSOLUTE WINAPI ILCombine(PCIDLIST_ABSOLUTE pidl1, PCUIDLIST_RELATIVE pidl2) {
-    if (!pidl1 && !pidl2) return nullptr;
-    UINT a = 0, b = 0;
-    if (!contentSize(pidl1, a) || !contentSize(pidl2, b)) return nullptr;
-    LPITEMIDLIST combined = allocList(a + b);
-    if (!combined) return nullptr;
-    if (a) std::memcpy(combined, pidl1, a);
-    if (b) std::memcpy(reinterpret_cast<BYTE*>(combined) + a, pidl2, b);
-    return combined;
+    return inkw::barrier::lastError("ILCombine", PIDLIST_ABSOLUTE(nullptr), [&]() -> PIDLIST_ABSOLUTE {
+        if (!pidl1 && !pidl2) return nullptr;
+        UINT a = 0, b = 0;
+        if (!contentSize(pidl1, a) || !contentSize(pidl2, b)) return nullptr;
+        LPITEMIDLIST combined = allocList(a + b);
+        if (!combined) return nullptr;
+        if (a) std::memcpy(combined, pidl1, a);
+        if (b) std::memcpy(reinterpret_cast<BYTE*>(combined) + a, pidl2, b);
+        return combined;
+    });
 }
 
 extern "C" void WINAPI ILFree(PIDLIST_RELATIVE pidl) { CoTaskMemFree(pidl); }
@@ -153,24 +163,28 @@ HRESULT strRetText(STRRET* pstr, PCUITEMID_CHILD pidl, std::string& out) {
 }  // namespace
 
 extern "C" HRESULT WINAPI StrRetToBufA(STRRET* pstr, PCUITEMID_CHILD pidl, LPSTR pszBuf, UINT cchBuf) {
-    if (!pszBuf || cchBuf == 0) return E_INVALIDARG;
-    pszBuf[0] = '\0';
-    std::string text;
-    HRESULT hr = strRetText(pstr, pidl, text);
-    if (FAILED(hr)) return hr;
-    lstrcpynA(pszBuf, text.c_str(), static_cast<int>(cchBuf));
-    return S_OK;
+    return inkw::barrier::hresult("StrRetToBufA", [&]() -> HRESULT {
+        if (!pszBuf || cchBuf == 0) return E_INVALIDARG;
+        pszBuf[0] = '\0';
+        std::string text;
+        HRESULT hr = strRetText(pstr, pidl, text);
+        if (FAILED(hr)) return hr;
+        lstrcpynA(pszBuf, text.c_str(), static_cast<int>(cchBuf));
+        return S_OK;
+    });
 }
 
 extern "C" HRESULT WINAPI StrRetToStrA(STRRET* pstr, PCUITEMID_CHILD pidl, LPSTR* ppsz) {
-    if (!ppsz) return E_INVALIDARG;
-    *ppsz = nullptr;
-    std::string text;
-    HRESULT hr = strRetText(pstr, pidl, text);
-    if (FAILED(hr)) return hr;
-    auto* copy = static_cast<LPSTR>(CoTaskMemAlloc(text.size() + 1));
-    if (!copy) return E_OUTOFMEMORY;
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    *ppsz = copy;
-    return S_OK;
+    return inkw::barrier::hresult("StrRetToStrA", [&]() -> HRESULT {
+        if (!ppsz) return E_INVALIDARG;
+        *ppsz = nullptr;
+        std::string text;
+        HRESULT hr = strRetText(pstr, pidl, text);
+        if (FAILED(hr)) return hr;
+        auto* copy = static_cast<LPSTR>(CoTaskMemAlloc(text.size() + 1));
+        if (!copy) return E_OUTOFMEMORY;
+        std::memcpy(copy, text.c_str(), text.size() + 1);
+        *ppsz = copy;
+        return S_OK;
+    });
 }

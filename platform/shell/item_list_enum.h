@@ -2,6 +2,7 @@
 // enumerators (desktop, printers, network) are this one class over their own items.
 #pragma once
 #include <windows.h>
+#include <base/barrier.h>
 #include <shlobj.h>
 
 #include <com/unknown.h>
@@ -22,18 +23,20 @@ public:
 
     // IEnumIDList
     STDMETHODIMP Next(ULONG celt, PITEMID_CHILD* rgelt, ULONG* pceltFetched) override {
-        if (pceltFetched) *pceltFetched = 0;
-        if (!rgelt || celt == 0) return E_INVALIDARG;
-        if (celt > 1 && !pceltFetched) return E_INVALIDARG;
-        ULONG got = 0;
-        while (got < celt && next_ < items_.size()) {
-            rgelt[got] = Make(items_[next_]);
-            if (!rgelt[got]) return E_OUTOFMEMORY;
-            ++got;
-            ++next_;
-        }
-        if (pceltFetched) *pceltFetched = got;
-        return got == celt ? S_OK : S_FALSE;
+        return inkw::barrier::hresult("Next", [&]() -> HRESULT {
+            if (pceltFetched) *pceltFetched = 0;
+            if (!rgelt || celt == 0) return E_INVALIDARG;
+            if (celt > 1 && !pceltFetched) return E_INVALIDARG;
+            ULONG got = 0;
+            while (got < celt && next_ < items_.size()) {
+                rgelt[got] = Make(items_[next_]);
+                if (!rgelt[got]) return E_OUTOFMEMORY;
+                ++got;
+                ++next_;
+            }
+            if (pceltFetched) *pceltFetched = got;
+            return got == celt ? S_OK : S_FALSE;
+        });
     }
     STDMETHODIMP Skip(ULONG celt) override {
         next_ += celt;
@@ -46,9 +49,11 @@ public:
         return S_OK;
     }
     STDMETHODIMP Clone(IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) ItemListEnum(items_, next_);
-        return *ppenum ? S_OK : E_OUTOFMEMORY;
+        return inkw::barrier::hresult("Clone", [&]() -> HRESULT {
+            if (!ppenum) return E_POINTER;
+            *ppenum = new (std::nothrow) ItemListEnum(items_, next_);
+            return *ppenum ? S_OK : E_OUTOFMEMORY;
+        });
     }
 
 private:

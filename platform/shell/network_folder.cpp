@@ -2,6 +2,7 @@
 // network at the top, then domains, servers and shares, each item carrying the network
 // provider's NETRESOURCE data. Containers browse; printer shares open as printers.
 #include "item_list_enum.h"
+#include <base/barrier.h>
 #include "shell_objects.h"
 #include "network_menu.h"
 #include "stock_icon.h"
@@ -116,85 +117,104 @@ public:
     // IShellFolder
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
                                   ULONG*) override {
-        // Parsing UNC names into the neighbourhood is not built.
-        if (ppidl) *ppidl = nullptr;
-        if (pchEaten) *pchEaten = 0;
-        return E_NOTIMPL;
+        return inkw::barrier::hresult("ParseDisplayName", [&]() -> HRESULT {
+            // Parsing UNC names into the neighbourhood is not built.
+            if (ppidl) *ppidl = nullptr;
+            if (pchEaten) *pchEaten = 0;
+            return E_NOTIMPL;
+        });
     }
     STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) NetworkEnum(networkFolderItems(at_, grfFlags));
-        return *ppenum ? S_OK : E_OUTOFMEMORY;
+        return inkw::barrier::hresult("EnumObjects", [&]() -> HRESULT {
+            if (!ppenum) return E_POINTER;
+            *ppenum = new (std::nothrow) NetworkEnum(networkFolderItems(at_, grfFlags));
+            return *ppenum ? S_OK : E_OUTOFMEMORY;
+        });
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE pidl, LPBC pbc, REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        std::optional<NetworkItem> item = readNetworkItem(pidl);
-        if (!item) return E_INVALIDARG;
-        // The folders of a disk share are the file system's, which this system does not browse.
-        if (!isContainer(*item)) return isPrinterShare(*item) ? E_INVALIDARG : E_NOTIMPL;
-        ComPtr<IShellFolder> folder;
-        HRESULT hr = createNetworkFolder(&*item, IID_IShellFolder, folder.putVoid());
-        if (FAILED(hr)) return hr;
-        return bindRest(folder, pidl, pbc, riid, ppv);
+        return inkw::barrier::hresult("BindToObject", [&]() -> HRESULT {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            std::optional<NetworkItem> item = readNetworkItem(pidl);
+            if (!item) return E_INVALIDARG;
+            // The folders of a disk share are the file system's, which this system does not browse.
+            if (!isContainer(*item)) return isPrinterShare(*item) ? E_INVALIDARG : E_NOTIMPL;
+            ComPtr<IShellFolder> folder;
+            HRESULT hr = createNetworkFolder(&*item, IID_IShellFolder, folder.putVoid());
+            if (FAILED(hr)) return hr;
+            return bindRest(folder, pidl, pbc, riid, ppv);
+        });
     }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }
     STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) override {
-        std::optional<NetworkItem> a = readNetworkItem(pidl1), b = readNetworkItem(pidl2);
-        if (!a || !b) return E_INVALIDARG;
-        int order = lstrcmpiA(a->remoteName.c_str(), b->remoteName.c_str());
-        if (order != 0) return compareResult(order);
-        PCUIDLIST_RELATIVE restA = ILGetNext(pidl1), restB = ILGetNext(pidl2);
-        bool endA = !restA || restA->mkid.cb == 0, endB = !restB || restB->mkid.cb == 0;
-        if (endA || endB) return compareResult(endA == endB ? 0 : endA ? -1 : 1);
-        return NetworkFolder(&*a).CompareIDs(0, restA, restB);
+        return inkw::barrier::hresult("CompareIDs", [&]() -> HRESULT {
+            std::optional<NetworkItem> a = readNetworkItem(pidl1), b = readNetworkItem(pidl2);
+            if (!a || !b) return E_INVALIDARG;
+            int order = lstrcmpiA(a->remoteName.c_str(), b->remoteName.c_str());
+            if (order != 0) return compareResult(order);
+            PCUIDLIST_RELATIVE restA = ILGetNext(pidl1), restB = ILGetNext(pidl2);
+            bool endA = !restA || restA->mkid.cb == 0, endB = !restB || restB->mkid.cb == 0;
+            if (endA || endB) return compareResult(endA == endB ? 0 : endA ? -1 : 1);
+            return NetworkFolder(&*a).CompareIDs(0, restA, restB);
+        });
     }
     STDMETHODIMP CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IContextMenu)) return createNetworkMenu(hwndOwner, 0, nullptr, riid, ppv);
-        if (IsEqualGUID(riid, IID_IShellView)) return createNetworkView(hwndOwner, this, riid, ppv);
-        return E_NOINTERFACE;
+        return inkw::barrier::hresult("CreateViewObject", [&]() -> HRESULT {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            if (IsEqualGUID(riid, IID_IContextMenu))
+                return createNetworkMenu(hwndOwner, 0, nullptr, riid, ppv);
+            if (IsEqualGUID(riid, IID_IShellView)) return createNetworkView(hwndOwner, this, riid, ppv);
+            return E_NOINTERFACE;
+        });
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
-        return commonAttributes(
-            cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readNetworkItem(id); },
-            [](const NetworkItem& item) { return attributesOf(item); });
+        return inkw::barrier::hresult("GetAttributesOf", [&]() -> HRESULT {
+            return commonAttributes(
+                cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readNetworkItem(id); },
+                [](const NetworkItem& item) { return attributesOf(item); });
+        });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
                                void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (cidl && !apidl) return E_INVALIDARG;
-        for (UINT i = 0; i < cidl; ++i)
-            if (!readNetworkItem(apidl[i])) return E_INVALIDARG;
-        if (IsEqualGUID(riid, IID_IExtractIconA)) {
-            if (cidl != 1) return E_INVALIDARG;
-            std::optional<NetworkItem> item = readNetworkItem(apidl[0]);
-            const char* picture = isPrinterShare(*item)                             ? "printer-share"
-                                  : item->displayType == RESOURCEDISPLAYTYPE_SHARE  ? "share"
-                                  : item->displayType == RESOURCEDISPLAYTYPE_SERVER ? "computer"
-                                                                                    : "network";
-            return createStockIcon(picture, riid, ppv);
-        }
-        if (IsEqualGUID(riid, IID_IContextMenu)) {
-            if (cidl == 0) return E_INVALIDARG;
-            return createNetworkMenu(hwndOwner, cidl, apidl, riid, ppv);
-        }
-        return E_NOINTERFACE;
+        return inkw::barrier::hresult("GetUIObjectOf", [&]() -> HRESULT {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            if (cidl && !apidl) return E_INVALIDARG;
+            for (UINT i = 0; i < cidl; ++i)
+                if (!readNetworkItem(apidl[i])) return E_INVALIDARG;
+            if (IsEqualGUID(riid, IID_IExtractIconA)) {
+                if (cidl != 1) return E_INVALIDARG;
+                std::optional<NetworkItem> item = readNetworkItem(apidl[0]);
+                const char* picture = isPrinterShare(*item)                             ? "printer-share"
+                                      : item->displayType == RESOURCEDISPLAYTYPE_SHARE  ? "share"
+                                      : item->displayType == RESOURCEDISPLAYTYPE_SERVER ? "computer"
+                                                                                        : "network";
+                return createStockIcon(picture, riid, ppv);
+            }
+            if (IsEqualGUID(riid, IID_IContextMenu)) {
+                if (cidl == 0) return E_INVALIDARG;
+                return createNetworkMenu(hwndOwner, cidl, apidl, riid, ppv);
+            }
+            return E_NOINTERFACE;
+        });
     }
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF uFlags, STRRET* pName) override {
-        if (!pName) return E_POINTER;
-        std::optional<NetworkItem> item = readNetworkItem(pidl);
-        if (!item) return E_INVALIDARG;
-        return setStrRet(pName, (uFlags & SHGDN_FORPARSING) ? item->remoteName : shortName(*item));
+        return inkw::barrier::hresult("GetDisplayNameOf", [&]() -> HRESULT {
+            if (!pName) return E_POINTER;
+            std::optional<NetworkItem> item = readNetworkItem(pidl);
+            if (!item) return E_INVALIDARG;
+            return setStrRet(pName, (uFlags & SHGDN_FORPARSING) ? item->remoteName : shortName(*item));
+        });
     }
     STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD* ppidlOut) override {
-        if (ppidlOut) *ppidlOut = nullptr;
-        return E_NOTIMPL;  // network names belong to their servers
+        return inkw::barrier::hresult("SetNameOf", [&]() -> HRESULT {
+            if (ppidlOut) *ppidlOut = nullptr;
+            return E_NOTIMPL;  // network names belong to their servers
+        });
     }
 
 private:

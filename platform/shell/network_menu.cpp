@@ -1,5 +1,6 @@
 // NetworkMenu: the context menu of network neighbourhood items.
 #include "network_menu.h"
+#include <base/barrier.h>
 
 #include <new>
 #include <string>
@@ -20,49 +21,56 @@ public:
     // IContextMenu
     STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
                                   UINT uFlags) override {
-        if (!hmenu) return E_INVALIDARG;
-        if (items_.empty() || idCmdFirst > idCmdLast) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
-        std::string label = text("開く(&O)");
-        MENUITEMINFOA mii{};
-        mii.cbSize = sizeof mii;
-        mii.fMask = MIIM_TYPE | MIIM_ID | MIIM_STATE;
-        mii.fType = MFT_STRING;
-        mii.dwTypeData = label.data();
-        mii.wID = idCmdFirst;
-        mii.fState = (uFlags & CMF_NODEFAULT) ? 0 : MFS_DEFAULT;
-        if (!InsertMenuItemA(hmenu, indexMenu, TRUE, &mii)) return HRESULT_FROM_WIN32(GetLastError());
-        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 1);
+        return inkw::barrier::hresult("QueryContextMenu", [&]() -> HRESULT {
+            if (!hmenu) return E_INVALIDARG;
+            if (items_.empty() || idCmdFirst > idCmdLast) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
+            std::string label = text("開く(&O)");
+            MENUITEMINFOA mii{};
+            mii.cbSize = sizeof mii;
+            mii.fMask = MIIM_TYPE | MIIM_ID | MIIM_STATE;
+            mii.fType = MFT_STRING;
+            mii.dwTypeData = label.data();
+            mii.wID = idCmdFirst;
+            mii.fState = (uFlags & CMF_NODEFAULT) ? 0 : MFS_DEFAULT;
+            if (!InsertMenuItemA(hmenu, indexMenu, TRUE, &mii)) return HRESULT_FROM_WIN32(GetLastError());
+            return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 1);
+        });
     }
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override {
-        if (!pici || pici->cbSize < sizeof(CMINVOKECOMMANDINFO)) return E_INVALIDARG;
-        bool open = IS_INTRESOURCE(pici->lpVerb) ? LOWORD(reinterpret_cast<UINT_PTR>(pici->lpVerb)) == 0
-                                                 : pici->lpVerb && lstrcmpiA(pici->lpVerb, "open") == 0;
-        if (!open || items_.empty()) return E_INVALIDARG;
-        HWND owner = pici->hwnd ? pici->hwnd : owner_;
-        HRESULT result = S_OK;
-        for (const NetworkItem& item : items_) {
-            // Browsing into a container is the view's own work.
-            HRESULT hr = isPrinterShare(item) ? openPrinter(owner, item.remoteName, "open") : E_NOTIMPL;
-            if (FAILED(hr) && SUCCEEDED(result)) result = hr;
-        }
-        return result;
+        return inkw::barrier::hresult("InvokeCommand", [&]() -> HRESULT {
+            if (!pici || pici->cbSize < sizeof(CMINVOKECOMMANDINFO)) return E_INVALIDARG;
+            bool open = IS_INTRESOURCE(pici->lpVerb) ? LOWORD(reinterpret_cast<UINT_PTR>(pici->lpVerb)) == 0
+                                                     : pici->lpVerb && lstrcmpiA(pici->lpVerb, "open") == 0;
+            if (!open || items_.empty()) return E_INVALIDARG;
+            HWND owner = pici->hwnd ? pici->hwnd : owner_;
+            HRESULT result = S_OK;
+            for (const NetworkItem& item : items_) {
+                // Browsing into a container is the view's own work.
+                HRESULT hr = isPrinterShare(item) ? openPrinter(owner, item.remoteName, "open") : E_NOTIMPL;
+                if (FAILED(hr) && SUCCEEDED(result)) result = hr;
+            }
+            return result;
+        });
     }
     STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT*, LPSTR pszName, UINT cchMax) override {
-        if (idCmd != 0 || items_.empty()) return E_INVALIDARG;
-        if (uType == GCS_VALIDATEA || uType == GCS_VALIDATEW) return S_OK;
-        if (!pszName || cchMax == 0) return E_INVALIDARG;
-        std::string s = uType == GCS_VERBA || uType == GCS_VERBW ? std::string("open")
-                        : uType == GCS_HELPTEXTA || uType == GCS_HELPTEXTW ? text("選択した項目を開きます。")
-                                                                           : std::string();
-        if (s.empty()) return E_INVALIDARG;
-        if (uType & GCS_UNICODE) {
-            auto* wide = reinterpret_cast<LPWSTR>(pszName);
-            if (MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax)) == 0)
-                wide[cchMax - 1] = 0;
+        return inkw::barrier::hresult("GetCommandString", [&]() -> HRESULT {
+            if (idCmd != 0 || items_.empty()) return E_INVALIDARG;
+            if (uType == GCS_VALIDATEA || uType == GCS_VALIDATEW) return S_OK;
+            if (!pszName || cchMax == 0) return E_INVALIDARG;
+            std::string s = uType == GCS_VERBA || uType == GCS_VERBW ? std::string("open")
+                            : uType == GCS_HELPTEXTA || uType == GCS_HELPTEXTW
+                                ? text("選択した項目を開きます。")
+                                : std::string();
+            if (s.empty()) return E_INVALIDARG;
+            if (uType & GCS_UNICODE) {
+                auto* wide = reinterpret_cast<LPWSTR>(pszName);
+                if (MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax)) == 0)
+                    wide[cchMax - 1] = 0;
+                return S_OK;
+            }
+            lstrcpynA(pszName, s.c_str(), static_cast<int>(cchMax));
             return S_OK;
-        }
-        lstrcpynA(pszName, s.c_str(), static_cast<int>(cchMax));
-        return S_OK;
+        });
     }
 
 private:

@@ -3,6 +3,7 @@
 // goes to the person as a desktop notification when a display with a desktop shows the windows.
 // Every balloon is also written to the machine's outside-effects log.
 #include <windows.h>
+#include <base/barrier.h>
 #include <shellapi.h>
 
 #include <inkw/effects.h>
@@ -48,33 +49,35 @@ void balloon(const NOTIFYICONDATAA& data) {
 }  // namespace
 
 extern "C" BOOL WINAPI Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data) {
-    if (!data || data->cbSize < NOTIFYICONDATAA_V1_SIZE || !IsWindow(data->hWnd) ||
-        (message != NIM_ADD && message != NIM_MODIFY && message != NIM_DELETE)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    // The balloon fields exist only in the later, longer record.
-    bool full = data->cbSize >= sizeof(NOTIFYICONDATAA);
-    auto key = std::make_pair(data->hWnd, data->uID);
-    {
-        std::lock_guard<std::mutex> g(g_lock);
-        auto& all = icons();
-        // Icons of windows that are gone go with them.
-        for (auto it = all.begin(); it != all.end();)
-            it = IsWindow(it->first.first) ? std::next(it) : all.erase(it);
-        auto it = all.find(key);
-        if ((message == NIM_ADD) == (it != all.end())) {
+    return inkw::barrier::lastError("Shell_NotifyIconA", BOOL(FALSE), [&]() -> BOOL {
+        if (!data || data->cbSize < NOTIFYICONDATAA_V1_SIZE || !IsWindow(data->hWnd) ||
+            (message != NIM_ADD && message != NIM_MODIFY && message != NIM_DELETE)) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-        if (message == NIM_DELETE) {
-            all.erase(it);
-            return TRUE;
+        // The balloon fields exist only in the later, longer record.
+        bool full = data->cbSize >= sizeof(NOTIFYICONDATAA);
+        auto key = std::make_pair(data->hWnd, data->uID);
+        {
+            std::lock_guard<std::mutex> g(g_lock);
+            auto& all = icons();
+            // Icons of windows that are gone go with them.
+            for (auto it = all.begin(); it != all.end();)
+                it = IsWindow(it->first.first) ? std::next(it) : all.erase(it);
+            auto it = all.find(key);
+            if ((message == NIM_ADD) == (it != all.end())) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
+            if (message == NIM_DELETE) {
+                all.erase(it);
+                return TRUE;
+            }
+            Icon& icon = all[key];
+            if (data->uFlags & NIF_ICON) icon.icon = data->hIcon;
+            if (data->uFlags & NIF_TIP) icon.tip = field(data->szTip, full ? sizeof data->szTip : 64);
         }
-        Icon& icon = all[key];
-        if (data->uFlags & NIF_ICON) icon.icon = data->hIcon;
-        if (data->uFlags & NIF_TIP) icon.tip = field(data->szTip, full ? sizeof data->szTip : 64);
-    }
-    if (full && (data->uFlags & NIF_INFO)) balloon(*data);
-    return TRUE;
+        if (full && (data->uFlags & NIF_INFO)) balloon(*data);
+        return TRUE;
+    });
 }

@@ -1,6 +1,7 @@
 // The system printer folder: the add-printer entry followed by every printer the spooler knows
 // (local printers and connections), read afresh for each enumeration.
 #include "item_list_enum.h"
+#include <base/barrier.h>
 #include "shell_objects.h"
 #include "stock_icon.h"
 
@@ -75,108 +76,127 @@ public:
     // IShellFolder
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR pszDisplayName, ULONG* pchEaten,
                                   PIDLIST_RELATIVE* ppidl, ULONG* pdwAttributes) override {
-        if (!ppidl) return E_INVALIDARG;
-        *ppidl = nullptr;
-        if (!pszDisplayName) return E_INVALIDARG;
-        int n = WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, nullptr, 0, nullptr, nullptr);
-        std::string name(n > 0 ? n : 1, '\0');
-        WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, name.data(), n, nullptr, nullptr);
-        name.resize(lstrlenA(name.c_str()));
-        PrinterItem item;
-        if (lstrcmpiA(name.c_str(), addPrinterName().c_str()) == 0) {
-            item = {PrinterEntry::AddPrinter, addPrinterName()};
-        } else {
-            bool found = false;
-            for (const PrinterRow& row : spoolerPrinters()) {
-                if (lstrcmpiA(row.name.c_str(), name.c_str()) != 0) continue;
-                item = {PrinterEntry::Printer, row.name};
-                found = true;
-                break;
+        return inkw::barrier::hresult("ParseDisplayName", [&]() -> HRESULT {
+            if (!ppidl) return E_INVALIDARG;
+            *ppidl = nullptr;
+            if (!pszDisplayName) return E_INVALIDARG;
+            int n = WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, nullptr, 0, nullptr, nullptr);
+            std::string name(n > 0 ? n : 1, '\0');
+            WideCharToMultiByte(CP_ACP, 0, pszDisplayName, -1, name.data(), n, nullptr, nullptr);
+            name.resize(lstrlenA(name.c_str()));
+            PrinterItem item;
+            if (lstrcmpiA(name.c_str(), addPrinterName().c_str()) == 0) {
+                item = {PrinterEntry::AddPrinter, addPrinterName()};
+            } else {
+                bool found = false;
+                for (const PrinterRow& row : spoolerPrinters()) {
+                    if (lstrcmpiA(row.name.c_str(), name.c_str()) != 0) continue;
+                    item = {PrinterEntry::Printer, row.name};
+                    found = true;
+                    break;
+                }
+                if (!found) return HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME);
             }
-            if (!found) return HRESULT_FROM_WIN32(ERROR_INVALID_PRINTER_NAME);
-        }
-        *ppidl = makePrinterItem(item);
-        if (!*ppidl) return E_OUTOFMEMORY;
-        if (pchEaten) {
-            ULONG eaten = 0;
-            while (pszDisplayName[eaten]) ++eaten;
-            *pchEaten = eaten;
-        }
-        if (pdwAttributes) {
-            PCUITEMID_CHILD one[] = {*ppidl};
-            GetAttributesOf(1, one, pdwAttributes);
-        }
-        return S_OK;
+            *ppidl = makePrinterItem(item);
+            if (!*ppidl) return E_OUTOFMEMORY;
+            if (pchEaten) {
+                ULONG eaten = 0;
+                while (pszDisplayName[eaten]) ++eaten;
+                *pchEaten = eaten;
+            }
+            if (pdwAttributes) {
+                PCUITEMID_CHILD one[] = {*ppidl};
+                GetAttributesOf(1, one, pdwAttributes);
+            }
+            return S_OK;
+        });
     }
     STDMETHODIMP EnumObjects(HWND, SHCONTF grfFlags, IEnumIDList** ppenum) override {
-        if (!ppenum) return E_POINTER;
-        *ppenum = new (std::nothrow) PrinterEnum(printerFolderItems(grfFlags));
-        return *ppenum ? S_OK : E_OUTOFMEMORY;
+        return inkw::barrier::hresult("EnumObjects", [&]() -> HRESULT {
+            if (!ppenum) return E_POINTER;
+            *ppenum = new (std::nothrow) PrinterEnum(printerFolderItems(grfFlags));
+            return *ppenum ? S_OK : E_OUTOFMEMORY;
+        });
     }
     STDMETHODIMP BindToObject(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
-        // A printer holds no items to browse.
-        if (ppv) *ppv = nullptr;
-        return E_INVALIDARG;
+        return inkw::barrier::hresult("BindToObject", [&]() -> HRESULT {
+            // A printer holds no items to browse.
+            if (ppv) *ppv = nullptr;
+            return E_INVALIDARG;
+        });
     }
     STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }
     STDMETHODIMP CompareIDs(LPARAM, PCUIDLIST_RELATIVE pidl1, PCUIDLIST_RELATIVE pidl2) override {
-        std::optional<PrinterItem> a = readPrinterItem(pidl1), b = readPrinterItem(pidl2);
-        if (!a || !b) return E_INVALIDARG;
-        // The add-printer entry leads; printers follow by name.
-        if (a->entry != b->entry) return compareResult(a->entry == PrinterEntry::AddPrinter ? -1 : 1);
-        return compareResult(lstrcmpiA(a->name.c_str(), b->name.c_str()));
+        return inkw::barrier::hresult("CompareIDs", [&]() -> HRESULT {
+            std::optional<PrinterItem> a = readPrinterItem(pidl1), b = readPrinterItem(pidl2);
+            if (!a || !b) return E_INVALIDARG;
+            // The add-printer entry leads; printers follow by name.
+            if (a->entry != b->entry) return compareResult(a->entry == PrinterEntry::AddPrinter ? -1 : 1);
+            return compareResult(lstrcmpiA(a->name.c_str(), b->name.c_str()));
+        });
     }
     STDMETHODIMP CreateViewObject(HWND hwndOwner, REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (IsEqualGUID(riid, IID_IContextMenu)) return createPrinterMenu(hwndOwner, 0, nullptr, riid, ppv);
-        if (IsEqualGUID(riid, IID_IShellView)) return createPrinterView(hwndOwner, this, riid, ppv);
-        return E_NOINTERFACE;
+        return inkw::barrier::hresult("CreateViewObject", [&]() -> HRESULT {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            if (IsEqualGUID(riid, IID_IContextMenu))
+                return createPrinterMenu(hwndOwner, 0, nullptr, riid, ppv);
+            if (IsEqualGUID(riid, IID_IShellView)) return createPrinterView(hwndOwner, this, riid, ppv);
+            return E_NOINTERFACE;
+        });
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
-        return commonAttributes(
-            cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
-            [](const PrinterItem& item) { return attributesOf(item); });
+        return inkw::barrier::hresult("GetAttributesOf", [&]() -> HRESULT {
+            return commonAttributes(
+                cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
+                [](const PrinterItem& item) { return attributesOf(item); });
+        });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
                                void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = nullptr;
-        if (cidl && !apidl) return E_INVALIDARG;
-        for (UINT i = 0; i < cidl; ++i)
-            if (!readPrinterItem(apidl[i])) return E_INVALIDARG;
-        if (IsEqualGUID(riid, IID_IExtractIconA)) {
-            if (cidl != 1) return E_INVALIDARG;
-            std::optional<PrinterItem> item = readPrinterItem(apidl[0]);
-            if (item->entry == PrinterEntry::AddPrinter) return createStockIcon("addprinter", riid, ppv);
-            std::optional<DWORD> attributes = printerAttributes(item->name);
-            bool network = item->name.rfind("\\\\", 0) == 0;
-            bool shared = attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED);
-            return createStockIcon(network  ? "printer-network"
-                                   : shared ? "printer-shared"
-                                            : "printer",
-                                   riid, ppv);
-        }
-        if (IsEqualGUID(riid, IID_IContextMenu)) {
-            if (cidl == 0) return E_INVALIDARG;
-            return createPrinterMenu(hwndOwner, cidl, apidl, riid, ppv);
-        }
-        return E_NOINTERFACE;
+        return inkw::barrier::hresult("GetUIObjectOf", [&]() -> HRESULT {
+            if (!ppv) return E_POINTER;
+            *ppv = nullptr;
+            if (cidl && !apidl) return E_INVALIDARG;
+            for (UINT i = 0; i < cidl; ++i)
+                if (!readPrinterItem(apidl[i])) return E_INVALIDARG;
+            if (IsEqualGUID(riid, IID_IExtractIconA)) {
+                if (cidl != 1) return E_INVALIDARG;
+                std::optional<PrinterItem> item = readPrinterItem(apidl[0]);
+                if (item->entry == PrinterEntry::AddPrinter) return createStockIcon("addprinter", riid, ppv);
+                std::optional<DWORD> attributes = printerAttributes(item->name);
+                bool network = item->name.rfind("\\\\", 0) == 0;
+                bool shared = attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED);
+                return createStockIcon(network  ? "printer-network"
+                                       : shared ? "printer-shared"
+                                                : "printer",
+                                       riid, ppv);
+            }
+            if (IsEqualGUID(riid, IID_IContextMenu)) {
+                if (cidl == 0) return E_INVALIDARG;
+                return createPrinterMenu(hwndOwner, cidl, apidl, riid, ppv);
+            }
+            return E_NOINTERFACE;
+        });
     }
     STDMETHODIMP GetDisplayNameOf(PCUITEMID_CHILD pidl, SHGDNF, STRRET* pName) override {
-        if (!pName) return E_POINTER;
-        std::optional<PrinterItem> item = readPrinterItem(pidl);
-        if (!item) return E_INVALIDARG;
-        // A printer is known by its spooler name in every form.
-        return setStrRet(pName, item->name);
+        return inkw::barrier::hresult("GetDisplayNameOf", [&]() -> HRESULT {
+            if (!pName) return E_POINTER;
+            std::optional<PrinterItem> item = readPrinterItem(pidl);
+            if (!item) return E_INVALIDARG;
+            // A printer is known by its spooler name in every form.
+            return setStrRet(pName, item->name);
+        });
     }
     STDMETHODIMP SetNameOf(HWND, PCUITEMID_CHILD, LPCWSTR, SHGDNF, PITEMID_CHILD* ppidlOut) override {
-        // Renaming printers through the folder is not built.
-        if (ppidlOut) *ppidlOut = nullptr;
-        return E_NOTIMPL;
+        return inkw::barrier::hresult("SetNameOf", [&]() -> HRESULT {
+            // Renaming printers through the folder is not built.
+            if (ppidlOut) *ppidlOut = nullptr;
+            return E_NOTIMPL;
+        });
     }
 
 private:

@@ -2,6 +2,7 @@
 // default-printer mark, delete, properties), of the add-printer entry, and of the background.
 // The separator with command 192 marks where extensions of the folder insert their items.
 #include "shell_objects.h"
+#include <base/barrier.h>
 
 #include <winspool.h>
 
@@ -59,90 +60,96 @@ public:
     // IContextMenu
     STDMETHODIMP QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst, UINT idCmdLast,
                                   UINT uFlags) override {
-        if (!hmenu) return E_INVALIDARG;
-        std::vector<Entry> entries = entriesFor(uFlags);
-        UINT position =
-            indexMenu > static_cast<UINT>(GetMenuItemCount(hmenu)) ? GetMenuItemCount(hmenu) : indexMenu;
-        UINT used = 0;
-        for (const Entry& e : entries) {
-            MENUITEMINFOA mii{};
-            mii.cbSize = sizeof mii;
-            std::string label;
-            if (e.separatorId) {
-                mii.fMask = MIIM_TYPE | MIIM_ID;
-                mii.fType = MFT_SEPARATOR;
-                mii.wID = *e.separatorId;
-            } else {
-                UINT offset = static_cast<UINT>(e.info->command);
-                if (idCmdFirst + offset > idCmdLast) continue;
-                label = text(e.info->label);
-                mii.fMask = MIIM_TYPE | MIIM_ID | MIIM_STATE;
-                mii.fType = MFT_STRING;
-                mii.dwTypeData = label.data();
-                mii.wID = idCmdFirst + offset;
-                mii.fState = (e.isDefault ? MFS_DEFAULT : 0) | (e.grayed ? MFS_GRAYED : 0);
-                if (offset + 1 > used) used = offset + 1;
+        return inkw::barrier::hresult("QueryContextMenu", [&]() -> HRESULT {
+            if (!hmenu) return E_INVALIDARG;
+            std::vector<Entry> entries = entriesFor(uFlags);
+            UINT position =
+                indexMenu > static_cast<UINT>(GetMenuItemCount(hmenu)) ? GetMenuItemCount(hmenu) : indexMenu;
+            UINT used = 0;
+            for (const Entry& e : entries) {
+                MENUITEMINFOA mii{};
+                mii.cbSize = sizeof mii;
+                std::string label;
+                if (e.separatorId) {
+                    mii.fMask = MIIM_TYPE | MIIM_ID;
+                    mii.fType = MFT_SEPARATOR;
+                    mii.wID = *e.separatorId;
+                } else {
+                    UINT offset = static_cast<UINT>(e.info->command);
+                    if (idCmdFirst + offset > idCmdLast) continue;
+                    label = text(e.info->label);
+                    mii.fMask = MIIM_TYPE | MIIM_ID | MIIM_STATE;
+                    mii.fType = MFT_STRING;
+                    mii.dwTypeData = label.data();
+                    mii.wID = idCmdFirst + offset;
+                    mii.fState = (e.isDefault ? MFS_DEFAULT : 0) | (e.grayed ? MFS_GRAYED : 0);
+                    if (offset + 1 > used) used = offset + 1;
+                }
+                if (!InsertMenuItemA(hmenu, position, TRUE, &mii)) return HRESULT_FROM_WIN32(GetLastError());
+                ++position;
             }
-            if (!InsertMenuItemA(hmenu, position, TRUE, &mii)) return HRESULT_FROM_WIN32(GetLastError());
-            ++position;
-        }
-        return MAKE_HRESULT(SEVERITY_SUCCESS, 0, used);
+            return MAKE_HRESULT(SEVERITY_SUCCESS, 0, used);
+        });
     }
     STDMETHODIMP InvokeCommand(LPCMINVOKECOMMANDINFO pici) override {
-        if (!pici || pici->cbSize < sizeof(CMINVOKECOMMANDINFO)) return E_INVALIDARG;
-        const CommandInfo* info = nullptr;
-        if (IS_INTRESOURCE(pici->lpVerb)) {
-            info = infoOf(LOWORD(reinterpret_cast<UINT_PTR>(pici->lpVerb)));
-        } else if (pici->lpVerb) {
-            for (const Entry& e : entriesFor(CMF_NORMAL))
-                if (e.info && lstrcmpiA(e.info->verb, pici->lpVerb) == 0) info = e.info;
-        }
-        if (!info || !offered(info->command)) return E_INVALIDARG;
-        HWND owner = pici->hwnd ? pici->hwnd : owner_;
-        bool noUi = (pici->fMask & CMIC_MASK_FLAG_NO_UI) != 0;
-        switch (info->command) {
-            case Command::Open:
-                if (kind_ == MenuKind::AddPrinterEntry) return runAddPrinter(owner, noUi);
-                return forEachPrinter(
-                    [&](const std::string& name) { return openPrinter(owner, name, "open"); });
-            case Command::AddPrinter:
-                return runAddPrinter(owner, noUi);
-            case Command::SetDefault: {
-                if (items_.size() != 1) return E_INVALIDARG;
-                return inkw::spooler::setDefaultPrinter(items_[0].name).ok() ? S_OK : E_FAIL;
+        return inkw::barrier::hresult("InvokeCommand", [&]() -> HRESULT {
+            if (!pici || pici->cbSize < sizeof(CMINVOKECOMMANDINFO)) return E_INVALIDARG;
+            const CommandInfo* info = nullptr;
+            if (IS_INTRESOURCE(pici->lpVerb)) {
+                info = infoOf(LOWORD(reinterpret_cast<UINT_PTR>(pici->lpVerb)));
+            } else if (pici->lpVerb) {
+                for (const Entry& e : entriesFor(CMF_NORMAL))
+                    if (e.info && lstrcmpiA(e.info->verb, pici->lpVerb) == 0) info = e.info;
             }
-            case Command::Delete:
-                return forEachPrinter(
-                    [&](const std::string& name) { return deletePrinter(owner, name, noUi); });
-            case Command::Properties:
-                // The property sheet is the driver's; the folder only asks for it.
-                return openPrinter(owner, items_[0].name, "properties");
-            case Command::Refresh:
-                // Refreshing is the view's own command.
-                return E_NOTIMPL;
-        }
-        return E_INVALIDARG;
+            if (!info || !offered(info->command)) return E_INVALIDARG;
+            HWND owner = pici->hwnd ? pici->hwnd : owner_;
+            bool noUi = (pici->fMask & CMIC_MASK_FLAG_NO_UI) != 0;
+            switch (info->command) {
+                case Command::Open:
+                    if (kind_ == MenuKind::AddPrinterEntry) return runAddPrinter(owner, noUi);
+                    return forEachPrinter(
+                        [&](const std::string& name) { return openPrinter(owner, name, "open"); });
+                case Command::AddPrinter:
+                    return runAddPrinter(owner, noUi);
+                case Command::SetDefault: {
+                    if (items_.size() != 1) return E_INVALIDARG;
+                    return inkw::spooler::setDefaultPrinter(items_[0].name).ok() ? S_OK : E_FAIL;
+                }
+                case Command::Delete:
+                    return forEachPrinter(
+                        [&](const std::string& name) { return deletePrinter(owner, name, noUi); });
+                case Command::Properties:
+                    // The property sheet is the driver's; the folder only asks for it.
+                    return openPrinter(owner, items_[0].name, "properties");
+                case Command::Refresh:
+                    // Refreshing is the view's own command.
+                    return E_NOTIMPL;
+            }
+            return E_INVALIDARG;
+        });
     }
     STDMETHODIMP GetCommandString(UINT_PTR idCmd, UINT uType, UINT*, LPSTR pszName, UINT cchMax) override {
-        const CommandInfo* info = idCmd <= 0xFFFF ? infoOf(static_cast<UINT>(idCmd)) : nullptr;
-        if (!info || !offered(info->command)) return E_INVALIDARG;
-        if (uType == GCS_VALIDATEA || uType == GCS_VALIDATEW) return S_OK;
-        if (!pszName || cchMax == 0) return E_INVALIDARG;
-        std::string s;
-        if (uType == GCS_VERBA || uType == GCS_VERBW)
-            s = info->verb;
-        else if (uType == GCS_HELPTEXTA || uType == GCS_HELPTEXTW)
-            s = text(info->help);
-        else
-            return E_INVALIDARG;
-        if (uType & GCS_UNICODE) {
-            auto* wide = reinterpret_cast<LPWSTR>(pszName);
-            int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax));
-            if (n == 0) wide[cchMax - 1] = 0;
+        return inkw::barrier::hresult("GetCommandString", [&]() -> HRESULT {
+            const CommandInfo* info = idCmd <= 0xFFFF ? infoOf(static_cast<UINT>(idCmd)) : nullptr;
+            if (!info || !offered(info->command)) return E_INVALIDARG;
+            if (uType == GCS_VALIDATEA || uType == GCS_VALIDATEW) return S_OK;
+            if (!pszName || cchMax == 0) return E_INVALIDARG;
+            std::string s;
+            if (uType == GCS_VERBA || uType == GCS_VERBW)
+                s = info->verb;
+            else if (uType == GCS_HELPTEXTA || uType == GCS_HELPTEXTW)
+                s = text(info->help);
+            else
+                return E_INVALIDARG;
+            if (uType & GCS_UNICODE) {
+                auto* wide = reinterpret_cast<LPWSTR>(pszName);
+                int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, wide, static_cast<int>(cchMax));
+                if (n == 0) wide[cchMax - 1] = 0;
+                return S_OK;
+            }
+            lstrcpynA(pszName, s.c_str(), static_cast<int>(cchMax));
             return S_OK;
-        }
-        lstrcpynA(pszName, s.c_str(), static_cast<int>(cchMax));
-        return S_OK;
+        });
     }
 
 private:

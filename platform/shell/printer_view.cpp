@@ -3,6 +3,7 @@
 // request (network), toolbar buttons given to the browser, the status text in the browser's
 // status bar, and the view mode kept in the browser's view state.
 #include "shell_objects.h"
+#include <base/barrier.h>
 
 #include <commctrl.h>
 #include <winspool.h>
@@ -77,68 +78,79 @@ public:
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
     // IShellView
-    STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
+    STDMETHODIMP TranslateAccelerator(MSG*) override {
+        return inkw::barrier::hresult("TranslateAccelerator", [&]() -> HRESULT { return S_FALSE; });
+    }
     STDMETHODIMP EnableModeless(BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP UIActivate(UINT uState) override {
-        uiState_ = uState;
-        return S_OK;
+        return inkw::barrier::hresult("UIActivate", [&]() -> HRESULT {
+            uiState_ = uState;
+            return S_OK;
+        });
     }
     STDMETHODIMP Refresh() override {
-        if (!list_) return E_UNEXPECTED;
-        sync();
-        return S_OK;
+        return inkw::barrier::hresult("Refresh", [&]() -> HRESULT {
+            if (!list_) return E_UNEXPECTED;
+            sync();
+            return S_OK;
+        });
     }
     STDMETHODIMP CreateViewWindow(IShellView*, LPCFOLDERSETTINGS pfs, IShellBrowser* psb, RECT* prcView,
                                   HWND* phWnd) override {
-        if (phWnd) *phWnd = nullptr;
-        if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
-        if (hwnd_) return E_UNEXPECTED;
-        settings_ = *pfs;
-        browser_ = ComPtr<IShellBrowser>(psb);
-        readViewState();
-        HWND parent = owner_;
-        if (!parent) browser_->GetWindow(&parent);
-        registerClass();
-        hwnd_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+        return inkw::barrier::hresult("CreateViewWindow", [&]() -> HRESULT {
+            if (phWnd) *phWnd = nullptr;
+            if (!pfs || !psb || !prcView || !phWnd) return E_POINTER;
+            if (hwnd_) return E_UNEXPECTED;
+            settings_ = *pfs;
+            browser_ = ComPtr<IShellBrowser>(psb);
+            readViewState();
+            HWND parent = owner_;
+            if (!parent) browser_->GetWindow(&parent);
+            registerClass();
+            hwnd_ =
+                CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                                 prcView->left, prcView->top, prcView->right - prcView->left,
                                 prcView->bottom - prcView->top, parent, nullptr, nullptr, this);
-        if (!hwnd_ || !list_) {
-            if (hwnd_) DestroyWindow(hwnd_);
-            hwnd_ = nullptr;
-            browser_.reset();
-            return E_FAIL;
-        }
-        sync();
-        TBBUTTON buttons[2] = {};
-        buttons[0].iBitmap = STD_PROPERTIES;
-        buttons[0].idCommand = kPropertiesCommand;
-        buttons[0].fsState = TBSTATE_ENABLED;
-        buttons[0].fsStyle = TBSTYLE_BUTTON;
-        if (kind_ == ViewKind::Printers) {
-            // Network items cannot be deleted from here.
-            buttons[1] = buttons[0];
-            buttons[0].iBitmap = STD_DELETE;
-            buttons[0].idCommand = kDeleteCommand;
-        }
-        browser_->SetToolbarItems(buttons, kind_ == ViewKind::Printers ? 2 : 1, FCT_MERGE);
-        HWND self = hwnd_;
-        if (kind_ == ViewKind::Printers)
-            listener_ = inkw::spooler::addChangeListener(
-                [self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
-        *phWnd = hwnd_;
-        return S_OK;
+            if (!hwnd_ || !list_) {
+                if (hwnd_) DestroyWindow(hwnd_);
+                hwnd_ = nullptr;
+                browser_.reset();
+                return E_FAIL;
+            }
+            sync();
+            TBBUTTON buttons[2] = {};
+            buttons[0].iBitmap = STD_PROPERTIES;
+            buttons[0].idCommand = kPropertiesCommand;
+            buttons[0].fsState = TBSTATE_ENABLED;
+            buttons[0].fsStyle = TBSTYLE_BUTTON;
+            if (kind_ == ViewKind::Printers) {
+                // Network items cannot be deleted from here.
+                buttons[1] = buttons[0];
+                buttons[0].iBitmap = STD_DELETE;
+                buttons[0].idCommand = kDeleteCommand;
+            }
+            browser_->SetToolbarItems(buttons, kind_ == ViewKind::Printers ? 2 : 1, FCT_MERGE);
+            HWND self = hwnd_;
+            if (kind_ == ViewKind::Printers)
+                listener_ = inkw::spooler::addChangeListener(
+                    [self](const char*) { PostMessageA(self, kSpoolerChanged, 0, 0); });
+            *phWnd = hwnd_;
+            return S_OK;
+        });
     }
     STDMETHODIMP DestroyViewWindow() override {
-        if (!hwnd_) return E_UNEXPECTED;
-        if (listener_) inkw::spooler::removeChangeListener(listener_);
-        listener_ = 0;
-        clearItems();
-        HWND w = hwnd_;
-        hwnd_ = nullptr;
-        list_ = nullptr;
-        DestroyWindow(w);
-        browser_.reset();
-        return S_OK;
+        return inkw::barrier::hresult("DestroyViewWindow", [&]() -> HRESULT {
+            if (!hwnd_) return E_UNEXPECTED;
+            if (listener_) inkw::spooler::removeChangeListener(listener_);
+            listener_ = 0;
+            clearItems();
+            HWND w = hwnd_;
+            hwnd_ = nullptr;
+            list_ = nullptr;
+            DestroyWindow(w);
+            browser_.reset();
+            return S_OK;
+        });
     }
     STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) override {
         if (!pfs) return E_INVALIDARG;
@@ -154,10 +166,14 @@ public:
         HRESULT hr = stream->Write(&settings_, sizeof settings_, &written);
         return FAILED(hr) ? hr : S_OK;
     }
-    STDMETHODIMP SelectItem(PCUITEMID_CHILD, SVSIF) override { return E_NOTIMPL; }  // not built
+    STDMETHODIMP SelectItem(PCUITEMID_CHILD, SVSIF) override {
+        return inkw::barrier::hresult("SelectItem", [&]() -> HRESULT { return E_NOTIMPL; });
+    }  // not built
     STDMETHODIMP GetItemObject(UINT, REFIID, void** ppv) override {
-        if (ppv) *ppv = nullptr;
-        return E_NOTIMPL;  // not built
+        return inkw::barrier::hresult("GetItemObject", [&]() -> HRESULT {
+            if (ppv) *ppv = nullptr;
+            return E_NOTIMPL;  // not built
+        });
     }
 
 private:

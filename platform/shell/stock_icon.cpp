@@ -1,5 +1,6 @@
 // StockIcon: the system's stock pictures for the shell's items, as IExtractIconA.
 #include "stock_icon.h"
+#include <base/barrier.h>
 
 #include <new>
 #include <string>
@@ -17,21 +18,25 @@ public:
 
     // IExtractIconA
     STDMETHODIMP GetIconLocation(UINT, LPSTR pszIconFile, UINT cchMax, int* piIndex, UINT* pwFlags) override {
-        if (!pszIconFile || cchMax == 0 || !piIndex || !pwFlags) return E_INVALIDARG;
-        if (location_.size() + 1 > cchMax) return E_FAIL;
-        lstrcpynA(pszIconFile, location_.c_str(), static_cast<int>(cchMax));
-        *piIndex = 0;
-        *pwFlags = GIL_NOTFILENAME | GIL_PERCLASS;
-        return S_OK;
+        return inkw::barrier::hresult("GetIconLocation", [&]() -> HRESULT {
+            if (!pszIconFile || cchMax == 0 || !piIndex || !pwFlags) return E_INVALIDARG;
+            if (location_.size() + 1 > cchMax) return E_FAIL;
+            lstrcpynA(pszIconFile, location_.c_str(), static_cast<int>(cchMax));
+            *piIndex = 0;
+            *pwFlags = GIL_NOTFILENAME | GIL_PERCLASS;
+            return S_OK;
+        });
     }
     STDMETHODIMP Extract(LPCSTR, UINT, HICON* phiconLarge, HICON* phiconSmall, UINT) override {
-        // The stand-in has no printer pictures of its own: every item shows the system's
-        // application picture.
-        HICON stock = LoadIconA(nullptr, IDI_APPLICATION);
-        if (!stock) return E_FAIL;
-        if (phiconLarge) *phiconLarge = CopyIcon(stock);
-        if (phiconSmall) *phiconSmall = CopyIcon(stock);
-        return S_OK;
+        return inkw::barrier::hresult("Extract", [&]() -> HRESULT {
+            // The stand-in has no printer pictures of its own: every item shows the system's
+            // application picture.
+            HICON stock = LoadIconA(nullptr, IDI_APPLICATION);
+            if (!stock) return E_FAIL;
+            if (phiconLarge) *phiconLarge = CopyIcon(stock);
+            if (phiconSmall) *phiconSmall = CopyIcon(stock);
+            return S_OK;
+        });
     }
 
 private:

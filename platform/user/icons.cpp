@@ -2,6 +2,7 @@
 // and icons as objects: DrawIcon, DrawIconEx, CreateIconIndirect, GetIconInfo, CopyIcon,
 // DestroyIcon. Pictures keep where they came from, so that the display list can name them.
 #include <inkw/machine.h>
+#include <base/barrier.h>
 #include <resource/resources.h>
 
 #include <algorithm>
@@ -392,123 +393,131 @@ using namespace inkw::gdi;
 namespace display = inkw::display;
 
 extern "C" HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-    return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
+    return inkw::barrier::lastError("LoadBitmapA", HBITMAP(nullptr), [&]() -> HBITMAP {
+        return static_cast<HBITMAP>(LoadImageA(instance, name, IMAGE_BITMAP, 0, 0, 0));
+    });
 }
 
 extern "C" HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
-    if (!instance) {
-        if (!IS_INTRESOURCE(name)) {
-            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-            return nullptr;
+    return inkw::barrier::lastError("LoadIconA", HICON(nullptr), [&]() -> HICON {
+        if (!instance) {
+            if (!IS_INTRESOURCE(name)) {
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                return nullptr;
+            }
+            WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
+            if (id < 32512 || id > 32517) {
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                return nullptr;
+            }
+            return systemIcon(id);
         }
-        WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
-        if (id < 32512 || id > 32517) {
-            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-            return nullptr;
-        }
-        return systemIcon(id);
-    }
-    return iconFromModule(instance, name, true, 0, 0, true);
+        return iconFromModule(instance, name, true, 0, 0, true);
+    });
 }
 
 extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (!name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    bool fromFile = flags & LR_LOADFROMFILE;
-    if ((flags & LR_DEFAULTSIZE) && type != IMAGE_BITMAP) {
-        if (cx == 0) cx = GetSystemMetrics(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
-        if (cy == 0) cy = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
-    }
-    switch (type) {
-        case IMAGE_BITMAP: {
-            if (fromFile) {
-                auto file = readHostFile(name);
-                if (!file) {
-                    SetLastError(ERROR_FILE_NOT_FOUND);
+    return inkw::barrier::lastError("LoadImageA", HANDLE(nullptr), [&]() -> HANDLE {
+        if (!name) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        bool fromFile = flags & LR_LOADFROMFILE;
+        if ((flags & LR_DEFAULTSIZE) && type != IMAGE_BITMAP) {
+            if (cx == 0) cx = GetSystemMetrics(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
+            if (cy == 0) cy = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
+        }
+        switch (type) {
+            case IMAGE_BITMAP: {
+                if (fromFile) {
+                    auto file = readHostFile(name);
+                    if (!file) {
+                        SetLastError(ERROR_FILE_NOT_FOUND);
+                        return nullptr;
+                    }
+                    if (file->size() < sizeof(BITMAPFILEHEADER) || (*file)[0] != 'B' || (*file)[1] != 'M') {
+                        SetLastError(ERROR_INVALID_DATA);
+                        return nullptr;
+                    }
+                    auto dib = inkw::res::parseDib(inkw::res::Bytes(file->data() + sizeof(BITMAPFILEHEADER),
+                                                                    file->size() - sizeof(BITMAPFILEHEADER)));
+                    if (!dib) {
+                        SetLastError(dib.error());
+                        return nullptr;
+                    }
+                    Source src;
+                    src.name = name;
+                    return bitmapFromDib(*dib, flags, src, cx, cy);
+                }
+                if (!instance) {
+                    // The system's predefined bitmaps (OBM_*) are not built.
+                    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
                     return nullptr;
                 }
-                if (file->size() < sizeof(BITMAPFILEHEADER) || (*file)[0] != 'B' || (*file)[1] != 'M') {
-                    SetLastError(ERROR_INVALID_DATA);
+                auto id = inkw::res::idFromA(name);
+                if (!id) {
+                    SetLastError(id.error());
                     return nullptr;
                 }
-                auto dib = inkw::res::parseDib(inkw::res::Bytes(file->data() + sizeof(BITMAPFILEHEADER),
-                                                                file->size() - sizeof(BITMAPFILEHEADER)));
+                auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
+                if (!data) {
+                    SetLastError(data.error());
+                    return nullptr;
+                }
+                auto dib = inkw::res::parseDib(*data);
                 if (!dib) {
                     SetLastError(dib.error());
                     return nullptr;
                 }
-                Source src;
-                src.name = name;
-                return bitmapFromDib(*dib, flags, src, cx, cy);
+                return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
             }
-            if (!instance) {
-                // The system's predefined bitmaps (OBM_*) are not built.
-                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-                return nullptr;
-            }
-            auto id = inkw::res::idFromA(name);
-            if (!id) {
-                SetLastError(id.error());
-                return nullptr;
-            }
-            auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
-            if (!data) {
-                SetLastError(data.error());
-                return nullptr;
-            }
-            auto dib = inkw::res::parseDib(*data);
-            if (!dib) {
-                SetLastError(dib.error());
-                return nullptr;
-            }
-            return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
-        }
-        case IMAGE_ICON:
-        case IMAGE_CURSOR: {
-            bool isIcon = type == IMAGE_ICON;
-            if (fromFile) {
-                auto file = readHostFile(name);
-                if (!file) {
-                    SetLastError(ERROR_FILE_NOT_FOUND);
-                    return nullptr;
+            case IMAGE_ICON:
+            case IMAGE_CURSOR: {
+                bool isIcon = type == IMAGE_ICON;
+                if (fromFile) {
+                    auto file = readHostFile(name);
+                    if (!file) {
+                        SetLastError(ERROR_FILE_NOT_FOUND);
+                        return nullptr;
+                    }
+                    return iconFromFile(*file, isIcon, cx, cy, name);
                 }
-                return iconFromFile(*file, isIcon, cx, cy, name);
+                if (!instance) {
+                    if (isIcon) return LoadIconA(nullptr, name);
+                    return LoadCursorA(nullptr, name);
+                }
+                return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
             }
-            if (!instance) {
-                if (isIcon) return LoadIconA(nullptr, name);
-                return LoadCursorA(nullptr, name);
-            }
-            return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
         }
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
-    }
+    });
 }
 
 extern "C" HICON WINAPI CreateIconIndirect(PICONINFO info) {
-    if (!info) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto mask = bitmapOf(info->hbmMask);
-    auto color = info->hbmColor ? bitmapOf(info->hbmColor) : nullptr;
-    if (!mask || (info->hbmColor && !color)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto icon = std::make_shared<Icon>();
-    icon->isIcon = info->fIcon != FALSE;
-    icon->mask = copySurface(*mask->surface);
-    if (color) icon->color = copySurface(*color->surface);
-    icon->width = mask->surface->width;
-    icon->height = color ? mask->surface->height : mask->surface->height / 2;
-    icon->hotX = icon->isIcon ? DWORD(icon->width / 2) : info->xHotspot;
-    icon->hotY = icon->isIcon ? DWORD(icon->height / 2) : info->yHotspot;
-    if (color) icon->source = color->surface->source;
-    return static_cast<HICON>(addObject(icon));
+    return inkw::barrier::lastError("CreateIconIndirect", HICON(nullptr), [&]() -> HICON {
+        if (!info) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto mask = bitmapOf(info->hbmMask);
+        auto color = info->hbmColor ? bitmapOf(info->hbmColor) : nullptr;
+        if (!mask || (info->hbmColor && !color)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto icon = std::make_shared<Icon>();
+        icon->isIcon = info->fIcon != FALSE;
+        icon->mask = copySurface(*mask->surface);
+        if (color) icon->color = copySurface(*color->surface);
+        icon->width = mask->surface->width;
+        icon->height = color ? mask->surface->height : mask->surface->height / 2;
+        icon->hotX = icon->isIcon ? DWORD(icon->width / 2) : info->xHotspot;
+        icon->hotY = icon->isIcon ? DWORD(icon->height / 2) : info->yHotspot;
+        if (color) icon->source = color->surface->source;
+        return static_cast<HICON>(addObject(icon));
+    });
 }
 
 extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) {
@@ -531,15 +540,17 @@ extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) {
 }
 
 extern "C" HICON WINAPI CopyIcon(HICON hicon) {
-    auto icon = iconOf(hicon);
-    if (!icon) {
-        SetLastError(ERROR_INVALID_CURSOR_HANDLE);
-        return nullptr;
-    }
-    auto c = std::make_shared<Icon>(*icon);
-    c->stock = false;
-    c->shared = false;
-    return static_cast<HICON>(addObject(c));
+    return inkw::barrier::lastError("CopyIcon", HICON(nullptr), [&]() -> HICON {
+        auto icon = iconOf(hicon);
+        if (!icon) {
+            SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+            return nullptr;
+        }
+        auto c = std::make_shared<Icon>(*icon);
+        c->stock = false;
+        c->shared = false;
+        return static_cast<HICON>(addObject(c));
+    });
 }
 
 extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
@@ -555,63 +566,67 @@ extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
 
 extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step,
                                   HBRUSH flickerFree, UINT flags) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    auto icon = iconOf(hicon);
-    if (!icon || step != 0) {
-        SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
-        return FALSE;
-    }
-    if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CXICON) : icon->width;
-    if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : icon->height;
-    if (!(flags & DI_NORMAL)) flags |= DI_NORMAL;
-    {
-        QuietRecording quiet;
-        if (flickerFree) {
-            RECT r{x, y, x + cx, y + cy};
-            FillRect(hdc, &r, flickerFree);
+    return inkw::barrier::lastError("DrawIconEx", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        auto icon = iconOf(hicon);
+        if (!icon || step != 0) {
+            SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
+            return FALSE;
         }
-        auto blitSurface = [&](const std::shared_ptr<Surface>& s, int srcY, DWORD rop) {
-            auto tmp = std::make_shared<Bitmap>();
-            tmp->surface = s;
-            HBITMAP hb = static_cast<HBITMAP>(addObject(tmp));
-            HDC mem = CreateCompatibleDC(hdc);
-            HGDIOBJ old = SelectObject(mem, hb);
-            COLORREF text = SetTextColor(hdc, RGB(0, 0, 0)), bk = SetBkColor(hdc, RGB(255, 255, 255));
-            StretchBlt(hdc, x, y, cx, cy, mem, 0, srcY, icon->width, icon->height, rop);
-            SetTextColor(hdc, text);
-            SetBkColor(hdc, bk);
-            SelectObject(mem, old);
-            DeleteDC(mem);
-            removeObject(hb);
-        };
-        bool both = (flags & DI_NORMAL) == DI_NORMAL;
-        if (flags & DI_MASK) blitSurface(icon->mask, 0, both ? SRCAND : SRCCOPY);
-        if (flags & DI_IMAGE) {
-            if (icon->color)
-                blitSurface(icon->color, 0, both ? SRCINVERT : SRCCOPY);
-            else
-                blitSurface(icon->mask, icon->height,
-                            both ? SRCINVERT : SRCCOPY);  // monochrome: the lower half
+        if (cx == 0) cx = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CXICON) : icon->width;
+        if (cy == 0) cy = (flags & DI_DEFAULTSIZE) ? GetSystemMetrics(SM_CYICON) : icon->height;
+        if (!(flags & DI_NORMAL)) flags |= DI_NORMAL;
+        {
+            QuietRecording quiet;
+            if (flickerFree) {
+                RECT r{x, y, x + cx, y + cy};
+                FillRect(hdc, &r, flickerFree);
+            }
+            auto blitSurface = [&](const std::shared_ptr<Surface>& s, int srcY, DWORD rop) {
+                auto tmp = std::make_shared<Bitmap>();
+                tmp->surface = s;
+                HBITMAP hb = static_cast<HBITMAP>(addObject(tmp));
+                HDC mem = CreateCompatibleDC(hdc);
+                HGDIOBJ old = SelectObject(mem, hb);
+                COLORREF text = SetTextColor(hdc, RGB(0, 0, 0)), bk = SetBkColor(hdc, RGB(255, 255, 255));
+                StretchBlt(hdc, x, y, cx, cy, mem, 0, srcY, icon->width, icon->height, rop);
+                SetTextColor(hdc, text);
+                SetBkColor(hdc, bk);
+                SelectObject(mem, old);
+                DeleteDC(mem);
+                removeObject(hb);
+            };
+            bool both = (flags & DI_NORMAL) == DI_NORMAL;
+            if (flags & DI_MASK) blitSurface(icon->mask, 0, both ? SRCAND : SRCCOPY);
+            if (flags & DI_IMAGE) {
+                if (icon->color)
+                    blitSurface(icon->color, 0, both ? SRCINVERT : SRCCOPY);
+                else
+                    blitSurface(icon->mask, icon->height,
+                                both ? SRCINVERT : SRCCOPY);  // monochrome: the lower half
+            }
         }
-    }
-    if (dc->recording()) {
-        display::Op op;
-        op.kind = display::OpKind::Icon;
-        op.rect = dc->toDevice(RECT{x, y, x + cx, y + cy});
-        op.module = icon->source.module;
-        op.resource = icon->source.resource;
-        op.resourceName = icon->source.name;
-        op.size = SIZE{icon->width, icon->height};
-        op.mode =
-            (flags & DI_NORMAL) == DI_NORMAL ? display::BlendMode::Transparent : display::BlendMode::Opaque;
-        record(*dc, op);
-    }
-    return TRUE;
+        if (dc->recording()) {
+            display::Op op;
+            op.kind = display::OpKind::Icon;
+            op.rect = dc->toDevice(RECT{x, y, x + cx, y + cy});
+            op.module = icon->source.module;
+            op.resource = icon->source.resource;
+            op.resourceName = icon->source.name;
+            op.size = SIZE{icon->width, icon->height};
+            op.mode = (flags & DI_NORMAL) == DI_NORMAL ? display::BlendMode::Transparent
+                                                       : display::BlendMode::Opaque;
+            record(*dc, op);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON hicon) {
-    return DrawIconEx(hdc, x, y, hicon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    return inkw::barrier::lastError("DrawIcon", BOOL(FALSE), [&]() -> BOOL {
+        return DrawIconEx(hdc, x, y, hicon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    });
 }
 
 // ---- ExtractIconExA: the icons of a file by position ----
@@ -657,63 +672,65 @@ std::vector<const inkw::res::Entry*> iconGroups(const std::vector<inkw::res::Ent
 
 extern "C" UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* phiconLarge, HICON* phiconSmall,
                                       UINT nIcons) {
-    if (!lpszFile || !*lpszFile) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    const bool countOnly = nIconIndex == -1 && !phiconLarge && !phiconSmall;
-    const int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-    std::ifstream probe(inkw::machine::hostPathFromDos(lpszFile), std::ios::binary);
-    char head[4] = {};
-    if (!probe || !probe.read(head, 4)) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return 0;
-    }
-    probe.close();
-    UINT extracted = 0;
-    if (head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) {
-        // An icon file holds one icon, at position 0.
-        if (countOnly) return 1;
-        if (nIconIndex != 0 || nIcons == 0) return 0;
-        if (phiconLarge && (phiconLarge[0] = static_cast<HICON>(
-                                LoadImageA(nullptr, lpszFile, IMAGE_ICON, large, large, LR_LOADFROMFILE))))
-            ++extracted;
-        if (phiconSmall && (phiconSmall[0] = static_cast<HICON>(
-                                LoadImageA(nullptr, lpszFile, IMAGE_ICON, small, small, LR_LOADFROMFILE))))
-            ++extracted;
+    return inkw::barrier::lastError("ExtractIconExA", UINT(0), [&]() -> UINT {
+        if (!lpszFile || !*lpszFile) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const bool countOnly = nIconIndex == -1 && !phiconLarge && !phiconSmall;
+        const int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
+        std::ifstream probe(inkw::machine::hostPathFromDos(lpszFile), std::ios::binary);
+        char head[4] = {};
+        if (!probe || !probe.read(head, 4)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return 0;
+        }
+        probe.close();
+        UINT extracted = 0;
+        if (head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) {
+            // An icon file holds one icon, at position 0.
+            if (countOnly) return 1;
+            if (nIconIndex != 0 || nIcons == 0) return 0;
+            if (phiconLarge && (phiconLarge[0] = static_cast<HICON>(LoadImageA(
+                                    nullptr, lpszFile, IMAGE_ICON, large, large, LR_LOADFROMFILE))))
+                ++extracted;
+            if (phiconSmall && (phiconSmall[0] = static_cast<HICON>(LoadImageA(
+                                    nullptr, lpszFile, IMAGE_ICON, small, small, LR_LOADFROMFILE))))
+                ++extracted;
+            return extracted;
+        }
+        auto image = inkw::res::resourcesOfFile(lpszFile);
+        if (!image) {
+            SetLastError(image.error());
+            return 0;
+        }
+        auto entries = inkw::res::readResFile(inkw::res::Bytes(image->data(), image->size()));
+        if (!entries) {
+            SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+            return 0;
+        }
+        std::vector<const inkw::res::Entry*> groups = iconGroups(*entries);
+        if (countOnly) return UINT(groups.size());
+        // A negative index names the first icon by its resource number.
+        size_t first = groups.size();
+        if (nIconIndex >= 0) {
+            first = size_t(nIconIndex);
+        } else {
+            for (size_t i = 0; i < groups.size(); ++i)
+                if (groups[i]->name == inkw::res::Id::of(WORD(-nIconIndex))) first = i;
+        }
+        // Pictures of a loaded module are named by it in display lists; others by the file.
+        HMODULE module = GetModuleHandleA(lpszFile);
+        for (UINT i = 0; i < nIcons && first + i < groups.size(); ++i) {
+            const inkw::res::Entry& group = *groups[first + i];
+            Source src;
+            src.module = module;
+            if (group.name.isNumber()) src.resource = group.name.number;
+            if (!module || !group.name.isNumber()) src.name = lpszFile;
+            if (phiconLarge && (phiconLarge[i] = iconOfGroup(*entries, group, large, src))) ++extracted;
+            if (phiconSmall && (phiconSmall[i] = iconOfGroup(*entries, group, small, src))) ++extracted;
+        }
+        SetLastError(ERROR_SUCCESS);
         return extracted;
-    }
-    auto image = inkw::res::resourcesOfFile(lpszFile);
-    if (!image) {
-        SetLastError(image.error());
-        return 0;
-    }
-    auto entries = inkw::res::readResFile(inkw::res::Bytes(image->data(), image->size()));
-    if (!entries) {
-        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
-        return 0;
-    }
-    std::vector<const inkw::res::Entry*> groups = iconGroups(*entries);
-    if (countOnly) return UINT(groups.size());
-    // A negative index names the first icon by its resource number.
-    size_t first = groups.size();
-    if (nIconIndex >= 0) {
-        first = size_t(nIconIndex);
-    } else {
-        for (size_t i = 0; i < groups.size(); ++i)
-            if (groups[i]->name == inkw::res::Id::of(WORD(-nIconIndex))) first = i;
-    }
-    // Pictures of a loaded module are named by it in display lists; others by the file.
-    HMODULE module = GetModuleHandleA(lpszFile);
-    for (UINT i = 0; i < nIcons && first + i < groups.size(); ++i) {
-        const inkw::res::Entry& group = *groups[first + i];
-        Source src;
-        src.module = module;
-        if (group.name.isNumber()) src.resource = group.name.number;
-        if (!module || !group.name.isNumber()) src.name = lpszFile;
-        if (phiconLarge && (phiconLarge[i] = iconOfGroup(*entries, group, large, src))) ++extracted;
-        if (phiconSmall && (phiconSmall[i] = iconOfGroup(*entries, group, small, src))) ++extracted;
-    }
-    SetLastError(ERROR_SUCCESS);
-    return extracted;
+    });
 }

@@ -1,6 +1,7 @@
 // Thread queues: sent, posted and input messages, WM_QUIT, WM_PAINT and WM_TIMER in the order
 // Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
 #include <user/wm.h>
+#include <base/barrier.h>
 
 #include <inkw/automation.h>
 #include <inkw/clock.h>
@@ -296,55 +297,57 @@ static bool dueTimer(Queue& q, const Filter& filter, UINT lo, UINT hi, bool remo
 using namespace inkw::user;
 
 extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
-    if (elapse < 10) elapse = 10;  // USER_TIMER_MINIMUM
-    DWORD tid = currentThreadId();
-    if (hwnd) {
-        WindowPtr w = lookup(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-        if (w->threadId != tid) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return 0;
-        }
-    }
-    Queue& q = currentQueue();
-    UINT_PTR result;
-    {
-        Lock guard(wmLock());
-        uint64_t due = inkw::clock::nowMs() + elapse;
+    return inkw::barrier::lastError("SetTimer", UINT_PTR(0), [&]() -> UINT_PTR {
+        if (elapse < 10) elapse = 10;  // USER_TIMER_MINIMUM
+        DWORD tid = currentThreadId();
         if (hwnd) {
-            auto it = std::find_if(q.timers.begin(), q.timers.end(),
-                                   [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
-            if (it != q.timers.end()) {
-                it->elapse = elapse;
-                it->proc = proc;
-                it->due = due;
-            } else {
-                q.timers.push_back(Timer{hwnd, id, elapse, proc, due});
+            WindowPtr w = lookup(hwnd);
+            if (!w) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return 0;
             }
-            result = id ? id : 1;  // documented: nonzero on success for a window timer
-            if (!id) result = 1;
-        } else {
-            // A timer without a window gets an identifier of its own unless it names an existing one.
-            auto it = std::find_if(q.timers.begin(), q.timers.end(),
-                                   [&](const Timer& t) { return !t.hwnd && t.id == id && id; });
-            if (it != q.timers.end()) {
-                it->elapse = elapse;
-                it->proc = proc;
-                it->due = due;
-                result = id;
-            } else {
-                static UINT_PTR nextId = 0x7FF0;
-                UINT_PTR nid = ++nextId;
-                q.timers.push_back(Timer{nullptr, nid, elapse, proc, due});
-                result = nid;
+            if (w->threadId != tid) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return 0;
             }
         }
-    }
-    wake(q);
-    return result;
+        Queue& q = currentQueue();
+        UINT_PTR result;
+        {
+            Lock guard(wmLock());
+            uint64_t due = inkw::clock::nowMs() + elapse;
+            if (hwnd) {
+                auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                                       [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+                if (it != q.timers.end()) {
+                    it->elapse = elapse;
+                    it->proc = proc;
+                    it->due = due;
+                } else {
+                    q.timers.push_back(Timer{hwnd, id, elapse, proc, due});
+                }
+                result = id ? id : 1;  // documented: nonzero on success for a window timer
+                if (!id) result = 1;
+            } else {
+                // A timer without a window gets an identifier of its own unless it names an existing one.
+                auto it = std::find_if(q.timers.begin(), q.timers.end(),
+                                       [&](const Timer& t) { return !t.hwnd && t.id == id && id; });
+                if (it != q.timers.end()) {
+                    it->elapse = elapse;
+                    it->proc = proc;
+                    it->due = due;
+                    result = id;
+                } else {
+                    static UINT_PTR nextId = 0x7FF0;
+                    UINT_PTR nid = ++nextId;
+                    q.timers.push_back(Timer{nullptr, nid, elapse, proc, due});
+                    result = nid;
+                }
+            }
+        }
+        wake(q);
+        return result;
+    });
 }
 
 extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
@@ -391,90 +394,100 @@ bool crossesProcesses(UINT msg) {
 }  // namespace inkw::user
 
 extern "C" LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (hwnd == HWND_BROADCAST) {
-        for (HWND h : broadcastTargets()) sendMessage(h, msg, wParam, lParam);
-        foreignBroadcast(msg, wParam, lParam, true);
-        return 0;
-    }
-    if (isForeignHandle(hwnd)) {
-        if (!crossesProcesses(msg)) {
-            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    return inkw::barrier::lastError("SendMessageA", LRESULT(0), [&]() -> LRESULT {
+        if (hwnd == HWND_BROADCAST) {
+            for (HWND h : broadcastTargets()) sendMessage(h, msg, wParam, lParam);
+            foreignBroadcast(msg, wParam, lParam, true);
             return 0;
         }
-        LRESULT r = 0;
-        return foreignSend(hwnd, msg, wParam, lParam, UINT64_MAX, &r) ? r : 0;
-    }
-    return sendMessage(hwnd, msg, wParam, lParam);
+        if (isForeignHandle(hwnd)) {
+            if (!crossesProcesses(msg)) {
+                SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+                return 0;
+            }
+            LRESULT r = 0;
+            return foreignSend(hwnd, msg, wParam, lParam, UINT64_MAX, &r) ? r : 0;
+        }
+        return sendMessage(hwnd, msg, wParam, lParam);
+    });
 }
 
 extern "C" LRESULT WINAPI SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags,
                                               UINT timeout, PDWORD_PTR result) {
-    (void)flags;
-    if (hwnd == HWND_BROADCAST) {
-        for (HWND h : broadcastTargets()) {
-            bool ok;
-            sendTimeout(h, msg, wParam, lParam, timeout, &ok);
+    return inkw::barrier::lastError("SendMessageTimeoutA", LRESULT(0), [&]() -> LRESULT {
+        (void)flags;
+        if (hwnd == HWND_BROADCAST) {
+            for (HWND h : broadcastTargets()) {
+                bool ok;
+                sendTimeout(h, msg, wParam, lParam, timeout, &ok);
+            }
+            foreignBroadcast(msg, wParam, lParam, true);
+            if (result) *result = 0;
+            return TRUE;
         }
-        foreignBroadcast(msg, wParam, lParam, true);
-        if (result) *result = 0;
-        return TRUE;
-    }
-    if (isForeignHandle(hwnd)) {
-        if (!crossesProcesses(msg)) {
-            SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
+        if (isForeignHandle(hwnd)) {
+            if (!crossesProcesses(msg)) {
+                SetLastError(IsWindow(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+                return 0;
+            }
+            LRESULT r = 0;
+            if (!foreignSend(hwnd, msg, wParam, lParam, timeout, &r)) return 0;
+            if (result) *result = DWORD_PTR(r);
+            return TRUE;
         }
-        LRESULT r = 0;
-        if (!foreignSend(hwnd, msg, wParam, lParam, timeout, &r)) return 0;
+        bool ok;
+        LRESULT r = sendTimeout(hwnd, msg, wParam, lParam, timeout, &ok);
+        if (!ok) return 0;
         if (result) *result = DWORD_PTR(r);
         return TRUE;
-    }
-    bool ok;
-    LRESULT r = sendTimeout(hwnd, msg, wParam, lParam, timeout, &ok);
-    if (!ok) return 0;
-    if (result) *result = DWORD_PTR(r);
-    return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (w->threadId == currentThreadId()) {
-        sendMessage(hwnd, msg, wParam, lParam);
+    return inkw::barrier::lastError("SendNotifyMessageA", BOOL(FALSE), [&]() -> BOOL {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (w->threadId == currentThreadId()) {
+            sendMessage(hwnd, msg, wParam, lParam);
+            return TRUE;
+        }
+        runOnThread(
+            w->threadId, [=] { return sendMessage(hwnd, msg, wParam, lParam); }, Wait::No);
         return TRUE;
-    }
-    runOnThread(
-        w->threadId, [=] { return sendMessage(hwnd, msg, wParam, lParam); }, Wait::No);
-    return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!hwnd) return PostThreadMessageA(currentThreadId(), msg, wParam, lParam);
-    if (hwnd == HWND_BROADCAST) {
-        for (HWND h : broadcastTargets()) postMessage(h, msg, wParam, lParam);
-        foreignBroadcast(msg, wParam, lParam, false);
-        return TRUE;
-    }
-    if (isForeignHandle(hwnd)) return foreignPost(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
-    return postMessage(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+    return inkw::barrier::lastError("PostMessageA", BOOL(FALSE), [&]() -> BOOL {
+        if (!hwnd) return PostThreadMessageA(currentThreadId(), msg, wParam, lParam);
+        if (hwnd == HWND_BROADCAST) {
+            for (HWND h : broadcastTargets()) postMessage(h, msg, wParam, lParam);
+            foreignBroadcast(msg, wParam, lParam, false);
+            return TRUE;
+        }
+        if (isForeignHandle(hwnd)) return foreignPost(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+        return postMessage(hwnd, msg, wParam, lParam) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL WINAPI PostThreadMessageA(DWORD tid, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto q = queueOf(tid);
-    if (!q) {
-        SetLastError(ERROR_INVALID_THREAD_ID);
-        return FALSE;
-    }
-    {
-        std::lock_guard<std::mutex> g(q->m);
-        q->posted.push_back(MSG{nullptr, msg, wParam, lParam, msgTimeNow(), {}});
-        ++q->wakes;
-    }
-    q->cv.notify_all();
-    return TRUE;
+    return inkw::barrier::lastError("PostThreadMessageA", BOOL(FALSE), [&]() -> BOOL {
+        auto q = queueOf(tid);
+        if (!q) {
+            SetLastError(ERROR_INVALID_THREAD_ID);
+            return FALSE;
+        }
+        {
+            std::lock_guard<std::mutex> g(q->m);
+            q->posted.push_back(MSG{nullptr, msg, wParam, lParam, msgTimeNow(), {}});
+            ++q->wakes;
+        }
+        q->cv.notify_all();
+        return TRUE;
+    });
 }
 
 extern "C" VOID WINAPI PostQuitMessage(int code) {
@@ -590,25 +603,29 @@ bool anythingWaiting(Queue& q) {
 }  // namespace inkw::user
 
 extern "C" BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
-    if (!msg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return -1;
-    }
-    if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return -1;
-    }
-    getOne(msg, hwnd, lo, hi, Remove::Yes, Block::Yes);
-    return msg->message == WM_QUIT ? FALSE : TRUE;
+    return inkw::barrier::lastError("GetMessageA", BOOL(-1), [&]() -> BOOL {
+        if (!msg) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return -1;
+        }
+        if (hwnd && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return -1;
+        }
+        getOne(msg, hwnd, lo, hi, Remove::Yes, Block::Yes);
+        return msg->message == WM_QUIT ? FALSE : TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
-    if (!msg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return getOne(msg, hwnd, lo, hi, (flags & PM_REMOVE) ? Remove::Yes : Remove::No, Block::No) ? TRUE
-                                                                                                : FALSE;
+    return inkw::barrier::lastError("PeekMessageA", BOOL(FALSE), [&]() -> BOOL {
+        if (!msg) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        return getOne(msg, hwnd, lo, hi, (flags & PM_REMOVE) ? Remove::Yes : Remove::No, Block::No) ? TRUE
+                                                                                                    : FALSE;
+    });
 }
 
 extern "C" BOOL WINAPI WaitMessage(void) {
@@ -660,64 +677,68 @@ extern "C" DWORD WINAPI InSendMessageEx(LPVOID) {
 }
 
 extern "C" BOOL WINAPI ReplyMessage(LRESULT result) {
-    Queue& q = currentQueue();
-    if (q.receiving.empty() || q.receiving.back()->task) return FALSE;
-    auto sm = q.receiving.back();
-    if (sm->async || !sm->sender) return FALSE;
-    Queue& s = *sm->sender;
-    {
-        std::lock_guard<std::mutex> g(s.m);
-        if (sm->done) return FALSE;
-        sm->result = result;
-        sm->done = true;
-        ++s.wakes;
-    }
-    s.cv.notify_all();
-    return TRUE;
+    return inkw::barrier::lastError("ReplyMessage", BOOL(FALSE), [&]() -> BOOL {
+        Queue& q = currentQueue();
+        if (q.receiving.empty() || q.receiving.back()->task) return FALSE;
+        auto sm = q.receiving.back();
+        if (sm->async || !sm->sender) return FALSE;
+        Queue& s = *sm->sender;
+        {
+            std::lock_guard<std::mutex> g(s.m);
+            if (sm->done) return FALSE;
+            sm->result = result;
+            sm->done = true;
+            ++s.wakes;
+        }
+        s.cv.notify_all();
+        return TRUE;
+    });
 }
 
 // ---- Dispatching ----
 
 extern "C" LRESULT WINAPI DispatchMessageA(const MSG* msg) {
-    if (!msg) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (msg->message == WM_TIMER && msg->lParam) {
-        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-        // Only a timer that still exists may call its procedure.
-        bool live = false;
-        {
-            Queue& q = currentQueue();
-            Lock guard(wmLock());
-            for (auto& t : q.timers)
-                if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
-                    reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
-                    live = true;
+    return inkw::barrier::lastError("DispatchMessageA", LRESULT(0), [&]() -> LRESULT {
+        if (!msg) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
         }
-        if (!live) return 0;
-        proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(inkw::clock::nowMs()));
-        return 0;
-    }
-    if (!msg->hwnd) return 0;
-    WindowPtr w = lookup(msg->hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    WNDPROC proc;
-    {
-        Lock guard(wmLock());
-        proc = w->proc;
-    }
-    LRESULT r = callProc(*w, proc, msg->message, msg->wParam, msg->lParam, Delivery::Posted);
-    if (msg->message == WM_PAINT) {
-        // An internal paint request is answered by one WM_PAINT, painted or not.
-        Lock guard(wmLock());
-        if (Window* x = lookupLocked(msg->hwnd); x && x->internalPaint && !x->hasUpdate)
-            x->internalPaint = false;
-    }
-    return r;
+        if (msg->message == WM_TIMER && msg->lParam) {
+            auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+            // Only a timer that still exists may call its procedure.
+            bool live = false;
+            {
+                Queue& q = currentQueue();
+                Lock guard(wmLock());
+                for (auto& t : q.timers)
+                    if (t.hwnd == msg->hwnd && t.id == msg->wParam &&
+                        reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
+                        live = true;
+            }
+            if (!live) return 0;
+            proc(msg->hwnd, WM_TIMER, msg->wParam, DWORD(inkw::clock::nowMs()));
+            return 0;
+        }
+        if (!msg->hwnd) return 0;
+        WindowPtr w = lookup(msg->hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        WNDPROC proc;
+        {
+            Lock guard(wmLock());
+            proc = w->proc;
+        }
+        LRESULT r = callProc(*w, proc, msg->message, msg->wParam, msg->lParam, Delivery::Posted);
+        if (msg->message == WM_PAINT) {
+            // An internal paint request is answered by one WM_PAINT, painted or not.
+            Lock guard(wmLock());
+            if (Window* x = lookupLocked(msg->hwnd); x && x->internalPaint && !x->hasUpdate)
+                x->internalPaint = false;
+        }
+        return r;
+    });
 }
 
 // ---- DefWindowProcA ----
@@ -850,211 +871,215 @@ LRESULT defMenuCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_NCCREATE: {
-            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) defSetText(hwnd, cs->lpszName);
-            return TRUE;
-        }
-        case WM_NCCALCSIZE: {
-            // The client area follows the window's style; nothing to compute for the caller.
-            return 0;
-        }
-        case WM_SETTEXT:
-            return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
-        case WM_GETTEXT:
-            return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
-        case WM_GETTEXTLENGTH:
-            return defGetTextLength(hwnd);
-        case WM_SETICON:
-        case WM_GETICON:
-            return defIcon(hwnd, msg, wParam, lParam);
-        case WM_CLOSE:
-            DestroyWindow(hwnd);
-            return 0;
-        case WM_NCHITTEST:
-            return defHitTest(hwnd, lParam);
-        case WM_NCACTIVATE:
-            return TRUE;
-        case WM_ACTIVATE:
-            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
-            return 0;
-        case WM_MOUSEACTIVATE: {
-            HWND parent = GetParent(hwnd);
-            if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
-                LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
-                if (r) return r;
+    return inkw::barrier::lastError("DefWindowProcA", LRESULT(0), [&]() -> LRESULT {
+        switch (msg) {
+            case WM_NCCREATE: {
+                auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+                if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) defSetText(hwnd, cs->lpszName);
+                return TRUE;
             }
-            return 1;  // MA_ACTIVATE
-        }
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
-                if (c) {
-                    SetCursor(c);
-                    return TRUE;
-                }
-            }
-            return FALSE;
-        case WM_ERASEBKGND: {
-            HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
-            if (!brush) return 0;
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
-            return 1;
-        }
-        case WM_ICONERASEBKGND: {
-            // The icon stands on the desktop: its background is the desktop's.
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            drawingFill(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BACKGROUND));
-            return 1;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            // A minimized window with a client area and a class icon shows that icon.
-            HICON icon =
-                IsIconic(hwnd) ? reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)) : nullptr;
-            RECT rc{};
-            GetClientRect(hwnd, &rc);
-            if (icon && dc && rc.right > 0 && rc.bottom > 0) DrawIcon(dc, 0, 0, icon);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
-        case WM_WINDOWPOSCHANGING: {
-            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-            DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
-            if (wp && !(wp->flags & SWP_NOSIZE) &&
-                ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
-                MINMAXINFO mmi = defaultMinMaxInfo();
-                SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-                if (!(style & WS_MINIMIZE)) {
-                    wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
-                    wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
-                }
-            }
-            return 0;
-        }
-        case WM_WINDOWPOSCHANGED: {
-            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-            WindowPtr w = lookup(hwnd);
-            if (!w || !wp) return 0;
-            bool first;
-            RECT rect, client;
-            DWORD style;
-            {
-                Lock guard(wmLock());
-                first = !w->sentSizeMove && !(w->style & WS_CHILD);
-                if (first) w->sentSizeMove = true;
-                rect = w->rect;
-                client = w->clientRect;
-                style = w->style;
-            }
-            WPARAM type = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
-                          : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
-                                                  : SIZE_RESTORED;
-            auto sendSize = [&] {
-                SendMessageA(hwnd, WM_SIZE, type,
-                             MAKELPARAM(client.right - client.left, client.bottom - client.top));
-            };
-            auto sendMove = [&] {
-                SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
-            };
-            if (first) {
-                // The first showing reports the size before the place; later changes the other way.
-                sendSize();
-                sendMove();
+            case WM_NCCALCSIZE: {
+                // The client area follows the window's style; nothing to compute for the caller.
                 return 0;
             }
-            if (!(wp->flags & SWP_NOMOVE)) sendMove();
-            if (!(wp->flags & SWP_NOSIZE)) sendSize();
-            return 0;
-        }
-        case WM_SYSCOMMAND:
-            switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE:
-                    ShowWindow(hwnd, SW_MINIMIZE);
-                    return 0;
-                case SC_MAXIMIZE:
-                    ShowWindow(hwnd, SW_MAXIMIZE);
-                    return 0;
-                case SC_RESTORE:
-                    ShowWindow(hwnd, SW_RESTORE);
-                    return 0;
-                case SC_CLOSE:
-                    SendMessageA(hwnd, WM_CLOSE, 0, 0);
-                    return 0;
-                case SC_MOVE:
-                    // Dragged by the title bar: the display moves the window with the pointer.
-                    if (lParam)
-                        hooks::displayBeginMoveSize(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
-                                                    HTCAPTION);
-                    return 0;
-                case SC_MOUSEMENU:
-                case SC_KEYMENU:
-                    return defMenuCommand(hwnd, wParam, lParam);
+            case WM_SETTEXT:
+                return defSetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+            case WM_GETTEXT:
+                return defGetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
+            case WM_GETTEXTLENGTH:
+                return defGetTextLength(hwnd);
+            case WM_SETICON:
+            case WM_GETICON:
+                return defIcon(hwnd, msg, wParam, lParam);
+            case WM_CLOSE:
+                DestroyWindow(hwnd);
+                return 0;
+            case WM_NCHITTEST:
+                return defHitTest(hwnd, lParam);
+            case WM_NCACTIVATE:
+                return TRUE;
+            case WM_ACTIVATE:
+                if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+                return 0;
+            case WM_MOUSEACTIVATE: {
+                HWND parent = GetParent(hwnd);
+                if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) {
+                    LRESULT r = SendMessageA(parent, WM_MOUSEACTIVATE, wParam, lParam);
+                    if (r) return r;
+                }
+                return 1;  // MA_ACTIVATE
             }
-            return 0;
-        case WM_NCLBUTTONDOWN:
-            switch (wParam) {
-                case HTCAPTION:
-                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-                    break;
-                case HTMENU:
-                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
-                    break;
-                case HTSYSMENU:
-                    SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
-                    break;
+            case WM_SETCURSOR:
+                if (LOWORD(lParam) == HTCLIENT) {
+                    HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtrA(hwnd, GCLP_HCURSOR));
+                    if (c) {
+                        SetCursor(c);
+                        return TRUE;
+                    }
+                }
+                return FALSE;
+            case WM_ERASEBKGND: {
+                HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+                if (!brush) return 0;
+                RECT rc;
+                GetClientRect(hwnd, &rc);
+                drawingFill(reinterpret_cast<HDC>(wParam), &rc, brush);
+                return 1;
             }
-            return 0;
-        case WM_NCLBUTTONUP:
-            if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-            return 0;
-        case WM_NCLBUTTONDBLCLK:
-            if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-            return 0;
-        case WM_SYSKEYDOWN:
-            if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-            // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
-            if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
-            return 0;
-        case WM_KEYDOWN:
-            t_altAlone = false;
-            return 0;
-        case WM_SYSKEYUP:
-            if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10) {
+            case WM_ICONERASEBKGND: {
+                // The icon stands on the desktop: its background is the desktop's.
+                RECT rc;
+                GetClientRect(hwnd, &rc);
+                drawingFill(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BACKGROUND));
+                return 1;
+            }
+            case WM_PAINT: {
+                PAINTSTRUCT ps;
+                HDC dc = BeginPaint(hwnd, &ps);
+                // A minimized window with a client area and a class icon shows that icon.
+                HICON icon =
+                    IsIconic(hwnd) ? reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON)) : nullptr;
+                RECT rc{};
+                GetClientRect(hwnd, &rc);
+                if (icon && dc && rc.right > 0 && rc.bottom > 0) DrawIcon(dc, 0, 0, icon);
+                EndPaint(hwnd, &ps);
+                return 0;
+            }
+            case WM_WINDOWPOSCHANGING: {
+                auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+                DWORD style = DWORD(GetWindowLongA(hwnd, GWL_STYLE));
+                if (wp && !(wp->flags & SWP_NOSIZE) &&
+                    ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD)))) {
+                    MINMAXINFO mmi = defaultMinMaxInfo();
+                    SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+                    if (!(style & WS_MINIMIZE)) {
+                        wp->cx = std::min<int>(wp->cx, mmi.ptMaxTrackSize.x);
+                        wp->cy = std::min<int>(wp->cy, mmi.ptMaxTrackSize.y);
+                    }
+                }
+                return 0;
+            }
+            case WM_WINDOWPOSCHANGED: {
+                auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+                WindowPtr w = lookup(hwnd);
+                if (!w || !wp) return 0;
+                bool first;
+                RECT rect, client;
+                DWORD style;
+                {
+                    Lock guard(wmLock());
+                    first = !w->sentSizeMove && !(w->style & WS_CHILD);
+                    if (first) w->sentSizeMove = true;
+                    rect = w->rect;
+                    client = w->clientRect;
+                    style = w->style;
+                }
+                WPARAM type = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                              : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                      : SIZE_RESTORED;
+                auto sendSize = [&] {
+                    SendMessageA(hwnd, WM_SIZE, type,
+                                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
+                };
+                auto sendMove = [&] {
+                    SendMessageA(hwnd, WM_MOVE, 0,
+                                 MAKELPARAM(rect.left + client.left, rect.top + client.top));
+                };
+                if (first) {
+                    // The first showing reports the size before the place; later changes the other way.
+                    sendSize();
+                    sendMove();
+                    return 0;
+                }
+                if (!(wp->flags & SWP_NOMOVE)) sendMove();
+                if (!(wp->flags & SWP_NOSIZE)) sendSize();
+                return 0;
+            }
+            case WM_SYSCOMMAND:
+                switch (wParam & 0xFFF0) {
+                    case SC_MINIMIZE:
+                        ShowWindow(hwnd, SW_MINIMIZE);
+                        return 0;
+                    case SC_MAXIMIZE:
+                        ShowWindow(hwnd, SW_MAXIMIZE);
+                        return 0;
+                    case SC_RESTORE:
+                        ShowWindow(hwnd, SW_RESTORE);
+                        return 0;
+                    case SC_CLOSE:
+                        SendMessageA(hwnd, WM_CLOSE, 0, 0);
+                        return 0;
+                    case SC_MOVE:
+                        // Dragged by the title bar: the display moves the window with the pointer.
+                        if (lParam)
+                            hooks::displayBeginMoveSize(
+                                hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, HTCAPTION);
+                        return 0;
+                    case SC_MOUSEMENU:
+                    case SC_KEYMENU:
+                        return defMenuCommand(hwnd, wParam, lParam);
+                }
+                return 0;
+            case WM_NCLBUTTONDOWN:
+                switch (wParam) {
+                    case HTCAPTION:
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+                        break;
+                    case HTMENU:
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTMENU, lParam);
+                        break;
+                    case HTSYSMENU:
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+                        break;
+                }
+                return 0;
+            case WM_NCLBUTTONUP:
+                if (wParam == HTCLOSE) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+                return 0;
+            case WM_NCLBUTTONDBLCLK:
+                if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+                return 0;
+            case WM_SYSKEYDOWN:
+                if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000))
+                    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
+                if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
+                return 0;
+            case WM_KEYDOWN:
                 t_altAlone = false;
-                if (hooks::displayShown()) SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+                return 0;
+            case WM_SYSKEYUP:
+                if ((wParam == VK_MENU && t_altAlone) || wParam == VK_F10) {
+                    t_altAlone = false;
+                    if (hooks::displayShown()) SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+                }
+                return 0;
+            case WM_SYSCHAR:
+                t_altAlone = false;
+                // Alt and a letter no one took: the menu bar's popup with that mnemonic.
+                if (hooks::displayShown() && wParam != VK_RETURN && wParam != VK_ESCAPE)
+                    SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
+                return 0;
+            case WM_CTLCOLORMSGBOX:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORLISTBOX:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLORDLG:
+            case WM_CTLCOLORSCROLLBAR:
+            case WM_CTLCOLORSTATIC:
+                return 0;
+            case WM_QUERYOPEN:
+            case WM_QUERYENDSESSION:
+                return TRUE;
+            case WM_CONTEXTMENU: {
+                HWND parent = GetParent(hwnd);
+                if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+                    SendMessageA(parent, msg, wParam, lParam);
+                return 0;
             }
-            return 0;
-        case WM_SYSCHAR:
-            t_altAlone = false;
-            // Alt and a letter no one took: the menu bar's popup with that mnemonic.
-            if (hooks::displayShown() && wParam != VK_RETURN && wParam != VK_ESCAPE)
-                SendMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, LPARAM(wParam));
-            return 0;
-        case WM_CTLCOLORMSGBOX:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLORDLG:
-        case WM_CTLCOLORSCROLLBAR:
-        case WM_CTLCOLORSTATIC:
-            return 0;
-        case WM_QUERYOPEN:
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_CONTEXTMENU: {
-            HWND parent = GetParent(hwnd);
-            if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
-                SendMessageA(parent, msg, wParam, lParam);
-            return 0;
+            case WM_NOTIFYFORMAT:
+                return 1;  // NFR_ANSI
         }
-        case WM_NOTIFYFORMAT:
-            return 1;  // NFR_ANSI
-    }
-    return 0;
+        return 0;
+    });
 }

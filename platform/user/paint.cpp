@@ -1,6 +1,7 @@
 // The painting protocol: update rectangles, WM_PAINT when nothing else waits, BeginPaint and
 // EndPaint, and the window device contexts (user/window_dc.cpp).
 #include <user/wm.h>
+#include <base/barrier.h>
 
 #include <inkw/display.h>
 #include <user/hooks.h>
@@ -115,20 +116,22 @@ void drawingFill(HDC dc, const RECT* rect, HBRUSH brush) { windowdc::fill(dc, re
 using namespace inkw::user;
 
 extern "C" BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
-    Lock guard(wmLock());
-    if (!hwnd) {
-        // The whole screen: every window of this process.
-        for (Window* w : topLevelListLocked()) invalidate(*w, nullptr, erase != FALSE, true);
+    return inkw::barrier::lastError("InvalidateRect", BOOL(FALSE), [&]() -> BOOL {
+        Lock guard(wmLock());
+        if (!hwnd) {
+            // The whole screen: every window of this process.
+            for (Window* w : topLevelListLocked()) invalidate(*w, nullptr, erase != FALSE, true);
+            return TRUE;
+        }
+        Window* w = lookupLocked(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        // Children share the repaint unless the parent clips them, as RedrawWindow's default.
+        invalidate(*w, rc, erase != FALSE, !(w->style & WS_CLIPCHILDREN));
         return TRUE;
-    }
-    Window* w = lookupLocked(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // Children share the repaint unless the parent clips them, as RedrawWindow's default.
-    invalidate(*w, rc, erase != FALSE, !(w->style & WS_CLIPCHILDREN));
-    return TRUE;
+    });
 }
 
 static void validateLocked(Window& w, const RECT* rc) {
@@ -221,59 +224,63 @@ static void paintNow(HWND hwnd, bool children) {
 }
 
 extern "C" BOOL WINAPI UpdateWindow(HWND hwnd) {
-    if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    paintNow(hwnd, true);
-    return TRUE;
-}
-
-extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
-    if (rgn) {
-        // Regions belong to the drawing area; until it lands, only rectangles are understood.
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return FALSE;
-    }
-    if (!hwnd) hwnd = nullptr;
-    {
-        Lock guard(wmLock());
-        Window* w = hwnd ? lookupLocked(hwnd) : nullptr;
-        if (hwnd && !w) {
+    return inkw::barrier::lastError("UpdateWindow", BOOL(FALSE), [&]() -> BOOL {
+        if (!IsWindow(hwnd)) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        bool children =
-            (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w && (w->style & WS_CLIPCHILDREN)));
-        auto apply = [&](Window& x) {
-            if (flags & RDW_INVALIDATE) invalidate(x, rc, (flags & RDW_ERASE) != 0, children);
-            if (flags & RDW_INTERNALPAINT) {
-                x.internalPaint = true;
-                wakeThreadLocked(x.threadId);
-            }
-            if (flags & RDW_NOINTERNALPAINT) x.internalPaint = false;
-            if (flags & RDW_VALIDATE) {
-                validateLocked(x, rc);
-                if (children)
-                    for (Window* c : x.children) validateLocked(*c, nullptr);
-            }
-            if (flags & RDW_NOERASE) x.erase = false;
-        };
-        if (w) {
-            apply(*w);
-        } else {
-            for (Window* t : topLevelListLocked()) apply(*t);
+        paintNow(hwnd, true);
+        return TRUE;
+    });
+}
+
+extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT flags) {
+    return inkw::barrier::lastError("RedrawWindow", BOOL(FALSE), [&]() -> BOOL {
+        if (rgn) {
+            // Regions belong to the drawing area; until it lands, only rectangles are understood.
+            SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+            return FALSE;
         }
-    }
-    if (hwnd && (flags & (RDW_UPDATENOW | RDW_ERASENOW))) {
-        if (flags & RDW_UPDATENOW) {
-            paintNow(hwnd, !(flags & RDW_NOCHILDREN));
-        } else {
-            RECT r;
-            GetUpdateRect(hwnd, &r, TRUE);
+        if (!hwnd) hwnd = nullptr;
+        {
+            Lock guard(wmLock());
+            Window* w = hwnd ? lookupLocked(hwnd) : nullptr;
+            if (hwnd && !w) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return FALSE;
+            }
+            bool children = (flags & RDW_ALLCHILDREN) ||
+                            (!(flags & RDW_NOCHILDREN) && !(w && (w->style & WS_CLIPCHILDREN)));
+            auto apply = [&](Window& x) {
+                if (flags & RDW_INVALIDATE) invalidate(x, rc, (flags & RDW_ERASE) != 0, children);
+                if (flags & RDW_INTERNALPAINT) {
+                    x.internalPaint = true;
+                    wakeThreadLocked(x.threadId);
+                }
+                if (flags & RDW_NOINTERNALPAINT) x.internalPaint = false;
+                if (flags & RDW_VALIDATE) {
+                    validateLocked(x, rc);
+                    if (children)
+                        for (Window* c : x.children) validateLocked(*c, nullptr);
+                }
+                if (flags & RDW_NOERASE) x.erase = false;
+            };
+            if (w) {
+                apply(*w);
+            } else {
+                for (Window* t : topLevelListLocked()) apply(*t);
+            }
         }
-    }
-    return TRUE;
+        if (hwnd && (flags & (RDW_UPDATENOW | RDW_ERASENOW))) {
+            if (flags & RDW_UPDATENOW) {
+                paintNow(hwnd, !(flags & RDW_NOCHILDREN));
+            } else {
+                RECT r;
+                GetUpdateRect(hwnd, &r, TRUE);
+            }
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) {
@@ -297,37 +304,40 @@ extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) {
 }
 
 extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
-    if (!ps) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    *ps = PAINTSTRUCT{};
-    RECT paint;
-    bool erase;
-    UINT eraseMessage;
-    {
-        Lock guard(wmLock());
-        Window* w = lookupLocked(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return inkw::barrier::lastError("BeginPaint", HDC(nullptr), [&]() -> HDC {
+        if (!ps) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        paint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
-        erase = w->hasUpdate && w->erase;
-        eraseMessage = eraseMessageLocked(*w);
-        bool declined = w->eraseDeclined;
-        w->eraseDeclined = false;
-        ps->fErase = declined ? TRUE : FALSE;
-        // The update region is taken now: invalidations during painting start a new one.
-        w->hasUpdate = false;
-        w->erase = false;
-        w->internalPaint = false;
-    }
-    HDC dc = windowdc::acquire(hwnd, false, &paint);
-    ps->hdc = dc;
-    ps->rcPaint = paint;
-    if (erase) ps->fErase = SendMessageA(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
-    return dc;
+        *ps = PAINTSTRUCT{};
+        RECT paint;
+        bool erase;
+        UINT eraseMessage;
+        {
+            Lock guard(wmLock());
+            Window* w = lookupLocked(hwnd);
+            if (!w) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            paint = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+            erase = w->hasUpdate && w->erase;
+            eraseMessage = eraseMessageLocked(*w);
+            bool declined = w->eraseDeclined;
+            w->eraseDeclined = false;
+            ps->fErase = declined ? TRUE : FALSE;
+            // The update region is taken now: invalidations during painting start a new one.
+            w->hasUpdate = false;
+            w->erase = false;
+            w->internalPaint = false;
+        }
+        HDC dc = windowdc::acquire(hwnd, false, &paint);
+        ps->hdc = dc;
+        ps->rcPaint = paint;
+        if (erase)
+            ps->fErase = SendMessageA(hwnd, eraseMessage, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+        return dc;
+    });
 }
 
 extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
@@ -337,19 +347,23 @@ extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 }
 
 extern "C" HDC WINAPI GetDC(HWND hwnd) {
-    if (hwnd && !IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return windowdc::acquire(hwnd, false, nullptr);
+    return inkw::barrier::lastError("GetDC", HDC(nullptr), [&]() -> HDC {
+        if (hwnd && !IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        return windowdc::acquire(hwnd, false, nullptr);
+    });
 }
 
 extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
-    if (hwnd && !IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    return windowdc::acquire(hwnd, true, nullptr);
+    return inkw::barrier::lastError("GetWindowDC", HDC(nullptr), [&]() -> HDC {
+        if (hwnd && !IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        return windowdc::acquire(hwnd, true, nullptr);
+    });
 }
 
 extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC dc) {

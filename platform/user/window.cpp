@@ -204,10 +204,15 @@ static HWND newHandle() {
 
 // ---- Window procedure calls ----
 
+// Every window procedure runs from here: what it throws stops here, traced, and the message
+// answers 0 (for WM_NCCREATE that fails the creation), so no exception crosses the platform.
 LRESULT callProc(Window& w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam, Delivery how) {
-    recordMessage(w.hwnd, msg, wParam, lParam, how);
-    if (!proc) return DefWindowProcA(w.hwnd, msg, wParam, lParam);
-    return proc(w.hwnd, msg, wParam, lParam);
+    HWND hwnd = w.hwnd;
+    return inkw::barrier::lastError("window procedure", LRESULT(0), [&]() -> LRESULT {
+        recordMessage(hwnd, msg, wParam, lParam, how);
+        if (!proc) return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return proc(hwnd, msg, wParam, lParam);
+    });
 }
 
 // ---- Classes ----
@@ -227,78 +232,84 @@ static std::shared_ptr<WndClass> findClassLocked(LPCSTR name) {
 using namespace inkw::user;
 
 extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
-    if (!wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc ||
-        wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 * 1024 ||
-        wc->cbWndExtra > 40 * 1024) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    Lock guard(wmLock());
-    if (findClassLocked(wc->lpszClassName)) {
-        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
-        return 0;
-    }
-    auto c = std::make_shared<WndClass>();
-    c->name = wc->lpszClassName;
-    c->atom = st().nextAtom++;
-    c->style = wc->style;
-    c->proc = wc->lpfnWndProc;
-    c->clsExtra = wc->cbClsExtra;
-    c->wndExtra = wc->cbWndExtra;
-    c->instance = wc->hInstance;
-    c->icon = wc->hIcon;
-    c->iconSm = wc->hIconSm;
-    c->cursor = wc->hCursor;
-    c->background = wc->hbrBackground;
-    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) {
-        c->menuNameText = wc->lpszMenuName;
-        c->menuName = c->menuNameText.c_str();
-    } else {
-        c->menuName = wc->lpszMenuName;
-    }
-    c->extra.assign(size_t(c->clsExtra), 0);
-    st().classes.push_back(c);
-    return c->atom;
+    return inkw::barrier::lastError("RegisterClassExA", ATOM(0), [&]() -> ATOM {
+        if (!wc || wc->cbSize != sizeof(WNDCLASSEXA) || !wc->lpszClassName || !wc->lpfnWndProc ||
+            wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 40 * 1024 ||
+            wc->cbWndExtra > 40 * 1024) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (IS_INTRESOURCE(wc->lpszClassName) || !*wc->lpszClassName) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        Lock guard(wmLock());
+        if (findClassLocked(wc->lpszClassName)) {
+            SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+            return 0;
+        }
+        auto c = std::make_shared<WndClass>();
+        c->name = wc->lpszClassName;
+        c->atom = st().nextAtom++;
+        c->style = wc->style;
+        c->proc = wc->lpfnWndProc;
+        c->clsExtra = wc->cbClsExtra;
+        c->wndExtra = wc->cbWndExtra;
+        c->instance = wc->hInstance;
+        c->icon = wc->hIcon;
+        c->iconSm = wc->hIconSm;
+        c->cursor = wc->hCursor;
+        c->background = wc->hbrBackground;
+        if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) {
+            c->menuNameText = wc->lpszMenuName;
+            c->menuName = c->menuNameText.c_str();
+        } else {
+            c->menuName = wc->lpszMenuName;
+        }
+        c->extra.assign(size_t(c->clsExtra), 0);
+        st().classes.push_back(c);
+        return c->atom;
+    });
 }
 
 extern "C" ATOM WINAPI RegisterClassA(const WNDCLASSA* wc) {
-    if (!wc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    WNDCLASSEXA ex{};
-    ex.cbSize = sizeof ex;
-    ex.style = wc->style;
-    ex.lpfnWndProc = wc->lpfnWndProc;
-    ex.cbClsExtra = wc->cbClsExtra;
-    ex.cbWndExtra = wc->cbWndExtra;
-    ex.hInstance = wc->hInstance;
-    ex.hIcon = wc->hIcon;
-    ex.hCursor = wc->hCursor;
-    ex.hbrBackground = wc->hbrBackground;
-    ex.lpszMenuName = wc->lpszMenuName;
-    ex.lpszClassName = wc->lpszClassName;
-    return RegisterClassExA(&ex);
+    return inkw::barrier::lastError("RegisterClassA", ATOM(0), [&]() -> ATOM {
+        if (!wc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        WNDCLASSEXA ex{};
+        ex.cbSize = sizeof ex;
+        ex.style = wc->style;
+        ex.lpfnWndProc = wc->lpfnWndProc;
+        ex.cbClsExtra = wc->cbClsExtra;
+        ex.cbWndExtra = wc->cbWndExtra;
+        ex.hInstance = wc->hInstance;
+        ex.hIcon = wc->hIcon;
+        ex.hCursor = wc->hCursor;
+        ex.hbrBackground = wc->hbrBackground;
+        ex.lpszMenuName = wc->lpszMenuName;
+        ex.lpszClassName = wc->lpszClassName;
+        return RegisterClassExA(&ex);
+    });
 }
 
 extern "C" BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
-    Lock guard(wmLock());
-    auto c = findClassLocked(name);
-    if (!c) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    if (c->windowCount > 0) {
-        SetLastError(ERROR_CLASS_HAS_WINDOWS);
-        return FALSE;
-    }
-    auto& v = st().classes;
-    v.erase(std::remove(v.begin(), v.end(), c), v.end());
-    return TRUE;
+    return inkw::barrier::lastError("UnregisterClassA", BOOL(FALSE), [&]() -> BOOL {
+        Lock guard(wmLock());
+        auto c = findClassLocked(name);
+        if (!c) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        if (c->windowCount > 0) {
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+        auto& v = st().classes;
+        v.erase(std::remove(v.begin(), v.end(), c), v.end());
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI GetClassInfoExA(HINSTANCE, LPCSTR name, LPWNDCLASSEXA out) {
@@ -537,170 +548,172 @@ void destroyLocked(Window* w);
 extern "C" HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                                        int y, int width, int height, HWND parentHandle, HMENU menu,
                                        HINSTANCE instance, LPVOID param) {
-    auto w = std::make_shared<Window>();
-    (void)currentQueue();
-    // Metrics read the machine's settings, which must not be asked for under the lock.
-    const bool modern = newLook();
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    const int cascadeStep = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-    {
-        Lock guard(wmLock());
-        auto cls = findClassLocked(className);
-        if (!cls) {
-            SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-            return nullptr;
-        }
-        Window* parent = nullptr;
-        HWND owner = nullptr;
-        if (parentHandle == HWND_MESSAGE) parentHandle = nullptr;
-        if (parentHandle) {
-            if (isForeignHandle(parentHandle)) {
-                // Windows of this process hang only under windows of this process here.
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
-            Window* p = lookupLocked(parentHandle);
-            if (!p) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-                return nullptr;
-            }
-            if (style & WS_CHILD) {
-                parent = p;
-            } else {
-                owner = topLevelOf(p);
-            }
-        } else if (style & WS_CHILD) {
-            SetLastError(ERROR_TLW_WITH_WSCHILD);
-            return nullptr;
-        }
-        w->hwnd = newHandle();
-        w->cls = cls;
-        w->proc = cls->proc;
-        w->instance = instance;
-        w->owner = owner;
-        w->threadId = currentThreadId();
-        w->extra.assign(size_t(cls->wndExtra), 0);
-        // An overlapped window always has a caption and clips its siblings.
-        if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;
-        if ((style & WS_CAPTION) == WS_CAPTION) style |= WS_CLIPSIBLINGS;
-        if (style & WS_CHILD) style &= ~WS_POPUP;
-        if (!(style & WS_CHILD) &&
-            ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)))
-            exStyle |= WS_EX_WINDOWEDGE;
-        w->style = style & ~WS_VISIBLE;
-        w->exStyle = exStyle;
-        w->id = reinterpret_cast<UINT_PTR>(menu);
-        if (!(style & WS_CHILD) && !menu && cls->menuName)
-            w->id = reinterpret_cast<UINT_PTR>(nullptr);  // loaded below
-        // Default position and size apply to overlapped windows only; others take zero.
-        bool overlapped = !(style & (WS_CHILD | WS_POPUP));
-        if (x == CW_USEDEFAULT) {
-            if (overlapped) {
-                static int cascade = 0;
-                x = y = (cascade++ % 8) * cascadeStep;
-            } else {
-                x = y = 0;
-            }
-        }
-        if (width == CW_USEDEFAULT) {
-            if (overlapped) {
-                width = screenW * 3 / 4;
-                height = screenH * 3 / 4;
-            } else {
-                width = height = 0;
-            }
-        }
-        if (width < 0) width = 0;
-        if (height < 0) height = 0;
-        w->rect = RECT{x, y, x + width, y + height};
-        w->normalRect = w->rect;
-        w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
-        w->zStamp = nextZStamp();
-        st().windows[uint64_t(reinterpret_cast<uintptr_t>(w->hwnd))] = w;
-        linkLocked(w.get(), parent);
-        ++cls->windowCount;
-        recomputeClient(*w, modern);
-    }
-    HWND hwnd = w->hwnd;
-    // A top-level window without a menu handle takes its class menu.
-    if (!(style & WS_CHILD) && !menu && w->cls->menuName) {
-        HMENU classMenu = LoadMenuA(w->cls->instance, w->cls->menuName);
-        if (classMenu) SetMenu(hwnd, classMenu);
-    }
-
-    CREATESTRUCTA cs{};
-    cs.lpCreateParams = param;
-    cs.hInstance = instance;
-    cs.hMenu = menu;
-    cs.hwndParent = parentHandle;
-    cs.x = w->rect.left;
-    cs.y = w->rect.top;
-    cs.cx = w->rect.right - w->rect.left;
-    cs.cy = w->rect.bottom - w->rect.top;
-    cs.style = LONG(style);
-    cs.lpszName = windowName;
-    cs.lpszClass = className;
-    cs.dwExStyle = exStyle;
-
-    if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
-        MINMAXINFO mmi = defaultMinMaxInfo();
-        sendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    }
-    if (!sendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        INKW_TRACE("user", "CreateWindowExA(%s): WM_NCCREATE refused", w->cls->name.c_str());
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    {
-        Lock guard(wmLock());
-        w->created = true;
-    }
-    {
-        NCCALCSIZE_PARAMS p{};
-        RECT r;
+    return inkw::barrier::lastError("CreateWindowExA", HWND(nullptr), [&]() -> HWND {
+        auto w = std::make_shared<Window>();
+        (void)currentQueue();
+        // Metrics read the machine's settings, which must not be asked for under the lock.
+        const bool modern = newLook();
+        const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+        const int cascadeStep = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
         {
             Lock guard(wmLock());
-            r = w->rect;
+            auto cls = findClassLocked(className);
+            if (!cls) {
+                SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+                return nullptr;
+            }
+            Window* parent = nullptr;
+            HWND owner = nullptr;
+            if (parentHandle == HWND_MESSAGE) parentHandle = nullptr;
+            if (parentHandle) {
+                if (isForeignHandle(parentHandle)) {
+                    // Windows of this process hang only under windows of this process here.
+                    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                    return nullptr;
+                }
+                Window* p = lookupLocked(parentHandle);
+                if (!p) {
+                    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                    return nullptr;
+                }
+                if (style & WS_CHILD) {
+                    parent = p;
+                } else {
+                    owner = topLevelOf(p);
+                }
+            } else if (style & WS_CHILD) {
+                SetLastError(ERROR_TLW_WITH_WSCHILD);
+                return nullptr;
+            }
+            w->hwnd = newHandle();
+            w->cls = cls;
+            w->proc = cls->proc;
+            w->instance = instance;
+            w->owner = owner;
+            w->threadId = currentThreadId();
+            w->extra.assign(size_t(cls->wndExtra), 0);
+            // An overlapped window always has a caption and clips its siblings.
+            if (!(style & (WS_CHILD | WS_POPUP))) style |= WS_CAPTION | WS_CLIPSIBLINGS;
+            if ((style & WS_CAPTION) == WS_CAPTION) style |= WS_CLIPSIBLINGS;
+            if (style & WS_CHILD) style &= ~WS_POPUP;
+            if (!(style & WS_CHILD) &&
+                ((style & (WS_DLGFRAME | WS_THICKFRAME)) || (exStyle & WS_EX_DLGMODALFRAME)))
+                exStyle |= WS_EX_WINDOWEDGE;
+            w->style = style & ~WS_VISIBLE;
+            w->exStyle = exStyle;
+            w->id = reinterpret_cast<UINT_PTR>(menu);
+            if (!(style & WS_CHILD) && !menu && cls->menuName)
+                w->id = reinterpret_cast<UINT_PTR>(nullptr);  // loaded below
+            // Default position and size apply to overlapped windows only; others take zero.
+            bool overlapped = !(style & (WS_CHILD | WS_POPUP));
+            if (x == CW_USEDEFAULT) {
+                if (overlapped) {
+                    static int cascade = 0;
+                    x = y = (cascade++ % 8) * cascadeStep;
+                } else {
+                    x = y = 0;
+                }
+            }
+            if (width == CW_USEDEFAULT) {
+                if (overlapped) {
+                    width = screenW * 3 / 4;
+                    height = screenH * 3 / 4;
+                } else {
+                    width = height = 0;
+                }
+            }
+            if (width < 0) width = 0;
+            if (height < 0) height = 0;
+            w->rect = RECT{x, y, x + width, y + height};
+            w->normalRect = w->rect;
+            w->text = windowName && !IS_INTRESOURCE(windowName) ? windowName : "";
+            w->zStamp = nextZStamp();
+            st().windows[uint64_t(reinterpret_cast<uintptr_t>(w->hwnd))] = w;
+            linkLocked(w.get(), parent);
+            ++cls->windowCount;
+            recomputeClient(*w, modern);
         }
-        p.rgrc[0] = r;
-        sendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
-    }
-    if (sendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        INKW_TRACE("user", "CreateWindowExA(%s): WM_CREATE refused", w->cls->name.c_str());
-        DestroyWindow(hwnd);
-        return nullptr;
-    }
-    if (!IsWindow(hwnd)) return nullptr;  // destroyed by its own creation handler
-    {
-        bool send;
-        RECT client, rect;
+        HWND hwnd = w->hwnd;
+        // A top-level window without a menu handle takes its class menu.
+        if (!(style & WS_CHILD) && !menu && w->cls->menuName) {
+            HMENU classMenu = LoadMenuA(w->cls->instance, w->cls->menuName);
+            if (classMenu) SetMenu(hwnd, classMenu);
+        }
+
+        CREATESTRUCTA cs{};
+        cs.lpCreateParams = param;
+        cs.hInstance = instance;
+        cs.hMenu = menu;
+        cs.hwndParent = parentHandle;
+        cs.x = w->rect.left;
+        cs.y = w->rect.top;
+        cs.cx = w->rect.right - w->rect.left;
+        cs.cy = w->rect.bottom - w->rect.top;
+        cs.style = LONG(style);
+        cs.lpszName = windowName;
+        cs.lpszClass = className;
+        cs.dwExStyle = exStyle;
+
+        if ((style & WS_THICKFRAME) || !(style & (WS_POPUP | WS_CHILD))) {
+            MINMAXINFO mmi = defaultMinMaxInfo();
+            sendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+        }
+        if (!sendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+            INKW_TRACE("user", "CreateWindowExA(%s): WM_NCCREATE refused", w->cls->name.c_str());
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
         {
             Lock guard(wmLock());
-            // An overlapped window hears its size and place when it is first shown, not now.
-            send = !w->sentSizeMove && (w->style & (WS_CHILD | WS_POPUP));
-            if (send) w->sentSizeMove = true;
-            client = w->clientRect;
-            rect = w->rect;
+            w->created = true;
         }
-        if (send) {
-            sendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                        MAKELPARAM(client.right - client.left, client.bottom - client.top));
-            sendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
+        {
+            NCCALCSIZE_PARAMS p{};
+            RECT r;
+            {
+                Lock guard(wmLock());
+                r = w->rect;
+            }
+            p.rgrc[0] = r;
+            sendMessage(hwnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&p.rgrc[0]));
         }
-    }
-    if (style & WS_CHILD) parentNotify(hwnd, WM_CREATE);
-    if (!IsWindow(hwnd)) return nullptr;
-    if (style & WS_VISIBLE) {
-        int cmd = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
-                  : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
-                                          : SW_SHOW;
-        ShowWindow(hwnd, cmd);
-    } else if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
-        ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_MINIMIZE);
-        ShowWindow(hwnd, SW_HIDE);
-    }
-    if (!(style & WS_CHILD)) publishTopLevel();
-    return IsWindow(hwnd) ? hwnd : nullptr;
+        if (sendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+            INKW_TRACE("user", "CreateWindowExA(%s): WM_CREATE refused", w->cls->name.c_str());
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
+        if (!IsWindow(hwnd)) return nullptr;  // destroyed by its own creation handler
+        {
+            bool send;
+            RECT client, rect;
+            {
+                Lock guard(wmLock());
+                // An overlapped window hears its size and place when it is first shown, not now.
+                send = !w->sentSizeMove && (w->style & (WS_CHILD | WS_POPUP));
+                if (send) w->sentSizeMove = true;
+                client = w->clientRect;
+                rect = w->rect;
+            }
+            if (send) {
+                sendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                            MAKELPARAM(client.right - client.left, client.bottom - client.top));
+                sendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(rect.left + client.left, rect.top + client.top));
+            }
+        }
+        if (style & WS_CHILD) parentNotify(hwnd, WM_CREATE);
+        if (!IsWindow(hwnd)) return nullptr;
+        if (style & WS_VISIBLE) {
+            int cmd = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                      : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                              : SW_SHOW;
+            ShowWindow(hwnd, cmd);
+        } else if (style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+            ShowWindow(hwnd, (style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_MINIMIZE);
+            ShowWindow(hwnd, SW_HIDE);
+        }
+        if (!(style & WS_CHILD)) publishTopLevel();
+        return IsWindow(hwnd) ? hwnd : nullptr;
+    });
 }
 
 // ---- Destruction ----
@@ -777,53 +790,55 @@ static void ncDestroyTree(HWND hwnd) {
 }  // namespace inkw::user
 
 extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(isForeignHandle(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (w->threadId != currentThreadId()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    {
-        Lock guard(wmLock());
-        if (w->destroying) return TRUE;  // already on its way out (destroyed from its own handler)
-        w->destroying = true;
-    }
-    bool child = (w->style & WS_CHILD) != 0;
-    bool wasTop = !w->parent;
-    if (child && w->created) parentNotify(hwnd, WM_DESTROY);
-    // Windows it owns go first.
-    std::vector<HWND> owned;
-    {
-        Lock guard(wmLock());
-        for (Window* o : st().topLevel)
-            if (o->owner == hwnd) owned.push_back(o->hwnd);
-    }
-    for (HWND o : owned) DestroyWindow(o);
-    if (w->created && IsWindowVisible(hwnd))
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-    // Focus and activation leave the window before it goes.
-    {
-        HWND focus = GetFocus();
-        if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
-            HWND parent = GetParent(hwnd);
-            SetFocus(child ? parent : nullptr);
+    return inkw::barrier::lastError("DestroyWindow", BOOL(FALSE), [&]() -> BOOL {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(isForeignHandle(hwnd) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
         }
-    }
-    if (w->created) sendDestroyTree(hwnd);
-    ncDestroyTree(hwnd);
-    {
-        Queue& q = currentQueue();
-        if (q.active == hwnd) q.active = nullptr;
-    }
-    if (wasTop) {
-        if (machineForeground() == hwnd) setMachineForeground(nullptr);
-        publishTopLevel();
-    }
-    return TRUE;
+        if (w->threadId != currentThreadId()) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        {
+            Lock guard(wmLock());
+            if (w->destroying) return TRUE;  // already on its way out (destroyed from its own handler)
+            w->destroying = true;
+        }
+        bool child = (w->style & WS_CHILD) != 0;
+        bool wasTop = !w->parent;
+        if (child && w->created) parentNotify(hwnd, WM_DESTROY);
+        // Windows it owns go first.
+        std::vector<HWND> owned;
+        {
+            Lock guard(wmLock());
+            for (Window* o : st().topLevel)
+                if (o->owner == hwnd) owned.push_back(o->hwnd);
+        }
+        for (HWND o : owned) DestroyWindow(o);
+        if (w->created && IsWindowVisible(hwnd))
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+        // Focus and activation leave the window before it goes.
+        {
+            HWND focus = GetFocus();
+            if (focus && (focus == hwnd || IsChild(hwnd, focus))) {
+                HWND parent = GetParent(hwnd);
+                SetFocus(child ? parent : nullptr);
+            }
+        }
+        if (w->created) sendDestroyTree(hwnd);
+        ncDestroyTree(hwnd);
+        {
+            Queue& q = currentQueue();
+            if (q.active == hwnd) q.active = nullptr;
+        }
+        if (wasTop) {
+            if (machineForeground() == hwnd) setMachineForeground(nullptr);
+            publishTopLevel();
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI IsWindow(HWND hwnd) {
@@ -978,42 +993,48 @@ extern "C" WORD WINAPI GetWindowWord(HWND hwnd, int index) {
 }
 
 extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!proc) return 0;
-    WindowPtr w = lookup(hwnd);
-    if (!w) return proc(hwnd, msg, wParam, lParam);
-    return proc(hwnd, msg, wParam, lParam);
+    return inkw::barrier::lastError("CallWindowProcA", LRESULT(0), [&]() -> LRESULT {
+        if (!proc) return 0;
+        WindowPtr w = lookup(hwnd);
+        if (!w) return proc(hwnd, msg, wParam, lParam);
+        return proc(hwnd, msg, wParam, lParam);
+    });
 }
 
 // ---- Texts ----
 
 extern "C" BOOL WINAPI SetWindowTextA(HWND hwnd, LPCSTR text) {
-    if (isForeignHandle(hwnd)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    if (!lookup(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    return BOOL(sendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+    return inkw::barrier::lastError("SetWindowTextA", BOOL(FALSE), [&]() -> BOOL {
+        if (isForeignHandle(hwnd)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        if (!lookup(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        return BOOL(sendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)));
+    });
 }
 
 extern "C" int WINAPI GetWindowTextA(HWND hwnd, LPSTR buf, int max) {
-    if (buf && max > 0) buf[0] = 0;
-    if (isForeignHandle(hwnd)) {
-        // Another process's window answers from the shared desktop's table, as Windows answers
-        // from the stored caption without sending WM_GETTEXT across processes.
-        for (auto& f : foreignTopLevels())
-            if (f.hwnd == hwnd) return copyOut(f.title, buf, max);
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!lookup(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if (!buf || max <= 0) return 0;
-    return int(sendMessage(hwnd, WM_GETTEXT, WPARAM(max), reinterpret_cast<LPARAM>(buf)));
+    return inkw::barrier::lastError("GetWindowTextA", int(0), [&]() -> int {
+        if (buf && max > 0) buf[0] = 0;
+        if (isForeignHandle(hwnd)) {
+            // Another process's window answers from the shared desktop's table, as Windows answers
+            // from the stored caption without sending WM_GETTEXT across processes.
+            for (auto& f : foreignTopLevels())
+                if (f.hwnd == hwnd) return copyOut(f.title, buf, max);
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (!lookup(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if (!buf || max <= 0) return 0;
+        return int(sendMessage(hwnd, WM_GETTEXT, WPARAM(max), reinterpret_cast<LPARAM>(buf)));
+    });
 }
 
 extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) {
@@ -1069,14 +1090,16 @@ static std::string propKey(LPCSTR name) {
 }
 
 extern "C" BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
-    Lock guard(wmLock());
-    Window* w = lookupLocked(hwnd);
-    if (!w || !name) {
-        SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    w->props[propKey(name)] = data;
-    return TRUE;
+    return inkw::barrier::lastError("SetPropA", BOOL(FALSE), [&]() -> BOOL {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w || !name) {
+            SetLastError(w ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        w->props[propKey(name)] = data;
+        return TRUE;
+    });
 }
 
 extern "C" HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
@@ -1114,26 +1137,28 @@ extern "C" HWND WINAPI GetParent(HWND hwnd) {
 }
 
 extern "C" HWND WINAPI SetParent(HWND child, HWND newParent) {
-    Lock guard(wmLock());
-    Window* w = lookupLocked(child);
-    Window* p = newParent ? lookupLocked(newParent) : nullptr;
-    if (!w || (newParent && !p)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    for (Window* a = p; a; a = a->parent)
-        if (a == w) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+    return inkw::barrier::lastError("SetParent", HWND(nullptr), [&]() -> HWND {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(child);
+        Window* p = newParent ? lookupLocked(newParent) : nullptr;
+        if (!w || (newParent && !p)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
-    HWND old = w->parent ? w->parent->hwnd : GetDesktopWindow();
-    unlinkLocked(w);
-    linkLocked(w, p);
-    if (p) {
-        w->style |= WS_CHILD;
-        w->style &= ~WS_POPUP;
-    }
-    return old;
+        for (Window* a = p; a; a = a->parent)
+            if (a == w) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return nullptr;
+            }
+        HWND old = w->parent ? w->parent->hwnd : GetDesktopWindow();
+        unlinkLocked(w);
+        linkLocked(w, p);
+        if (p) {
+            w->style |= WS_CHILD;
+            w->style &= ~WS_POPUP;
+        }
+        return old;
+    });
 }
 
 extern "C" BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
@@ -1307,17 +1332,20 @@ extern "C" HWND WINAPI FindWindowExA(HWND parent, HWND after, LPCSTR cls, LPCSTR
 }
 
 extern "C" HWND WINAPI FindWindowA(LPCSTR cls, LPCSTR title) {
-    return FindWindowExA(nullptr, nullptr, cls, title);
+    return inkw::barrier::lastError("FindWindowA", HWND(nullptr),
+                                    [&]() -> HWND { return FindWindowExA(nullptr, nullptr, cls, title); });
 }
 
 extern "C" BOOL WINAPI EnumWindows(WNDENUMPROC fn, LPARAM lParam) {
-    if (!fn) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    for (auto& l : machineTopLevels())
-        if (!fn(l.hwnd, lParam)) return FALSE;
-    return TRUE;
+    return inkw::barrier::lastError("EnumWindows", BOOL(FALSE), [&]() -> BOOL {
+        if (!fn) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        for (auto& l : machineTopLevels())
+            if (!fn(l.hwnd, lParam)) return FALSE;
+        return TRUE;
+    });
 }
 
 static bool enumChildren(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
@@ -1337,26 +1365,30 @@ static bool enumChildren(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
 }
 
 extern "C" BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM lParam) {
-    if (!fn) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!parent) return EnumWindows(fn, lParam);
-    return enumChildren(parent, fn, lParam) ? TRUE : FALSE;
+    return inkw::barrier::lastError("EnumChildWindows", BOOL(FALSE), [&]() -> BOOL {
+        if (!fn) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        if (!parent) return EnumWindows(fn, lParam);
+        return enumChildren(parent, fn, lParam) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL WINAPI EnumThreadWindows(DWORD tid, WNDENUMPROC fn, LPARAM lParam) {
-    if (!fn) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    std::vector<HWND> list;
-    {
-        Lock guard(wmLock());
-        for (Window* w : st().topLevel)
-            if (w->threadId == tid) list.push_back(w->hwnd);
-    }
-    for (HWND h : list)
-        if (!fn(h, lParam)) return FALSE;
-    return TRUE;
+    return inkw::barrier::lastError("EnumThreadWindows", BOOL(FALSE), [&]() -> BOOL {
+        if (!fn) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        std::vector<HWND> list;
+        {
+            Lock guard(wmLock());
+            for (Window* w : st().topLevel)
+                if (w->threadId == tid) list.push_back(w->hwnd);
+        }
+        for (HWND h : list)
+            if (!fn(h, lParam)) return FALSE;
+        return TRUE;
+    });
 }

@@ -62,4 +62,18 @@ Result lastError(const char* function, Result failure, Body&& body) noexcept {
     }
 }
 
+// For functions that answer nothing: a failure is traced (out of memory too) and the call ends.
+template <typename Body>
+void quiet(const char* function, Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::bad_alloc&) {
+        INKW_TRACE("platform", "%s: out of memory", function);
+    } catch (const std::exception& e) {
+        INKW_TRACE("platform", "%s: %s", function, e.what());
+    } catch (...) {
+        INKW_TRACE("platform", "%s: an exception", function);
+    }
+}
+
 }  // namespace inkw::barrier
