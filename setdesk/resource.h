@@ -1,5 +1,6 @@
 // Resource numbers of the remote panel.
 #pragma once
+#include "paneres.h"
 
 // State texts of the access state.
 #define IDS_STATE_READING 61204
@@ -131,10 +132,24 @@
 #define ID_RP_READ 5001
 #define ID_RP_WRITE 5002
 #define ID_RP_DEFAULTS 5003
+#define ID_RP_CHANGE_PRINTER 5004
 #define ID_RP_EXIT 5005
 #define ID_RP_STEP_FORWARD 5006
 #define ID_RP_STEP_BACKWARD 5007
+#define ID_RP_FOCUS_NEXT 5008
+#define ID_RP_FOCUS_PREVIOUS 5009
+#define ID_RP_FOCUS_ENTER 5010
+#define ID_RP_KEY_PRINT_QUALITY 5011
+#define ID_RP_KEY_ADVANCED_PAPER 5012
+#define ID_RP_KEY_FONTS 5013
+#define ID_RP_KEY_PORT_EMULATION 5014
+#define ID_RP_KEY_ENVIRONMENT 5015
+#define ID_RP_KEY_DUPLEX 5016
+#define ID_RP_KEY_OTHER 5017
 #define ID_APP_ABOUT 0xE140
+#define ID_HELP_FINDER 0xE143
+#define ID_CONTEXT_HELP 0xE145
+#define ID_HELP 0xE146
 #define IDS_APP_TITLE 57344
 #define IDS_IDLE_MESSAGE 57345
 

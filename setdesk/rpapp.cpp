@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char kPrintersKey[] = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\";
 constexpr DWORD kHelpPathBytes = 260;
+// Message boxes of the strings 5000 to 61999 have these topics.
+constexpr DWORD_PTR kFirstBoxTopic = HID_BASE_PROMPT + 5000;
+constexpr DWORD_PTR kLastBoxTopic = HID_BASE_PROMPT + 61999;
 
 }  // namespace
 
@@ -33,6 +36,22 @@ void CRPApp::ReadHelpFile() {
         (type == REG_SZ || type == REG_EXPAND_SZ))
         m_strHelpFilePath = path;
     ::RegCloseKey(key);
+}
+
+void CRPApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
+    if (m_strHelpFilePath.empty()) return;
+    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    if (nCmd != HELP_CONTEXT) {
+        ::WinHelpA(main, m_strHelpFilePath.c_str(), nCmd, dwData);
+        return;
+    }
+    if (dwData == kHelpResourceBase + IDR_MAINFRAME) return;
+    if (dwData >= kFirstBoxTopic && dwData <= kLastBoxTopic) {
+        std::string file = m_strHelpFilePath + ">tblshoot";
+        ::WinHelpA(main, file.c_str(), HELP_CONTEXT, dwData);
+        return;
+    }
+    ::WinHelpA(main, m_strHelpFilePath.c_str(), HELP_CONTEXTPOPUP, dwData);
 }
 
 BOOL CRPApp::InitInstance() {

@@ -9,6 +9,9 @@ public:
     CRPApp() = default;
     ~CRPApp() override;
     BOOL InitInstance() override;
+    // Topic requests: the main window's own is ignored, a message box's opens in full in the help
+    // file's window "tblshoot", every other one as a pop-up.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     // From the command line (or the launcher's private channel): the password and the printer.
     std::string m_strPassword;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "paneres.h"
 #include "resource.h"
 #include "rpitem.h"
 #include "rptext.h"
@@ -73,6 +74,14 @@ int CRPChoiceItem::Apply() {
     return 1;
 }
 
+UINT CRPChoiceItem::GetPaneTemplate() {
+    if (m_choices.size() <= 2) return IDD_PANE_LIST2;
+    if (m_choices.size() == 3) return IDD_PANE_LIST3;
+    return IDD_PANE_LIST4;
+}
+
+std::string CRPChoiceItem::GetPaneCaption() { return m_name + RPLoadString(IDS_SETTING_OF); }
+
 std::string CRPChoiceItem::GetDescription() {
     return RPFormat(RPLoadString(m_descriptionId), DescriptionNumber());
 }
@@ -81,7 +90,9 @@ std::string CRPChoiceItem::GetDescription() {
 // 32-bit on/off fields and relay feed bits, listed on first.
 
 CRPOnOffItem::CRPOnOffItem(UINT nameId, UINT choicesId, UINT descriptionId, UINT helpTopic, RPField field)
-    : CRPChoiceItem(nameId, choicesId, descriptionId, helpTopic), m_field(field) {}
+    : CRPChoiceItem(nameId, choicesId, descriptionId, helpTopic), m_field(field) {
+    m_iconIds = {IDI_ON, IDI_OFF};
+}
 
 int CRPOnOffItem::ReadPosition(CRPVariables& record) { return record.GetDword(m_field) == 1 ? 0 : 1; }
 
@@ -93,7 +104,9 @@ CRPZeroSlashItem::CRPZeroSlashItem(int fullWidth)
     : CRPOnOffItem(fullWidth ? IDS_FULL_ZERO_SLASH : IDS_HALF_ZERO_SLASH, IDS_CHOICES_SLASH,
                    fullWidth ? IDS_DESC_FULL_ZERO_SLASH : IDS_DESC_HALF_ZERO_SLASH,
                    fullWidth ? 100071 : 100070,
-                   fullWidth ? RPField::FullWidthZeroSlash : RPField::HalfWidthZeroSlash) {}
+                   fullWidth ? RPField::FullWidthZeroSlash : RPField::HalfWidthZeroSlash) {
+    m_iconIds = {IDI_ZERO_SLASH, IDI_ZERO_PLAIN};
+}
 
 CRPPageProtectItem::CRPPageProtectItem()
     : CRPOnOffItem(IDS_PAGE_PROTECT, IDS_CHOICES_ENABLE, IDS_DESC_PAGE_PROTECT, 100100,
@@ -113,6 +126,7 @@ CRPRelayFeedItem::CRPRelayFeedItem(int hopper)
     : CRPChoiceItem(hopper == 0 ? IDS_TRAY_RELAY : 0, IDS_CHOICES_ENABLE,
                     hopper == 0 ? IDS_DESC_TRAY_RELAY : IDS_DESC_HOPPER_RELAY, 100050 + hopper, hopper) {
     if (hopper != 0) m_name = RPFormat(RPLoadString(IDS_HOPPER_RELAY), hopper);
+    m_iconIds = {IDI_ON, IDI_OFF};
 }
 
 DWORD CRPRelayFeedItem::Bit() const { return GetParameter() == 0 ? 0x80000000u : 1u << (GetParameter() - 1); }
@@ -141,26 +155,34 @@ void CRPFlagBitItem::StorePosition(CRPVariables& record, int position) {
 
 CRPAutoReductionItem::CRPAutoReductionItem()
     : CRPFlagBitItem(IDS_AUTO_REDUCTION, IDS_CHOICES_ENABLE, IDS_DESC_AUTO_REDUCTION, 100040, RPFLAG_G,
-                     RPBit::AutoReductionOff) {}
+                     RPBit::AutoReductionOff) {
+    m_iconIds = {IDI_ON, IDI_OFF};
+}
 
 CRPBuzzerItem::CRPBuzzerItem()
     : CRPFlagBitItem(IDS_BUZZER, IDS_CHOICES_BUZZER, IDS_DESC_BUZZER, 100260, RPFLAG_C, RPBit::BuzzerSilent) {
+    m_iconIds = {IDI_BUZZER_ON, IDI_BUZZER_OFF};
 }
 
 CRPReductionRatioItem::CRPReductionRatioItem()
-    : CRPFlagBitItem(IDS_B4A4, IDS_CHOICES_B4A4, IDS_DESC_B4A4, 100300, RPFLAG_B, RPBit::B4A4TwoThirds) {}
+    : CRPFlagBitItem(IDS_B4A4, IDS_CHOICES_B4A4, IDS_DESC_B4A4, 100300, RPFLAG_B, RPBit::B4A4TwoThirds) {
+    m_iconIds = {IDI_RATIO_45, IDI_RATIO_23};
+}
 
 CRPHopperTypeItem::CRPHopperTypeItem(int hopper)
     : CRPFlagBitItem(0, IDS_CHOICES_HOPPER_TYPE, IDS_DESC_HOPPER_TYPE, 100278 + hopper, RPFLAG_G,
                      hopper == 2 ? RPBit::Hopper2Is500 : RPBit::Hopper3Is500, hopper) {
     m_name = RPFormat(RPLoadString(IDS_HOPPER_TYPE), hopper);
+    m_iconIds = {IDI_HOPPER_250, IDI_HOPPER_500};
 }
 
 // ---------------------------------------------------------------------------------------------
 // Orientation, tray paper size and power saving.
 
 CRPOrientationItem::CRPOrientationItem()
-    : CRPChoiceItem(IDS_ORIENTATION, IDS_CHOICES_ORIENTATION, IDS_DESC_ORIENTATION, 100160) {}
+    : CRPChoiceItem(IDS_ORIENTATION, IDS_CHOICES_ORIENTATION, IDS_DESC_ORIENTATION, 100160) {
+    m_iconIds = {IDI_PORTRAIT, IDI_LANDSCAPE};
+}
 
 int CRPOrientationItem::ReadPosition(CRPVariables& record) {
     return record.GetDword(RPField::Orientation) == 1 ? 1 : 0;
@@ -171,7 +193,11 @@ void CRPOrientationItem::StorePosition(CRPVariables& record, int position) {
 }
 
 CRPTrayPaperSizeItem::CRPTrayPaperSizeItem()
-    : CRPChoiceItem(IDS_TRAY_PAPER_SIZE, IDS_CHOICES_PAPER, IDS_DESC_TRAY_PAPER_SIZE, 100060) {}
+    : CRPChoiceItem(IDS_TRAY_PAPER_SIZE, IDS_CHOICES_PAPER, IDS_DESC_TRAY_PAPER_SIZE, 100060) {
+    // ﾚﾀｰ, A3, A4 both ways, A5, B4, B5, はがき, 封筒, 往復はがき.
+    m_iconIds = {IDI_PAPER_SMALL, IDI_PAPER_LARGE, IDI_PORTRAIT,    IDI_LANDSCAPE,   IDI_PAPER_SMALL,
+                 IDI_PAPER_LARGE, IDI_PAPER_SMALL, IDI_PAPER_SMALL, IDI_PAPER_SMALL, IDI_PAPER_SMALL};
+}
 
 int CRPTrayPaperSizeItem::ReadPosition(CRPVariables& record) {
     const DWORD code = record.GetDword(RPField::TrayPaperSize);
@@ -189,6 +215,7 @@ void CRPTrayPaperSizeItem::StorePosition(CRPVariables& record, int position) {
 
 CRPPowerSavingItem::CRPPowerSavingItem() : CRPChoiceItem(IDS_POWER_SAVING, 0, IDS_DESC_POWER_SAVING, 100270) {
     for (UINT id = IDS_POWER_OFF; id <= IDS_POWER_90; ++id) m_choices.push_back(RPLoadString(id));
+    m_iconIds = {IDI_POWER_OFF, IDI_POWER_5, IDI_POWER_10, IDI_POWER_30, IDI_POWER_60, IDI_POWER_90};
 }
 
 int CRPPowerSavingItem::ReadPosition(CRPVariables& record) {
@@ -214,6 +241,7 @@ void CRPPaperSourceItem::Refresh() { BuildChoices(); }
 void CRPPaperSourceItem::BuildChoices() {
     m_choices.clear();
     m_binIds.clear();
+    m_iconIds.clear();
     if (!m_model) return;
     const std::vector<std::string> paperNames = RPSplitChoices(RPLoadString(IDS_CHOICES_PAPER));
     for (const hub::BinEntryRecord& bin : m_model->Printer().bins) {
@@ -234,6 +262,9 @@ void CRPPaperSourceItem::BuildChoices() {
         }
         m_choices.push_back(text);
         m_binIds.push_back(bin.source);
+        m_iconIds.push_back(bin.source == hub::kSourceFurther ? IDI_SOURCE_FEEDER
+                            : bin.source == hub::kSourceTray  ? IDI_SOURCE_TRAY
+                                                              : IDI_SOURCE_HOPPER);
     }
 }
 
@@ -255,8 +286,9 @@ void CRPPaperSourceItem::StorePosition(CRPVariables& record, int position) {
 // ---------------------------------------------------------------------------------------------
 // The country character set: stored codes 0, 2, 3, 4, 5 for the five choices.
 
-CRPCountryItem::CRPCountryItem()
-    : CRPChoiceItem(IDS_COUNTRY, IDS_CHOICES_COUNTRY, IDS_DESC_COUNTRY, 100090) {}
+CRPCountryItem::CRPCountryItem() : CRPChoiceItem(IDS_COUNTRY, IDS_CHOICES_COUNTRY, IDS_DESC_COUNTRY, 100090) {
+    m_iconIds.assign(m_choices.size(), IDI_COUNTRY);
+}
 
 int CRPCountryItem::ReadPosition(CRPVariables& record) {
     static constexpr int kPositionOfCode[8] = {0, 4, 1, 2, 3, 4, 4, 4};
@@ -285,7 +317,9 @@ void CRPValueListItem::StorePosition(CRPVariables& record, int position) {
 
 CRPMemoryAllocationItem::CRPMemoryAllocationItem()
     : CRPValueListItem(IDS_MEMORY_ALLOCATION, IDS_CHOICES_MEMORY, IDS_DESC_MEMORY, 100110,
-                       RPField::MemoryAllocation) {}
+                       RPField::MemoryAllocation) {
+    m_iconIds.assign(m_choices.size(), IDI_MEMORY);
+}
 
 bool CRPMemoryAllocationItem::Initialize(CRPModel* model) {
     if (!CRPValueListItem::Initialize(model)) return false;
@@ -302,7 +336,9 @@ std::string CRPMemoryAllocationItem::GetDescription() {
 
 CRPTrayPaperTypeItem::CRPTrayPaperTypeItem()
     : CRPValueListItem(IDS_TRAY_PAPER_TYPE, IDS_CHOICES_PAPER_TYPE, IDS_DESC_TRAY_PAPER_TYPE, 100250,
-                       RPField::TrayPaperType) {}
+                       RPField::TrayPaperType) {
+    m_iconIds = {IDI_PAPER_PLAIN, IDI_PAPER_THICK, IDI_PAPER_OHP};
+}
 
 int CRPTrayPaperTypeItem::ReadPosition(CRPVariables& record) {
     if (record.GetDword(m_field) > 2) record.SetDword(m_field, 0);
@@ -311,6 +347,12 @@ int CRPTrayPaperTypeItem::ReadPosition(CRPVariables& record) {
 
 CRPCopiesItem::CRPCopiesItem() : CRPChoiceItem(IDS_COPIES, 0, IDS_DESC_COPIES, 100150) {
     for (int n = 1; n <= kMaxCopies; ++n) m_choices.push_back(std::to_string(n));
+    m_iconIds = {IDI_COPIES_ONE, IDI_COPIES_MANY};
+}
+
+int CRPCopiesItem::GetIconSlot() {
+    int position = GetPosition();
+    return position < 0 ? -1 : (position == 0 ? 0 : 1);
 }
 
 bool CRPCopiesItem::Initialize(CRPModel* model) {
@@ -335,6 +377,7 @@ CRPHopperPaperSizeItem::CRPHopperPaperSizeItem(int binPosition, WORD hopper)
     : CRPChoiceItem(0, IDS_CHOICES_HOPPER_PAPER, IDS_DESC_HOPPER_PAPER, 100240 + binPosition, binPosition),
       m_hopper(hopper) {
     m_name = RPFormat(RPLoadString(IDS_HOPPER_PAPER_SIZE), hopper);
+    m_iconIds = {IDI_HOPPER_AUTO, IDI_HOPPER_LETTER};
 }
 
 bool CRPHopperPaperSizeItem::IsEnabled() {

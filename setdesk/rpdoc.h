@@ -37,7 +37,7 @@ public:
     bool CheckAuthority();
     // Reads the status items the access state stands on, takes the state text of the access state
     // and shows its one-line form in the status bar.
-    void RefreshState();
+    void RefreshState() override;
     // The access state from the copies last read, with our own transfers.
     RPAccessState AccessState() const;
     RPTransfer Transfer() const;

@@ -2,6 +2,7 @@
 // group settings; the value settings follow in rpchoiceitems.cpp.
 #include "rpitem.h"
 
+#include "paneres.h"
 #include "resource.h"
 #include "rptext.h"
 
@@ -33,9 +34,46 @@ void CRPItem::Step(RPStep) {}
 int CRPItem::Apply() { return 0; }
 
 int CRPItem::GetImage() {
-    int position = GetPosition();
-    if (position < 0 || static_cast<std::size_t>(position) >= m_images.size()) return -1;
-    return m_images[static_cast<std::size_t>(position)];
+    int slot = GetIconSlot();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_images.size()) return -1;
+    return m_images[static_cast<std::size_t>(slot)];
+}
+
+int CRPItem::GetIconSlot() { return m_choices.empty() ? 0 : GetPosition(); }
+
+void CRPItem::AddImages(HIMAGELIST list) {
+    if (!list || !m_images.empty()) return;
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (UINT id : m_iconIds) {
+        // The tree takes the small picture of the icon, the pane the large one.
+        auto small =
+            static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, LR_SHARED));
+        m_images.push_back(small ? ImageList_AddIcon(list, small) : -1);
+        m_icons.push_back(LoadIconA(instance, MAKEINTRESOURCEA(id)));
+    }
+}
+
+HICON CRPItem::GetIcon() {
+    if (m_icons.size() != m_iconIds.size()) {
+        // Not added to an image list yet: the pane still shows the icon.
+        m_icons.clear();
+        for (UINT id : m_iconIds)
+            m_icons.push_back(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id)));
+    }
+    int slot = GetIconSlot();
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_icons.size()) return nullptr;
+    return m_icons[static_cast<std::size_t>(slot)];
+}
+
+void CRPItem::ShowPane(int nCmdShow) {
+    if (!m_pane) return;
+    if (nCmdShow != SW_HIDE) m_pane->Update();
+    m_pane->Show(nCmdShow);
+}
+
+void CRPItem::RefreshWithPane() {
+    Refresh();
+    if (m_pane) m_pane->Update();
 }
 
 bool CRPItem::IsEnabled() { return true; }
@@ -45,12 +83,36 @@ std::string CRPItem::GetDescription() { return {}; }
 int CRPItem::GetPosition() { return -1; }
 
 CRPTextItem::CRPTextItem(UINT nameId, UINT textId, UINT helpTopic)
-    : CRPItem(nameId, helpTopic), m_text(RPLoadString(textId)) {}
+    : CRPItem(nameId, helpTopic), m_text(RPLoadString(textId)) {
+    m_iconIds = {IDI_HEADING};
+}
 
-CRPRootItem::CRPRootItem() : CRPItem(0, 100010) {}
+CRPRootItem::CRPRootItem() : CRPItem(0, 100010) {
+    for (UINT id = IDI_PRINTER_FIRST; id <= IDI_PRINTER_LAST; ++id) m_iconIds.push_back(id);
+}
+
+int RPPrinterPicture(const std::vector<hub::BinEntryRecord>& bins) {
+    // Each expansion hopper counts 0 when absent, 2 for the 500-sheet kind, 1 for any other.
+    int b = 0, c = 0;
+    for (const hub::BinEntryRecord& bin : bins) {
+        int kind = bin.kind == 3 ? 2 : 1;
+        if (bin.source == 2) b = kind;
+        if (bin.source == 3) c = kind;
+    }
+    const int other = b != 1 ? 1 : 0;
+    if (c == 0) return b == 0 ? 0 : 1 + other;
+    return (c == 1 ? 3 : 5) + other;
+}
+
+int CRPRootItem::GetIconSlot() { return m_model ? RPPrinterPicture(m_model->Printer().bins) : 0; }
+
+std::string CRPRootItem::GetPaneCaption() {
+    return m_model ? m_model->printerName + RPLoadString(IDS_STATE_OF) : std::string();
+}
 
 void CRPRootItem::Refresh() {
     if (!m_model) return;
+    m_model->RefreshState();
     m_name =
         m_model->printerName + RPFormat(RPLoadString(IDS_PRINTER_ON_PORT), m_model->Printer().port.portName);
 }
@@ -59,7 +121,13 @@ std::string CRPRootItem::GetText() { return m_name; }
 
 std::string CRPRootItem::GetDescription() { return m_model ? m_model->stateText : std::string(); }
 
-CRPPageCountItem::CRPPageCountItem() : CRPItem(IDS_PAGE_COUNT, 101000) {}
+CRPPageCountItem::CRPPageCountItem() : CRPItem(IDS_PAGE_COUNT, 101000) { m_iconIds = {IDI_PAGE_COUNT}; }
+
+std::string CRPPageCountItem::GetDescription() {
+    LONG count = m_model ? m_model->GetPageCount() : -1;
+    if (count < 0) return RPLoadString(IDS_PAGE_COUNT_WAITING_TEXT);
+    return RPFormat(RPLoadString(IDS_PAGE_COUNT_TEXT), static_cast<int>(count));
+}
 
 std::string CRPPageCountItem::GetText() {
     std::string value;
@@ -77,7 +145,14 @@ CRPGroupItem::CRPGroupItem(UINT nameId, UINT buttonId, UINT descriptionId, UINT 
     : CRPItem(nameId, helpTopic),
       m_button(RPLoadString(buttonId)),
       m_description(RPLoadString(descriptionId)),
-      m_dialogId(dialogId) {}
+      m_dialogId(dialogId) {
+    m_iconIds = {IDI_GROUP};
+}
+
+std::string CRPGroupItem::GetPaneCaption() {
+    if (RPContains(m_name, RPLoadString(IDS_SETTING_WORD))) return m_name;
+    return m_name + RPLoadString(IDS_SETTING_OF);
+}
 
 void CRPGroupItem::Step(RPStep) {
     if (m_model && Record() && IsEnabled()) m_model->RunDetailDialog(m_dialogId);

@@ -1,7 +1,7 @@
 // The settings of the tree. Each tree item is a CRPItem: it knows its name, its choices and its
 // description from the string table, reads its current choice from the working record, steps
 // through its choices, and stores a chosen one back, setting the change marks of flag bits.
-// The panes that show and edit a setting are created by the view.
+// Each setting has its icons (one per choice) and, once the view created it, its pane.
 #pragma once
 #include <memory>
 #include <string>
@@ -9,7 +9,10 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "rpmodel.h"
+#include "rppane.h"
 
 enum class RPStep { Forward, Backward };
 
@@ -39,9 +42,33 @@ public:
     virtual void Step(RPStep direction);
     // Stores the choice the pane selected (SelectChoice); 0 when nothing was applied.
     virtual int Apply();
-    // The image-list index of the current choice's icon, or -1 (icons are added by the view).
+    // The image-list index of the current choice's icon, or -1 before AddImages.
     virtual int GetImage();
     void SetImages(std::vector<int> images) { m_images = std::move(images); }
+    // Loads the setting's icons into the image list (the first time only).
+    void AddImages(HIMAGELIST list);
+    // The current choice's icon for the pane (32 by 32), or NULL.
+    HICON GetIcon();
+    // The icon resources, one per choice (settings without choices have one).
+    const std::vector<UINT>& GetIconIds() const { return m_iconIds; }
+    // Which of the icons shows the current choice: its position by default; -1 for none.
+    virtual int GetIconSlot();
+
+    // The pane template (1900 text, 2000 spin, 2100-2300 list of 2, 3, 4 lines, 2400 slider,
+    // 2500 button) and the caption of its group frame.
+    virtual UINT GetPaneTemplate() { return 1900; }
+    virtual std::string GetPaneCaption() { return m_name; }
+    void SetPane(std::unique_ptr<CRPPane> pane) { m_pane = std::move(pane); }
+    CRPPane* GetPane() const { return m_pane.get(); }
+    void DestroyPane() { m_pane.reset(); }
+    // Brings the pane up to date, then shows or hides it.
+    void ShowPane(int nCmdShow);
+    // The setting is brought in line with the record, its pane too.
+    void RefreshWithPane();
+    bool FocusPane() { return m_pane && m_pane->Focus(); }
+    void SyncPane() {
+        if (m_pane) m_pane->Sync();
+    }
     // False while the printer cannot take this setting.
     virtual bool IsEnabled();
     virtual UINT GetHelpTopic() const { return m_helpTopic; }
@@ -68,11 +95,14 @@ protected:
     std::string m_name;
     std::vector<std::string> m_choices;
     std::vector<int> m_images;
+    std::vector<UINT> m_iconIds;
     int m_selected = -1;
 
 private:
     UINT m_helpTopic;
     int m_parameter;
+    std::vector<HICON> m_icons;
+    std::unique_ptr<CRPPane> m_pane;
     std::unique_ptr<CRPItem> m_next;
     std::unique_ptr<CRPItem> m_child;
 };
@@ -88,6 +118,12 @@ public:
     int Apply() override;
     std::string GetDescription() override;
     int GetPosition() override;
+    // A list of as many lines as there are choices, at most 4.
+    UINT GetPaneTemplate() override;
+    // The name followed by "の設定".
+    std::string GetPaneCaption() override;
+    // The position the pane shows: the one chosen there and not yet applied, else the current.
+    int GetSelected() { return m_selected >= 0 ? m_selected : GetPosition(); }
 
 protected:
     // Positions are within the choices; ReadPosition may correct an out-of-range value.
@@ -207,6 +243,7 @@ protected:
 class CRPPowerSavingItem : public CRPChoiceItem {
 public:
     CRPPowerSavingItem();
+    UINT GetPaneTemplate() override { return 2400; }
 
 protected:
     int ReadPosition(CRPVariables& record) override;
@@ -277,6 +314,9 @@ class CRPCopiesItem : public CRPChoiceItem {
 public:
     CRPCopiesItem();
     bool Initialize(CRPModel* model) override;
+    UINT GetPaneTemplate() override { return 2000; }
+    // Icon 10067 for one copy, 10018 for more.
+    int GetIconSlot() override;
 
 protected:
     int ReadPosition(CRPVariables& record) override;
@@ -317,13 +357,22 @@ public:
     void Refresh() override;
     std::string GetText() override;
     std::string GetDescription() override;
+    // The printer name followed by "の状態".
+    std::string GetPaneCaption() override;
+    // The printer picture of the bin list (10094 to 10100).
+    int GetIconSlot() override;
 };
+
+// Which printer picture (0 for 10094 up to 6 for 10100) shows the expansion hoppers 2 and 3 of a
+// bin list.
+int RPPrinterPicture(const std::vector<hub::BinEntryRecord>& bins);
 
 // 総印刷枚数: the total printed pages, or the waiting text while the count cannot be read.
 class CRPPageCountItem : public CRPItem {
 public:
     CRPPageCountItem();
     std::string GetText() override;
+    std::string GetDescription() override;
 };
 
 // A group setting edited in a detail dialog: its pane holds a button that opens it.
@@ -336,6 +385,11 @@ public:
     std::string GetDescription() override { return m_description; }
     const std::string& GetButtonText() const { return m_button; }
     UINT GetDialogId() const { return m_dialogId; }
+    UINT GetPaneTemplate() override { return 2500; }
+    // The name, followed by "の設定" unless it already says "設定".
+    std::string GetPaneCaption() override;
+    // A dialog may change what any setting shows.
+    bool RefreshesAll() const override { return true; }
 
 private:
     std::string m_button;

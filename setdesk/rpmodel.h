@@ -34,6 +34,10 @@ public:
         return state;
     }
 
+    // Reads again what the state text stands on and takes the state text; the document reads the
+    // printer, a model without a printer keeps the text it has.
+    virtual void RefreshState() {}
+
     // The bound printer's name and the current state text (shown by the root item).
     std::string printerName;
     std::string stateText;

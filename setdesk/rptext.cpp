@@ -51,6 +51,13 @@ std::vector<std::string> RPSplitChoices(std::string_view list) {
     return choices;
 }
 
+bool RPContains(std::string_view text, std::string_view part) {
+    if (part.empty()) return true;
+    for (std::size_t i = 0; i < text.size(); i = RPNextChar(text, i))
+        if (text.substr(i, part.size()) == part) return true;
+    return false;
+}
+
 std::string RPBeforeComma(std::string_view text) { return std::string(text.substr(0, text.find(','))); }
 
 std::string RPFormat(std::string_view pattern, int number) {

@@ -14,6 +14,9 @@ std::size_t RPNextChar(std::string_view text, std::size_t i);
 // one counts too, and nothing after the last break makes no choice.
 std::vector<std::string> RPSplitChoices(std::string_view list);
 
+// True when text holds part as whole characters (a match starting on a trail byte does not count).
+bool RPContains(std::string_view text, std::string_view part);
+
 // The text before the first comma ("A4,縦" gives "A4").
 std::string RPBeforeComma(std::string_view text);
 

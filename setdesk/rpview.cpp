@@ -4,6 +4,7 @@
 #include <inkw/password.h>
 
 #include "mainfrm.h"
+#include "paneres.h"
 #include "resource.h"
 #include "rpapp.h"
 #include "rpdoc.h"
@@ -23,9 +24,16 @@ constexpr UINT kStatusChanged = WM_USER + 4;
 constexpr UINT kBinConfigChanged = WM_USER + 5;
 constexpr UINT kOptConfigChanged = WM_USER + 6;
 constexpr UINT kPageCountReady = WM_USER + 10;
+constexpr UINT kPrintersChanged = WM_USER + 13;
+// Help topics of the tree's background and of the pane area without a pane.
+constexpr DWORD kTreeTopic = 0x844C044D;
+constexpr DWORD kPaneAreaTopic = 0x844C044E;
 // The read started half a second after a status change that made the printer readable.
 constexpr UINT_PTR kReadTimer = 1;
 constexpr UINT kReadDelayMs = 500;
+constexpr int kImagesAtStart = 100;
+constexpr int kImagesGrowth = 100;
+constexpr int kUnavailableOverlay = 1;
 
 }  // namespace
 
@@ -150,10 +158,23 @@ RPReadStart CRPView::StartFirstRead() {
 HWND CRPView::Tree() const { return m_hWnd ? ::GetDlgItem(m_hWnd, IDC_SETTING_TREE) : nullptr; }
 
 void CRPView::ClearSettingTree() {
-    if (HWND tree = Tree()) ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    HWND tree = Tree();
+    if (tree) {
+        ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
+        ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    }
+    if (m_imageList) ImageList_Destroy(m_imageList);
+    m_imageList = nullptr;
     m_treeItems.clear();
     m_rootTreeItem = nullptr;
+    m_current = nullptr;
+    // The settings go with their panes, children before siblings.
     m_root.reset();
+}
+
+void CRPView::AttachPane(CRPItem* item) {
+    if (item->GetPane()) return;
+    if (HWND host = ::GetDlgItem(m_hWnd, IDC_PANE_HOST)) item->SetPane(RPCreatePane(*item, host));
 }
 
 void CRPView::BuildRoot() {
@@ -162,7 +183,17 @@ void CRPView::BuildRoot() {
     CRPDoc* doc = GetDocument();
     if (!tree || !doc) return;
     m_root = std::make_unique<CRPRootItem>();
+    m_imageList = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, kImagesAtStart, kImagesGrowth);
+    if (m_imageList) {
+        HICON overlay = static_cast<HICON>(::LoadImageA(
+            ::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_UNAVAILABLE), IMAGE_ICON, 16, 16, LR_SHARED));
+        int index = overlay ? ImageList_AddIcon(m_imageList, overlay) : -1;
+        if (index >= 0) ImageList_SetOverlayImage(m_imageList, index, kUnavailableOverlay);
+        ::SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_imageList));
+    }
     m_root->Initialize(doc);
+    AttachPane(m_root.get());
+    m_root->AddImages(m_imageList);
     std::string text = m_root->GetText();
     TVINSERTSTRUCTA insert{};
     insert.hParent = TVI_ROOT;
@@ -173,14 +204,17 @@ void CRPView::BuildRoot() {
     m_rootTreeItem = reinterpret_cast<HTREEITEM>(
         ::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
     m_treeItems.emplace_back(m_root.get(), m_rootTreeItem);
+    MakeCurrent(m_root.get());
     ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_rootTreeItem));
-    // The root's pane (the state text and the printer's picture) is not built yet.
+    RefreshItem(m_root.get(), m_rootTreeItem);
 }
 
 void CRPView::InsertItems(CRPItem* item, HTREEITEM parent) {
     HWND tree = Tree();
     for (; item; item = item->GetNext()) {
         item->Initialize(GetDocument());
+        AttachPane(item);
+        item->AddImages(m_imageList);
         std::string text = item->GetText();
         TVINSERTSTRUCTA insert{};
         insert.hParent = parent;
@@ -191,7 +225,7 @@ void CRPView::InsertItems(CRPItem* item, HTREEITEM parent) {
         auto handle = reinterpret_cast<HTREEITEM>(
             ::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
         m_treeItems.emplace_back(item, handle);
-        // The value icons and the overlay of an unavailable setting are not built yet.
+        RefreshItem(item, handle);
         InsertItems(item->GetChild(), handle);
     }
 }
@@ -203,6 +237,7 @@ void CRPView::BuildSettingTree() {
     if (!m_root) BuildRoot();
     if (!m_root) return;
     // A tree built before is replaced, keeping the printer item.
+    if (m_current != m_root.get()) MakeCurrent(m_root.get());
     for (size_t i = m_treeItems.size(); i-- > 1;)
         ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(m_treeItems[i].second));
     m_treeItems.resize(1);
@@ -210,23 +245,70 @@ void CRPView::BuildSettingTree() {
     m_root->SetChild(RPBuildSettingTree(*doc, app && app->m_bShowPageCount));
     InsertItems(m_root->GetChild(), m_rootTreeItem);
     ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_rootTreeItem));
+    MakeCurrent(m_root.get());
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(m_rootTreeItem));
     if (m_treeItems.size() > 1)
         ::SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(m_treeItems[1].second));
-    ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(m_rootTreeItem));
+    ::SendMessageA(tree, TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(m_rootTreeItem));
     ::SetFocus(tree);
 }
 
-void CRPView::RefreshSettings() {
+void CRPView::RefreshItem(CRPItem* item, HTREEITEM handle) {
     HWND tree = Tree();
-    for (auto& [item, handle] : m_treeItems) {
-        item->Refresh();
-        std::string text = item->GetText();
-        TVITEMA change{};
-        change.mask = TVIF_TEXT | TVIF_HANDLE;
-        change.hItem = handle;
-        change.pszText = text.data();
-        ::SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+    item->RefreshWithPane();
+    std::string text = item->GetText();
+    int image = item->GetImage();
+    TVITEMA change{};
+    change.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    change.hItem = handle;
+    change.pszText = text.data();
+    change.stateMask = TVIS_OVERLAYMASK;
+    change.state = item->IsEnabled() ? 0 : INDEXTOOVERLAYMASK(kUnavailableOverlay);
+    change.iImage = image;
+    change.iSelectedImage = image;
+    ::SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+}
+
+void CRPView::RefreshSettings() {
+    for (auto& [item, handle] : m_treeItems) RefreshItem(item, handle);
+}
+
+void CRPView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
+    (void)pSender;
+    (void)pHint;
+    if (lHint == 0) {
+        for (auto& entry : m_treeItems) entry.first->SyncPane();
+    } else if (lHint == 1) {
+        RefreshSettings();
     }
+}
+
+CRPItem* CRPView::SelectedItem(HTREEITEM* handle) const {
+    HWND tree = Tree();
+    if (!tree) return nullptr;
+    auto selected = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (const auto& [item, h] : m_treeItems) {
+        if (h != selected) continue;
+        if (handle) *handle = h;
+        return item;
+    }
+    return nullptr;
+}
+
+HTREEITEM CRPView::HandleOf(const CRPItem* item) const {
+    for (const auto& [i, h] : m_treeItems)
+        if (i == item) return h;
+    return nullptr;
+}
+
+void CRPView::MakeCurrent(CRPItem* item) {
+    if (m_current == item) {
+        if (item) item->ShowPane(SW_SHOW);
+        return;
+    }
+    if (m_current) m_current->ShowPane(SW_HIDE);
+    m_current = item;
+    if (m_current) m_current->ShowPane(SW_SHOW);
 }
 
 void CRPView::EnableTree(bool enable) {
@@ -281,6 +363,9 @@ void CRPView::OnWrite(UINT) {
     if (!doc || doc->IsReading() || doc->IsWriting()) return;
     EnableTree(false);
     doc->StartWrite(m_hWnd);
+    // While the write runs the printer's state is shown in place of the current setting.
+    if (m_current) m_current->ShowPane(SW_HIDE);
+    if (m_root) m_root->ShowPane(SW_SHOW);
     RefreshSettings();
 }
 
@@ -294,6 +379,8 @@ void CRPView::OnWriteDone() {
         return;
     }
     EnableTree(true);
+    if (m_root && m_current != m_root.get()) m_root->ShowPane(SW_HIDE);
+    if (m_current) m_current->ShowPane(SW_SHOW);
     RefreshSettings();
     if (doc->m_bSaveOnExit) {
         if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
@@ -310,29 +397,143 @@ void CRPView::OnDefaults(UINT) {
     CRPDoc* doc = GetDocument();
     if (!doc || !doc->Working()) return;
     doc->LoadDefaults();
-    RefreshSettings();
+    doc->UpdateAllViews(nullptr, 1);
 }
 
-void CRPView::OnStep(UINT nID) {
+void CRPView::StepSelected(RPStep direction) {
     CRPDoc* doc = GetDocument();
     HWND tree = Tree();
     if (!doc || !tree || !::IsWindowEnabled(tree)) return;
-    auto selected = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    for (auto& [item, handle] : m_treeItems) {
-        if (handle != selected) continue;
-        item->Step(nID == ID_RP_STEP_BACKWARD ? RPStep::Backward : RPStep::Forward);
-        doc->Settings().UpdateModified();
-        if (item->RefreshesAll()) {
-            RefreshSettings();
-            return;
-        }
-        std::string text = item->GetText();
-        TVITEMA change{};
-        change.mask = TVIF_TEXT | TVIF_HANDLE;
-        change.hItem = handle;
-        change.pszText = text.data();
-        ::SendMessageA(tree, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&change));
+    HTREEITEM handle = nullptr;
+    CRPItem* item = SelectedItem(&handle);
+    if (!item) return;
+    MakeCurrent(item);
+    item->Step(direction);
+    // A dialog may have closed the tree underneath (a new read); the item is then gone.
+    if (HandleOf(item) != handle) return;
+    RefreshItem(item, handle);
+    doc->Settings().UpdateModified();
+    // A hopper type decides what the hopper paper sizes offer: every setting is refreshed.
+    if (item->RefreshesAll()) doc->UpdateAllViews(nullptr, 1);
+}
+
+void CRPView::OnStep(UINT nID) {
+    // Space steps the setting only while the tree has the focus; in a pane it is the pane's.
+    if (::GetFocus() != Tree()) return;
+    StepSelected(nID == ID_RP_STEP_BACKWARD ? RPStep::Backward : RPStep::Forward);
+}
+
+void CRPView::OnTreeDoubleClick() {
+    HWND tree = Tree();
+    if (::GetFocus() != tree) return;
+    // A double click counts only on an item's icon or label.
+    DWORD where = ::GetMessagePos();
+    TVHITTESTINFO hit{};
+    hit.pt.x = static_cast<short>(LOWORD(where));
+    hit.pt.y = static_cast<short>(HIWORD(where));
+    ::ScreenToClient(tree, &hit.pt);
+    ::SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (!hit.hItem || !(hit.flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL))) return;
+    StepSelected(RPStep::Forward);
+}
+
+void CRPView::OnApply() {
+    CRPDoc* doc = GetDocument();
+    HTREEITEM handle = nullptr;
+    CRPItem* item = SelectedItem(&handle);
+    if (!doc || !item) return;
+    m_current = item;
+    if (item->Apply() == 0) return;
+    if (HandleOf(item) != handle) return;
+    RefreshSettings();
+    RefreshItem(item, handle);
+    doc->Settings().UpdateModified();
+}
+
+void CRPView::OnFocusKey(UINT) {
+    HWND tree = Tree();
+    if (!tree) return;
+    if (::GetFocus() != tree) {
+        ::SetFocus(tree);
         return;
+    }
+    if (m_current) m_current->FocusPane();
+}
+
+void CRPView::OnGroupKey(UINT nID) {
+    struct GroupKey {
+        UINT command;
+        UINT name;
+    };
+    static constexpr GroupKey kKeys[] = {
+        {ID_RP_KEY_PRINT_QUALITY, IDS_PRINT_QUALITY},
+        {ID_RP_KEY_ADVANCED_PAPER, IDS_ADVANCED_PAPER},
+        {ID_RP_KEY_FONTS, IDS_FONTS},
+        {ID_RP_KEY_PORT_EMULATION, IDS_PORT_EMULATION},
+        {ID_RP_KEY_ENVIRONMENT, IDS_ENVIRONMENT},
+        {ID_RP_KEY_DUPLEX, IDS_DUPLEX},
+        {ID_RP_KEY_OTHER, IDS_OTHER},
+    };
+    CRPItem* item = SelectedItem();
+    if (!item) return;
+    for (const GroupKey& key : kKeys) {
+        if (key.command != nID) continue;
+        // Only while that group is the current setting: the key opens its dialog by stepping it.
+        if (item->GetText() == AfxLoadString(key.name)) StepSelected(RPStep::Forward);
+        return;
+    }
+}
+
+void CRPView::OnHelp(UINT) {
+    CWinApp* app = AfxGetApp();
+    if (app && m_current) app->WinHelp(m_current->GetHelpTopic(), HELP_CONTEXT);
+}
+
+void CRPView::OnUpdateHelp(CCmdUI* pCmdUI) {
+    CWinApp* app = AfxGetApp();
+    pCmdUI->Enable(app && !app->m_strHelpFilePath.empty());
+}
+
+DWORD CRPView::HelpTopicAt(HWND window, POINT screen) const {
+    HWND tree = Tree();
+    if (window && window == tree) {
+        TVHITTESTINFO hit{};
+        hit.pt = screen;
+        ::ScreenToClient(tree, &hit.pt);
+        ::SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.hItem && (hit.flags & TVHT_ONITEM))
+            for (const auto& [item, handle] : m_treeItems)
+                if (handle == hit.hItem) return item->GetHelpTopic();
+        return kTreeTopic;
+    }
+    HWND host = ::GetDlgItem(m_hWnd, IDC_PANE_HOST);
+    RECT area{};
+    ::GetWindowRect(host, &area);
+    if (!::PtInRect(&area, screen)) return 0;
+    CRPPane* pane = m_current ? m_current->GetPane() : nullptr;
+    if (!pane || !::IsWindowVisible(pane->GetHwnd())) return kPaneAreaTopic;
+    // The control that edits the value has the setting's topic, the rest of the pane the pane's.
+    POINT local = screen;
+    ::ScreenToClient(pane->GetHwnd(), &local);
+    HWND control = ::ChildWindowFromPoint(pane->GetHwnd(), local);
+    int id = control && control != pane->GetHwnd() ? ::GetDlgCtrlID(control) : 0;
+    if (id == IDC_PANE_LIST || id == IDC_PANE_NUMBER || id == IDC_PANE_SPIN || id == IDC_PANE_SLIDER ||
+        id == IDC_PANE_BUTTON)
+        return m_current->GetHelpTopic();
+    return CWinApp::kHelpResourceBase + m_current->GetPaneTemplate();
+}
+
+void CRPView::OnNotify(NMHDR* header, LRESULT* pResult) {
+    *pResult = 0;
+    if (header->idFrom != IDC_SETTING_TREE) return;
+    if (header->code == TVN_SELCHANGEDA) {
+        auto* change = reinterpret_cast<NMTREEVIEWA*>(header);
+        auto* item = reinterpret_cast<CRPItem*>(change->itemNew.lParam);
+        if (item && HandleOf(item)) MakeCurrent(item);
+    } else if (header->code == NM_DBLCLK) {
+        OnTreeDoubleClick();
+        // The tree does not expand or collapse an item the double click stepped.
+        *pResult = 1;
     }
 }
 
@@ -394,6 +595,10 @@ BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
         {ID_RP_WRITE, ID_RP_WRITE, &CRPView::OnWrite, &CRPView::OnUpdateWrite},
         {ID_RP_DEFAULTS, ID_RP_DEFAULTS, &CRPView::OnDefaults, &CRPView::OnUpdateDefaults},
         {ID_RP_STEP_FORWARD, ID_RP_STEP_BACKWARD, &CRPView::OnStep, nullptr},
+        {ID_RP_FOCUS_NEXT, ID_RP_FOCUS_ENTER, &CRPView::OnFocusKey, nullptr},
+        {ID_RP_KEY_PRINT_QUALITY, ID_RP_KEY_OTHER, &CRPView::OnGroupKey, nullptr},
+        {IDC_PANE_HOST, IDC_PANE_HOST, &CRPView::OnApplyCommand, nullptr},
+        {ID_HELP, ID_HELP, &CRPView::OnHelp, &CRPView::OnUpdateHelp},
     };
     if (AfxDispatchCommand(this, table, nID, nCode, pExtra)) return TRUE;
     return CFormView::OnCmdMsg(nID, nCode, pExtra);
@@ -437,6 +642,20 @@ BOOL CRPView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             break;
         case kPageCountReady:
             OnPageCountReady();
+            break;
+        case WM_NOTIFY:
+            OnNotify(reinterpret_cast<NMHDR*>(lParam), pResult);
+            return TRUE;
+        case WM_CONTEXTMENU: {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            DWORD topic = HelpTopicAt(reinterpret_cast<HWND>(wParam), at);
+            if (topic != 0)
+                if (CWinApp* app = AfxGetApp()) app->WinHelp(topic, HELP_CONTEXT);
+            break;
+        }
+        case kPrintersChanged:
+            // The Windows printer list may have changed; the printer selection and change follow
+            // it, and they are not built yet.
             break;
         case WM_TIMER:
             OnTimer(static_cast<UINT_PTR>(wParam));

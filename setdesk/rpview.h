@@ -9,9 +9,9 @@
 #include <afxwin.h>
 #include <commctrl.h>
 
+#include "rpitem.h"
+
 class CRPDoc;
-class CRPItem;
-class CRPRootItem;
 
 // How the first read of the settings started.
 enum class RPReadStart { Started, DefaultsLoaded, NotStarted };
@@ -42,6 +42,14 @@ public:
     void OnWriteDone();
     void OnStatusChange();
     void OnPageCountReady();
+    // Hint 0 (after a successful write): every pane takes the record's values as its marked ones;
+    // hint 1: every setting is refreshed.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The setting whose pane is shown.
+    CRPItem* CurrentItem() const { return m_current; }
+    // The help topic of what lies under a point of the screen in window (the tree, a pane or
+    // one of its controls), or 0 for a place outside the view.
+    DWORD HelpTopicAt(HWND window, POINT screen) const;
 
     bool m_bSelecting = false;
     // A printer change waits for the outstanding write.
@@ -72,6 +80,19 @@ private:
     void InsertItems(CRPItem* item, HTREEITEM parent);
     HWND Tree() const;
     void RefreshSettings();
+    // One setting brought in line with the record: its pane, its tree text, overlay and image.
+    void RefreshItem(CRPItem* item, HTREEITEM handle);
+    // The setting's pane, created the first time; the pane host holds it.
+    void AttachPane(CRPItem* item);
+    CRPItem* SelectedItem(HTREEITEM* handle = nullptr) const;
+    HTREEITEM HandleOf(const CRPItem* item) const;
+    // Hides the current setting's pane and shows item's instead.
+    void MakeCurrent(CRPItem* item);
+    void OnNotify(NMHDR* header, LRESULT* pResult);
+    void OnTreeDoubleClick();
+    void StepSelected(RPStep direction);
+    void OnApply();
+    void OnApplyCommand(UINT) { OnApply(); }
     void EnableTree(bool enable);
     void PostExit();
     // Reports a status that ends the program, once, and posts Exit once for the process.
@@ -83,6 +104,13 @@ private:
     void OnDefaults(UINT nID);
     // Space and Shift+Space: the selected setting moves to its next or previous choice.
     void OnStep(UINT nID);
+    // Tab, Shift+Tab, Enter: between the tree and the current setting's pane.
+    void OnFocusKey(UINT nID);
+    // Alt+Q to Alt+M: the group whose dialog the key opens, while it is the current setting.
+    void OnGroupKey(UINT nID);
+    // F1: the current setting's topic.
+    void OnHelp(UINT nID);
+    void OnUpdateHelp(CCmdUI* pCmdUI);
     void OnUpdateRead(CCmdUI* pCmdUI);
     void OnUpdateWrite(CCmdUI* pCmdUI);
     void OnUpdateDefaults(CCmdUI* pCmdUI);
@@ -90,6 +118,9 @@ private:
 
     std::unique_ptr<CRPRootItem> m_root;
     HTREEITEM m_rootTreeItem = nullptr;
+    CRPItem* m_current = nullptr;
+    // 16 by 16 pictures of the settings' choices; overlay 1 marks a setting that cannot be set.
+    HIMAGELIST m_imageList = nullptr;
     // Every setting in the tree with its tree item, in insertion order.
     std::vector<std::pair<CRPItem*, HTREEITEM>> m_treeItems;
 };

@@ -188,14 +188,42 @@ void CFrameWnd::SetMessageText(LPCSTR lpszText) {
     if (m_pStatusBar) m_pStatusBar->SetPaneText(0, lpszText);
 }
 
-void CFrameWnd::SetMessageText(UINT nID) {
+void CFrameWnd::SetMessageText(UINT nID) { SetMessageText(GetMessageString(nID).c_str()); }
+
+std::string CFrameWnd::GetMessageString(UINT nID) {
     std::string text = AfxLoadString(nID ? nID : m_nIdleMessage);
-    SetMessageText(text.substr(0, text.find('\n')).c_str());
+    return text.substr(0, text.find('\n'));
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI() {
     for (CControlBar* bar : m_bars)
         if (bar->m_hWnd) bar->OnUpdateCmdUI(this, TRUE);
+}
+
+bool CFrameWnd::OnToolTipNotify(NMHDR* header) {
+    if (!header) return false;
+    const UINT id = static_cast<UINT>(header->idFrom);
+    switch (header->code) {
+        case TTN_NEEDTEXTA: {
+            // A tool bar button's tip is the second part of its command's string.
+            auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+            std::string text = AfxLoadString(id);
+            std::size_t brk = text.find('\n');
+            text = brk == std::string::npos ? std::string() : text.substr(brk + 1);
+            lstrcpynA(info->szText, text.c_str(), static_cast<int>(sizeof info->szText));
+            info->lpszText = info->szText;
+            return true;
+        }
+        case TTN_SHOW:
+            // While a button's tip shows, the status bar tells what the button does.
+            SetMessageText(id);
+            return false;
+        case TTN_POP:
+            SetMessageText(0u);
+            return false;
+        default:
+            return false;
+    }
 }
 
 void CFrameWnd::OnInitMenuPopup(HMENU hMenu) {
@@ -283,6 +311,9 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             RecalcLayout();
             return DefWindowProc(message, wParam, lParam);
+        case WM_NOTIFY:
+            if (OnToolTipNotify(reinterpret_cast<NMHDR*>(lParam))) return 0;
+            return CWnd::WindowProc(message, wParam, lParam);
         case WM_CLOSE:
             OnClose();
             return 0;

@@ -174,7 +174,8 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     std::string text = AfxLoadString(nIDPrompt);
-    return AfxMessageBox(text.c_str(), nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
+    return AfxMessageBox(text.c_str(), nType,
+                         nIDHelp == static_cast<UINT>(-1) ? HID_BASE_PROMPT + nIDPrompt : nIDHelp);
 }
 
 BOOL AfxWinInit(HINSTANCE hInstance, LPSTR lpCmdLine, int nCmdShow) {

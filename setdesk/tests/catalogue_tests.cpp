@@ -467,16 +467,85 @@ TEST_F(Catalogue, RootAndPageCountTexts) {
     EXPECT_EQ(root->GetDescription(), model.stateText);
     EXPECT_EQ(root->GetHelpTopic(), 100010u);
 
+    EXPECT_EQ(root->GetPaneCaption(), sjis("Office 450の状態"));
+
     auto count = attach(std::make_unique<CRPPageCountItem>());
     EXPECT_EQ(count->GetText(), valueText("総印刷枚数", "現在取得中"));
+    EXPECT_EQ(count->GetDescription(), sjis("現在の総印刷枚数は現在取得中です...\nしばらくお待ちください。"));
     model.SetPageCount(12345);
     EXPECT_EQ(count->GetText(), sjis("総印刷枚数") + " : 12345");
+    EXPECT_EQ(count->GetDescription(), sjis("現在の総印刷枚数は 12345 です。"));
+    EXPECT_EQ(count->GetPaneCaption(), sjis("総印刷枚数"));
 
     auto heading = attach(std::make_unique<CRPTextItem>(61212, 61210, 100030));
     EXPECT_EQ(heading->GetText(), sjis("DOS AP用設定"));
     EXPECT_EQ(heading->GetDescription(),
               sjis("DOS用のｱﾌﾟﾘｹｰｼｮﾝで有効となる設定です。\nWindows用のｱﾌﾟﾘｹｰｼｮﾝで印刷した場合、"
                    "ﾌﾟﾘﾝﾀのﾌﾟﾛﾊﾟﾃｨの設定が有効になります。"));
+}
+
+TEST_F(Catalogue, EachSettingAsksForItsPaneAndCaption) {
+    struct Case {
+        std::unique_ptr<CRPItem> item;
+        UINT pane;
+        const char* caption;
+    };
+    Case cases[] = {
+        {std::make_unique<CRPTextItem>(61212, 61210, 100030), 1900, "DOS AP用設定"},
+        {std::make_unique<CRPCopiesItem>(), 2000, "印刷部数の設定"},
+        {std::make_unique<CRPOrientationItem>(), 2100, "印刷方向の設定"},
+        {std::make_unique<CRPTrayPaperTypeItem>(), 2200, "ﾄﾚｰの用紙の種類の設定"},
+        {std::make_unique<CRPMemoryAllocationItem>(), 2300, "ﾒﾓﾘ割り当ての設定"},
+        {std::make_unique<CRPTrayPaperSizeItem>(), 2300, "ﾄﾚｰの用紙ｻｲｽﾞの設定"},
+        {std::make_unique<CRPPowerSavingItem>(), 2400, "節電ﾓｰﾄﾞの設定"},
+        {std::make_unique<CRPGroupItem>(61274, 61317, 61275, 1200, 100180), 2500, "ﾌｫﾝﾄの設定"},
+        // A group whose name says 設定 already takes no second one.
+        {std::make_unique<CRPGroupItem>(61248, 61319, 61249, 1100, 100170), 2500, "用紙の高度な設定"},
+    };
+    for (Case& c : cases) {
+        std::unique_ptr<CRPItem> item = attach(std::move(c.item));
+        EXPECT_EQ(item->GetPaneTemplate(), c.pane) << c.caption;
+        EXPECT_EQ(item->GetPaneCaption(), sjis(c.caption));
+        // One icon per choice; the copies have two (one copy, more).
+        std::size_t icons =
+            item->GetChoices().size() == 99 ? 2 : std::max<std::size_t>(1, item->GetChoices().size());
+        EXPECT_EQ(item->GetIconIds().size(), icons) << c.caption;
+    }
+    // The paper source's list follows the bin list: two, three or more choices.
+    for (std::size_t bins : {2u, 3u, 5u}) {
+        model.Printer().bins.clear();
+        const WORD ids[] = {2001, 1, 2, 3, 1001};
+        for (std::size_t i = 0; i < bins; ++i) model.Printer().bins.push_back(bin(ids[i], 1, 9));
+        auto source = attach(std::make_unique<CRPPaperSourceItem>());
+        EXPECT_EQ(source->GetPaneTemplate(), bins == 2 ? 2100u : bins == 3 ? 2200u : 2300u) << bins;
+        EXPECT_EQ(source->GetIconIds().size(), bins);
+    }
+}
+
+TEST(RPPrinterPicture, TheExpansionHoppersTwoAndThreeChooseThePicture) {
+    // Each hopper: 0 absent, kind 3 (500 sheets), or another kind.
+    struct Case {
+        int hopper2, hopper3, picture;
+    };
+    const Case cases[] = {
+        {0, 0, 10094}, {2, 0, 10095}, {3, 0, 10096}, {4, 0, 10095}, {2, 2, 10097}, {3, 2, 10098},
+        {0, 2, 10098}, {2, 3, 10099}, {3, 3, 10100}, {0, 3, 10100}, {1, 3, 10099},
+    };
+    for (const Case& c : cases) {
+        std::vector<hub::BinEntryRecord> bins;
+        hub::BinEntryRecord tray{};
+        tray.source = 2001;
+        tray.kind = 3;  // the tray's own kind never counts
+        bins.push_back(tray);
+        for (auto [id, kind] : {std::pair{2, c.hopper2}, std::pair{3, c.hopper3}}) {
+            if (!kind) continue;
+            hub::BinEntryRecord b{};
+            b.source = static_cast<WORD>(id);
+            b.kind = static_cast<WORD>(kind);
+            bins.push_back(b);
+        }
+        EXPECT_EQ(10094 + RPPrinterPicture(bins), c.picture) << c.hopper2 << " " << c.hopper3;
+    }
 }
 
 TEST_F(Catalogue, StepEditsTheWorkingRecordSoTheModifiedTestSeesIt) {

@@ -54,6 +54,9 @@ public:
     // The message pane of the status bar; nID 0 takes the idle message.
     void SetMessageText(LPCSTR lpszText);
     void SetMessageText(UINT nID);
+    // What the status bar says for command nID: its string up to the line break (nID 0: the idle
+    // message). Tool tips show the string's part after the line break.
+    virtual std::string GetMessageString(UINT nID);
     // The menu's and bars' command states, brought up to date when the program is idle.
     virtual void OnIdleUpdateCmdUI();
 
@@ -73,6 +76,8 @@ protected:
     virtual BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext);
     virtual void OnClose();
     void OnInitMenuPopup(HMENU hMenu);
+    // The tips and fly-by texts of the tool bar's buttons; true when the notice was answered.
+    bool OnToolTipNotify(NMHDR* header);
     void PostNcDestroy() override;
 
     CView* m_pViewActive = nullptr;

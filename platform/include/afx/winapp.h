@@ -77,8 +77,10 @@ HINSTANCE AfxGetResourceHandle();
 CWnd* AfxGetMainWnd();
 // Loads string nID of the program's resources; empty when there is none.
 std::string AfxLoadString(UINT nID);
+// Help contexts of message boxes shown from a string are this plus the string's number.
+#define HID_BASE_PROMPT 0x00030000UL
 // A message box over the main window with the program's title; the help context is nIDHelp, or
-// the string's own number when nIDHelp is (UINT)-1.
+// HID_BASE_PROMPT plus the string's number when nIDHelp is (UINT)-1.
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 // Starts the program object: InitApplication, InitInstance, then Run when it succeeded.

@@ -1,0 +1,286 @@
+// The panes of the remote panel's settings on a simulated printer.
+#include <gtest/gtest.h>
+#include <inkw_test/text.h>
+
+#include <inkw/automation.h>
+#include <inkw/display.h>
+
+#include <afxwin.h>
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resource.h"
+#include "rplistpane.h"
+#include "rpdoc.h"
+#include "rpitem.h"
+#include "rpview.h"
+#include "startup_fixture.h"
+
+namespace {
+
+namespace automation = inkw::automation;
+using inkw_test::cp932;
+using setdesk_test::RemotePanelStart;
+using setdesk_test::StartResult;
+
+constexpr const char kPrinter[] = "Office 450 2F";
+constexpr uint64_t kAnswerMs = 300;
+
+CRPView* viewOf(HWND frame) {
+    auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+    return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
+}
+
+void elapse(uint64_t ms) {
+    automation::advance(ms);
+    stathub::sim::tick();
+    automation::pumpUntilIdle();
+}
+
+HTREEITEM nextOf(HWND tree, HTREEITEM item, UINT code) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
+}
+
+std::string textOf(HWND tree, HTREEITEM item) {
+    char buffer[256] = {};
+    TVITEMA get{};
+    get.mask = TVIF_TEXT | TVIF_HANDLE;
+    get.hItem = item;
+    get.pszText = buffer;
+    get.cchTextMax = sizeof buffer;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+    return buffer;
+}
+
+// The first tree item whose text starts with prefix (CP932), depth first.
+HTREEITEM findItem(HWND tree, const std::string& prefix) {
+    std::vector<HTREEITEM> pending{nextOf(tree, nullptr, TVGN_ROOT)};
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
+            if (textOf(tree, item).rfind(prefix, 0) == 0) return item;
+            pending.push_back(nextOf(tree, item, TVGN_CHILD));
+        }
+    }
+    return nullptr;
+}
+
+// The pane shown in the pane host (the one visible child), or NULL.
+HWND shownPane(HWND view) {
+    HWND host = GetDlgItem(view, IDC_PANE_HOST);
+    HWND found = nullptr;
+    int visible = 0;
+    for (HWND child : automation::children(host))
+        if (IsWindowVisible(child)) {
+            found = child;
+            ++visible;
+        }
+    return visible == 1 ? found : nullptr;
+}
+
+std::string itemText(HWND pane, int id) { return automation::windowText(GetDlgItem(pane, id)); }
+
+// The icon resource the pane's icon static shows, from its display list.
+int paneIcon(HWND pane) {
+    for (const inkw::display::Op& op : inkw::display::displayList(GetDlgItem(pane, IDC_PANE_ICON)))
+        if (op.kind == inkw::display::OpKind::Icon) return op.resource;
+    return -1;
+}
+
+UINT overlayOf(HWND tree, HTREEITEM item) {
+    TVITEMA get{};
+    get.mask = TVIF_STATE | TVIF_HANDLE;
+    get.hItem = item;
+    get.stateMask = TVIS_OVERLAYMASK;
+    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
+    return get.state & TVIS_OVERLAYMASK;
+}
+
+struct Line {
+    std::string text;
+    COLORREF color;
+};
+// The texts the list box drew, in order, with their colours.
+std::vector<Line> drawnLines(HWND list) {
+    std::vector<Line> lines;
+    for (const inkw::display::Op& op : inkw::display::displayList(list))
+        if (op.kind == inkw::display::OpKind::Text) lines.push_back({op.text, op.color});
+    return lines;
+}
+
+COLORREF colorOf(const std::vector<Line>& lines, const std::string& text) {
+    for (const Line& l : lines)
+        if (l.text == text) return l.color;
+    return CLR_INVALID;
+}
+
+class RemotePanelPanes : public RemotePanelStart {
+protected:
+    void SetUp() override {
+        RemotePanelStart::SetUp();
+        automation::useManualClock();
+    }
+
+    // Runs the panel on the printer; body gets the view and the tree after the first read.
+    void withPanel(const std::function<void(CRPView*, HWND)>& body) {
+        whileOpen = [&](HWND frame) {
+            CRPView* view = viewOf(frame);
+            ASSERT_TRUE(view);
+            auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+            // The program's loop gives keys to the frame's accelerators first.
+            int filter =
+                automation::addMessageFilter([&](MSG* m) { return main->PreTranslateMessage(m) != FALSE; });
+            elapse(kAnswerMs);
+            ASSERT_TRUE(view->GetDocument()->Working());
+            body(view, GetDlgItem(view->m_hWnd, IDC_SETTING_TREE));
+            automation::removeMessageFilter(filter);
+        };
+        last = start(kPrinter);
+    }
+
+    static HTREEITEM select(HWND tree, const char* prefixUtf8) {
+        HTREEITEM item = findItem(tree, cp932(prefixUtf8));
+        if (item) SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        automation::pumpUntilIdle();
+        return item;
+    }
+
+    StartResult last;
+};
+
+TEST_F(RemotePanelPanes, EachSettingShowsItsOwnPaneWithCaptionTextAndControl) {
+    addModelPrinter(kPrinter);
+    struct Case {
+        const char* item;  // start of the tree text
+        const char* caption;
+        int control;  // the control the pane edits with, or 0
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Windows/DOS AP用設定", "Windows/DOS AP用設定", 0,
+         "WindowsおよびDOS用のｱﾌﾟﾘｹｰｼｮﾝで有効となる設定です。"},
+        {"自動縮小", "自動縮小の設定", IDC_PANE_LIST,
+         "用紙に収まらない印刷ﾃﾞｰﾀを、自動的に縮小して印刷するかどうかを設定します。"},
+        {"節電ﾓｰﾄﾞ", "節電ﾓｰﾄﾞの設定", IDC_PANE_SLIDER,
+         "ｽﾗｲﾀﾞを動かして、節電ﾓｰﾄﾞに入るまでの時間を設定します。"},
+        {"印刷部数", "印刷部数の設定", IDC_PANE_NUMBER, "印刷する部数を1～99の間で設定します。"},
+        {"用紙の高度な設定", "用紙の高度な設定", IDC_PANE_BUTTON,
+         "ﾎﾞﾀﾝを押して、用紙に関する高度な設定を行います。"},
+        {"ﾌｫﾝﾄ", "ﾌｫﾝﾄの設定", IDC_PANE_BUTTON, "ﾎﾞﾀﾝを押して、ﾌｫﾝﾄの設定を行います。"},
+    };
+    withPanel([&](CRPView* view, HWND tree) {
+        HWND root = shownPane(view->m_hWnd);
+        ASSERT_TRUE(root) << "the printer's pane is shown with the read's tree";
+        EXPECT_EQ(itemText(root, IDC_PANE_FRAME), std::string(kPrinter) + cp932("の状態"));
+        EXPECT_EQ(itemText(root, IDC_PANE_TEXT), cp932("設定の読み込み／書き込みができます。\n"));
+        EXPECT_EQ(paneIcon(root), 10094) << "tray and hopper 1 only";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.item);
+            ASSERT_TRUE(select(tree, c.item));
+            HWND pane = shownPane(view->m_hWnd);
+            ASSERT_TRUE(pane);
+            EXPECT_NE(pane, root);
+            EXPECT_EQ(view->CurrentItem()->GetPane()->GetHwnd(), pane);
+            EXPECT_EQ(itemText(pane, IDC_PANE_FRAME), cp932(c.caption));
+            EXPECT_EQ(itemText(pane, IDC_PANE_TEXT), cp932(c.text));
+            for (int id : {IDC_PANE_LIST, IDC_PANE_SLIDER, IDC_PANE_NUMBER, IDC_PANE_BUTTON})
+                EXPECT_EQ(GetDlgItem(pane, id) != nullptr, id == c.control) << id;
+        }
+        // The button carries the group's text; the slider sits on the stored time (10 minutes).
+        select(tree, "ﾌｫﾝﾄ");
+        EXPECT_EQ(itemText(shownPane(view->m_hWnd), IDC_PANE_BUTTON), cp932("ﾌｫﾝﾄ(&F)..."));
+        select(tree, "節電ﾓｰﾄﾞ");
+        HWND pane = shownPane(view->m_hWnd);
+        EXPECT_EQ(SendDlgItemMessageA(pane, IDC_PANE_SLIDER, TBM_GETPOS, 0, 0), 2);
+        EXPECT_EQ(paneIcon(pane), 10012);
+    });
+    EXPECT_TRUE(last.boxes.empty());
+}
+
+TEST_F(RemotePanelPanes, ChoosingALineStoresItAndTheOldValueStaysMarkedUntilTheWrite) {
+    addModelPrinter(kPrinter);
+    withPanel([&](CRPView* view, HWND tree) {
+        CRPDoc* doc = view->GetDocument();
+        HTREEITEM item = select(tree, "印刷方向");
+        ASSERT_TRUE(item);
+        HWND pane = shownPane(view->m_hWnd);
+        HWND list = GetDlgItem(pane, IDC_PANE_LIST);
+        const std::string portrait = cp932("ﾎﾟｰﾄﾚｰﾄ"), landscape = cp932("ﾗﾝﾄﾞｽｹｰﾌﾟ");
+        EXPECT_EQ(colorOf(drawnLines(list), portrait), RGB(255, 255, 0)) << "selected and marked";
+        EXPECT_EQ(colorOf(drawnLines(list), landscape), GetSysColor(COLOR_WINDOWTEXT));
+
+        // The second line is clicked.
+        RECT line{};
+        SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&line));
+        automation::click(list, POINT{line.left + 5, (line.top + line.bottom) / 2});
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Orientation), 1u);
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(textOf(tree, item), cp932("印刷方向 : ﾗﾝﾄﾞｽｹｰﾌﾟ"));
+        EXPECT_EQ(paneIcon(pane), IDI_LANDSCAPE);
+        std::vector<Line> lines = drawnLines(list);
+        EXPECT_EQ(colorOf(lines, portrait), RGB(0, 0, 255)) << "the value the printer holds";
+        EXPECT_EQ(colorOf(lines, landscape), GetSysColor(COLOR_HIGHLIGHTTEXT));
+
+        // After the write the new value is the marked one.
+        view->PostMessage(WM_COMMAND, ID_RP_WRITE, 0);
+        automation::pumpUntilIdle();
+        EXPECT_NE(shownPane(view->m_hWnd), pane) << "the printer's state shows while writing";
+        elapse(kAnswerMs);
+        EXPECT_EQ(shownPane(view->m_hWnd), pane);
+        lines = drawnLines(list);
+        EXPECT_EQ(colorOf(lines, landscape), RGB(255, 255, 0));
+        EXPECT_EQ(colorOf(lines, portrait), GetSysColor(COLOR_WINDOWTEXT));
+    });
+}
+
+TEST_F(RemotePanelPanes, WithLittleMemoryTheMemorySettingsAreGreyAndSpaceChangesNothing) {
+    addModelPrinter(kPrinter);  // 4096 KB
+    withPanel([&](CRPView* view, HWND tree) {
+        CRPDoc* doc = view->GetDocument();
+        HTREEITEM memory = select(tree, "ﾒﾓﾘ割り当て");
+        ASSERT_TRUE(memory);
+        EXPECT_EQ(overlayOf(tree, memory), UINT(INDEXTOOVERLAYMASK(1)));
+        EXPECT_EQ(overlayOf(tree, findItem(tree, cp932("印刷方向"))), 0u);
+        HWND pane = shownPane(view->m_hWnd);
+        EXPECT_EQ(itemText(pane, IDC_PANE_TEXT),
+                  cp932("ﾌﾟﾘﾝﾀのﾒﾓﾘが不足しているため、ﾒﾓﾘ割り当ては設定できません。"));
+        HWND list = GetDlgItem(pane, IDC_PANE_LIST);
+        EXPECT_FALSE(IsWindowEnabled(list));
+        std::vector<Line> lines = drawnLines(list);
+        EXPECT_EQ(colorOf(lines, cp932("標準")), RGB(255, 255, 0));
+        EXPECT_EQ(colorOf(lines, cp932("受信ﾊﾞｯﾌｧ優先")), GetSysColor(COLOR_GRAYTEXT));
+
+        SetFocus(tree);
+        const BYTE* bytes = doc->Working()->Data();
+        std::vector<BYTE> before(bytes, bytes + 160);
+        automation::pressKey(VK_SPACE);
+        std::vector<BYTE> after(doc->Working()->Data(), doc->Working()->Data() + 160);
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(doc->IsModified());
+    });
+}
+
+TEST(RemotePanelListLines, TheInnerHeightIsSharedByUpToFourLinesAndTheLastTakesTheRest) {
+    struct Case {
+        int height, choices;
+        std::vector<int> lines;
+    };
+    const Case cases[] = {
+        {46, 2, {21, 21}},
+        {47, 3, {14, 14, 15}},
+        {46, 4, {10, 10, 10, 12}},
+        {46, 10, {10, 10, 10, 10, 10, 10, 10, 10, 10, 12}},  // four show at a time
+        {3, 2, {0, 0}},
+        {46, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CRPListPane::LineHeights(c.height, c.choices), c.lines) << c.height << " " << c.choices;
+}
+
+}  // namespace
