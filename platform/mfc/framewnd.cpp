@@ -314,6 +314,18 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY:
             if (OnToolTipNotify(reinterpret_cast<NMHDR*>(lParam))) return 0;
             return CWnd::WindowProc(message, wParam, lParam);
+        case WM_ACTIVATE:
+            // A form keeps the control that had the focus while the frame is inactive.
+            if (LOWORD(wParam) == WA_INACTIVE)
+                if (auto* form = dynamic_cast<CFormView*>(m_pViewActive)) form->SaveFocusControl();
+            return DefWindowProc(message, wParam, lParam);
+        case WM_SETFOCUS:
+            // The focus passes on to the active view.
+            if (m_pViewActive && m_pViewActive->m_hWnd && ::IsWindowVisible(m_pViewActive->m_hWnd)) {
+                ::SetFocus(m_pViewActive->m_hWnd);
+                return 0;
+            }
+            return DefWindowProc(message, wParam, lParam);
         case WM_CLOSE:
             OnClose();
             return 0;

@@ -59,6 +59,21 @@ void CFormView::ResizeParentToFit() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void CFormView::SaveFocusControl() {
+    HWND focus = ::GetFocus();
+    if (focus && m_hWnd && ::IsChild(m_hWnd, focus)) m_hWndFocus = focus;
+}
+
+BOOL CFormView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_SETFOCUS && m_hWndFocus && ::IsWindow(m_hWndFocus) && ::IsChild(m_hWnd, m_hWndFocus) &&
+        ::IsWindowVisible(m_hWndFocus) && ::IsWindowEnabled(m_hWndFocus)) {
+        ::SetFocus(m_hWndFocus);
+        *pResult = 0;
+        return TRUE;
+    }
+    return CView::OnDialogMessage(message, wParam, lParam, pResult);
+}
+
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
     if (!m_hWnd || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;

@@ -34,7 +34,16 @@ public:
     // Sizes the frame so that its client area (less its control bars) holds the whole form.
     void ResizeParentToFit();
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Keeps the control that has the focus, so that the form gives it back when it gets the focus
+    // again (its frame was deactivated, a modal dialog came and went).
+    void SaveFocusControl();
     UINT m_nIDTemplate;
     // The form's size in pixels, as its template gives it.
     SIZE m_sizeForm{0, 0};
+
+protected:
+    BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+    HWND m_hWndFocus = nullptr;
 };
