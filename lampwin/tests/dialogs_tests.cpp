@@ -26,6 +26,7 @@ TEST_F(Dialogs, ConfigurationShowsSourcesOptionsAndMemory) {
     settle();
     std::vector<std::string> labels, values;
     std::string options, memory, memoryAfter, pressed;
+    bool dialogForward = false;
     DialogScript script({
         [&](HWND d) {
             pressed = state(kConfiguration);
@@ -38,6 +39,10 @@ TEST_F(Dialogs, ConfigurationShowsSourcesOptionsAndMemory) {
         },
         [&](HWND d) {
             memoryAfter = text(d, 592);
+            // The user asks for the window again: the open dialog comes forward, not the window.
+            SetForegroundWindow(main);
+            EXPECT_EQ(display(main, 1), 0);
+            dialogForward = GetForegroundWindow() == d;
             PostMessageA(d, WM_COMMAND, IDCANCEL, 0);
         },
     });
@@ -51,6 +56,7 @@ TEST_F(Dialogs, ConfigurationShowsSourcesOptionsAndMemory) {
     EXPECT_EQ(options, "  両面印刷ﾕﾆｯﾄ : あり");
     EXPECT_EQ(memory, "  16MB (標準 + 8MB)");
     EXPECT_EQ(memoryAfter, "  8MB (標準)");
+    EXPECT_TRUE(dialogForward);
     EXPECT_EQ(state(kConfiguration), "enabled");
     EXPECT_EQ(destroy(main), 0);
 }

@@ -3,6 +3,8 @@
 // reprinted document in the printer queue, and the reprint error dialog.
 #include "dialog_fixture.h"
 
+#include <regex>
+
 namespace lampwin_test {
 namespace {
 
@@ -68,13 +70,14 @@ void Reprint::checkList(DWORD authority, int expectedColumns, const std::vector<
     ASSERT_EQ(state(kReprint), "enabled");
     int shownColumns = 0;
     std::vector<std::string> names;
-    std::string pressed, name, lastPages, owner;
+    std::string pressed, name, lastPages, owner, time;
     DialogScript script({[&](HWND dialog) {
         pressed = state(kReprint);
         shownColumns = columns(dialog);
         for (int r = 0; r < rows(dialog); ++r) names.push_back(cell(dialog, r, 0));
         name = text(dialog, 522);
         lastPages = cell(dialog, rows(dialog) - 1, 1);
+        time = cell(dialog, 0, 2);
         owner = cell(dialog, 1, 3);
         snapshot(dialog, "reprint_" + std::to_string(authority));
         press(dialog, IDCANCEL);
@@ -87,6 +90,8 @@ void Reprint::checkList(DWORD authority, int expectedColumns, const std::vector<
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(name, "own.doc") << "the first row is selected";
     EXPECT_EQ(lastPages, "不明");
+    // The user's short date and time: "yyyy/MM/dd H:mm:ss".
+    EXPECT_TRUE(std::regex_match(time, std::regex(R"(\d{4}/\d{2}/\d{2} \d{1,2}:\d{2}:\d{2})"))) << time;
     EXPECT_EQ(owner, expectedColumns == 4 ? "hanako" : "") << "owners only for every document";
     EXPECT_EQ(state(kReprint), "enabled") << "closed without a request";
     EXPECT_EQ(destroy(main), 0);
