@@ -263,6 +263,38 @@ TEST_F(Reprint, ClosingTheProgressEarlySendsTheRequestAgainAndDeletingEmptiesThe
     EXPECT_EQ(destroy(main), 0);
 }
 
+// The printer cannot prepare the document (its spool file went before the request was carried
+// out): the progress window says so and stays until the user closes it.
+TEST_F(Reprint, ADocumentThatCannotBePreparedIsToldAndTheWindowStays) {
+    start();
+    DWORD file = spoolFile("plan.doc", kOwner, 2);
+    {
+        DialogScript script({[&](HWND d) { press(d, IDOK); }});
+        ASSERT_TRUE(automation::chooseMenuCommand(main, kReprint));
+        settle();
+    }
+    HWND progress = progressWindow();
+    ASSERT_TRUE(progress);
+    ASSERT_EQ(sim::modify(kPrinter,
+                          [&](stathub::Printer& p) {
+                              std::erase_if(p.spoolFiles,
+                                            [&](const stathub::SpoolFile& f) { return f.fileId == file; });
+                              return LONG(0);
+                          }),
+              0);
+    run(3000);
+    ASSERT_TRUE(IsWindow(progress));
+    EXPECT_EQ(text(progress, 551), "印刷ﾄﾞｷｭﾒﾝﾄを作成できませんでした。");
+    ASSERT_EQ(copyQueue().size(), 1u);
+    EXPECT_EQ(copyQueue()[0].request & hub::kCopyFailed, hub::kCopyFailed);
+    EXPECT_TRUE(printerQueue().empty());
+    SendMessageA(progress, WM_CLOSE, 0, 0);
+    settle();
+    EXPECT_FALSE(IsWindow(progress));
+    EXPECT_TRUE(copyQueue().empty()) << "the ended request leaves the queue once nobody follows it";
+    EXPECT_EQ(destroy(main), 0);
+}
+
 // The printer could not keep a spool file: the window beeps and shows dialog 652 when the sending
 // document is the user's own; for another user's document the default pop-up words keep it quiet.
 TEST_F(Reprint, AFailedSpoolSaveShowsTheErrorDialogForTheUsersOwnDocument) {
