@@ -9,6 +9,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 #include <shlobj.h>
 #include <winspool.h>
 
@@ -711,20 +712,39 @@ TEST_F(Element, WithoutCandidatesTheCreationCommandFailsAfterTellingTheMenusWind
 
 TEST_F(Element, TheStarterViewOpensTheWizardForItsGroupOrForANewOne) {
     addPrinters();
+    HMODULE module = LoadLibraryA(built("grouper").c_str());
+    auto canUnload = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(GetProcAddress(module, "DllCanUnloadNow"));
+    ASSERT_NE(canUnload, nullptr);
+    {
+        // Opened on the folder itself: a creating wizard, and the browser is told it may go on.
+        IShellFolder* folder = nullptr;
+        ASSERT_EQ(CoCreateInstance(grouper::CLSID_GRPUIFolder, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IShellFolder, reinterpret_cast<void**>(&folder)),
+                  S_OK);
+        ViewBrowser browser;
+        IShellView* view = nullptr;
+        ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
+        HWND window = reinterpret_cast<HWND>(0x1234);
+        EXPECT_EQ(view->CreateViewWindow(nullptr, nullptr, &browser, nullptr, &window), E_NOTIMPL)
+            << "the browser's answer to EnableModelessSB";
+        EXPECT_EQ(window, reinterpret_cast<HWND>(0x1234)) << "no window is made";
+        EXPECT_EQ(view->Refresh(), E_NOTIMPL);
+        view->Release();
+        folder->Release();
+    }
+    ASSERT_TRUE(waitForSheets(createTitle(), 1));
+    EXPECT_EQ(canUnload(), S_FALSE) << "the open wizard keeps the module after its view is gone";
+    cancelSheet(createTitle());
+    HRESULT unload = S_FALSE;
+    for (int i = 0; i < 500 && unload != S_OK; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the wizard's thread is ending
+        unload = canUnload();
+    }
+    EXPECT_EQ(unload, S_OK);
+    FreeLibrary(module);
+
     IShellFolder* folder = element();
     ASSERT_NE(folder, nullptr);
-    // Opened on the folder itself: a creating wizard, and the browser is told it may go on.
-    ViewBrowser browser;
-    IShellView* view = nullptr;
-    ASSERT_EQ(folder->CreateViewObject(nullptr, IID_IShellView, reinterpret_cast<void**>(&view)), S_OK);
-    keep(view);
-    HWND window = reinterpret_cast<HWND>(0x1234);
-    EXPECT_EQ(view->CreateViewWindow(nullptr, nullptr, &browser, nullptr, &window), E_NOTIMPL)
-        << "the browser's answer to EnableModelessSB";
-    EXPECT_EQ(window, reinterpret_cast<HWND>(0x1234)) << "no window is made";
-    EXPECT_EQ(view->Refresh(), E_NOTIMPL);
-    ASSERT_TRUE(waitForSheets(createTitle(), 1));
-    cancelSheet(createTitle());
 
     // Opened on the group printer's item: its editing wizard.
     IEnumIDList* e = nullptr;
@@ -750,6 +770,43 @@ TEST_F(Element, TheStarterViewOpensTheWizardForItsGroupOrForANewOne) {
     EXPECT_EQ(editing->CreateViewWindow(nullptr, nullptr, nullptr, nullptr, nullptr), S_OK);
     ASSERT_TRUE(waitForSheets(editTitle(), 1));
     cancelSheet(editTitle());
+}
+
+TEST_F(Element, TheTypeLibraryDescribesTheSixClassesAndStaysUnregistered) {
+    std::string path = built("grouper");
+    std::u16string wide(path.begin(), path.end());
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(LoadTypeLibEx(wide.c_str(), REGKIND_NONE, &lib), S_OK);
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&attr), S_OK);
+    EXPECT_EQ(attr->guid, grouper::LIBID_GRPUILib);
+    EXPECT_EQ(attr->wMajorVerNum, 1);
+    lib->ReleaseTLibAttr(attr);
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(lib->GetDocumentation(-1, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::u16string(name), u"GRPUILib");
+    EXPECT_EQ(std::u16string(doc), u"GRPUI 1.0 Type Library");
+    SysFreeString(name);
+    SysFreeString(doc);
+    EXPECT_EQ(lib->GetTypeInfoCount(), 12u) << "six coclasses and their dummy interfaces";
+    const std::pair<const GUID*, const char16_t*> classes[] = {
+        {&grouper::CLSID_GRPUIFolder, u"GRPUIFolder"},   {&grouper::CLSID_GRPUIEnum, u"GRPUIEnum"},
+        {&grouper::CLSID_GRPUIIcon, u"GRPUIIcon"},       {&grouper::CLSID_GRPUIView, u"GRPUIView"},
+        {&grouper::CLSID_GRPUIMenu, u"GRPUIMenu"},       {&grouper::CLSID_GRPUIViewExt, u"GRPUIViewExt"},
+        {&grouper::IID_IGRPUIViewExt, u"IGRPUIViewExt"}, {&grouper::IID_IGRPUIFolder, u"IGRPUIFolder"},
+    };
+    for (auto [guid, expected] : classes) {
+        ITypeInfo* info = nullptr;
+        ASSERT_EQ(lib->GetTypeInfoOfGuid(*guid, &info), S_OK);
+        BSTR n = nullptr;
+        ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, &n, nullptr, nullptr, nullptr), S_OK);
+        EXPECT_EQ(std::u16string(n), expected);
+        SysFreeString(n);
+        info->Release();
+    }
+    lib->Release();
+    EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{3ABC013F-D775-11D1-8A8F-E4040AC10000}"),
+              "");
 }
 
 }  // namespace

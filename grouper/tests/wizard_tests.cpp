@@ -405,6 +405,59 @@ TEST_F(Wizard, EditingRenumbersAndLeavesOutAMemberDeletedMeanwhile) {
     EXPECT_EQ(stored.defaultMember, "Delta");
 }
 
+TEST_F(Wizard, APastedPriorityLosesItsZerosAndAMemberThatStoppedSwitchingIsLeftOut) {
+    useSystem(WindowsVersion::WindowsNT40);
+    using Names = std::vector<std::string>;
+    Names printers;
+    for (char c = 'A'; c <= 'H'; ++c) {
+        printers.push_back(std::string("Member ") + c);
+        addPrinter(printers.back().c_str(), "ZOK Quillmark 300", "LPT1:");
+    }
+    addPrinter("Odd", "ZOK Quillmark 200", "LPT2:");  // same category 0
+    auto context = makeWizardContext(WIZ_CREATE, nullptr, "", self());
+    ASSERT_NE(context, nullptr);
+    run(*context, {
+                      [&](HWND s) { nameAndDriver(s, "Nine", "ZOK Quillmark 300"), press(s, PSBTN_NEXT); },
+                      [&](HWND s) {
+                          select(s, IDC_AVAILABLE_LIST, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+                          clickButton(s, IDC_ADD);
+                      },
+                      [&](HWND s) { press(s, PSBTN_NEXT); },
+                      [&](HWND s) {
+                          EXPECT_EQ(names(s, IDC_PRIORITY_LIST).front(), "Member A");
+                          // Pasted whole, as a user pastes it: the first member moves to priority 7.
+                          HWND edit = GetDlgItem(page(s), IDC_PRIORITY_EDIT);
+                          SendMessageA(edit, EM_SETSEL, 0, -1);
+                          SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("007"));
+                          EXPECT_EQ(editText(s, IDC_PRIORITY_EDIT), "7");
+                          Names order = names(s, IDC_PRIORITY_LIST);
+                          ASSERT_EQ(order.size(), 9u);
+                          EXPECT_EQ(order[6], "Member A");
+                          EXPECT_EQ(order[0], "Member B");
+                          EXPECT_EQ(names(s, IDC_PRIORITY_LIST, 1),
+                                    (Names{"1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+                          // The model of one member no longer switches automatically.
+                          HKEY model = nullptr;
+                          ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                                                  "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 200", 0,
+                                                  KEY_ALL_ACCESS, &model),
+                                    ERROR_SUCCESS);
+                          RegDeleteValueA(model, "PDDLevel");
+                          RegCloseKey(model);
+                          press(s, PSBTN_FINISH);
+                      },
+                  });
+    std::string unswitchable = text(IDS_MEMBER_UNSWITCHABLE);
+    unswitchable.replace(unswitchable.find("%s"), 2, "Odd");
+    EXPECT_EQ(messages_, Names{unswitchable});
+    GroupConfiguration stored;
+    ASSERT_TRUE(readGroupConfiguration("Nine", stored));
+    Names expected = {"Member B", "Member C", "Member D", "Member E",
+                      "Member F", "Member G", "Member A", "Member H"};
+    EXPECT_EQ(stored.members, expected) << "Odd, at priority 9, is left out";
+    EXPECT_EQ(stored.priorities, (std::vector<DWORD>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 // Changes a printer's port as the user might while the wizard is open.
 void movePrinterTo(const char* name, const char* port) {
     HANDLE h = nullptr;
