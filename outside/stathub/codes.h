@@ -17,7 +17,10 @@ inline constexpr LONG kErrNoRequest = -9;
 inline constexpr LONG kErrPending = -10;  // the request has not ended yet
 inline constexpr LONG kErrMachine = -11;  // the machine's data could not be read or written
 inline constexpr LONG kErrNoDocument = -12;
-inline constexpr LONG kErrInjected = -20;  // the default code of an injected fault
+inline constexpr LONG kErrNotSupported = -13;    // the printer cannot do this (a printer read over IPP)
+inline constexpr LONG kErrPrinterRefused = -14;  // the printer answered the command with a refusal
+inline constexpr LONG kErrNoAnswer = -15;        // the printer did not answer within the timeout
+inline constexpr LONG kErrInjected = -20;        // the default code of an injected fault
 inline constexpr LONG kErrUseOrdinaryRead = -36;
 
 }  // namespace stathub

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +16,9 @@
 #include <hub/stathub.h>
 
 #include "codes.h"
+#include "ipp_client.h"
+#include "ipp_status.h"
+#include "ipp_watch.h"
 #include "store.h"
 #include "world.h"
 
@@ -27,6 +31,7 @@ namespace {
 
 struct Connection {
     std::string printer;
+    std::string ipp;  // the printer's IPP address, for a printer read over IPP
     DWORD mode = 0;
     uint64_t id = 0;
 };
@@ -34,6 +39,9 @@ struct Connection {
 std::mutex g_lock;
 std::set<Connection*> g_connections;
 uint64_t g_nextConnection = 1;
+// Registrations of this process that show a printer read over IPP in a window (they follow
+// "JobStatus", which a status window follows only while it is shown), by registration.
+std::map<DWORD, std::pair<std::string, uint64_t>> g_shown;  // registration -> printer, connection
 
 // A copy of the connection behind a handle, if the handle is one of this process's.
 bool connection(HMANAGER h, Connection* out) {
@@ -61,6 +69,8 @@ LONG read(HMANAGER h, LPCSTR item, LPVOID buffer, DWORD size, LPDWORD needed, bo
         if (direct && p->faults.directRefused) return kErrUseOrdinaryRead;
         auto fault = p->faults.readFails.find(item);
         if (fault != p->faults.readFails.end()) return fault->second;
+        if (p->isIpp())
+            if (LONG refused = ippRefusesRead(item)) return refused;
         std::optional<std::vector<BYTE>> r = buildItem(w, *p, item);
         if (!r) return kErrUnknownItem;
         record = std::move(*r);
@@ -95,6 +105,8 @@ LONG request(HMANAGER h, LPCSTR item, bool write, LPCVOID data, DWORD size, HWND
         Printer* p = w.find(c.printer);
         if (!p) return kErrUnknownPrinter;
         if (!write && !buildItem(w, *p, item)) return kErrUnknownItem;
+        // A printer read over IPP takes no panel settings, warm-up or reprint request.
+        if (p->isIpp() && (write || ippRefusesRead(item))) return kErrNotSupported;
         Request q;
         q.id = id = w.nextRequest++;
         q.printer = c.printer;
@@ -114,11 +126,46 @@ LONG request(HMANAGER h, LPCSTR item, bool write, LPCVOID data, DWORD size, HWND
     return rc;
 }
 
+std::string userName() {
+    char name[257] = {};
+    DWORD size = sizeof name;
+    return GetUserNameA(name, &size) ? std::string(name) : std::string();
+}
+
+// A job command to a printer read over IPP: pause and resume hold and release the job the
+// commands act on, a deletion cancels the job named. Made outside any transaction (it waits for
+// the printer, up to the timeout); the watcher then looks again at once.
+LONG ippCommand(const Connection& c, const std::string& item, const BYTE* data, DWORD size) {
+    if (item != "SetJob" && item != "DeleteJobId") return kErrNotSupported;
+    if (size != 4) return kErrBadRecord;
+    DWORD value = DWORD(data[0]) | DWORD(data[1]) << 8 | DWORD(data[2]) << 16 | DWORD(data[3]) << 24;
+    DWORD job = value;
+    if (item == "SetJob") {
+        if (value != 1 && value != 2) return kErrBadRecord;
+        LONG rc = transact([&](World& w) -> LONG {
+            Printer* p = w.find(c.printer);
+            if (!p) return kErrUnknownPrinter;
+            job = p->ipp.sendingJob;
+            return job ? kOk : kErrNoDocument;
+        });
+        if (rc != kOk) return rc;
+    }
+    ipp::IppClient client(c.ipp, ipp::kIntervals.timeout);
+    const std::string user = ::userName();
+    ipp::CommandResult r = item == "DeleteJobId" ? client.cancelJob(int(job), user)
+                           : value == 1          ? client.holdJob(int(job), user)
+                                                 : client.releaseJob(int(job), user);
+    ipp::watchNow(c.printer);
+    if (r.done) return kOk;
+    return r.refused ? kErrPrinterRefused : kErrNoAnswer;
+}
+
 LONG direct(HMANAGER h, LPCSTR item, LPCVOID data, DWORD size, bool update) {
     Connection c;
     if (!connection(h, &c)) return kErrBadHandle;
     if (!item || !data) return kErrBadArgument;
     if (update != (std::strcmp(item, "PSSRequest") == 0) || !writable(item)) return kErrNotWritable;
+    if (!c.ipp.empty()) return ippCommand(c, item, static_cast<const BYTE*>(data), size);
     return transact([&](World& w) -> LONG {
         Printer* p = w.find(c.printer);
         if (!p) return kErrUnknownPrinter;
@@ -171,7 +218,28 @@ LONG notify(HMANAGER h, const std::vector<std::pair<std::string, UINT>>& items, 
     });
     if (rc != kOk && eventId) forgetEvent(eventId);
     if (rc == kOk) *out = id;
+    if (rc == kOk && !c.ipp.empty() && window &&
+        std::any_of(items.begin(), items.end(), [](const auto& it) { return it.first == "JobStatus"; })) {
+        {
+            std::lock_guard<std::mutex> l(g_lock);
+            g_shown[id] = {c.printer, c.id};
+        }
+        ipp::watchShown(c.printer, +1);
+    }
     return rc;
+}
+
+// A registration that showed a printer read over IPP has ended.
+void unshow(DWORD id) {
+    std::string printer;
+    {
+        std::lock_guard<std::mutex> l(g_lock);
+        auto it = g_shown.find(id);
+        if (it == g_shown.end()) return;
+        printer = it->second.first;
+        g_shown.erase(it);
+    }
+    ipp::watchShown(printer, -1);
 }
 
 LONG kill(HMANAGER h, HNOTIFY n, bool event) {
@@ -188,6 +256,7 @@ LONG kill(HMANAGER h, HNOTIFY n, bool event) {
         return kOk;
     });
     if (eventId) forgetEvent(eventId);
+    if (rc == kOk) unshow(n);
     return rc;
 }
 
@@ -199,14 +268,17 @@ INKW_EXPORT LONG WINAPI OpenManagerExA(LPCSTR printerName, DWORD, DWORD mode, HM
     if (!manager) return kErrBadArgument;
     *manager = nullptr;
     if (!printerName) return kErrBadArgument;
+    std::string ipp;
     LONG rc = transact([&](World& w) -> LONG {
         Printer* p = w.find(printerName);
         if (!p) return kErrUnknownPrinter;
+        ipp = p->ipp.uri;
         return p->faults.openFails;
     });
     if (rc != kOk) return rc;
     auto* c = new Connection;
     c->printer = printerName;
+    c->ipp = ipp;
     c->mode = mode;
     {
         std::lock_guard<std::mutex> l(g_lock);
@@ -214,6 +286,7 @@ INKW_EXPORT LONG WINAPI OpenManagerExA(LPCSTR printerName, DWORD, DWORD mode, HM
         g_connections.insert(c);
     }
     tickerAcquire();
+    if (!ipp.empty()) ipp::watchAcquire(printerName, ipp);
     *manager = c;
     return kOk;
 }
@@ -242,6 +315,16 @@ INKW_EXPORT LONG WINAPI CloseManager(HMANAGER manager) {
         return kOk;
     });
     for (DWORD e : events) forgetEvent(e);
+    if (!c.ipp.empty()) {
+        std::vector<DWORD> shown;
+        {
+            std::lock_guard<std::mutex> l(g_lock);
+            for (const auto& [id, s] : g_shown)
+                if (s.second == c.id) shown.push_back(id);
+        }
+        for (DWORD id : shown) unshow(id);
+        ipp::watchRelease(c.printer);
+    }
     tickerRelease();
     return kOk;
 }

@@ -52,7 +52,9 @@ std::string usage() {
         "  add NAME [--model TEXT] [--port PORT] [--computer NAME] [--location TEXT]\n"
         "           [--tray SOURCE:KIND:PAPER[:LEVEL]]... [--option NUMBER[=VALUE]]... [--memory KB]\n"
         "           [--authority BITS] [--ext-status BITS] [--emulation NUMBER]... [--member PRINTER]...\n"
-        "        a printer (with --member: a group printer of those members)\n"
+        "           [--ipp URI]\n"
+        "        a printer (with --member: a group printer of those members; with --ipp: a real printer\n"
+        "        read over IPP at ipp://HOST:PORT/PATH, whose state, trays, supplies and jobs come from it)\n"
         "  remove NAME\n"
         "  list\n"
         "  set NAME CONDITION [--source SOURCE] [--paper PAPER] [--where PLACES] [--covers COVERS]\n"
@@ -265,7 +267,8 @@ int cmdAdd(std::span<char* const> args) {
                                {"authority", Takes::Value},
                                {"ext-status", Takes::Value},
                                {"emulation", Takes::Value},
-                               {"member", Takes::Value}});
+                               {"member", Takes::Value},
+                               {"ipp", Takes::Value}});
     a.atMostWords(1);
     sim::PrinterSpec s;
     s.name = a.word(0, "NAME");
@@ -308,6 +311,17 @@ int cmdAdd(std::span<char* const> args) {
             s.emulations.push_back(LONG(num(e, kLong, "--emulation")));
     }
     s.members = a.all("member");
+    if (a.has("ipp")) {
+        s.ipp = a.get("ipp");
+        if (!sim::isIppAddress(s.ipp))
+            throw UsageError{"--ipp takes ipp://HOST:PORT/PATH or ipps://..., not " + quoted(u8(s.ipp))};
+        if (!s.members.empty()) throw UsageError{"a group printer (--member) cannot be read over IPP"};
+        if (!a.has("port")) s.port = s.ipp.substr(0, 127);  // the port name the window shows
+        for (const char* o : {"tray", "option", "memory"})
+            if (a.has(o))
+                throw UsageError{std::string("--") + o +
+                                 " is what the printer itself tells over IPP; leave it out"};
+    }
     for (const std::string& n : sim::printerNames())
         if (n == s.name) throw Failure{"a printer named " + quoted(u8(s.name)) + " exists already"};
     for (const std::string& m : s.members)
@@ -518,6 +532,7 @@ int cmdShow(std::span<char* const> args) {
                           return kOk;
                       }),
           "read " + item, printer);
+    sim::lookAtIppPrinter(printer);  // a printer read over IPP is asked now
     auto r = sim::readItem(printer, item);
     if (!r) throw Failure{"printer " + quoted(u8(printer)) + " serves no item " + item};
     std::string shown = fields(item, *r);
@@ -593,8 +608,10 @@ int cmdFollow(std::span<char* const> args) {
         u8(g_followedPrinter).c_str());
     std::fflush(stdout);
     tickerAcquire();
+    sim::followIppPrinter(g_followedPrinter);
     MSG m;
     while (GetMessageA(&m, nullptr, 0, 0) > 0) DispatchMessageA(&m);
+    sim::stopFollowingIpp(g_followedPrinter);
     tickerRelease();
     return 0;
 }

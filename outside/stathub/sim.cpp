@@ -9,6 +9,9 @@
 #include <hub/records.h>
 #include <inkw/machine.h>
 
+#include "ipp_client.h"
+#include "ipp_status.h"
+#include "ipp_watch.h"
 #include "store.h"
 
 namespace stathub::sim {
@@ -149,6 +152,12 @@ std::string describeCode(LONG rc) {
             return "the machine's printers cannot be read or written";
         case kErrNoDocument:
             return "no such document";
+        case kErrNotSupported:
+            return "the printer does not support this";
+        case kErrPrinterRefused:
+            return "the printer refused";
+        case kErrNoAnswer:
+            return "the printer did not answer";
         case kErrInjected:
             return "an injected fault (code -20)";
         default:
@@ -162,8 +171,11 @@ const ConditionInfo* findCondition(const std::string& name) {
     return nullptr;
 }
 
+bool isIppAddress(const std::string& uri) { return ipp::parseUri(uri).valid(); }
+
 LONG addPrinter(const PrinterSpec& s) {
     if (s.name.empty() || s.name.size() >= 260) return kErrBadArgument;
+    if (!s.ipp.empty() && (!isIppAddress(s.ipp) || !s.members.empty())) return kErrBadArgument;
     return transact([&](World& w) -> LONG {
         if (w.find(s.name)) return kErrBadArgument;
         Printer p;
@@ -181,6 +193,17 @@ LONG addPrinter(const PrinterSpec& s) {
         p.emulations = s.emulations;
         p.members = s.members;
         p.panel = factoryPanel(s.options, s.emulations);
+        if (!s.ipp.empty()) {
+            // Reached over the network, two-way, but without the panel settings and their rights.
+            p.ipp.uri = s.ipp;
+            p.extStatus = (s.extStatus & ~hub::kExtPanelReadable) | hub::kExtTwoWay | hub::kExtNetwork;
+            p.authority = s.authority & ~(hub::kAuthReadPanel | hub::kAuthWritePanel);
+            p.portBits |= hub::kPortNetworkPicture;
+            p.bins.clear();
+            p.options.clear();
+            p.pssRunning = false;
+            markUnobserved(p);
+        }
         w.printers.push_back(std::move(p));
         return kOk;
     });
@@ -393,6 +416,35 @@ std::size_t registrations(const std::string& printer) {
 
 LONG tick() {
     return transact([](World&) { return kOk; });
+}
+
+namespace {
+std::string ippAddressOf(const std::string& printer) {
+    std::string uri;
+    onPrinter(printer, [&](World&, Printer& p) -> LONG {
+        uri = p.ipp.uri;
+        return kOk;
+    });
+    return uri;
+}
+}  // namespace
+
+bool lookAtIppPrinter(const std::string& printer) {
+    std::string uri;
+    if (onPrinter(printer, [&](World&, Printer& p) -> LONG {
+            uri = p.ipp.uri;
+            return kOk;
+        }) != kOk)
+        return false;
+    if (!uri.empty()) ipp::lookOnce(printer, uri);
+    return true;
+}
+
+void followIppPrinter(const std::string& printer) {
+    if (std::string uri = ippAddressOf(printer); !uri.empty()) ipp::watchAcquire(printer, uri);
+}
+void stopFollowingIpp(const std::string& printer) {
+    if (!ippAddressOf(printer).empty()) ipp::watchRelease(printer);
 }
 
 bool installStandIns(const std::string& hubFile, const std::string& hostFile, std::string* error) {

@@ -30,7 +30,14 @@ struct PrinterSpec {
     std::vector<Option> options;
     std::vector<LONG> emulations = {0, 1, 2};
     std::vector<std::string> members;  // a group printer when not empty
+    // A real printer read over IPP at this address ("ipp://HOST:PORT/PATH") instead of a simulated
+    // one: its status, trays, supplies and jobs come from the printer, panel settings, reprint and
+    // warm-up are not supported, and it is reached over the network.
+    std::string ipp;
 };
+
+// True when the text is an address the stand-in can read a printer at (ipp:// or ipps://).
+bool isIppAddress(const std::string& uri);
 
 LONG addPrinter(const PrinterSpec& spec);
 LONG removePrinter(const std::string& name);
@@ -102,6 +109,13 @@ std::string describeCode(LONG rc);
 
 // Runs every effect due by now and tells the registered windows.
 LONG tick();
+
+// For a printer read over IPP: looks at it once now (bounded by the timeout) and keeps what it
+// answered; nothing for a simulated printer. False for an unknown printer.
+bool lookAtIppPrinter(const std::string& printer);
+// Follows a printer read over IPP from this process until stopFollowingIpp (printer-sim follow).
+void followIppPrinter(const std::string& printer);
+void stopFollowingIpp(const std::string& printer);
 
 // Places the library as "STATHUB.DLL" and the host as "LAMPHOST.EXE" in the machine's system
 // folder (either may be empty). False with a reason when a file cannot be copied.

@@ -10,6 +10,7 @@
 #include <hub/records.h>
 
 #include "codes.h"
+#include "ipp_status.h"
 #include "record_writer.h"
 
 namespace stathub {
@@ -216,6 +217,10 @@ void putPrinter(Writer& w, const Printer& p) {
     }
     w.u8(p.renamed);
     w.str(p.reportedName);
+    w.str(p.ipp.uri);
+    w.u32(p.ipp.printingJob);
+    w.u32(p.ipp.sendingJob);
+    w.u32(p.ipp.jobStatus);
 }
 
 Printer getPrinter(Reader& r) {
@@ -313,6 +318,10 @@ Printer getPrinter(Reader& r) {
     }
     p.renamed = r.u8() != 0;
     p.reportedName = r.str();
+    p.ipp.uri = r.str();
+    p.ipp.printingJob = r.u32();
+    p.ipp.sendingJob = r.u32();
+    p.ipp.jobStatus = r.u32();
     return p;
 }
 
@@ -437,8 +446,12 @@ bool sending(const World& world, const Printer& p) {
     if (p.spooler.empty() || p.sendPaused || p.spooler.front().deleting) return false;
     return !p.isGroup() || memberFor(const_cast<World&>(world), p) != nullptr;
 }
-bool printing(const Printer& p) { return !p.queue.empty() && !blocked(p) && !p.queue.front().deleting; }
+// A printer read over IPP moves on by itself: nothing of it is simulated.
+bool printing(const Printer& p) {
+    return !p.isIpp() && !p.queue.empty() && !blocked(p) && !p.queue.front().deleting;
+}
 bool deleting(const Printer& p) {
+    if (p.isIpp()) return false;
     auto del = [](const Document& d) { return d.deleting; };
     return std::any_of(p.spooler.begin(), p.spooler.end(), del) ||
            std::any_of(p.queue.begin(), p.queue.end(), del);
@@ -616,6 +629,7 @@ bool blocked(const Printer& p) {
 
 std::array<DWORD, 6> statusWords(const Printer& p) {
     std::array<DWORD, 6> w = p.conditions;
+    if (p.isIpp()) return w;  // the words as the printer's answers made them
     if (p.warming) w[2] |= kBit(4);
     if (printing(p))
         w[2] |= kBit(3);
@@ -702,6 +716,8 @@ bool isStringList(const std::string& item) {
 }
 
 std::optional<std::vector<BYTE>> buildPlain(const World& world, const Printer& p, const std::string& item) {
+    if (p.isIpp())
+        if (std::optional<std::vector<BYTE>> r = ippItem(p, item)) return r;
     auto w = statusWords(p);
     if (item == "Port") {
         std::vector<BYTE> out(hub::layout::Port::kSize, 0);
@@ -957,6 +973,9 @@ LONG pssRequest(Printer& p, const BYTE* data) {
 
 LONG applyWrite(World& world, Printer& p, const std::string& item, const BYTE* data, DWORD size) {
     (void)world;
+    // A printer read over IPP: its job commands go to the printer itself before any transaction
+    // (exports.cpp); panel settings, reprint and warm-up are not things IPP can ask of it.
+    if (p.isIpp()) return kErrNotSupported;
     if (item == "RPVariables") {
         if (size != p.panel.size() || !data) return kErrBadRecord;
         // The printer takes every number and, of each flag byte, the bits its change mark names.

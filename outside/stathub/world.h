@@ -73,6 +73,15 @@ struct Faults {
                                             // string list's last offset points past its record
 };
 
+// A printer on the network that the stand-in reads over IPP instead of simulating it
+// (ipp_status.h fills the printer from what the printer said).
+struct IppLink {
+    std::string uri;
+    DWORD printingJob = 0;  // the job the printer is working on ("PrintingJobInfo"), 0 none
+    DWORD sendingJob = 0;   // the job the job commands act on ("SendingJobInfo"), 0 none
+    DWORD jobStatus = 0;    // its "JobStatus" bits
+};
+
 struct Printer {
     std::string name, model, port, computer, location;
     // "PrinterName" after a rename (which may be empty); without one, the name itself.
@@ -104,7 +113,10 @@ struct Printer {
     Faults faults;
     std::map<std::string, DWORD> grown;  // entries added by the growing fault
 
+    IppLink ipp;
+
     bool isGroup() const { return !members.empty(); }
+    bool isIpp() const { return !ipp.uri.empty(); }
 };
 
 // A window or an event told when items change.

@@ -21,6 +21,7 @@
 #include <inkw/spooler.h>
 
 #include "demo.h"
+#include "sim.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ const char kUsage[] =
     "              [--dependent-file FILE]... [--monitor NAME] [--datatype TYPE] [--environment ENV]\n"
     "  printer NAME --driver NAME --port PORT [--print-processor NAME] [--datatype TYPE]\n"
     "              [--location TEXT] [--comment TEXT] [--share NAME] [--attributes NUMBER]\n"
-    "              [--priority NUMBER] [--default] [--data NAME=TYPE:VALUE]...\n"
+    "              [--priority NUMBER] [--default] [--data NAME=TYPE:VALUE]... [--ipp URI]\n"
+    "        with --ipp, the hub stand-in reads the printer over IPP at ipp://HOST:PORT/PATH\n"
     "  default-printer NAME\n"
     "  model NAME [--value NAME=TYPE:VALUE]...   (the suite's model key, e.g. PDDLevel, GroupingCategory)\n"
     "  network --workgroup NAME                   (install the network provider)\n"
@@ -247,6 +249,9 @@ int cmdPrinter(const Args& a) {
     // The printer data is read whole before anything is added, so a bad value adds nothing.
     std::vector<Value> values;
     for (const auto& d : a.all("data")) values.push_back(parseValue(d, "data"));
+    const std::string ipp = a.get("ipp");
+    if (!ipp.empty() && !stathub::sim::isIppAddress(ipp))
+        throw UsageError{"--ipp takes ipp://HOST:PORT/PATH or ipps://..., not " + quotedName(ipp)};
     HANDLE h = AddPrinterA(nullptr, 2, reinterpret_cast<LPBYTE>(&p));
     if (!h)
         failed("cannot add the printer " + quotedName(name), GetLastError(),
@@ -259,6 +264,22 @@ int cmdPrinter(const Args& a) {
             DeletePrinter(h);
             ClosePrinter(h);
             failed("cannot write the printer data " + v.name, rc);
+        }
+    }
+    if (!ipp.empty()) {
+        // The same printer for the hub stand-in, read over IPP; without it the spooler's printer
+        // is not what was asked for either.
+        stathub::sim::PrinterSpec spec;
+        spec.name = name;
+        spec.model = driver;
+        spec.port = port;
+        spec.location = location;
+        spec.ipp = ipp;
+        if (LONG rc = stathub::sim::addPrinter(spec)) {
+            DeletePrinter(h);
+            ClosePrinter(h);
+            throw Failure{"cannot add the printer " + quotedName(name) +
+                          " to the hub stand-in: " + stathub::sim::describeCode(rc)};
         }
     }
     ClosePrinter(h);
@@ -504,7 +525,7 @@ int run(std::span<char* const> args) {
     if (cmd == "printer") {
         Args a = parse(rest, true, {"default"},
                        {"driver", "port", "print-processor", "datatype", "location", "comment", "share",
-                        "attributes", "priority", "data"});
+                        "attributes", "priority", "data", "ipp"});
         a.need("driver");
         a.need("port");
         requireMachine(MachineUse::Existing);
