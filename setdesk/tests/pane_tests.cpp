@@ -4,11 +4,13 @@
 
 #include <inkw/automation.h>
 #include <inkw/display.h>
+#include <inkw/effects.h>
 
 #include <afxwin.h>
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +120,14 @@ COLORREF colorOf(const std::vector<Line>& lines, const std::string& text) {
     for (const Line& l : lines)
         if (l.text == text) return l.color;
     return CLR_INVALID;
+}
+
+// A click, then the second press of a double click (automation clicks singly).
+void doubleClick(HWND window, POINT at) {
+    automation::click(window, at);
+    PostMessageA(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    automation::pumpUntilIdle();
 }
 
 class RemotePanelPanes : public RemotePanelStart {
@@ -264,6 +274,176 @@ TEST_F(RemotePanelPanes, WithLittleMemoryTheMemorySettingsAreGreyAndSpaceChanges
         EXPECT_EQ(after, before);
         EXPECT_FALSE(doc->IsModified());
     });
+}
+
+TEST_F(RemotePanelPanes, TheCopiesArrowsWrapAndTypingTakesDigitsInRangeOnly) {
+    addModelPrinter(kPrinter);
+    withPanel([&](CRPView* view, HWND tree) {
+        CRPDoc* doc = view->GetDocument();
+        HTREEITEM copies = select(tree, "印刷部数");
+        ASSERT_TRUE(copies);
+        HWND pane = shownPane(view->m_hWnd);
+        HWND edit = GetDlgItem(pane, IDC_PANE_NUMBER);
+        HWND arrows = GetDlgItem(pane, IDC_PANE_SPIN);
+        RECT box{};
+        GetClientRect(arrows, &box);
+        const POINT up{box.right / 2, box.bottom / 4}, down{box.right / 2, box.bottom * 3 / 4};
+        EXPECT_EQ(paneIcon(pane), IDI_COPIES_ONE);
+
+        automation::click(arrows, down);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 99u) << "below 1 comes 99";
+        EXPECT_EQ(automation::windowText(edit), "99");
+        EXPECT_EQ(textOf(tree, copies), cp932("印刷部数 : 99"));
+        EXPECT_EQ(paneIcon(pane), IDI_COPIES_MANY);
+        automation::click(arrows, up);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 1u) << "above 99 comes 1";
+        EXPECT_EQ(automation::windowText(edit), "1");
+        EXPECT_EQ(paneIcon(pane), IDI_COPIES_ONE);
+
+        // Typing: a letter goes with a beep, a number in range is taken, one outside is refused.
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        size_t beeps = inkw::effects::read("MessageBeep").size();
+        automation::typeText("4x");
+        EXPECT_EQ(automation::windowText(edit), "4");
+        EXPECT_GT(inkw::effects::read("MessageBeep").size(), beeps);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 4u);
+        automation::typeText("2");
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 42u);
+        EXPECT_TRUE(doc->IsModified());
+        size_t boxes = shownBoxes().size();
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        automation::typeText("0");
+        ASSERT_EQ(shownBoxes().size(), boxes + 1);
+        EXPECT_EQ(shownBoxes().back().text, cp932("印刷部数は1～99枚の間で設定してください。"));
+        EXPECT_EQ(shownBoxes().back().icon, UINT(MB_ICONQUESTION));
+        EXPECT_EQ(automation::windowText(edit), "42") << "the number before is put back";
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Copies), 42u);
+    });
+}
+
+TEST_F(RemotePanelPanes, AFiveHundredSheetHopperTwoGreysItsPaperSizeAtOnce) {
+    addModelPrinter(kPrinter, [](stathub::sim::PrinterSpec& p) {
+        p.bins = {{2001, 2001, 9, 254}, {1, 1, 9, 100}, {2, 2, 9, 250}};
+    });
+    withPanel([&](CRPView* view, HWND tree) {
+        HTREEITEM size = findItem(tree, cp932("ﾎｯﾊﾟ2の用紙ｻｲｽﾞ"));
+        ASSERT_TRUE(size);
+        EXPECT_EQ(overlayOf(tree, size), 0u);
+        HTREEITEM type = select(tree, "ﾎｯﾊﾟ2の種類");
+        ASSERT_TRUE(type);
+        EXPECT_FALSE(findItem(tree, cp932("ﾎｯﾊﾟ3の種類")));
+        SetFocus(tree);
+        automation::pressKey(VK_SPACE);
+        EXPECT_EQ(textOf(tree, type), cp932("ﾎｯﾊﾟ2の種類 : 増設ﾎｯﾊﾟ (500)"));
+        EXPECT_EQ(overlayOf(tree, size), UINT(INDEXTOOVERLAYMASK(1)));
+        select(tree, "ﾎｯﾊﾟ2の用紙ｻｲｽﾞ");
+        HWND pane = shownPane(view->m_hWnd);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(pane, IDC_PANE_LIST)));
+        EXPECT_EQ(itemText(pane, IDC_PANE_TEXT),
+                  cp932("ﾎｯﾊﾟ2は増設ﾎｯﾊﾟ (500)のため、用紙ｻｲｽﾞは設定できません。"));
+        // The root's picture follows the bins: hopper 2 of 250 sheets.
+        select(tree, kPrinter);
+        EXPECT_EQ(paneIcon(shownPane(view->m_hWnd)), 10095);
+    });
+}
+
+TEST_F(RemotePanelPanes, SpaceAndTheGroupKeysOpenAGroupsDialogOnlyWhileItIsSelected) {
+    addModelPrinter(kPrinter);
+    std::vector<std::string> opened;
+    int handler = automation::onModal([&](automation::ModalKind kind, HWND window) {
+        if (kind != automation::ModalKind::Dialog) return false;
+        opened.push_back(automation::windowText(window));
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+        return true;
+    });
+    withPanel([&](CRPView*, HWND tree) {
+        const std::string advanced = cp932("用紙の高度な設定");
+        select(tree, "印刷方向");
+        SetFocus(tree);
+        automation::pressKey('S', automation::kAlt);
+        EXPECT_TRUE(opened.empty()) << "Alt+S on another setting";
+        select(tree, "用紙の高度な設定");
+        SetFocus(tree);
+        automation::pressKey(VK_SPACE);
+        automation::pressKey('S', automation::kAlt);
+        automation::pressKey('F', automation::kAlt);  // ﾌｫﾝﾄ is not selected
+        EXPECT_EQ(opened, (std::vector<std::string>{advanced, advanced}));
+        select(tree, "ﾌｫﾝﾄ");
+        automation::pressKey('F', automation::kAlt);
+        EXPECT_EQ(opened.size(), 3u);
+        if (opened.size() == 3) {
+            EXPECT_EQ(opened[2], cp932("ﾌｫﾝﾄの設定"));
+        }
+    });
+    automation::removeModalHandler(handler);
+}
+
+TEST_F(RemotePanelPanes, TabAndEnterMoveBetweenTheTreeAndThePaneAndADoubleClickStepsOnTheLabelOnly) {
+    addModelPrinter(kPrinter);
+    withPanel([&](CRPView* view, HWND tree) {
+        CRPDoc* doc = view->GetDocument();
+        HTREEITEM item = select(tree, "印刷方向");
+        HWND list = GetDlgItem(shownPane(view->m_hWnd), IDC_PANE_LIST);
+        SetFocus(tree);
+        automation::pressKey(VK_TAB);
+        EXPECT_EQ(GetFocus(), list);
+        automation::pressKey(VK_TAB, automation::kShift);
+        EXPECT_EQ(GetFocus(), tree);
+        automation::pressKey(VK_RETURN);
+        EXPECT_EQ(GetFocus(), list);
+        automation::pressKey(VK_TAB);
+        EXPECT_EQ(GetFocus(), tree);
+
+        RECT label{};
+        std::memcpy(&label, &item, sizeof item);  // TVM_GETITEMRECT takes the item in the rectangle
+        ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+        RECT client{};
+        GetClientRect(tree, &client);
+        const POINT beside{client.right - 3, (label.top + label.bottom) / 2};
+        doubleClick(tree, beside);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Orientation), 0u) << "a double click beside the label";
+        const POINT onLabel{label.left + 3, (label.top + label.bottom) / 2};
+        doubleClick(tree, onLabel);
+        EXPECT_EQ(doc->Working()->GetDword(RPField::Orientation), 1u);
+        EXPECT_EQ(textOf(tree, item), cp932("印刷方向 : ﾗﾝﾄﾞｽｹｰﾌﾟ"));
+    });
+}
+
+TEST_F(RemotePanelPanes, ShiftAtTheStartAddsThePageCountThirdWhichWaitsForTheCount) {
+    addModelPrinter(kPrinter);
+    ASSERT_EQ(stathub::sim::setNumber(kPrinter, stathub::sim::Setting::PageCount, 4321), 0);
+    stathub::Faults faults;
+    faults.readFails["PageCount"] = -7;
+    ASSERT_EQ(stathub::sim::setFaults(kPrinter, faults), 0);
+    // Shift is held down as the program starts.
+    HWND keys = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    PostMessageA(keys, WM_KEYDOWN, VK_SHIFT, 0);
+    automation::pumpUntilIdle();
+    ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+    withPanel([&](CRPView* view, HWND tree) {
+        PostMessageA(keys, WM_KEYUP, VK_SHIFT, 0);
+        automation::pumpUntilIdle();
+        std::vector<std::string> top;
+        for (HTREEITEM i = nextOf(tree, nextOf(tree, nullptr, TVGN_ROOT), TVGN_CHILD); i;
+             i = nextOf(tree, i, TVGN_NEXT))
+            top.push_back(textOf(tree, i));
+        ASSERT_EQ(top.size(), 3u);
+        EXPECT_EQ(top[2], cp932("総印刷枚数 : 現在取得中"));
+        HTREEITEM count = select(tree, "総印刷枚数");
+        HWND pane = shownPane(view->m_hWnd);
+        EXPECT_EQ(itemText(pane, IDC_PANE_FRAME), cp932("総印刷枚数"));
+        EXPECT_EQ(itemText(pane, IDC_PANE_TEXT),
+                  cp932("現在の総印刷枚数は現在取得中です...\nしばらくお待ちください。"));
+
+        ASSERT_EQ(stathub::sim::setFaults(kPrinter, stathub::Faults{}), 0);
+        view->GetDocument()->RequestPageCount(view->m_hWnd);
+        elapse(kAnswerMs);
+        EXPECT_EQ(textOf(tree, count), cp932("総印刷枚数 : 4321"));
+        EXPECT_EQ(itemText(pane, IDC_PANE_TEXT), cp932("現在の総印刷枚数は 4321 です。"));
+    });
+    DestroyWindow(keys);
 }
 
 TEST(RemotePanelListLines, TheInnerHeightIsSharedByUpToFourLinesAndTheLastTakesTheRest) {
