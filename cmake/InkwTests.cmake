@@ -22,12 +22,22 @@ endfunction()
 # what the same program printed on Win32 (tests/oracle/NAME.expected, recorded once with
 # win32-oracle), but for the answers the platform gives otherwise on purpose, each with its reason
 # (tests/oracle/NAME.deviations). POINTERS: printed pointers are compared by identity, not value.
+# LIBRARY: the program loads tests/oracle/NAME_lib.cpp as NAME_lib.dll from its own folder (the
+# library win32-oracle builds with --dll), its exports numbered by NAME_lib.def.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(inkw_add_oracle_test name)
-  cmake_parse_arguments(O "POINTERS" "" "" ${ARGN})
+  cmake_parse_arguments(O "POINTERS;LIBRARY" "" "" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/tests/oracle)
   add_executable(oracle_${name} ${dir}/${name}.cpp)
   target_link_libraries(oracle_${name} PRIVATE inkw_platform)
+  if(O_LIBRARY)
+    add_library(oracle_${name}_lib SHARED ${dir}/${name}_lib.cpp)
+    inkw_add_exports(oracle_${name}_lib ${dir}/${name}_lib.def)
+    target_link_libraries(oracle_${name}_lib PRIVATE inkw_platform)
+    set_target_properties(oracle_${name}_lib PROPERTIES PREFIX "" OUTPUT_NAME "${name}_lib" SUFFIX ".dll"
+      CXX_VISIBILITY_PRESET hidden LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:oracle_${name}>)
+    add_dependencies(oracle_${name} oracle_${name}_lib)
+  endif()
   set(args)
   if(O_POINTERS)
     list(APPEND args --pointers)

@@ -137,6 +137,24 @@ std::string hostPathFromDos(std::string_view path) {
     return host;
 }
 
+std::string hostPathOf(std::string_view path) {
+    if (path.empty()) return {};
+    bool relative = path[0] != '/' && path[0] != '\\' && !(path.size() >= 2 && path[1] == ':');
+    if (!relative) return hostPathFromDos(path);
+    std::error_code ec;
+    std::string host = fs::current_path(ec).string();
+    if (ec) return {};
+    for (std::string& part : splitPath(path)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            host = fs::path(host).parent_path().string();
+            continue;
+        }
+        host += "/" + matchComponent(host, part);
+    }
+    return host;
+}
+
 std::string dosPathFromHost(std::string_view hostPath) {
     const std::string& r = root();
     std::string prefix = r + "/drive_";

@@ -418,7 +418,7 @@ namespace inkw::res {
 
 Result<std::vector<BYTE>> resourcesOfFile(LPCSTR path) {
     if (!path || !*path) return inkw::fail(ERROR_INVALID_PARAMETER);
-    std::string host = inkw::machine::hostPathFromDos(path);
+    std::string host = inkw::machine::hostPathOf(path);
     if (host.empty()) return inkw::fail(ERROR_FILE_NOT_FOUND);
     std::error_code ec;
     auto wanted = std::filesystem::weakly_canonical(host, ec);

@@ -237,7 +237,7 @@ extern "C" DWORD_PTR WINAPI SHGetFileInfoA(LPCSTR pszPath, DWORD, SHFILEINFOA* p
         if (!(uFlags & SHGFI_PIDL)) {
             // A file: its name and the first icon it holds.
             if (uFlags & (SHGFI_ATTRIBUTES | SHGFI_OPENICON)) return 0;
-            if (!std::ifstream(inkw::machine::hostPathFromDos(pszPath))) return 0;
+            if (!std::ifstream(inkw::machine::hostPathOf(pszPath))) return 0;
             if (uFlags & SHGFI_DISPLAYNAME) {
                 const char* name = pszPath;
                 for (const char* p = pszPath; *p; p = CharNextA(p))

@@ -60,7 +60,7 @@ Source sourceOf(HMODULE module, LPCSTR name) {
 }
 
 std::optional<std::vector<BYTE>> readHostFile(LPCSTR dosPath) {
-    std::ifstream in(machine::hostPathFromDos(dosPath), std::ios::binary);
+    std::ifstream in(machine::hostPathOf(dosPath), std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -679,7 +679,7 @@ extern "C" UINT WINAPI ExtractIconExA(LPCSTR lpszFile, int nIconIndex, HICON* ph
         }
         const bool countOnly = nIconIndex == -1 && !phiconLarge && !phiconSmall;
         const int large = GetSystemMetrics(SM_CXICON), small = GetSystemMetrics(SM_CXSMICON);
-        std::ifstream probe(inkw::machine::hostPathFromDos(lpszFile), std::ios::binary);
+        std::ifstream probe(inkw::machine::hostPathOf(lpszFile), std::ios::binary);
         char head[4] = {};
         if (!probe || !probe.read(head, 4)) {
             SetLastError(ERROR_FILE_NOT_FOUND);

@@ -20,6 +20,10 @@ const std::string& runtimeDir();
 // a DOS path are matched against what exists without regard to case; missing components keep
 // their lower-case form. Empty for a path that names no drive and is not absolute.
 std::string hostPathFromDos(std::string_view path);
+// The host path of a file as Win32 code names it: a DOS path or an absolute host path as above,
+// or a path relative to the process's current folder ("t.ico", "res\\a.bmp"), its components
+// matched the same way. Empty for "C:NAME" (relative to a drive's own folder, not kept here).
+std::string hostPathOf(std::string_view path);
 // A host path inside the root back to its DOS form ("C:\WINDOWS\..."); a path outside the root
 // keeps its host form.
 std::string dosPathFromHost(std::string_view hostPath);

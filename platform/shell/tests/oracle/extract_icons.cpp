@@ -1,21 +1,15 @@
-// Black-box run under win32-oracle (with --dll lib.cpp, a DLL of two exports Alpha and Beta that
-// the linker numbers 1 and 2:
-//   extern "C" __declspec(dllexport) int Alpha() { return 1; }  and the same for Beta returning 2):
-// GetProcAddress by ordinal, ExtractIconExA on a module and on an
-// .ico file, and the part of SHGetFileInfoA the suite uses.
+// Black-box program for win32-oracle, run with its library:
+//   win32-oracle --dll extract_icons_lib.cpp extract_icons.cpp
+// (a library of two exports, Alpha and Beta, numbered 1 and 2): GetProcAddress by ordinal,
+// ExtractIconExA on a module (the system's shell32.dll) and on an .ico file it writes, and the
+// part of SHGetFileInfoA the suite uses. Handles are printed by what they are (no handle, the
+// value 1 the program put there, an icon and its size, or something else), so the same program
+// runs here and is compared with its recording.
 //
-// What it printed under Wine, and what the platform follows:
-//   ord1=1 ord2=1 / ord3 and ord0: NULL with ERROR_PROC_NOT_FOUND (127)            followed
-//   count (-1, no arrays): the number of icon groups; ".ico": 1                     followed
-//   small/large sizes 16 x 16 and 32 x 32                                           followed
-//   index past the end: 0                                                           followed
-//   -3: the icon group with resource number 3                                       followed
-//   .ico with both arrays: 2 (a large and a small handle count each)                followed
-//   module with both arrays and 3 icons: 3 with only the first pair filled           not followed:
-//     the documentation counts the icons extracted; every handle extracted counts
-//   missing file: 0xFFFFFFFF with ERROR_FILE_NOT_FOUND                              not followed:
-//     the documentation names no such value; 0 icons extracted, the error set
-//   SHGetFileInfoA(SHGFI_ICON) of a module: 1 and its first icon; missing file: 0   followed
+// Where the platform departs from the recording on purpose (extract_icons.deviations): a module
+// with both arrays counts every handle extracted, as the documentation says, where Wine counts
+// icons; a missing file answers 0 icons with the error set, not 0xFFFFFFFF; and this machine's
+// system libraries are built into the platform and carry no icons of their own.
 #include <windows.h>
 #include <shellapi.h>
 #include <cstdio>
@@ -61,85 +55,97 @@ static void ico(const char* path) {
     fwrite(f.data(), 1, f.size(), fp);
     fclose(fp);
 }
+static const char* handle(HICON h) {
+    static char b[8][48];
+    static int n;
+    char* out = b[n++ % 8];
+    ICONINFO ii;
+    BITMAP bm;
+    if (!h)
+        snprintf(out, 48, "none");
+    else if (h == (HICON)1)
+        snprintf(out, 48, "untouched");
+    else if (GetIconInfo(h, &ii) && GetObjectA(ii.hbmMask, sizeof bm, &bm))
+        snprintf(out, 48, "icon %ldx%ld", (long)bm.bmWidth,
+                 (long)(ii.hbmColor ? bm.bmHeight : bm.bmHeight / 2));
+    else
+        snprintf(out, 48, "not an icon");
+    return out;
+}
 int main() {
-    HMODULE lib = LoadLibraryA("lib.dll");
+    HMODULE lib = LoadLibraryA("extract_icons_lib.dll");
+    printf("library %s\n", lib ? "loaded" : "missing");
     SetLastError(0);
-    printf("ord1=%d ord2=%d\n", GetProcAddress(lib, (LPCSTR)1) == GetProcAddress(lib, "Alpha"),
-           GetProcAddress(lib, (LPCSTR)2) == GetProcAddress(lib, "Beta"));
+    printf("ord1=%d", GetProcAddress(lib, (LPCSTR)1) == GetProcAddress(lib, "Alpha"));
+    printf(" ord2=%d\n", GetProcAddress(lib, (LPCSTR)2) == GetProcAddress(lib, "Beta"));
     SetLastError(0);
     FARPROC p = GetProcAddress(lib, (LPCSTR)3);
-    printf("ord3=%p err=%lu\n", (void*)p, GetLastError());
+    printf("ord3=%s err=%lu\n", p ? "found" : "none", (unsigned long)GetLastError());
     SetLastError(0);
     p = GetProcAddress(lib, (LPCSTR)0);
-    printf("ord0=%p err=%lu\n", (void*)p, GetLastError());
+    printf("ord0=%s err=%lu\n", p ? "found" : "none", (unsigned long)GetLastError());
     char path[MAX_PATH];
     GetSystemDirectoryA(path, MAX_PATH);
     lstrcatA(path, "\\shell32.dll");
     UINT n = ExtractIconExA(path, -1, NULL, NULL, 0);
-    printf("count shell32=%u\n", n);
+    printf("count shell32=%s\n", n > 0 && n != 0xFFFFFFFFu ? "some" : "none");
     HICON l[3] = {}, s[3] = {};
     n = ExtractIconExA(path, 0, l, s, 3);
-    printf("both 3 -> %u %p %p %p / %p %p %p\n", n, l[0], l[1], l[2], s[0], s[1], s[2]);
+    printf("both 3 -> %u %s %s %s / %s %s %s\n", n, handle(l[0]), handle(l[1]), handle(l[2]), handle(s[0]),
+           handle(s[1]), handle(s[2]));
     HICON l1 = 0;
     n = ExtractIconExA(path, 1, &l1, NULL, 1);
-    printf("large only -> %u %p\n", n, l1);
+    printf("large only -> %u %s\n", n, handle(l1));
     HICON s1 = 0;
     n = ExtractIconExA(path, 1, NULL, &s1, 1);
-    printf("small only -> %u %p\n", n, s1);
-    ICONINFO ii;
-    if (s1 && GetIconInfo(s1, &ii)) {
-        BITMAP bm;
-        GetObject(ii.hbmMask, sizeof bm, &bm);
-        printf("small size %ld x %ld\n", bm.bmWidth, bm.bmHeight);
-    }
-    if (l1 && GetIconInfo(l1, &ii)) {
-        BITMAP bm;
-        GetObject(ii.hbmMask, sizeof bm, &bm);
-        printf("large size %ld x %ld\n", bm.bmWidth, bm.bmHeight);
-    }
+    printf("small only -> %u %s\n", n, handle(s1));
     HICON lx = (HICON)1, sx = (HICON)1;
     SetLastError(0);
     n = ExtractIconExA(path, 100000, &lx, &sx, 1);
-    printf("past end -> %u %p %p err=%lu\n", n, lx, sx, GetLastError());
+    printf("past end -> %u %s %s err=%lu\n", n, handle(lx), handle(sx), (unsigned long)GetLastError());
     lx = (HICON)1;
     sx = (HICON)1;
     SetLastError(0);
     n = ExtractIconExA("C:\\nosuch.dll", 0, &lx, &sx, 1);
-    printf("missing -> %u %p %p err=%lu\n", n, lx, sx, GetLastError());
+    printf("missing -> %u %s %s err=%lu\n", n, handle(lx), handle(sx), (unsigned long)GetLastError());
     SetLastError(0);
     n = ExtractIconExA("C:\\nosuch.dll", -1, NULL, NULL, 0);
-    printf("missing count -> %u err=%lu\n", n, GetLastError());
+    printf("missing count -> %u err=%lu\n", n, (unsigned long)GetLastError());
     lx = (HICON)1;
     n = ExtractIconExA(path, -1, &lx, NULL, 1);
-    printf("index -1 with array -> %u %p\n", n, lx);
+    printf("index -1 with array -> %s %s\n", n > 0 && n != 0xFFFFFFFFu ? "some" : "none", handle(lx));
     n = ExtractIconExA(path, 2, l, s, 0);
     printf("nIcons 0 -> %u\n", n);
     n = ExtractIconExA(path, 0, NULL, NULL, 1);
     printf("no arrays idx0 -> %u\n", n);
-    ico("C:\\t.ico");
-    n = ExtractIconExA("C:\\t.ico", -1, NULL, NULL, 0);
+    // The .ico file lies in the current folder, named without a folder on both sides.
+    ico("t.ico");
+    n = ExtractIconExA("t.ico", -1, NULL, NULL, 0);
     printf("ico count %u\n", n);
     lx = 0;
     sx = 0;
-    n = ExtractIconExA("C:\\t.ico", 0, &lx, &sx, 1);
-    printf("ico 0 -> %u %p %p\n", n, lx, sx);
+    n = ExtractIconExA("t.ico", 0, &lx, &sx, 1);
+    printf("ico 0 -> %u %s %s\n", n, handle(lx), handle(sx));
     lx = (HICON)1;
     sx = (HICON)1;
-    n = ExtractIconExA("C:\\t.ico", 1, &lx, &sx, 1);
-    printf("ico 1 -> %u %p %p\n", n, lx, sx);
+    n = ExtractIconExA("t.ico", 1, &lx, &sx, 1);
+    printf("ico 1 -> %u %s %s\n", n, handle(lx), handle(sx));
     lx = 0;
-    n = ExtractIconExA("C:\\t.ico", 0, &lx, NULL, 2);
-    printf("ico 0 n2 -> %u %p\n", n, lx);
+    n = ExtractIconExA("t.ico", 0, &lx, NULL, 2);
+    printf("ico 0 n2 -> %u %s\n", n, handle(lx));
     // by resource id negative
     HICON ln = 0;
     n = ExtractIconExA(path, -3, &ln, NULL, 1);
-    printf("id 3 -> %u %p\n", n, ln);
+    printf("id 3 -> %u %s\n", n, handle(ln));
     ln = 0;
     n = ExtractIconExA(path, -31999, &ln, NULL, 1);
-    printf("id 31999 -> %u %p\n", n, ln);
+    printf("id 31999 -> %u %s\n", n, handle(ln));
     SHFILEINFOA fi = {};
     DWORD_PTR r = SHGetFileInfoA(path, 0, &fi, sizeof fi, SHGFI_ICON | SHGFI_LARGEICON);
-    printf("shgfi icon -> %lu %p %d\n", (unsigned long)r, fi.hIcon, fi.iIcon);
+    printf("shgfi icon -> %lu %s %d\n", (unsigned long)r, handle(fi.hIcon), fi.iIcon);
+    fi = SHFILEINFOA{};
+    r = SHGetFileInfoA("t.ico", 0, &fi, sizeof fi, SHGFI_ICON | SHGFI_LARGEICON);
+    printf("shgfi ico -> %lu %s %d\n", (unsigned long)r, handle(fi.hIcon), fi.iIcon);
     r = SHGetFileInfoA(path, 0, &fi, sizeof fi, SHGFI_DISPLAYNAME);
     printf("shgfi name -> %lu %s\n", (unsigned long)r, fi.szDisplayName);
     r = SHGetFileInfoA("C:\\nosuch.dll", 0, &fi, sizeof fi, SHGFI_ICON);
