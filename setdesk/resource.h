@@ -168,5 +168,3 @@
 #define IDS_GROUP_PRINTER 61364
 #define IDS_WRONG_PASSWORD 61367
 #define IDS_PRINTER_NOT_FOUND 61368
-// The printer selection is not built yet; this says so where it would open.
-#define IDS_SELECTION_NOT_BUILT 61384

@@ -167,3 +167,6 @@
 #define IDS_PORT_CHANGED 61208
 #define IDS_WRITE_BEFORE_CHANGE 61352
 #define IDS_PRINTER_DELETED 61366
+
+// The selection's title for a printer change.
+#define IDS_CHANGE_PRINTER_TITLE 61390

@@ -6,10 +6,12 @@
 #include "mainfrm.h"
 #include "paneres.h"
 #include "resource.h"
+#include "rpdetail_resource.h"
 #include "rpapp.h"
 #include "rpdoc.h"
 #include "rpitem.h"
 #include "rppassworddlg.h"
+#include "rpselectdlg.h"
 
 IMPLEMENT_DYNCREATE(CRPView)
 
@@ -97,16 +99,86 @@ void CRPView::BindPrinterAtStart() {
     }
     m_bSelecting = true;
     doc->KillNotification();
-    std::string chosen = RunPrinterSelection();
-    doc->OpenPrinter(chosen);
+    std::optional<std::string> chosen = RunPrinterSelection("");
+    doc->OpenPrinter(chosen ? *chosen : std::string());
     m_bSelecting = false;
 }
 
-std::string CRPView::RunPrinterSelection() {
-    // The printer selection dialog is not built yet. The user is told so and the start ends as a
-    // cancelled selection does; a printer named on the command line still works.
-    AfxMessageBox(IDS_SELECTION_NOT_BUILT, MB_OK | MB_ICONINFORMATION);
-    return {};
+std::optional<std::string> CRPView::RunPrinterSelection(const std::string& title) {
+    CRPDoc* doc = GetDocument();
+    if (!doc) return std::nullopt;
+    CRPSelectDlg dialog(*doc, GetParentFrame());
+    dialog.m_strTitle = title;
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return dialog.m_strChosen;
+}
+
+void CRPView::OnChangePrinter(UINT) {
+    CRPDoc* doc = GetDocument();
+    if (!doc) return;
+    if (doc->AccessState() != RPS_READONLY && doc->IsModified()) {
+        int answer = AfxMessageBox(IDS_WRITE_BEFORE_CHANGE, MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL) return;
+        if (answer == IDYES) {
+            // The change comes back once the write is done (or given up).
+            m_bChangePending = true;
+            OnWrite(ID_RP_WRITE);
+            return;
+        }
+    }
+    doc->EnumPrinters();
+    if (doc->ModelCount() == 0) {
+        // No printer is left to serve: the panel ends without a word, and without the question
+        // about the edits the user has just chosen not to write.
+        doc->SetModifiedFlag(FALSE);
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
+        return;
+    }
+    if (doc->ModelCount() == 1) {
+        const PRINTER_INFO_2A* only = doc->FirstModelPrinter();
+        doc->OpenPrinter(only && only->pPrinterName ? only->pPrinterName : "");
+    } else {
+        m_bSelecting = true;
+        doc->KillNotification();
+        std::optional<std::string> chosen = RunPrinterSelection(AfxLoadString(IDS_CHANGE_PRINTER_TITLE));
+        // Cancel binds the current printer again; its notification is registered by the checks.
+        std::string name = chosen ? *chosen : doc->printerName;
+        doc->OpenPrinter(name);
+        m_bSelecting = false;
+    }
+    ClearSettingTree();
+    if (!StartupChecks()) {
+        if (CWinApp* app = AfxGetApp()) app->m_nCmdShow = SW_HIDE;
+        return;
+    }
+    HandOverToRunningPanel();
+}
+
+void CRPView::OnUpdateChangePrinter(CCmdUI* pCmdUI) {
+    CRPDoc* doc = GetDocument();
+    pCmdUI->Enable(doc && doc->AccessState() != RPS_TRANSFER && doc->ModelCount() >= 2);
+}
+
+void CRPView::OnPrinterListChanged() {
+    CRPDoc* doc = GetDocument();
+    if (!doc || !doc->IsBound() || m_bSelecting) return;
+    const std::string bound = doc->printerName;
+    doc->EnumPrinters();
+    for (DWORD i = 0; i < doc->PrinterCount(); ++i) {
+        const PRINTER_INFO_2A* p = doc->PrinterAt(i);
+        if (p && p->pPrinterName && bound == p->pPrinterName) return;
+    }
+    if (m_bReported) return;
+    m_bReported = true;
+    AfxMessageBox(IDS_PRINTER_DELETED, MB_OK);
+    PostExit();
+}
+
+void CRPView::OnPortChanged() {
+    if (m_bReported || m_bSelecting) return;
+    m_bReported = true;
+    AfxMessageBox(IDS_PORT_CHANGED, MB_OK | MB_ICONINFORMATION);
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
 }
 
 bool CRPView::StartupChecks() {
@@ -388,8 +460,7 @@ void CRPView::OnWriteDone() {
     }
     if (m_bChangePending) {
         m_bChangePending = false;
-        // The printer change itself is not built yet: the command reaches no handler.
-        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_COMMAND, 5004, 0);
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_COMMAND, ID_RP_CHANGE_PRINTER, 0);
     }
 }
 
@@ -599,6 +670,8 @@ BOOL CRPView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
         {ID_RP_KEY_PRINT_QUALITY, ID_RP_KEY_OTHER, &CRPView::OnGroupKey, nullptr},
         {IDC_PANE_HOST, IDC_PANE_HOST, &CRPView::OnApplyCommand, nullptr},
         {ID_HELP, ID_HELP, &CRPView::OnHelp, &CRPView::OnUpdateHelp},
+        {ID_RP_CHANGE_PRINTER, ID_RP_CHANGE_PRINTER, &CRPView::OnChangePrinter,
+         &CRPView::OnUpdateChangePrinter},
     };
     if (AfxDispatchCommand(this, table, nID, nCode, pExtra)) return TRUE;
     return CFormView::OnCmdMsg(nID, nCode, pExtra);
@@ -654,15 +727,13 @@ BOOL CRPView::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             break;
         }
         case kPrintersChanged:
-            // The Windows printer list may have changed; the printer selection and change follow
-            // it, and they are not built yet.
+            OnPrinterListChanged();
             break;
         case WM_TIMER:
             OnTimer(static_cast<UINT_PTR>(wParam));
             break;
         case kPortChanged:
-            // Following a change of the printer's port belongs to the printer change, which is not
-            // built yet.
+            OnPortChanged();
             break;
         case kBinConfigChanged:
         case kOptConfigChanged:

@@ -3,6 +3,8 @@
 // remote panel per printer.
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,8 +71,9 @@ private:
     // The gate: true when passed, false when the user cancelled.
     bool PassPasswordGate();
     void BindPrinterAtStart();
-    // The printer selection when several model printers are present; the chosen name, or empty.
-    std::string RunPrinterSelection();
+    // The printer selection, titled title when not empty: the chosen printer, or nothing when the
+    // user cancelled.
+    std::optional<std::string> RunPrinterSelection(const std::string& title);
     RPReadStart StartFirstRead();
     void BuildSettingTree();
     // Creates the printer item and shows it as the only item of the tree.
@@ -114,6 +117,13 @@ private:
     void OnUpdateRead(CCmdUI* pCmdUI);
     void OnUpdateWrite(CCmdUI* pCmdUI);
     void OnUpdateDefaults(CCmdUI* pCmdUI);
+    // Command 5004: the panel is bound to another printer (or the same one again).
+    void OnChangePrinter(UINT nID);
+    void OnUpdateChangePrinter(CCmdUI* pCmdUI);
+    // The machine's printers may have changed: the panel ends when its printer is gone.
+    void OnPrinterListChanged();
+    // The bound printer's port changed: the panel cannot go on with it.
+    void OnPortChanged();
     void OnTimer(UINT_PTR nIDEvent);
 
     std::unique_ptr<CRPRootItem> m_root;

@@ -176,13 +176,22 @@ TEST_F(RemotePanelStart, WithoutArgumentsTheModelCountDecides) {
     addModelPrinter("Office 450 2F");
     expectBoundAndShown(start(""), "Office 450 2F");
 
-    // Two would open the printer selection, which is not built: the user is told so and the
-    // start ends as a cancelled selection does.
+    // Two open the printer selection; cancelling it ends the start without a word.
     addModelPrinter("Office 450 3F");
+    int selections = 0;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND window) {
+        if (kind != inkw::automation::ModalKind::Dialog ||
+            inkw::automation::windowText(window) != cp932("ﾌﾟﾘﾝﾀの選択"))
+            return false;
+        ++selections;
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+        return true;
+    });
     StartResult r = start("");
-    ASSERT_EQ(r.boxes.size(), 1u);
-    EXPECT_EQ(r.boxes[0].text,
-              cp932("ﾌﾟﾘﾝﾀの選択はこの版ではできません。\nﾌﾟﾘﾝﾀ名を指定して、ﾘﾓｰﾄﾊﾟﾈﾙを起動してください。"));
+    inkw::automation::removeModalHandler(handler);
+    EXPECT_EQ(selections, 1);
+    EXPECT_TRUE(r.boxes.empty()) << texts(r);
     expectEndedHidden(r);
     expectBoundAndShown(start("Office 450 3F"), "Office 450 3F");
 }
