@@ -170,7 +170,12 @@ STDMETHODIMP MainWindow::Initialize() {
     }
     HWND hwnd = CreateWindowExA(0, kClassName, title.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, r.left, r.top,
                                 width, r.bottom - r.top, nullptr, state_.baseMenu, programInstance(), this);
-    return hwnd ? S_OK : E_FAIL;
+    if (!hwnd) return E_FAIL;
+    // The first layout comes with the panes in place, whatever size messages creation sent before.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SendMessageA(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    return S_OK;
 }
 
 STDMETHODIMP MainWindow::Show(int nShowCmd) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <inkw/automation.h>
+#include <inkw/effects.h>
 #include <inkw/spooler.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/printers.h>
@@ -12,6 +13,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,62 @@ protected:
         return -1;
     }
     IShellBrowser* browser() const { return window_->browser(); }
+
+    // Per-user values of the browser, written before a window opens.
+    static void setUserDword(const char* name, DWORD value) {
+        HKEY key = userKey();
+        RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    }
+    static void setUserText(const char* name, const std::string& value) {
+        HKEY key = userKey();
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+        RegCloseKey(key);
+    }
+    static std::optional<DWORD> userDword(const char* name) {
+        HKEY key = userKey();
+        DWORD value = 0, size = sizeof value;
+        LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS) return std::nullopt;
+        return value;
+    }
+    static std::optional<std::string> userText(const char* name) {
+        HKEY key = userKey();
+        char text[MAX_PATH] = {};
+        DWORD size = sizeof text - 1;
+        LONG rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS) return std::nullopt;
+        return std::string(text);
+    }
+    static HKEY userKey() {
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
+    }
+    static RECT windowRect(HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    }
+    // A pane's place in the main window's client area.
+    RECT paneRect(const char* cls) const {
+        RECT r = windowRect(pane(cls));
+        MapWindowPoints(nullptr, frame(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    std::string statusText() const {
+        char text[MAX_PATH] = {};
+        SendMessageA(child(frame(), STATUSCLASSNAMEA), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    void command(UINT id) {
+        SendMessageA(frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        automation::pumpUntilIdle();
+    }
 
     foldview::MainWindow* window_ = nullptr;
 };

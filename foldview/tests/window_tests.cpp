@@ -53,3 +53,255 @@ TEST_F(BrowserWindow, InListModeADoubleClickOnTheLocalNodeOpensItsViewThoughTheT
 }
 
 }  // namespace
+
+namespace {
+
+using namespace foldview_test;
+
+class BrowserLayout : public BrowserMachine {};
+
+TEST_F(BrowserLayout, AStoredRectangleLargerThanTheDesktopIsCutToTheDesktopsSize) {
+    setUserDword("WindowPosLeft", 0);
+    setUserDword("WindowPosTop", 0);
+    setUserDword("WindowPosRight", 3000);
+    setUserDword("WindowPosBottom", 2000);
+    open(foldview::Mode::List);
+    RECT r = windowRect(frame());
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right - r.left, 1024);
+    EXPECT_EQ(r.bottom - r.top, 768);
+}
+
+TEST_F(BrowserLayout, ThreeOfTheFourPositionValuesOpenTheDefaultRectangle) {
+    setUserDword("AdminWindowPosLeft", 100);
+    setUserDword("AdminWindowPosTop", 100);
+    setUserDword("AdminWindowPosRight", 700);
+    open(foldview::Mode::Administrator);
+    RECT r = windowRect(frame());
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 500);
+    EXPECT_EQ(r.bottom, 400);
+}
+
+TEST_F(BrowserLayout, TheTreePanesEdgeStaysFiftyPixelsInsideTheWindow) {
+    struct Case {
+        DWORD stored;
+        LONG expected;
+    } cases[] = {{10, 50}, {451, 450}, {200, 200}};
+    for (const Case& c : cases) {
+        setUserDword("AdminTreePaneRight", c.stored);
+        open(foldview::Mode::Administrator);
+        RECT tree = paneRect("TreePane");
+        EXPECT_EQ(tree.right, c.expected) << c.stored;
+        EXPECT_GE(paneRect("ViewPane").left, c.expected) << c.stored;
+        close();
+    }
+}
+
+TEST_F(BrowserLayout, WithoutTheKeyTheTreeTakesAThirdOfTheDefaultWidth) {
+    open(foldview::Mode::Administrator);
+    EXPECT_EQ(paneRect("TreePane").right, 166);
+}
+
+TEST_F(BrowserLayout, AViewModeOutsideOneToFourIsDetails) {
+    setUserDword("ViewMode", 7);
+    open(foldview::Mode::List);
+    IShellView* view = nullptr;
+    ASSERT_EQ(browser()->QueryActiveShellView(&view), S_OK);
+    FOLDERSETTINGS fs{};
+    view->GetCurrentInfo(&fs);
+    view->Release();
+    EXPECT_EQ(fs.ViewMode, static_cast<UINT>(FVM_DETAILS));
+    EXPECT_EQ(GetWindowLongA(viewList(), GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+}
+
+TEST_F(BrowserLayout, HidingTheToolbarMovesBothPanesUpAndSurvivesARestart) {
+    open(foldview::Mode::Administrator);
+    HWND toolbar = child(frame(), TOOLBARCLASSNAMEA);
+    // The panes start right below the toolbar and move up by its height.
+    RECT treeBefore = paneRect("TreePane"), viewBefore = paneRect("ViewPane");
+    EXPECT_GT(treeBefore.top, 10);
+    EXPECT_EQ(viewBefore.top, treeBefore.top);
+    RECT barBefore = windowRect(toolbar);
+    command(CMD_TOOLBAR);
+    EXPECT_FALSE(IsWindowVisible(toolbar));
+    EXPECT_EQ(paneRect("TreePane").top, 0);
+    EXPECT_EQ(paneRect("ViewPane").top, 0);
+    EXPECT_EQ(paneRect("ViewPane").bottom, viewBefore.bottom);
+    EXPECT_GT(barBefore.bottom, barBefore.top);
+    close();
+    EXPECT_EQ(userDword("AdminViewFlag"), 2u);
+
+    open(foldview::Mode::Administrator);
+    EXPECT_FALSE(IsWindowVisible(child(frame(), TOOLBARCLASSNAMEA)));
+    EXPECT_EQ(paneRect("ViewPane").top, 0);
+    EXPECT_FALSE(GetMenuState(GetMenu(frame()), CMD_TOOLBAR, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(GetMenu(frame()), CMD_STATUSBAR, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+TEST_F(BrowserLayout, AMaximisedWindowIsRestoredMaximisedWithItsNormalRectangle) {
+    setUserDword("WindowPosLeft", 20);
+    setUserDword("WindowPosTop", 30);
+    setUserDword("WindowPosRight", 620);
+    setUserDword("WindowPosBottom", 480);
+    open(foldview::Mode::List);
+    ShowWindow(frame(), SW_MAXIMIZE);
+    automation::pumpUntilIdle();
+    close();
+    EXPECT_EQ(userDword("ViewFlag"), 7u);
+    EXPECT_EQ(userDword("WindowPosLeft"), 20u);
+    EXPECT_EQ(userDword("WindowPosBottom"), 480u);
+
+    open(foldview::Mode::List);
+    EXPECT_TRUE(IsZoomed(frame()));
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(frame(), &placement);
+    EXPECT_EQ(placement.rcNormalPosition.left, 20);
+    EXPECT_EQ(placement.rcNormalPosition.top, 30);
+    EXPECT_EQ(placement.rcNormalPosition.right, 620);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, 480);
+}
+
+class BrowserObject : public BrowserMachine {};
+
+TEST_F(BrowserObject, TheStreamForWritingAfterMovingFromTheLocalToTheNetworkNodeIsTheLocalOne) {
+    open(foldview::Mode::Administrator);
+    selectTreeItem(topItem(kLocalNode));
+    IStream* local = nullptr;
+    ASSERT_EQ(browser()->GetViewStateStream(STGM_READ, &local), S_OK);
+    selectTreeItem(topItem(kNetworkNode));
+    IStream* writing = nullptr;
+    IStream* reading = nullptr;
+    ASSERT_EQ(browser()->GetViewStateStream(STGM_WRITE, &writing), S_OK);
+    ASSERT_EQ(browser()->GetViewStateStream(STGM_READ, &reading), S_OK);
+    EXPECT_EQ(writing, local);
+    EXPECT_NE(reading, local);
+    for (IStream* s : {local, writing, reading}) s->Release();
+}
+
+TEST_F(BrowserObject, OnTheRootViewThereIsNoStream) {
+    open(foldview::Mode::List);
+    IStream* stream = reinterpret_cast<IStream*>(1);
+    EXPECT_EQ(browser()->GetViewStateStream(STGM_READ, &stream), E_FAIL);
+    EXPECT_EQ(stream, nullptr);
+}
+
+TEST_F(BrowserObject, ControlWindowsAreTheFramesOwnAlsoTheTreeInListMode) {
+    open(foldview::Mode::List);
+    HWND w = nullptr;
+    EXPECT_EQ(browser()->GetControlWindow(FCW_TREE, &w), S_OK);
+    EXPECT_EQ(w, tree());
+    EXPECT_EQ(automation::className(w), WC_TREEVIEWA);
+    EXPECT_EQ(browser()->GetControlWindow(FCW_STATUS, &w), S_OK);
+    EXPECT_EQ(w, child(frame(), STATUSCLASSNAMEA));
+    EXPECT_EQ(browser()->GetControlWindow(FCW_TOOLBAR, &w), S_OK);
+    EXPECT_EQ(w, child(frame(), TOOLBARCLASSNAMEA));
+    EXPECT_EQ(browser()->GetControlWindow(7, &w), S_FALSE);
+    EXPECT_EQ(w, nullptr);
+    LRESULT result = 5;
+    EXPECT_EQ(browser()->SendControlMsg(FCW_TREE, TVM_GETCOUNT, 0, 0, &result), E_FAIL);
+    EXPECT_EQ(browser()->SendControlMsg(FCW_STATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("abc"), &result),
+              S_OK);
+    EXPECT_EQ(statusText(), "abc");
+    HWND pane = nullptr;
+    EXPECT_EQ(browser()->GetWindow(&pane), S_OK);
+    EXPECT_EQ(pane, this->pane("ViewPane"));
+    EXPECT_EQ(reinterpret_cast<IShellBrowser*>(SendMessageA(pane, WM_USER + 7, 0, 0)), browser());
+}
+
+// The ids of the shared menu's six entries and of the View popup's separator.
+std::vector<UINT> menuIds(HMENU menu) {
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_ID;
+        GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info);
+        ids.push_back(info.wID);
+    }
+    return ids;
+}
+
+HMENU popupWithId(HMENU menu, UINT id) {
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_SUBMENU;
+    if (!GetMenuItemInfoA(menu, id, FALSE, &info)) return nullptr;
+    return info.hSubMenu;
+}
+
+void addHelpEntry(const char* key, const std::string& title, const char* path, std::optional<DWORD> order) {
+    HKEY sub = nullptr;
+    std::string name = std::string("SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP\\") + key;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr);
+    RegSetValueExA(sub, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(title.c_str()),
+                   static_cast<DWORD>(title.size() + 1));
+    RegSetValueExA(sub, "path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
+                   static_cast<DWORD>(strlen(path) + 1));
+    if (order)
+        RegSetValueExA(sub, "order", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*order), sizeof(DWORD));
+    RegCloseKey(sub);
+}
+
+TEST_F(BrowserObject, TheSharedMenuHasTheSixGroupsAndTheHelpEntriesInOrderBetweenSeparators) {
+    addHelpEntry("A", cp932("グループプリンタのヘルプ(&G)"), "C:\\HELP\\GRP.HLP", 3);
+    addHelpEntry("B", "no order", "C:\\HELP\\B.HLP", std::nullopt);
+    addHelpEntry("C", cp932("リモートパネルのヘルプ(&R)"), "C:\\HELP\\RP.HLP", 1);
+    open(foldview::Mode::Administrator);
+    HMENU shared = GetMenu(frame());
+    EXPECT_EQ(menuIds(shared), (std::vector<UINT>{0x8000, 0x8040, 0x8080, 0x80C0, 0x8100, 0xFFFF}));
+    HMENU help = popupWithId(shared, 0x8100);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(menuIds(help), (std::vector<UINT>{CMD_HELP_TOPICS, 0, 42001, 42003, 0, CMD_ABOUT}));
+    // No "Adminpath": the topics are grayed.
+    EXPECT_TRUE(GetMenuState(help, CMD_HELP_TOPICS, MF_BYCOMMAND) & MF_GRAYED);
+    HMENU view = popupWithId(shared, 0x8080);
+    ASSERT_NE(view, nullptr);
+    // The root view placed its view commands in front of the separator 0x8081.
+    EXPECT_EQ(menuIds(view),
+              (std::vector<UINT>{CMD_TOOLBAR, CMD_STATUSBAR, 0, 211, 214, 0x8081, CMD_REFRESH}));
+    EXPECT_NE(popupWithId(shared, 0x80C0), nullptr);
+
+    // The status texts of a popup, a command and a component entry.
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(2, MF_POPUP), reinterpret_cast<LPARAM>(shared));
+    EXPECT_EQ(statusText(), cp932("このウインドウのデザインを変更するコマンドです。"));
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(CMD_REFRESH, 0), reinterpret_cast<LPARAM>(view));
+    EXPECT_EQ(statusText(), cp932("各項目を最新の情報に更新します。"));
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(42003, 0), reinterpret_cast<LPARAM>(help));
+    EXPECT_EQ(statusText(), cp932("グループプリンタのヘルプを開きます。"));
+
+    inkw::effects::clear();
+    command(42003);
+    command(42001);
+    std::vector<inkw::effects::Effect> calls = inkw::effects::read("WinHelpA");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].target, "C:\\HELP\\GRP.HLP");
+    EXPECT_EQ(calls[0].flags, static_cast<uint32_t>(HELP_FINDER));
+    EXPECT_EQ(calls[1].target, "C:\\HELP\\RP.HLP");
+}
+
+TEST_F(BrowserObject, InListModeTheToolsGroupIsAnEmptyItemAndNoComponentEntriesAreShown) {
+    addHelpEntry("C", "entry(&E)", "C:\\HELP\\RP.HLP", 1);
+    HKEY help = nullptr;
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP", 0, nullptr, 0,
+                    KEY_ALL_ACCESS, nullptr, &help, nullptr);
+    RegSetValueExA(help, "Userpath", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\HELP\\LIST.HLP"), 17);
+    RegCloseKey(help);
+    open(foldview::Mode::List);
+    HMENU shared = GetMenu(frame());
+    EXPECT_EQ(popupWithId(shared, 0x80C0), nullptr);
+    HMENU helpPopup = popupWithId(shared, 0x8100);
+    ASSERT_NE(helpPopup, nullptr);
+    EXPECT_EQ(menuIds(helpPopup), (std::vector<UINT>{CMD_HELP_TOPICS, 0, CMD_ABOUT}));
+    EXPECT_FALSE(GetMenuState(helpPopup, CMD_HELP_TOPICS, MF_BYCOMMAND) & MF_GRAYED);
+    inkw::effects::clear();
+    command(CMD_HELP_TOPICS);
+    std::vector<inkw::effects::Effect> calls = inkw::effects::read("WinHelpA");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].target, "C:\\HELP\\LIST.HLP");
+}
+
+}  // namespace
