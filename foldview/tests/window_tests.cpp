@@ -305,3 +305,146 @@ TEST_F(BrowserObject, InListModeTheToolsGroupIsAnEmptyItemAndNoComponentEntriesA
 }
 
 }  // namespace
+
+namespace {
+
+using namespace foldview_test;
+
+class BrowserNavigation : public BrowserMachine {
+protected:
+    HTREEITEM childNamed(HTREEITEM parent, const std::string& text) {
+        SendMessageA(tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+        for (HTREEITEM item = nextItem(parent, TVGN_CHILD); item; item = nextItem(item, TVGN_NEXT))
+            if (treeText(item) == text) return item;
+        return nullptr;
+    }
+    // The network node's "Microsoft Windows Network" item, below which the domains stand.
+    HTREEITEM windowsNetwork() { return childNamed(topItem(kNetworkNode), "Microsoft Windows Network"); }
+    HTREEITEM selected() const { return nextItem(nullptr, TVGN_CARET); }
+    // The root folder's item identifier of an element, by its name.
+    LPITEMIDLIST elementItem(const std::string& name) {
+        IShellFolder* root = nullptr;
+        const CLSID rootClass = {
+            0x3ABC00C0, 0xD775, 0x11D1, {0x8A, 0x8F, 0xE4, 0x04, 0x0A, 0xC1, 0x00, 0x00}};
+        EXPECT_EQ(CoCreateInstance(rootClass, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
+                                   reinterpret_cast<void**>(&root)),
+                  S_OK);
+        if (!root) return nullptr;
+        IEnumIDList* items = nullptr;
+        root->EnumObjects(nullptr, SHCONTF_FOLDERS, &items);
+        LPITEMIDLIST found = nullptr, item = nullptr;
+        while (items && items->Next(1, &item, nullptr) == S_OK) {
+            STRRET s{};
+            char text[MAX_PATH] = {};
+            root->GetDisplayNameOf(item, SHGDN_INFOLDER, &s);
+            StrRetToBufA(&s, item, text, sizeof text);
+            if (!found && name == text)
+                found = item;
+            else
+                ILFree(item);
+        }
+        if (items) items->Release();
+        root->Release();
+        return found;
+    }
+};
+
+TEST_F(BrowserNavigation, ABrowseRequestOpensAChildOfTheSelectedItemAndNothingElse) {
+    open(foldview::Mode::Administrator);
+    LPITEMIDLIST network = elementItem(kNetworkNode);
+    ASSERT_NE(network, nullptr);
+    // With the local node selected, the network element is not one of its children.
+    selectTreeItem(topItem(kLocalNode));
+    std::vector<std::string> printers = viewItems();
+    EXPECT_EQ(browser()->BrowseObject(network, SBSP_RELATIVE), S_OK);
+    automation::pumpUntilIdle();
+    EXPECT_EQ(selected(), topItem(kLocalNode));
+    EXPECT_EQ(viewItems(), printers);
+    ILFree(network);
+}
+
+TEST_F(BrowserNavigation, FromTheRootViewABrowseRequestSelectsTheTopLevelItem) {
+    open(foldview::Mode::Administrator);
+    LPITEMIDLIST network = elementItem(kNetworkNode);
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(selected(), nullptr);
+    EXPECT_EQ(browser()->BrowseObject(network, SBSP_RELATIVE), S_OK);
+    EXPECT_EQ(selected(), topItem(kNetworkNode));
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"PRTSRV", "Microsoft Windows Network"}));
+    ILFree(network);
+}
+
+TEST_F(BrowserNavigation, RefreshReselectsADeepFolderOrItsNearestRemainingAncestor) {
+    ASSERT_TRUE(inkw::spooler::addNetworkDomain("SALES").ok());
+    ASSERT_TRUE(inkw::spooler::addNetworkServer("SALES", "S1").ok());
+    open(foldview::Mode::Administrator);
+    HTREEITEM office = childNamed(windowsNetwork(), "OFFICE");
+    ASSERT_NE(office, nullptr);
+    selectTreeItem(office);
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"PRTSRV"}));
+    HWND viewBefore = viewList();
+
+    command(CMD_REFRESH);
+    HTREEITEM now = selected();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(treeText(now), "OFFICE");
+    EXPECT_EQ(treeText(nextItem(now, TVGN_PARENT)), "Microsoft Windows Network");
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"PRTSRV"}));
+    EXPECT_NE(viewList(), viewBefore) << "the view is made again";
+
+    selectTreeItem(childNamed(windowsNetwork(), "SALES"));
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"S1"}));
+    ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(inkw::spooler::kNetworkKey) + "\\SALES").c_str()),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    command(CMD_REFRESH);
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(treeText(selected()), "Microsoft Windows Network");
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"OFFICE"}));
+}
+
+// A selection made while the view of another is being made runs after that one.
+TEST_F(BrowserNavigation, ASecondSelectionDuringANavigationIsCarriedOutAfterIt) {
+    open(foldview::Mode::Administrator);
+    HWND toolbar = child(frame(), TOOLBARCLASSNAMEA);
+    static HTREEITEM s_second = nullptr;
+    static HWND s_tree = nullptr;
+    static WNDPROC s_old = nullptr;
+    s_second = topItem(kNetworkNode);
+    s_tree = tree();
+    // The new view sets its toolbar while it is being made: the user picks another node then.
+    s_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        toolbar, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+            LRESULT r = CallWindowProcA(s_old, hwnd, msg, wParam, lParam);
+            if (msg == TB_ADDBITMAP && s_second) {
+                HTREEITEM second = s_second;
+                s_second = nullptr;
+                SendMessageA(s_tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(second));
+                automation::pumpUntilIdle();
+            }
+            return r;
+        })));
+    selectTreeItem(topItem(kLocalNode));
+    SetWindowLongPtrA(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_old));
+    EXPECT_EQ(s_second, nullptr) << "the second selection was not made";
+    EXPECT_EQ(selected(), topItem(kNetworkNode));
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"PRTSRV", "Microsoft Windows Network"}));
+}
+
+TEST_F(BrowserNavigation, TheSelectedTopLevelItemIsRememberedAndRestoredInAdministratorModeOnly) {
+    open(foldview::Mode::Administrator);
+    selectTreeItem(childNamed(windowsNetwork(), "OFFICE"));
+    close();
+    EXPECT_EQ(userText("SelectedTreeItemName"), kNetworkNode);
+
+    open(foldview::Mode::Administrator);
+    EXPECT_EQ(selected(), topItem(kNetworkNode));
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{"PRTSRV", "Microsoft Windows Network"}));
+    close();
+
+    open(foldview::Mode::List);
+    EXPECT_EQ(selected(), nullptr);
+    EXPECT_EQ(viewItems(), (std::vector<std::string>{kLocalNode, kNetworkNode}));
+}
+
+}  // namespace
