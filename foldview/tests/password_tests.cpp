@@ -15,7 +15,7 @@ namespace {
 using namespace foldview_test;
 using automation::ModalKind;
 
-TEST(CommandLine, OnlyTheLastSwitchOnTheLineCounts) {
+TEST(BrowserCommandLine, OnlyTheLastSwitchOnTheLineCounts) {
     struct Case {
         const char* line;
         bool administrator, runWindow;
@@ -40,7 +40,7 @@ TEST(CommandLine, OnlyTheLastSwitchOnTheLineCounts) {
     }
 }
 
-class Password : public BrowserMachine {
+class BrowserPassword : public BrowserMachine {
 protected:
     void SetUp() override {
         BrowserMachine::SetUp();
@@ -102,7 +102,7 @@ protected:
     std::vector<int> handlers_;
 };
 
-TEST_F(Password, WithNoValueNoStoresTheEmptyTextAndTheNextStartAsksNothing) {
+TEST_F(BrowserPassword, WithNoValueNoStoresTheEmptyTextAndTheNextStartAsksNothing) {
     EXPECT_EQ(foldview::passwordState(), foldview::PWD_UNSET);
     Seen seen;
     answer(IDNO, {}, seen);
@@ -115,7 +115,7 @@ TEST_F(Password, WithNoValueNoStoresTheEmptyTextAndTheNextStartAsksNothing) {
     EXPECT_EQ(seen.dialogs, 0);
 }
 
-TEST_F(Password, WithoutTheSuitesKeyNothingIsAskedNorWritten) {
+TEST_F(BrowserPassword, WithoutTheSuitesKeyNothingIsAskedNorWritten) {
     ASSERT_EQ(SHDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden"),
               static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(foldview::passwordState(), foldview::PWD_NOKEY);
@@ -126,7 +126,7 @@ TEST_F(Password, WithoutTheSuitesKeyNothingIsAskedNorWritten) {
     EXPECT_FALSE(foldview::writePassword("abc")) << "the key is not made";
 }
 
-TEST_F(Password, TheFirstPasswordRefusesNineBytesAndDifferentTextsAndStoresADigest) {
+TEST_F(BrowserPassword, TheFirstPasswordRefusesNineBytesAndDifferentTextsAndStoresADigest) {
     Seen seen;
     answer(IDYES,
            {{{{202, "123456789"}, {203, "123456789"}}},
@@ -145,7 +145,7 @@ TEST_F(Password, TheFirstPasswordRefusesNineBytesAndDifferentTextsAndStoresADige
     EXPECT_TRUE(inkw::password::matches(*stored(), "12345678"));
 }
 
-TEST_F(Password, APlainValueAdmitsItsPasswordOnceAndIsThenADigest) {
+TEST_F(BrowserPassword, APlainValueAdmitsItsPasswordOnceAndIsThenADigest) {
     store("secret");
     Seen seen;
     answer(IDOK, {{{{201, "wrong"}}}, {{{201, "secret"}}}}, seen);
@@ -159,14 +159,14 @@ TEST_F(Password, APlainValueAdmitsItsPasswordOnceAndIsThenADigest) {
     EXPECT_FALSE(inkw::password::matches(*stored(), "wrong"));
 }
 
-TEST_F(Password, CancelAtTheGateRefusesTheStart) {
+TEST_F(BrowserPassword, CancelAtTheGateRefusesTheStart) {
     store(*inkw::password::makeDigest("secret"));
     Seen seen;
     answer(IDOK, {{{}, IDCANCEL}}, seen);
     EXPECT_EQ(foldview::passPasswordGate(), std::nullopt);
 }
 
-TEST_F(Password, TheChangeDialogCountsBytesAndWritesOnlyTheEmptyTextOrADigest) {
+TEST_F(BrowserPassword, TheChangeDialogCountsBytesAndWritesOnlyTheEmptyTextOrADigest) {
     const std::string fourWide = cp932("管理者様");  // four double-byte characters, 8 bytes
     struct Case {
         std::string old, next, confirm;
@@ -206,7 +206,7 @@ TEST_F(Password, TheChangeDialogCountsBytesAndWritesOnlyTheEmptyTextOrADigest) {
     EXPECT_EQ(stored(), std::string());
 }
 
-TEST_F(Password, InListModeTheBrowserSaysSoAndHandsOutNoPassword) {
+TEST_F(BrowserPassword, InListModeTheBrowserSaysSoAndHandsOutNoPassword) {
     store(*inkw::password::makeDigest("secret"));
     struct Case {
         foldview::Mode mode;
