@@ -50,28 +50,6 @@ bool matchesPattern(const std::string& port, const char* prefix, const char* tai
     return port.compare(0, p, prefix) == 0 && isDigit1to9(port[p]) && port.compare(p + 1, t, tail) == 0;
 }
 
-// The maker's port monitor lists the port as a value or a subkey of exactly that name.
-bool monitorListsPort(const std::string& port, SystemKind system) {
-    std::string key = std::string(kMonitors) +
-                      (system == SystemKind::Windows9x ? "ZOK TCP/IP Printing System" : "ZOK Network Port");
-    HKEY monitor = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &monitor) != ERROR_SUCCESS) return false;
-    bool found = false;
-    char name[kNameBytes];
-    for (DWORD i = 0; !found; ++i) {
-        DWORD len = sizeof name;
-        if (RegEnumValueA(monitor, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        found = port == std::string(name, len);
-    }
-    for (DWORD i = 0; !found; ++i) {
-        DWORD len = sizeof name;
-        if (RegEnumKeyExA(monitor, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        found = port == std::string(name, len);
-    }
-    RegCloseKey(monitor);
-    return found;
-}
-
 }  // namespace
 
 SystemKind runningSystem() {
@@ -100,15 +78,39 @@ LONG categoryOfDriver(const std::string& driver) {
     return has ? static_cast<LONG>(category) : 0;
 }
 
-DWORD portClass(const std::string& port, SystemKind system) {
+MonitorPorts readMonitorPorts(SystemKind system) {
+    MonitorPorts out;
+    std::string key = std::string(kMonitors) +
+                      (system == SystemKind::Windows9x ? "ZOK TCP/IP Printing System" : "ZOK Network Port");
+    HKEY monitor = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &monitor) != ERROR_SUCCESS) return out;
+    char name[kNameBytes];
+    for (DWORD i = 0;; ++i) {
+        DWORD len = sizeof name;
+        if (RegEnumValueA(monitor, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        out.names.emplace(name, len);
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD len = sizeof name;
+        if (RegEnumKeyExA(monitor, i, name, &len, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        out.names.emplace(name, len);
+    }
+    RegCloseKey(monitor);
+    return out;
+}
+
+DWORD portClass(const std::string& port, SystemKind system, const MonitorPorts* listed) {
     if (matchesPattern(port, "LPT", ":")) return PORT_LPT;
     if (matchesPattern(port, "LPTN", ":")) return PORT_LPTN;
     if (matchesPattern(port, "LPTUSB", "")) return PORT_LPTUSB;
-    if (!port.empty() && monitorListsPort(port, system)) return PORT_MONITOR;
-    return 0;
+    if (port.empty()) return 0;
+    // The maker's port monitor lists the port as a value or a subkey of exactly that name.
+    bool monitored =
+        listed ? listed->names.count(port) != 0 : readMonitorPorts(system).names.count(port) != 0;
+    return monitored ? DWORD(PORT_MONITOR) : 0;
 }
 
-bool portAccepted(const std::string& port, SystemKind system) {
+bool portAccepted(const std::string& port, SystemKind system, const MonitorPorts* listed) {
     DWORD accepted = 0;
     switch (system) {
         case SystemKind::Windows9x:
@@ -123,10 +125,10 @@ bool portAccepted(const std::string& port, SystemKind system) {
         case SystemKind::Other:
             return false;
     }
-    return (portClass(port, system) & accepted) != 0;
+    return (portClass(port, system, listed) & accepted) != 0;
 }
 
-DWORD printerFlags(const PRINTER_INFO_2A& printer, SystemKind system) {
+DWORD printerFlags(const PRINTER_INFO_2A& printer, SystemKind system, const MonitorPorts* listed) {
     std::string key = modelKeyOf(text(printer.pDriverName));
     if (key.empty()) return 0;
     HKEY model = nullptr;
@@ -139,7 +141,7 @@ DWORD printerFlags(const PRINTER_INFO_2A& printer, SystemKind system) {
     DWORD flags = PF_SWITCHABLE;
     if (printer.Attributes & PRINTER_ATTRIBUTE_ENABLE_BIDI) flags |= PF_BIDI;
     if (printer.Attributes & PRINTER_ATTRIBUTE_LOCAL) flags |= PF_LOCAL;
-    if (portAccepted(text(printer.pPortName), system)) flags |= PF_PORTOK;
+    if (portAccepted(text(printer.pPortName), system, listed)) flags |= PF_PORTOK;
     if (text(printer.pPrintProcessor) == kGroupProcessor) flags |= PF_GROUP;
     return flags;
 }
@@ -182,9 +184,10 @@ HRESULT Survey::build() {
     SystemKind system = runningSystem();
     PrinterList list = enumeratePrinters(system);
     if (list.error != ERROR_SUCCESS) return HRESULT_FROM_WIN32(list.error);
+    const MonitorPorts listed = readMonitorPorts(system);
     for (DWORD i = 0; i < list.count; ++i) {
         const PRINTER_INFO_2A& printer = list.entries[i];
-        DWORD flags = printerFlags(printer, system);
+        DWORD flags = printerFlags(printer, system, &listed);
         if (flags == 0) continue;
         PrinterRecord record;
         record.name = clip(text(printer.pPrinterName));

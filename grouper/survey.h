@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace grouper {
@@ -51,13 +52,21 @@ std::string modelKeyOf(const std::string& driver);
 // as a signed number, 0 when the key has none.
 LONG categoryOfDriver(const std::string& driver);
 
-// The class of a port name on this machine (0 when it has none).
-DWORD portClass(const std::string& port, SystemKind system);
+// The ports the maker's port monitor of the system lists (its values and subkeys, names exact),
+// read once so that a whole survey costs one read of the list.
+struct MonitorPorts {
+    std::unordered_set<std::string> names;
+};
+MonitorPorts readMonitorPorts(SystemKind system);
+
+// The class of a port name on this machine (0 when it has none). Without `listed` the monitor's
+// list is read for this one port.
+DWORD portClass(const std::string& port, SystemKind system, const MonitorPorts* listed = nullptr);
 // Whether the port rules of the system accept the port.
-bool portAccepted(const std::string& port, SystemKind system);
+bool portAccepted(const std::string& port, SystemKind system, const MonitorPorts* listed = nullptr);
 
 // The flags of one printer; 0 when it is not switchable.
-DWORD printerFlags(const PRINTER_INFO_2A& printer, SystemKind system);
+DWORD printerFlags(const PRINTER_INFO_2A& printer, SystemKind system, const MonitorPorts* listed = nullptr);
 
 // A printer that can become a group member, with its one-based running number.
 struct Candidate {
