@@ -18,6 +18,8 @@
 #define IDC_PANE_SLIDER 3006
 #define IDC_PANE_BUTTON 3007
 #define IDC_PANE_NUMBER 3109
+// The six labels under the ticks of the slider.
+#define IDC_PANE_SLIDER_LABEL 3010
 
 // Texts of the panes.
 #define IDS_COPIES_RANGE 61218

@@ -20,7 +20,26 @@ void CRPSliderPane::OnInit() {
     HWND slider = Slider();
     SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(0, kLastPosition));
     SendMessageA(slider, TBM_SETTICFREQ, 1, 0);
+    PlaceLabels();
     UpdateControl();
+}
+
+void CRPSliderPane::PlaceLabels() {
+    HWND slider = Slider();
+    RECT channel{};
+    SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    MapWindowPoints(slider, m_hWnd, reinterpret_cast<POINT*>(&channel), 2);
+    for (int i = 0; i <= kLastPosition; ++i) {
+        HWND label = GetDlgItem(m_hWnd, IDC_PANE_SLIDER_LABEL + i);
+        if (!label) continue;
+        RECT rect{};
+        GetWindowRect(label, &rect);
+        MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        const int width = rect.right - rect.left;
+        const int tick = channel.left + (channel.right - channel.left) * i / kLastPosition;
+        SetWindowPos(label, nullptr, tick - width / 2, rect.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CRPSliderPane::UpdateControl() {

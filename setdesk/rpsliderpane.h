@@ -14,5 +14,7 @@ protected:
 
 private:
     HWND Slider() const;
+    // Centres the labels under the ticks they name.
+    void PlaceLabels();
     int m_position = -1;
 };

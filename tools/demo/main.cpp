@@ -25,6 +25,7 @@
 
 #include "plugin_choice.h"
 #include "printed_watch.h"
+#include "remote_panel.h"
 #include "sim.h"
 
 namespace {
@@ -36,7 +37,7 @@ using InitializeGroupProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*);
 using PrintedProc = int(WINAPI*)(HWND, LPVOID);
 
 const char kUsage[] =
-    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME]\n"
+    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME] [--remote-panel]\n"
     "\n"
     "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
@@ -46,6 +47,10 @@ const char kUsage[] =
     "writes a PNG snapshot of the window into SNAPSHOT_FOLDER (made when missing).\n"
     "\n"
     "  --printer NAME   the simulated printer whose window is opened\n"
+    "  --remote-panel   opens the printer's remote panel instead: it reads the settings, shows its\n"
+    "                   tree and one pane of each kind, changes three settings and writes them,\n"
+    "                   then lists the bytes of the printer's stored record that changed\n"
+    "                   (a machine with an administrator password needs it in INKWARDEN_PASSWORD)\n"
     "\n"
     "Exit status: 0 when every step ran, 1 when the window could not be opened, a step was refused or\n"
     "a snapshot could not be written, 2 on a usage error.\n";
@@ -523,12 +528,23 @@ int run(const std::string& folder, const std::string& printer) {
 }
 
 int demo(std::span<char* const> args) {
-    inkw::cli::Arguments a = inkw::cli::parse(args, {{"printer", inkw::cli::Takes::Value}});
+    inkw::cli::Arguments a = inkw::cli::parse(
+        args, {{"printer", inkw::cli::Takes::Value}, {"remote-panel", inkw::cli::Takes::Nothing}});
     a.atMostWords(1);
     const std::string folder = a.word(0, "SNAPSHOT_FOLDER");
     const std::string printer = inkw::cp932::fromUtf8(a.get("printer", "Quillmark 450"));
     inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
-    int result = run(folder, printer);
+    int result = 0;
+    if (a.has("remote-panel")) {
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (made)
+            return fail("cannot make the snapshot folder " + inkw::cli::quoted(folder) + ": " +
+                        made.message());
+        result = runRemotePanel(folder, printer);
+    } else {
+        result = run(folder, printer);
+    }
     // Where the pictures went, as a path one can open from anywhere.
     std::error_code ec;
     std::string where = std::filesystem::absolute(folder, ec).lexically_normal().string();

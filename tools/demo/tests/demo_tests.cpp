@@ -180,6 +180,32 @@ TEST_F(DemoScenario, TheGroupPrinterShowsItsMembersInTheirStatesAndTheFinishedNo
         EXPECT_GT(pngSize(folder + "/" + file).first, 0u) << file;
 }
 
+TEST_F(DemoScenario, TheRemotePanelReadsShowsEachKindOfPaneAndWritesThreeChanges) {
+    std::string folder = root() + "/snapshots";
+    std::string output;
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--remote-panel"}, root() + "/panel.out", &output), 0)
+        << output;
+    auto shown = steps(output);
+    ASSERT_EQ(shown.size(), 4u) << output;
+    EXPECT_EQ(shown[0]["state"], "設定の読み込み／書き込みができます。");
+    EXPECT_EQ(shown[0]["pane"], "Quillmark 450の状態");
+    EXPECT_NE(output.find("        ﾒﾓﾘ割り当て : 標準  (設定できません)\n"), std::string::npos) << output;
+    EXPECT_EQ(shown[2]["list"], "自動縮小 : 無効にする");
+    EXPECT_EQ(shown[2]["spin"], "印刷部数 : 3");
+    EXPECT_EQ(shown[2]["slider"], "節電ﾓｰﾄﾞ : 60分");
+    EXPECT_EQ(shown[3]["modified"], "no");
+    // Exactly the three changes reach the printer: copies, the power saving time and the
+    // automatic reduction bit.
+    std::size_t listed = output.find("differs from before in:\n");
+    ASSERT_NE(listed, std::string::npos);
+    EXPECT_EQ(output.substr(listed + 24, output.find("  snapshot", listed) - listed - 24),
+              "    byte   8: 0x01 -> 0x03\n    byte 120: 0x0A -> 0x3C\n    byte 156: 0x00 -> 0x80\n");
+    for (const char* file :
+         {"panel-1-read.png", "panel-2-text.png", "panel-2-list.png", "panel-2-spin.png",
+          "panel-2-slider.png", "panel-2-button.png", "panel-3-edited.png", "panel-4-written.png"})
+        EXPECT_GT(pngSize(folder + "/" + file).first, 300u) << file;
+}
+
 TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {
     std::string output;
     EXPECT_EQ(
