@@ -26,10 +26,25 @@ std::string clip(const std::string& s) {
     return s.substr(0, keep);
 }
 
-// The key of a name in the survey's index: upper case, double-byte characters whole.
-std::string folded(std::string name) {
-    if (!name.empty()) CharUpperBuffA(name.data(), static_cast<DWORD>(name.size()));
-    return name;
+// The key of a name in the survey's index: its characters with the case pairs that lstrcmpiA
+// treats as equal folded to capitals (ASCII and full-width Latin letters, Greek, Cyrillic, Roman
+// numerals). lstrcmpiA has the last word on the records of one key.
+std::u16string folded(const std::string& name) {
+    if (name.empty()) return {};
+    int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::u16string key(static_cast<size_t>(n), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), key.data(), n);
+    for (char16_t& c : key) {
+        if ((c >= u'a' && c <= u'z') || (c >= 0xFF41 && c <= 0xFF5A) || (c >= 0x03B1 && c <= 0x03C9) ||
+            (c >= 0x0430 && c <= 0x044F))
+            c = static_cast<char16_t>(c - 0x20);
+        else if (c == 0x0451)
+            c = 0x0401;
+        else if (c >= 0x2170 && c <= 0x217F)
+            c = static_cast<char16_t>(c - 0x10);
+    }
+    return key;
 }
 
 bool readDword(HKEY key, const char* name, DWORD& out) {

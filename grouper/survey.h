@@ -98,8 +98,8 @@ public:
 
 private:
     std::vector<PrinterRecord> records_;
-    // Upper-cased name -> the records of that folded name, in survey order.
-    std::unordered_map<std::string, std::vector<size_t>> byName_;
+    // Folded name -> the records of that name, in survey order.
+    std::unordered_map<std::u16string, std::vector<size_t>> byName_;
 };
 
 bool canBeMember(DWORD flags);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/printers.h>
+#include <inkw_test/text.h>
 
 #include <windows.h>
 #include <winspool.h>
@@ -146,6 +147,36 @@ TEST_F(GrouperMachine, SurveyKeepsSwitchablePrintersWithTheirFlagsAndCategories)
     EXPECT_TRUE(nameClashes("Alpha"));
     EXPECT_FALSE(nameClashes("alpha")) << "the clash test counts case";
     EXPECT_TRUE(nameClashes("Plain")) << "any printer clashes, surveyed or not";
+}
+
+TEST_F(GrouperMachine, NamesAreFoundWithoutRegardToCaseAsTheSystemComparesThem) {
+    useSystem(WindowsVersion::WindowsNT40);
+    const std::string wide = inkw_test::cp932("ＱＭ ２Ｆ");  // full-width Latin letters and digits
+    const std::string greek = inkw_test::cp932("Σ棟");
+    for (const std::string& name : {std::string("Alpha"), wide, greek, std::string("Al-pha")})
+        addPrinter(name.c_str(), "ZOK Quillmark 450", "LPT1:", kLocalBidi);
+    Survey survey;
+    ASSERT_EQ(survey.build(), S_OK);
+    struct Case {
+        std::string asked;
+        const char* found;  // the record's name, nullptr for none
+    };
+    const std::string alPha = "Al-pha";
+    const Case cases[] = {
+        {"ALPHA", "Alpha"},
+        {"alpha", "Alpha"},
+        {inkw_test::cp932("ｑｍ ２ｆ"), wide.c_str()},
+        {inkw_test::cp932("σ棟"), greek.c_str()},
+        {"AL-PHA", alPha.c_str()},
+        {"QM 2F", nullptr},                  // half-width letters are other characters
+        {inkw_test::cp932("ς棟"), nullptr},  // the final sigma is no small Σ
+        {"Alph", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const PrinterRecord* r = survey.find(c.asked);
+        EXPECT_EQ(r ? r->name : std::string("<none>"), c.found ? std::string(c.found) : "<none>") << c.asked;
+    }
 }
 
 std::vector<BYTE> rawValue(const std::string& key, const char* name, DWORD& type) {
