@@ -6,6 +6,8 @@
 typedef WCHAR OLECHAR;
 typedef OLECHAR* LPOLESTR;
 typedef const OLECHAR* LPCOLESTR;
+// A literal of OLECHARs.
+#define OLESTR(str) u##str
 
 INKW_EXTERN_C const IID IID_IMalloc;
 INKW_EXTERN_C const IID IID_ISequentialStream;

@@ -89,7 +89,7 @@ HRESULT readModuleResource(const std::string& path, WORD index, std::vector<uint
     // The running program cannot be loaded a second time as a library, but its resources are
     // in memory already.
     std::error_code ec;
-    const bool isProgram = std::filesystem::equivalent(inkw::machine::hostPathFromDos(path),
+    const bool isProgram = std::filesystem::equivalent(inkw::machine::hostPathOf(path),
                                                        inkw::modules::hostPath(inkw::modules::program()), ec);
     HMODULE module = isProgram ? inkw::modules::program() : LoadLibraryA(path.c_str());
     if (!module) return TYPE_E_CANTLOADLIBRARY;
@@ -126,7 +126,7 @@ bool splitResourceIndex(const std::string& path, std::string* module, WORD* inde
 // suffix) holds the image.
 HRESULT loadImage(const std::string& path, LibraryImage* image) {
     std::vector<uint8_t> bytes;
-    if (auto file = readFile(inkw::machine::hostPathFromDos(path))) {
+    if (auto file = readFile(inkw::machine::hostPathOf(path))) {
         if (inkw::oleaut::looksLikeImage(*file)) {
             bytes = std::move(*file);
         } else {
@@ -136,7 +136,7 @@ HRESULT loadImage(const std::string& path, LibraryImage* image) {
     } else {
         std::string module;
         WORD index = 0;
-        if (!splitResourceIndex(path, &module, &index) || !readFile(inkw::machine::hostPathFromDos(module)))
+        if (!splitResourceIndex(path, &module, &index) || !readFile(inkw::machine::hostPathOf(module)))
             return TYPE_E_CANTLOADLIBRARY;
         HRESULT hr = readModuleResource(module, index, &bytes);
         if (FAILED(hr)) return hr;
