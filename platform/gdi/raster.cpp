@@ -336,8 +336,18 @@ static void fillSurface(DC& dc, const RECT& sr, DWORD raw) {
         BYTE* r = s.row(y);
         switch (s.bpp) {
             case 32: {
+                // One pixel, then copies of what is already filled, doubling: a span of a
+                // window of 4096 pixels takes a dozen copies, not 4096.
+                if (x1 <= x0) break;
                 DWORD w = raw & 0x00FFFFFF;
-                for (int x = x0; x < x1; ++x) std::memcpy(r + size_t(x) * 4, &w, 4);
+                BYTE* p = r + size_t(x0) * 4;
+                const size_t total = size_t(x1 - x0) * 4;
+                std::memcpy(p, &w, 4);
+                for (size_t done = 4; done < total;) {
+                    size_t n = std::min(done, total - done);
+                    std::memcpy(p + done, p, n);
+                    done += n;
+                }
                 break;
             }
             case 8:
