@@ -143,19 +143,28 @@ Address parseUri(const std::string& uri) {
 
 // One connection and the requests made on it, ended by the timeout or by the watcher's stop.
 struct IppClient::Exchange {
-    Exchange(const IppClient& c)
-        : client(c), deadline(Clock::now() + std::chrono::milliseconds(c.timeoutMs_)) {
+    Exchange(IppClient& c) : client(c), deadline(Clock::now() + std::chrono::milliseconds(c.timeoutMs_)) {
         cupsSetPasswordCB2(noPassword, nullptr);
         if (!c.address_.valid()) {
             problem = "not an ipp:// or ipps:// address";
             return;
         }
+        // The name is looked up once; again only after a connection failed.
+        if (!c.addresses_)
+            c.addresses_ =
+                httpAddrGetList(c.address_.host.c_str(), AF_UNSPEC, std::to_string(c.address_.port).c_str());
+        if (!c.addresses_) {
+            problem = "the printer's name is not known";
+            return;
+        }
         http =
-            httpConnect2(c.address_.host.c_str(), c.address_.port, nullptr, AF_UNSPEC,
+            httpConnect2(c.address_.host.c_str(), c.address_.port, c.addresses_, AF_UNSPEC,
                          c.address_.scheme == "ipps" ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED,
                          1, c.timeoutMs_, nullptr);
         if (!http) {
             problem = std::string("no connection: ") + cupsLastErrorString();
+            httpAddrFreeList(c.addresses_);
+            c.addresses_ = nullptr;
             return;
         }
         httpSetTimeout(http, 0.1, keepWaiting, this);
@@ -205,7 +214,7 @@ struct IppClient::Exchange {
         return response;
     }
 
-    const IppClient& client;
+    IppClient& client;
     Clock::time_point deadline;
     http_t* http = nullptr;
     Presence presence = Presence::NotAnswering;
@@ -220,6 +229,10 @@ IppClient::IppClient(std::string uri, int timeoutMs, const std::atomic<bool>* st
       timeoutMs_(std::max(1, timeoutMs)),
       stop_(stop),
       wake_(wake) {}
+
+IppClient::~IppClient() {
+    if (addresses_) httpAddrFreeList(addresses_);
+}
 
 namespace {
 
@@ -280,11 +293,14 @@ Observation IppClient::lookBriefly() {
     return o;
 }
 
-Observation IppClient::lookFully() {
+Observation IppClient::lookFully(bool everything) {
     Observation o;
     Exchange e(*this);
     ipp_t* r = e.newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    requestAttributes(r, kFullAttributes);
+    if (everything)
+        ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+    else
+        requestAttributes(r, kFullAttributes);
     ipp_t* response = e.send(r);
     o.presence = e.presence;
     o.problem = e.problem;

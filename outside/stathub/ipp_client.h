@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct http_addrlist_s;  // libcups's address list
+
 namespace stathub::ipp {
 
 // How the printer answered the last request.
@@ -100,11 +102,15 @@ public:
     // (it then fails), *wake only a wait for events (which then answers 0).
     IppClient(std::string uri, int timeoutMs, const std::atomic<bool>* stop = nullptr,
               const std::atomic<bool>* wake = nullptr);
+    ~IppClient();
+    IppClient(const IppClient&) = delete;
+    IppClient& operator=(const IppClient&) = delete;
 
     // The state, reasons and acceptance only: a small request that shows whether anything moved.
     Observation lookBriefly();
-    // Everything the items carry: state, trays, media, markers and the jobs not completed.
-    Observation lookFully();
+    // Everything the items carry: state, trays, media, markers and the jobs not completed. With
+    // everything, the printer is asked for all its attributes (what a simple poller asks for).
+    Observation lookFully(bool everything = false);
 
     CommandResult cancelJob(int jobId, const std::string& user);
     CommandResult holdJob(int jobId, const std::string& user);
@@ -129,7 +135,8 @@ private:
     int timeoutMs_;
     const std::atomic<bool>* stop_;
     const std::atomic<bool>* wake_;
-    int sequence_ = 1;  // the next notification sequence number wanted
+    ::http_addrlist_s* addresses_ = nullptr;  // the printer's addresses, looked up once
+    int sequence_ = 1;                        // the next notification sequence number wanted
 };
 
 }  // namespace stathub::ipp

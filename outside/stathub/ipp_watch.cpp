@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -54,7 +56,34 @@ bool briefDiffers(const Observation& a, const Observation& b) {
            a.accepting != b.accepting || a.queuedJobs != b.queuedJobs;
 }
 
+// INKW_STATHUB_IPP_POLL_MS: a fixed poll instead of the adaptive watch, for comparison in the
+// benchmarks: every that many milliseconds all the printer's attributes and its jobs.
+int fixedPollMs() {
+    const char* v = std::getenv("INKW_STATHUB_IPP_POLL_MS");
+    return v ? std::clamp(std::atoi(v), 0, 3600000) : 0;
+}
+
+void runFixed(Watch& w, int periodMs) {
+    IppClient client(w.uri, kIntervals.timeout, &w.stop, &w.wake);
+    Observation last;
+    bool have = false;
+    while (!w.stop) {
+        Observation o = client.lookFully(true);
+        ++w.full;
+        if (w.stop) break;
+        if (!have || !o.sameAs(last)) {
+            publish(w.printer, w.uri, o);
+            ++w.changes;
+        }
+        last = o;
+        have = true;
+        std::unique_lock<std::mutex> l(w.lock);
+        w.cv.wait_for(l, milliseconds(periodMs), [&] { return w.stop.load() || w.wake.exchange(false); });
+    }
+}
+
 void run(Watch& w) {
+    if (int fixed = fixedPollMs()) return runFixed(w, fixed);
     IppClient client(w.uri, kIntervals.timeout, &w.stop, &w.wake);
     Observation last;
     bool have = false;

@@ -1,9 +1,9 @@
 // A real IPP printer on loopback for tests and benchmarks: ippeveprinter (Debian's
 // cups-ipp-utils) on 127.0.0.1 at a free port, with a print command that reports the printer
 // states a job is named after ("media-empty,toner-low") while it prints and ends the job when
-// released. ippeveprinter wants a D-Bus system bus for its service announcements (switched off
-// here), so a private bus runs beside it. Both run in process groups of their own that die with
-// this process; stop() and the destructor end them.
+// released; it notes the real time of each report (noted-on-JOB, noted-off-JOB) for benchmarks. ippeveprinter
+// wants a D-Bus system bus for its service announcements (switched off here), so a private bus runs beside
+// it. Both run in process groups of their own that die with this process; stop() and the destructor end them.
 #pragma once
 #include <cups/cups.h>
 #include <signal.h>
@@ -74,6 +74,7 @@ public:
     }
 
     int port() const { return port_; }
+    pid_t pid() const { return printer_; }
     std::string uri() const { return "ipp://127.0.0.1:" + std::to_string(port_) + "/ipp/print"; }
 
     // Submits a small text document; the job's id, or 0.
@@ -159,10 +160,16 @@ private:
         std::ofstream f(path);
         f << "#!/bin/sh\n"
              "states=$(echo \"$IPP_JOB_NAME\" | tr ',' ' ')\n"
+             "date +%s%N > \""
+          << dir_
+          << "/noted-on-$IPP_JOB_NAME\"\n"
              "for s in $states; do echo \"STATE: +$s\" >&2; done\n"
              "while [ ! -e \""
           << dir_
           << "/release-$IPP_JOB_NAME\" ] && kill -0 $PPID 2>/dev/null; do sleep 0.05; done\n"
+             "date +%s%N > \""
+          << dir_
+          << "/noted-off-$IPP_JOB_NAME\"\n"
              "for s in $states; do echo \"STATE: -$s\" >&2; done\n"
              "rm -f \""
           << dir_
