@@ -381,12 +381,14 @@ def toolbar():
 # fill; the kind shows in the edge, the tint of the fill and a small mark in the body's lower left.
 
 BALLOONS = {
-    # 1 advice and information: a thin blue edge, pale blue-white inside, a blue disc with "i".
-    1: dict(edge=(40, 90, 180), fill=(242, 247, 255), shade=(205, 218, 242), rings=['edge', 'shade']),
-    # 2 warning: a broad amber edge, pale cream inside, a yellow triangle with "!".
+    # 1 the printer needs the user (its errors, and what it is busy with): a doubled red edge, pale
+    # rose inside, a red disc with a white "!".
+    1: dict(edge=(200, 0, 0), fill=(255, 244, 244), shade=(244, 196, 196), rings=['edge', 'edge', 'fill', 'edge', 'shade']),
+    # 2 the network: a broad amber edge, pale cream inside, a yellow triangle with "!".
     2: dict(edge=(214, 140, 0), fill=(255, 252, 232), shade=(246, 226, 160), rings=['edge', 'edge', 'shade']),
-    # 3 error: a doubled red edge, pale rose inside, a red disc with a white cross.
-    3: dict(edge=(200, 0, 0), fill=(255, 244, 244), shade=(244, 196, 196), rings=['edge', 'edge', 'fill', 'edge', 'shade']),
+    # 3 information (sharing off, paused): a thin blue edge, pale blue-white inside, a blue disc
+    # with "i".
+    3: dict(edge=(40, 90, 180), fill=(242, 247, 255), shade=(205, 218, 242), rings=['edge', 'shade']),
 }
 BALLOON_SHADOW = (150, 158, 176)
 
@@ -444,7 +446,7 @@ def balloon(kind):
             cv.set(x, y, c)
     # the kind's mark, below the text area, left of the help button
     mx, my = 30, 72
-    if kind == 1:
+    if kind == 3:
         cv.ellipse(mx + 4.5, my + 4.5, 4.5, 4.5, k['edge'])
         cv.rect(mx + 4, my + 2, mx + 5, my + 3, WHITE)
         cv.rect(mx + 4, my + 4, mx + 5, my + 8, WHITE)
@@ -455,8 +457,8 @@ def balloon(kind):
         cv.rect(mx + 4, my + 7, mx + 5, my + 8, BLACK)
     else:
         cv.ellipse(mx + 4.5, my + 4.5, 4.5, 4.5, k['edge'])
-        cv.line(mx + 2, my + 2, mx + 6, my + 6, WHITE)
-        cv.line(mx + 6, my + 2, mx + 2, my + 6, WHITE)
+        cv.rect(mx + 4, my + 1, mx + 5, my + 6, WHITE)
+        cv.rect(mx + 4, my + 7, mx + 5, my + 8, WHITE)
     return cv
 
 
@@ -1092,7 +1094,7 @@ def copies_picture(collated):
 
 def main():
     write_bmp('toolbar.bmp', toolbar())
-    for kind, name in ((1, 'balloon_advice.bmp'), (2, 'balloon_warning.bmp'), (3, 'balloon_error.bmp')):
+    for kind, name in ((1, 'balloon_attention.bmp'), (2, 'balloon_network.bmp'), (3, 'balloon_information.bmp')):
         write_bmp(name, balloon(kind))
     write_bmp('help_button_up.bmp', help_button(False))
     write_bmp('help_button_down.bmp', help_button(True))

@@ -225,6 +225,11 @@ const Glyph& RealFont::glyph(char32_t ch) {
     } else {
         gl.advance = em / 2;
     }
+    // A proportional Japanese face sets the half-width voiced and semi-voiced marks narrow, so that
+    // each stands close to its letter as one character (ﾄﾞ, ﾍﾟ); the fonts found here give them a
+    // whole half-width cell with the mark at its left, which leaves a gap after every such letter.
+    if (!fixed && (ch == U'\uFF9E' || ch == U'\uFF9F') && gl.width > 0)
+        gl.advance = std::min(gl.advance, std::max(1, gl.left + gl.width + 1));
     if (bold) gl.advance += 1;
     return cache.emplace(ch, std::move(gl)).first->second;
 }

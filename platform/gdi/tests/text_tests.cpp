@@ -147,8 +147,16 @@ TEST(TextExtents, ProportionalWidthsAreStableAcrossFontsAndContexts) {
     EXPECT_EQ(first, second);
     // Narrow and wide Latin letters differ in a proportional face.
     EXPECT_LT(first[1], first[2]);
-    const std::vector<LONG> measured = {57, 12, 44, 66, 123, 30, 62};
+    const std::vector<LONG> measured = {57, 12, 44, 66, 123, 29, 62};
     EXPECT_EQ(first, measured);
+    // The half-width voiced and semi-voiced marks stand close to their letters in the proportional
+    // face; the fixed face keeps every half-width character in a half cell.
+    TextCanvas p(kPGothic, -14), g(kGothic, -14);
+    for (const char* mark : {"\xDE", "\xDF"}) {
+        EXPECT_LT(p.extent(mark).cx, p.extent("\xCD").cx) << mark;
+        EXPECT_GT(p.extent(mark).cx, 0) << mark;
+        EXPECT_EQ(g.extent(mark).cx, g.extent("\xCD").cx) << mark;
+    }
     // Bold is one pixel wider per character.
     TextCanvas bold(kPGothic, -12, FW_BOLD);
     EXPECT_EQ(bold.extent(texts[3]).cx, first[3] + 6);
