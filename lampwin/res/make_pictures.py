@@ -759,7 +759,8 @@ def gauge(level):
     if level == 0:
         cv.line(3, 2, 26, 7, RED)
         cv.line(3, 7, 26, 2, RED)
-    cv.rect(30, 4, 46, 5, (80, 80, 90))
+    # the leader points at the lower part of its hopper, which lies a little above the gauge
+    cv.rect(30, 1, 46, 2, (80, 80, 90))
     return cv
 
 
@@ -797,13 +798,16 @@ def triangle_mark(w, h, colour):
     return cv
 
 
-def highlight_frame(w, h, colour, sign):
-    """A coloured frame round a paper source, with its sign on the left."""
+def highlight_frame(w, h, colour, sign, top=0):
+    """A coloured frame round a paper source, with its sign on the left. The frame takes the rows
+    from top down: a hopper's frame is placed some rows above the hopper (the rows above stay
+    clear, so that the hopper over it is not marked)."""
     cv = keyed(w, h)
-    cv.frame(0, 0, w, h, colour)
-    cv.frame(1, 1, w - 1, h - 1, colour)
-    badge = mark_circle(min(h, 14) - (0 if h >= 14 else 0), colour, sign if h >= 12 else ['#'])
-    cv.paste(badge, 2, (h - badge.h) // 2)
+    fh = h - top
+    cv.frame(0, top, w, h, colour)
+    cv.frame(1, top + 1, w - 1, h - 1, colour)
+    badge = mark_circle(min(fh, 14), colour, sign if fh >= 12 else ['#'])
+    cv.paste(badge, 2, top + (fh - badge.h) // 2)
     return cv
 
 
@@ -1026,9 +1030,10 @@ def write_printer_pictures(local, network):
         6016: no_cassette('plain'), 6017: no_cassette('other'), 6018: no_cassette('tray'),
         6021: triangle_mark(24, 22, RED), 6022: plug_mark(), 6023: mark_circle(24, BLUE, QUESTION),
         6024: heat_mark(), 6026: sheet_mark(BLUE), 6028: wrench_mark(),
-        6101: highlight_frame(104, 21, RED, CROSS), 6102: highlight_frame(104, 23, RED, CROSS),
+        # A hopper's frame is placed 7 (8 for the taller one) rows above the hopper it marks.
+        6101: highlight_frame(104, 21, RED, CROSS, 7), 6102: highlight_frame(104, 23, RED, CROSS, 8),
         6106: highlight_frame(32, 12, RED, CROSS),
-        6111: highlight_frame(104, 21, ORANGE, QUESTION), 6112: highlight_frame(104, 23, ORANGE, QUESTION),
+        6111: highlight_frame(104, 21, ORANGE, QUESTION, 7), 6112: highlight_frame(104, 23, ORANGE, QUESTION, 8),
         6117: highlight_frame(32, 12, ORANGE, QUESTION),
         6121: path_band(96, 12, RED), 6122: path_band(96, 14, RED),
         6123: mark_circle(12, RED, CROSS), 6124: jam_star(),
