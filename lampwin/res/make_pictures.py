@@ -481,9 +481,12 @@ def help_button(pressed):
 
 SKY_TOP, SKY_LOW = (214, 228, 242), (246, 249, 252)
 DESK_TOP, DESK_LOW = (200, 190, 172), (168, 156, 136)
-DESK_Y = 128
+DESK_Y = 139
 SKY = (232, 240, 248)
-STAND_Y = 121  # every view of the printer stands on this row
+# Every view of the printer stands on this row: the body with its standard cassette is 104 rows
+# tall, each added hopper's layer puts its hopper 13 rows below the layer's place, and the views'
+# shifts bring the lowest cassette's foot to 134.
+STAND_Y = 134
 
 
 def backdrop():
@@ -546,19 +549,19 @@ def background(network):
         # a direct cable from the printer to the computer; the data packets run along it
         cable(cv, 156, 352, 107)
         cable(cv, 350, 353, 107)
-        cv.rect(350, 107, 353, 122, CABLE)
-        computer(cv, 360, 52)
-        cv.rect(353, 118, 358, 124, CABLE)
+        cv.rect(350, 107, 353, 133, CABLE)
+        computer(cv, 360, 63)
+        cv.rect(353, 129, 358, 135, CABLE)
     else:
         # printer -> network hub -> computer: the packets run high on the right, low on the left,
         # and pass the hub between x 231 and 259
         hx, hy = 232, 97
         cable(cv, 156, hx, 107)
         cable(cv, hx + 26, 352, 99)
-        cv.rect(350, 99, 353, 122, CABLE)
-        cv.rect(353, 118, 358, 124, CABLE)
-        computer(cv, 360, 52)
-        ny = 122
+        cv.rect(350, 99, 353, 133, CABLE)
+        cv.rect(353, 129, 358, 135, CABLE)
+        computer(cv, 360, 63)
+        ny = 133
         blue, light = (40, 90, 170), (150, 190, 240)
         cv.rect(hx + 12, hy + 20, hx + 14, ny, blue)
         cv.rect(hx - 40, ny - 1, hx + 64, ny + 1, blue)
@@ -710,10 +713,11 @@ def cassette_front(cv, x0, y0, x1, y1):
 
 
 def printer_body():
-    cv = keyed(160, 91)
+    cv = keyed(160, 104)
     # upper body with the top cover and the output tray
-    cv.round_rect(60, 26, 156, 78, 5, P_EDGE)
-    cv.round_rect(61, 27, 155, 77, 4, P_BODY)
+    cv.round_rect(60, 26, 156, 92, 5, P_EDGE)
+    cv.round_rect(61, 27, 155, 91, 4, P_BODY)
+    cv.rect(64, 80, 152, 81, P_DARK)            # the seam above the cassette
     cv.rect(66, 27, 150, 30, P_LIGHT)
     cv.rect(78, 27, 134, 30, (80, 80, 90))      # the output slot on the top
     cv.rect(70, 33, 146, 35, P_DARK)            # the top cover's edge
@@ -728,15 +732,17 @@ def printer_body():
     cv.poly([(34, 64), (61, 60), (61, 66), (36, 68)], P_DARK)
     cv.poly([(36, 64), (61, 61), (61, 64), (37, 66)], P_LIGHT)
     # the standard cassette at the foot of the body
-    cassette_front(cv, 62, 77, 154, 91)
+    cassette_front(cv, 62, 91, 154, 104)
     return cv
 
 
 def hopper_layer(h):
-    cv = keyed(92, h)
-    cv.rect(0, 0, 92, h, P_EDGE)
-    cv.rect(1, 0, 91, h - 1, P_BODY)
-    cassette_front(cv, 2, 0, 90, h)
+    """An added hopper of h rows, 13 rows below the layer's place (the rows above lie over the
+    source above it and stay clear)."""
+    cv = keyed(92, 13 + h)
+    cv.rect(0, 13, 92, 13 + h, P_EDGE)
+    cv.rect(1, 13, 91, 13 + h - 1, P_BODY)
+    cassette_front(cv, 2, 13, 90, 13 + h)
     return cv
 
 
@@ -759,8 +765,8 @@ def gauge(level):
     if level == 0:
         cv.line(3, 2, 26, 7, RED)
         cv.line(3, 7, 26, 2, RED)
-    # the leader points at the lower part of its hopper, which lies a little above the gauge
-    cv.rect(30, 1, 46, 2, (80, 80, 90))
+    # the leader points into its hopper, which begins four rows below the gauge's top
+    cv.rect(30, 8, 46, 9, (80, 80, 90))
     return cv
 
 
@@ -1000,13 +1006,15 @@ def unsupported_veil():
 
 
 def duplex_unit(wall, working):
+    # the unit lies on the desk beside the printer's foot
     cv = crop(wall, 151, 119, 40, 24)
-    cv.rect(0, 0, 40, 9, P_EDGE)
-    cv.rect(1, 1, 39, 8, P_BODY)
-    cv.rect(4, 3, 36, 5, P_DARK)
+    top = DESK_Y - 119 - 9
+    cv.rect(6, top, 40, top + 9, P_EDGE)
+    cv.rect(7, top + 1, 39, top + 8, P_BODY)
+    cv.rect(10, top + 3, 36, top + 5, P_DARK)
     if working:
-        cv.poly([(8, 2), (14, 4), (8, 6)], (0, 170, 0))
-        cv.poly([(20, 2), (26, 4), (20, 6)], (0, 170, 0))
+        cv.poly([(14, top + 2), (20, top + 4), (14, top + 6)], (0, 170, 0))
+        cv.poly([(26, top + 2), (32, top + 4), (26, top + 6)], (0, 170, 0))
     return cv
 
 
@@ -1030,10 +1038,10 @@ def write_printer_pictures(local, network):
         6016: no_cassette('plain'), 6017: no_cassette('other'), 6018: no_cassette('tray'),
         6021: triangle_mark(24, 22, RED), 6022: plug_mark(), 6023: mark_circle(24, BLUE, QUESTION),
         6024: heat_mark(), 6026: sheet_mark(BLUE), 6028: wrench_mark(),
-        # A hopper's frame is placed 7 (8 for the taller one) rows above the hopper it marks.
-        6101: highlight_frame(104, 21, RED, CROSS, 7), 6102: highlight_frame(104, 23, RED, CROSS, 8),
+        # A hopper's frame is placed 21 (22 for the 500-sheet one) rows above the hopper it marks.
+        6101: highlight_frame(104, 35, RED, CROSS, 20), 6102: highlight_frame(104, 38, RED, CROSS, 21),
         6106: highlight_frame(32, 12, RED, CROSS),
-        6111: highlight_frame(104, 21, ORANGE, QUESTION, 7), 6112: highlight_frame(104, 23, ORANGE, QUESTION, 8),
+        6111: highlight_frame(104, 35, ORANGE, QUESTION, 20), 6112: highlight_frame(104, 38, ORANGE, QUESTION, 21),
         6117: highlight_frame(32, 12, ORANGE, QUESTION),
         6121: path_band(96, 12, RED), 6122: path_band(96, 14, RED),
         6123: mark_circle(12, RED, CROSS), 6124: jam_star(),
