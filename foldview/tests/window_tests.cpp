@@ -448,3 +448,85 @@ TEST_F(BrowserNavigation, TheSelectedTopLevelItemIsRememberedAndRestoredInAdmini
 }
 
 }  // namespace
+
+namespace {
+
+using namespace foldview_test;
+
+class BrowserFrame : public BrowserMachine {};
+
+TEST_F(BrowserFrame, TheSplitterMovesThePanesWithinFiftyPixelsOfTheEdges) {
+    open(foldview::Mode::Administrator);
+    int edge = GetSystemMetrics(SM_CXEDGE);
+    int width = static_cast<int>(paneRect("ViewPane").right);
+    struct Case {
+        int to;
+        int right;
+    } cases[] = {{250, 251}, {5, 51}, {-20, 51}, {width - 10, width - 50 + 1}};
+    for (const Case& c : cases) {
+        int from = static_cast<int>(paneRect("TreePane").right) + edge;
+        SendMessageA(frame(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 100));
+        SendMessageA(frame(), WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(static_cast<WORD>(static_cast<short>(c.to)), 100));
+        SendMessageA(frame(), WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(static_cast<short>(c.to)), 100));
+        automation::pumpUntilIdle();
+        EXPECT_EQ(paneRect("TreePane").right, c.right) << c.to;
+        EXPECT_EQ(paneRect("ViewPane").left, c.right + 2 * edge) << c.to;
+    }
+    // A click without a move leaves the panes where they are.
+    RECT before = paneRect("TreePane");
+    SendMessageA(frame(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(before.right + edge, 100));
+    SendMessageA(frame(), WM_LBUTTONUP, 0, MAKELPARAM(before.right + edge, 100));
+    EXPECT_EQ(paneRect("TreePane").right, before.right);
+    close();
+    EXPECT_EQ(userDword("AdminTreePaneRight"), static_cast<DWORD>(width - 49));
+}
+
+TEST_F(BrowserFrame, TabSwitchesTheFocusBetweenTheTreeAndTheViewAndTheAcceleratorsReachTheFrame) {
+    open(foldview::Mode::Administrator);
+    selectTreeItem(topItem(kLocalNode));
+    HACCEL accelerators = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDA_MAIN));
+    ASSERT_NE(accelerators, nullptr);
+    auto press = [&](UINT vk) {
+        MSG msg{GetFocus(), WM_KEYDOWN, vk, 0, 0, {}};
+        EXPECT_TRUE(TranslateAcceleratorA(frame(), accelerators, &msg)) << vk;
+        automation::pumpUntilIdle();
+    };
+    SetFocus(tree());
+    automation::pumpUntilIdle();
+    press(VK_TAB);
+    HWND focus = GetFocus();
+    EXPECT_NE(focus, tree());
+    EXPECT_TRUE(focus && IsChild(pane("ViewPane"), focus));
+    press(VK_TAB);
+    EXPECT_EQ(GetFocus(), tree());
+    // F5 rebuilds the tree and keeps the selection.
+    HWND listBefore = viewList();
+    press(VK_F5);
+    EXPECT_NE(viewList(), listBefore) << "the view is made again";
+    EXPECT_EQ(treeText(nextItem(nullptr, TVGN_CARET)), kLocalNode);
+    EXPECT_EQ(viewIndexOf("Office 2F") >= 0, true);
+}
+
+TEST_F(BrowserFrame, TheHostedViewGetsTheToolbarAndItsStreamIsStoredAtTheEnd) {
+    open(foldview::Mode::Administrator);
+    selectTreeItem(topItem(kLocalNode));
+    HWND toolbar = child(frame(), TOOLBARCLASSNAMEA);
+    EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 5);
+    // Another view replaces the buttons rather than adding to them.
+    selectTreeItem(topItem(kNetworkNode));
+    EXPECT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 5);
+    close();
+    EXPECT_TRUE(userDword("AdminViewMode"));
+    EXPECT_EQ(userDword("AdminfFlags"), static_cast<DWORD>(FWF_AUTOARRANGE));
+    HKEY key = userKey();
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(RegQueryValueExA(key, "AdminLocalStream", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_LE(size, 1024u);
+    EXPECT_EQ(RegQueryValueExA(key, "AdminNetworkStream", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExA(key, "LocalStream", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+}
+
+}  // namespace
