@@ -23,6 +23,7 @@
 #include <inkw/effects.h>
 #include <inkw/machine.h>
 
+#include "browser_demo.h"
 #include "plugin_choice.h"
 #include "printed_watch.h"
 #include "remote_panel.h"
@@ -37,7 +38,7 @@ using InitializeGroupProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*);
 using PrintedProc = int(WINAPI*)(HWND, LPVOID);
 
 const char kUsage[] =
-    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME] [--remote-panel]\n"
+    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME] [--remote-panel | --browser admin|list]\n"
     "\n"
     "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
@@ -51,6 +52,9 @@ const char kUsage[] =
     "                   tree and one pane of each kind, changes three settings and writes them,\n"
     "                   then lists the bytes of the printer's stored record that changed\n"
     "                   (a machine with an administrator password needs it in INKWARDEN_PASSWORD)\n"
+    "  --browser MODE   instead, the printer browser in administrator (admin) or list mode: prints its\n"
+    "                   tree and the items of each view it opens, with a snapshot of each (the machine\n"
+    "                   needs the printer folder: inkw-install demo --foldext)\n"
     "\n"
     "Exit status: 0 when every step ran, 1 when the window could not be opened, a step was refused or\n"
     "a snapshot could not be written, 2 on a usage error.\n";
@@ -528,14 +532,22 @@ int run(const std::string& folder, const std::string& printer) {
 }
 
 int demo(std::span<char* const> args) {
-    inkw::cli::Arguments a = inkw::cli::parse(
-        args, {{"printer", inkw::cli::Takes::Value}, {"remote-panel", inkw::cli::Takes::Nothing}});
+    inkw::cli::Arguments a = inkw::cli::parse(args, {{"printer", inkw::cli::Takes::Value},
+                                                     {"remote-panel", inkw::cli::Takes::Nothing},
+                                                     {"browser", inkw::cli::Takes::Value}});
     a.atMostWords(1);
     const std::string folder = a.word(0, "SNAPSHOT_FOLDER");
     const std::string printer = inkw::cp932::fromUtf8(a.get("printer", "Quillmark 450"));
+    std::string browser = a.get("browser", "");
+    if (a.has("browser") && browser != "admin" && browser != "list")
+        throw inkw::cli::UsageError{"--browser takes admin or list, not " + inkw::cli::quoted(browser)};
+    if (a.has("browser") && (a.has("printer") || a.has("remote-panel")))
+        throw inkw::cli::UsageError{"--browser goes without --printer and --remote-panel"};
     inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
     int result = 0;
-    if (a.has("remote-panel")) {
+    if (a.has("browser")) {
+        result = inkw_demo::runBrowser(folder, browser == "admin");
+    } else if (a.has("remote-panel")) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);
         if (made)

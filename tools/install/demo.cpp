@@ -97,6 +97,28 @@ std::string placeRemotePanel(const std::string& programFile) {
     return ec ? "cannot make " + program.string() + " runnable: " + ec.message() : std::string();
 }
 
+std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile) {
+    fs::path extension = hostPath(kFolderExtensionPath);
+    std::error_code ec;
+    fs::create_directories(extension.parent_path(), ec);
+    fs::copy_file(extensionFile, extension, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + extensionFile + ": " + ec.message();
+    // Registered from its place in the machine, so that its classes name that place.
+    HMODULE library = LoadLibraryA(kFolderExtensionPath);
+    if (!library) return "cannot load the printer folder extension " + extensionFile;
+    auto registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(library, "DllRegisterServer"));
+    HRESULT hr = registerServer ? registerServer() : E_FAIL;
+    FreeLibrary(library);
+    if (FAILED(hr)) return "the printer folder extension " + extensionFile + " did not register itself";
+    if (browserFile.empty()) return {};
+    fs::path browser = hostPath(kBrowserPath);
+    fs::copy_file(browserFile, browser, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + browserFile + ": " + ec.message();
+    fs::permissions(browser, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::add, ec);
+    return ec ? "cannot make " + browser.string() + " runnable: " + ec.message() : std::string();
+}
+
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names) {
     HMODULE plugin = LoadLibraryA(pluginFile.c_str());
     if (!plugin) return "cannot load the status window library " + pluginFile;

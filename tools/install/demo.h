@@ -14,6 +14,9 @@ inline constexpr const char* kHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Hel
 // Where the remote panel goes, and its help.
 inline constexpr const char* kRemotePanelPath = "C:\\Program Files\\ZOK\\Inkwarden\\SETDESK.EXE";
 inline constexpr const char* kRemotePanelHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\QM450RP.HLP";
+// The printer folder extension and its browser.
+inline constexpr const char* kFolderExtensionPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDEXT.DLL";
+inline constexpr const char* kBrowserPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE";
 // The group status window plug-in, and where the host is told of it.
 inline constexpr const char* kGroupPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPBASE.DLL";
 inline constexpr const char* kHostKey = "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST";
@@ -41,6 +44,9 @@ std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hu
                             const std::string& hostFile);
 // Copies the remote panel program to kRemotePanelPath.
 std::string placeRemotePanel(const std::string& programFile);
+// Copies the printer folder extension to kFolderExtensionPath and registers it there (its
+// classes and elements), and, when given, the browser program to kBrowserPath.
+std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile);
 // The sound files the plug-in names: the job sounds and every status sound of its status table,
 // read from the plug-in's own string table.
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names);

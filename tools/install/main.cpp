@@ -49,11 +49,13 @@ const char kUsage[] =
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
     "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE [--setdesk FILE]\n"
+    "       [--foldext FILE [--foldview FILE]]\n"
     "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
     "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
     "        Quillmark 450's model key with its sounds and help path, and three simulated printers; with\n"
     "        --lampbase also the group status window and a group printer of the three; with --setdesk\n"
-    "        also the remote panel with its model values\n"
+    "        also the remote panel with its model values; with --foldext the printer folder, registered,\n"
+    "        and with --foldview its browser\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 "
     "02000000\").\n"
@@ -440,6 +442,14 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (group) {
         if (int rc = addDemoGroup(a.get("lampbase"))) return rc;
     }
+    // The printer folder and its browser, when given, after the printers they show.
+    if (a.has("foldext")) {
+        if (std::string e = inkw_install::placeFolderBrowser(a.get("foldext"), a.get("foldview", ""));
+            !e.empty())
+            throw Failure{u8(e)};
+    } else if (a.has("foldview")) {
+        throw UsageError{"--foldview needs --foldext (the browser shows the printer folder)"};
+    }
 
     // Where everything went, so that one can look at it and use the machine afterwards.
     const std::string& root = inkw::machine::root();
@@ -461,6 +471,9 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (group)
         std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
     if (a.has("setdesk")) std::printf("  remote panel  %s\n", where(inkw_install::kRemotePanelPath).c_str());
+    if (a.has("foldext"))
+        std::printf("  printer folder  %s\n", where(inkw_install::kFolderExtensionPath).c_str());
+    if (a.has("foldview")) std::printf("  printer browser  %s\n", where(inkw_install::kBrowserPath).c_str());
     std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
     std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
     std::printf("  registry  %s/registry.db\n", root.c_str());
@@ -582,7 +595,9 @@ int run(std::span<char* const> args) {
                                          {"lampbase", Takes::Value},
                                          {"hub", Takes::Value},
                                          {"host", Takes::Value},
-                                         {"setdesk", Takes::Value}});
+                                         {"setdesk", Takes::Value},
+                                         {"foldext", Takes::Value},
+                                         {"foldview", Takes::Value}});
         a.atMostWords(1);
         a.need("lampwin");
         a.need("hub");

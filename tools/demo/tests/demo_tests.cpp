@@ -216,3 +216,41 @@ TEST_F(DemoScenario, AnUnknownPrinterOrNoFolderEndsWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+class BrowserDemo : public inkw_test::FreshMachine {};
+
+// The printer browser of either mode on the demonstration machine: its tree, the views it opens
+// and their snapshots.
+TEST_F(BrowserDemo, EitherModeOpensOnTheDemonstrationMachineAndPrintsTheTreeAndTheViews) {
+    std::string output;
+    ASSERT_EQ(runProgram(INKW_INSTALL_PATH,
+                         {"demo", "--lampwin", LAMPWIN_LIBRARY, "--hub", STATHUB_LIBRARY, "--host",
+                          LAMPHOST_PROGRAM, "--foldext", FOLDEXT_LIBRARY, "--foldview", FOLDVIEW_PROGRAM},
+                         root() + "/install.out", &output),
+              0)
+        << output;
+    EXPECT_NE(output.find("printer browser  C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE"),
+              std::string::npos)
+        << output;
+    const std::string folder = root() + "/shots";
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "admin"}, root() + "/demo.out", &output), 0)
+        << output;
+    for (const char* line :
+         {"  title: Inkwarden プリンタ管理ユーティリティ\n", "  tree:\n    利用可能なプリンタ\n",
+          "    ネットワーク共有プリンタ\n", "        OFFICE\n", "  view of 利用可能なプリンタ:\n",
+          "    Quillmark 450 両面\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "list"}, root() + "/demo.out", &output), 0)
+        << output;
+    for (const char* line : {"  title: Inkwarden プリンタ一覧\n", "  root view:\n    利用可能なプリンタ\n",
+                             "  after a double click on the first element:\n    Quillmark 450\n"})
+        EXPECT_NE(output.find(line), std::string::npos) << line << output;
+    for (const char* shot :
+         {"browser-admin-1.png", "browser-admin-2.png", "browser-list-1.png", "browser-list-2.png"})
+        EXPECT_EQ(pngSize(folder + "/" + shot), std::make_pair(500u, 400u)) << shot;
+    EXPECT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "other"}, root() + "/demo.out", &output), 2);
+}
+
+}  // namespace
