@@ -4,6 +4,8 @@
 // status bar) and the sounds it asked for, and writes a PNG snapshot of the window.
 #include <windows.h>
 #include <commctrl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,11 +25,12 @@
 #include <inkw/effects.h>
 #include <inkw/machine.h>
 
-#include "browser_demo.h"
 #include "plugin_choice.h"
 #include "printed_watch.h"
 #include "remote_panel.h"
 #include "sim.h"
+
+extern char** environ;
 
 namespace {
 
@@ -531,6 +534,23 @@ int run(const std::string& folder, const std::string& printer) {
     return result;
 }
 
+// The printer browser's part runs as inkw-demo-browser, the program beside this one.
+int runBrowser(const std::string& folder, bool administrator) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return fail("cannot find the program inkw-demo-browser beside inkw-demo: " + ec.message());
+    std::string helper = (self.parent_path() / "inkw-demo-browser").string();
+    std::string mode = administrator ? "admin" : "list";
+    std::fflush(stdout);
+    std::vector<char*> argv{helper.data(), const_cast<char*>(folder.c_str()), mode.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return fail("cannot start " + helper);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return fail(helper + " did not end normally");
+    return WEXITSTATUS(status);
+}
+
 int demo(std::span<char* const> args) {
     inkw::cli::Arguments a = inkw::cli::parse(args, {{"printer", inkw::cli::Takes::Value},
                                                      {"remote-panel", inkw::cli::Takes::Nothing},
@@ -546,7 +566,7 @@ int demo(std::span<char* const> args) {
     inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
     int result = 0;
     if (a.has("browser")) {
-        result = inkw_demo::runBrowser(folder, browser == "admin");
+        result = runBrowser(folder, browser == "admin");
     } else if (a.has("remote-panel")) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);
