@@ -66,6 +66,14 @@ void CMainFrame::EndHelpMode() {
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
 
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
+    if (m_bHelpMode && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        EndHelpMode();
+        return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_bHelpMode) {
         switch (message) {
@@ -87,12 +95,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             case WM_CANCELMODE:
                 EndHelpMode();
                 return 0;
-            case WM_KEYDOWN:
-                if (wParam == VK_ESCAPE) {
-                    EndHelpMode();
-                    return 0;
-                }
-                break;
             default:
                 break;
         }

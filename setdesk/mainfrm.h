@@ -14,6 +14,8 @@ public:
     // are cut the same way.
     std::string GetMessageString(UINT nID) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // In help mode Escape ends it, wherever the focus is.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

@@ -9,6 +9,8 @@
 #include <afxwin.h>
 #include <commctrl.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,37 @@ TEST_F(RemotePanelFrame, HelpOpensItemTopicsAsPopUpsAndMessageBoxTopicsInTheTrou
                              {file, HELP_CONTEXTPOPUP, 0x844C044D},
                              {file, HELP_CONTEXTPOPUP, 0x20000 + 1900},
                          }));
+    });
+}
+
+TEST_F(RemotePanelFrame, ShiftF1AsksForTheHelpOfWhatTheNextClickHits) {
+    setHelpFile();
+    withPanel([&](HWND frame, CRPView* view) {
+        HWND tree = GetDlgItem(view->m_hWnd, IDC_SETTING_TREE);
+        HTREEITEM root = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        RECT label{};
+        std::memcpy(&label, &root, sizeof root);
+        ASSERT_TRUE(SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+        inkw::effects::clear();
+        SetFocus(tree);
+        automation::pressKey(VK_F1, automation::kShift);
+        EXPECT_EQ(GetCapture(), frame) << "help mode";
+        // The click lands on the frame, which holds the mouse, at the printer item's label.
+        POINT at{label.left + 3, (label.top + label.bottom) / 2};
+        MapWindowPoints(tree, frame, &at, 1);
+        PostMessageA(frame, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PostMessageA(frame, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        automation::pumpUntilIdle();
+        EXPECT_NE(GetCapture(), frame);
+        auto calls = inkw::effects::read("WinHelpA");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].flags, uint32_t(HELP_CONTEXTPOPUP));
+        EXPECT_EQ(calls[0].data, 100010u) << "the printer item's topic";
+        // Escape leaves help mode without asking anything.
+        automation::pressKey(VK_F1, automation::kShift);
+        automation::pressKey(VK_ESCAPE);
+        EXPECT_NE(GetCapture(), frame);
+        EXPECT_EQ(inkw::effects::read("WinHelpA").size(), 1u);
     });
 }
 
