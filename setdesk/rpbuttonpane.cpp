@@ -9,6 +9,12 @@ CRPButtonPane::CRPButtonPane(CRPItem& item) : CRPDialogPane(item, IDD_PANE_BUTTO
 void CRPButtonPane::OnInit() {
     if (auto* group = dynamic_cast<CRPGroupItem*>(&m_item))
         SetDlgItemTextA(m_hWnd, IDC_PANE_BUTTON, group->GetButtonText().c_str());
+    UpdateControl();
+}
+
+void CRPButtonPane::UpdateControl() {
+    if (HWND button = GetDlgItem(m_hWnd, IDC_PANE_BUTTON))
+        EnableWindow(button, m_item.IsEnabled() ? TRUE : FALSE);
 }
 
 bool CRPButtonPane::OnCommand(int id, int code, HWND) {

@@ -10,4 +10,6 @@ public:
 protected:
     void OnInit() override;
     bool OnCommand(int id, int code, HWND control) override;
+    // The button is disabled while the group cannot be set (両面印刷 without its unit).
+    void UpdateControl() override;
 };

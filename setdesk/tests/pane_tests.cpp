@@ -446,6 +446,30 @@ TEST_F(RemotePanelPanes, ShiftAtTheStartAddsThePageCountThirdWhichWaitsForTheCou
     DestroyWindow(keys);
 }
 
+TEST_F(RemotePanelPanes, WithoutADuplexUnitTheDuplexGroupIsGreyAndItsButtonAndKeyDoNothing) {
+    addModelPrinter(kPrinter, [](stathub::sim::PrinterSpec& p) { p.options = {{4001, 1}}; });
+    int dialogs = 0;
+    int handler = automation::onModal([&](automation::ModalKind kind, HWND window) {
+        if (kind != automation::ModalKind::Dialog) return false;
+        ++dialogs;
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    withPanel([&](CRPView* view, HWND tree) {
+        HTREEITEM duplex = select(tree, "両面印刷");
+        ASSERT_TRUE(duplex) << "the duplex page exists";
+        EXPECT_EQ(overlayOf(tree, duplex), UINT(INDEXTOOVERLAYMASK(1)));
+        HWND button = GetDlgItem(shownPane(view->m_hWnd), IDC_PANE_BUTTON);
+        ASSERT_TRUE(button);
+        EXPECT_FALSE(IsWindowEnabled(button));
+        SetFocus(tree);
+        automation::pressKey('D', automation::kAlt);
+        automation::pressKey(VK_SPACE);
+        EXPECT_EQ(dialogs, 0);
+    });
+    automation::removeModalHandler(handler);
+}
+
 TEST(RemotePanelListLines, TheInnerHeightIsSharedByUpToFourLinesAndTheLastTakesTheRest) {
     struct Case {
         int height, choices;
