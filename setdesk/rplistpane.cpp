@@ -119,7 +119,10 @@ void CRPListPane::DrawLine(const DRAWITEMSTRUCT& item) {
     const bool hasLine = item.itemID < m_shown.size();
     const int line = static_cast<int>(item.itemID);
     const int width = item.rcItem.right - item.rcItem.left;
-    int height = item.rcItem.bottom - item.rcItem.top;
+    // Every line's text has the font of the shared line height; the last line's remainder is
+    // only more background.
+    const int lineHeight = item.rcItem.bottom - item.rcItem.top;
+    int height = lineHeight;
     if (hasLine && line < static_cast<int>(m_heights.size()) && line + 1 == static_cast<int>(m_shown.size()))
         height = m_heights.back();
     if (width <= 0 || height <= 0) return;
@@ -149,12 +152,12 @@ void CRPListPane::DrawLine(const DRAWITEMSTRUCT& item) {
     DeleteObject(brush);
     if (hasLine) {
         HFONT font =
-            CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFace);
+            CreateFontA(lineHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, kFace);
         HGDIOBJ oldFont = SelectObject(memory, font);
         SetBkMode(memory, TRANSPARENT);
         SetTextColor(memory, text);
-        RECT textRect{4, 0, width - 2, height};
+        RECT textRect{4, 0, width - 2, lineHeight};
         const std::string& choice = m_shown[static_cast<std::size_t>(line)];
         DrawTextA(memory, choice.c_str(), static_cast<int>(choice.size()), &textRect,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
