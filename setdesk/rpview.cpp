@@ -41,7 +41,11 @@ constexpr int kUnavailableOverlay = 1;
 
 CRPView::CRPView() : CFormView(1000) {}
 
-CRPView::~CRPView() = default;
+CRPView::~CRPView() {
+    // The settings go first: their panes are windows of the form, which is gone by now.
+    m_root.reset();
+    if (m_imageList) ImageList_Destroy(m_imageList);
+}
 
 CRPDoc* CRPView::GetDocument() const { return dynamic_cast<CRPDoc*>(m_pDocument); }
 
