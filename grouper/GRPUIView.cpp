@@ -2,6 +2,7 @@
 #include "GRPUIView.h"
 
 #include <memory>
+#include <new>
 
 #include "group_item_id.h"
 #include "group_wizard.h"
@@ -27,8 +28,13 @@ HRESULT GRPUIView::create(HWND owner, PCIDLIST_ABSOLUTE location, REFIID riid, v
     *ppv = nullptr;
     LPITEMIDLIST copy = nullptr;
     if (location && !(copy = ILClone(location))) return E_OUTOFMEMORY;
-    HRESULT hr = createInstance(riid, ppv, owner, copy);
-    if (!*ppv && hr == E_OUTOFMEMORY) ILFree(copy);  // no object took it
+    auto* view = new (std::nothrow) GRPUIView(owner, copy);
+    if (!view) {
+        ILFree(copy);
+        return E_OUTOFMEMORY;
+    }
+    HRESULT hr = view->QueryInterface(riid, ppv);
+    view->Release();
     return hr;
 }
 

@@ -12,9 +12,8 @@ namespace grouper {
 
 class GRPUIViewExt final : public IShellView, public inkw::com::Object<GRPUIViewExt> {
 public:
+    // The column needs only the list control it is given at CreateViewWindow.
     GRPUIViewExt() = default;
-    explicit GRPUIViewExt(HWND owner) : owner_(owner) {}
-    ~GRPUIViewExt() override = default;
     static const inkw::com::InterfaceEntry* interfaces();
     INKW_COM_IUNKNOWN
 
@@ -39,7 +38,6 @@ public:
 private:
     HRESULT fill();
 
-    HWND owner_ = nullptr;  // the local view's window
     HWND list_ = nullptr;
     int column_ = -1;
     std::shared_ptr<const Survey> survey_;
