@@ -1,6 +1,8 @@
 // The browser window in both modes: the tree, the hosted views and navigation between them.
 #include "browser_fixture.h"
 
+#include "../../foldext/tests/test_elements.h"
+
 #include <algorithm>
 
 namespace {
@@ -527,6 +529,64 @@ TEST_F(BrowserFrame, TheHostedViewGetsTheToolbarAndItsStreamIsStoredAtTheEnd) {
     EXPECT_EQ(RegQueryValueExA(key, "AdminNetworkStream", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(RegQueryValueExA(key, "LocalStream", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
     RegCloseKey(key);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace foldview_test;
+
+// An element whose folder binds but gives no view.
+class BrowserWithABrokenElement : public BrowserMachine {
+protected:
+    void SetUp() override {
+        BrowserMachine::SetUp();
+        OLECHAR wide[40];
+        StringFromGUID2(CLSID_TestEmptyElement, wide, 40);
+        std::string clsid(wide, wide + 38);
+        HKEY key = nullptr;
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, ("CLSID\\" + clsid + "\\InprocServer32").c_str(), 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        std::string library = inkw_test::builtBinaryDir() + "/libfoldext_test_elements.so";
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
+                       static_cast<DWORD>(library.size() + 1));
+        RegCloseKey(key);
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, ("SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\" + clsid).c_str(), 0,
+                        nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kBroken.c_str()),
+                       static_cast<DWORD>(kBroken.size() + 1));
+        DWORD id = 3;
+        RegSetValueExA(key, "ID", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&id), sizeof id);
+        RegCloseKey(key);
+    }
+    const std::string kBroken = cp932("壊れた要素");
+};
+
+TEST_F(BrowserWithABrokenElement, AFolderWithoutAViewLeavesThePreviousViewAndSelection) {
+    open(foldview::Mode::Administrator);
+    ASSERT_EQ(treeTexts(nextItem(nullptr, TVGN_ROOT)),
+              (std::vector<std::string>{kLocalNode, kNetworkNode, kBroken}));
+    selectTreeItem(topItem(kLocalNode));
+    IStream* local = nullptr;
+    ASSERT_EQ(browser()->GetViewStateStream(STGM_READ, &local), S_OK);
+    selectTreeItem(topItem(kBroken));
+    EXPECT_EQ(nextItem(nullptr, TVGN_CARET), topItem(kLocalNode));
+    EXPECT_GE(viewIndexOf("Office 2F"), 0);
+    IStream* now = nullptr;
+    ASSERT_EQ(browser()->GetViewStateStream(STGM_READ, &now), S_OK);
+    EXPECT_EQ(now, local) << "the current folder is the local one again";
+    now->Release();
+    local->Release();
+}
+
+TEST_F(BrowserWithABrokenElement, EndingTheSessionStoresTheSettingsAndLetsWindowsEnd) {
+    open(foldview::Mode::List);
+    EXPECT_EQ(SendMessageA(frame(), WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_TRUE(userDword("ViewFlag"));
+    EXPECT_TRUE(userDword("WindowPosRight"));
+    MSG quit;
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "only closing ends the loop";
 }
 
 }  // namespace
