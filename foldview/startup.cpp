@@ -37,8 +37,8 @@ std::optional<std::string> passPasswordGate() {
             return std::string();
         case PWD_UNSET: {
             std::string caption = loadText(IDS_TITLE_ADMIN);
-            int answer = MessageBoxA(nullptr, loadText(IDS_ASK_SET_PASSWORD).c_str(), caption.c_str(),
-                                     MB_YESNO | MB_ICONQUESTION);
+            int answer =
+                MessageBoxA(nullptr, loadText(IDS_ASK_SET_PASSWORD).c_str(), caption.c_str(), MB_YESNO);
             if (answer != IDYES) {
                 writePassword("");
                 return std::string();
