@@ -81,7 +81,7 @@ STDMETHODIMP GRPUIFolder::GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHI
         if (cidl && !apidl) return E_INVALIDARG;
         return GRPUIMenu::create(hwndOwner, cidl, apidl, riid, ppv);
     }
-    if (IsEqualGUID(riid, IID_IShellView)) return GRPUIViewExt::createInstance(riid, ppv);
+    if (IsEqualGUID(riid, IID_IShellView)) return GRPUIViewExt::createInstance(riid, ppv, hwndOwner);
     return E_NOINTERFACE;
 }
 

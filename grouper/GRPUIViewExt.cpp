@@ -19,6 +19,14 @@ using inkw::com::interfaceEntry;
 namespace {
 
 constexpr int kColumnWidth = 100;
+constexpr char kHookProperty[] = "GrouperColumnHook";
+
+// Posted to the view's window when the system view has inserted items: the cells are filled once
+// it has done its inserting.
+UINT refillMessage() {
+    static const UINT message = RegisterWindowMessageA("GrouperColumnRefill");
+    return message;
+}
 
 std::string loadText(UINT id) {
     char buffer[260] = {};
@@ -35,6 +43,15 @@ UINT cellOf(const PrinterRecord* record) {
 }
 
 }  // namespace
+
+// What the view's window procedure needs of the column; it stays with the window (passing every
+// message on) when another procedure was put above it and the column goes first.
+struct GRPUIViewExt::Hook {
+    WNDPROC previous;
+    GRPUIViewExt* owner;
+};
+
+GRPUIViewExt::~GRPUIViewExt() { stopFollowing(); }
 
 const InterfaceEntry* GRPUIViewExt::interfaces() {
     static const InterfaceEntry table[] = {
@@ -70,7 +87,9 @@ STDMETHODIMP GRPUIViewExt::CreateViewWindow(IShellView*, LPCFOLDERSETTINGS, IShe
         }
         list_ = list;
         column_ = index;
-        return fill();
+        hr = fill();
+        if (SUCCEEDED(hr)) follow();
+        return hr;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -78,6 +97,10 @@ STDMETHODIMP GRPUIViewExt::CreateViewWindow(IShellView*, LPCFOLDERSETTINGS, IShe
 
 STDMETHODIMP GRPUIViewExt::Refresh() {
     if (!list_) return E_UNEXPECTED;
+    return refill();
+}
+
+HRESULT GRPUIViewExt::refill() {
     HRESULT hr = Survey::rebuild(survey_);
     if (FAILED(hr)) return hr;
     try {
@@ -89,11 +112,76 @@ STDMETHODIMP GRPUIViewExt::Refresh() {
 
 STDMETHODIMP GRPUIViewExt::DestroyViewWindow() {
     if (!list_) return E_UNEXPECTED;
+    stopFollowing();
     survey_.reset();
     if (IsWindow(list_)) SendMessageA(list_, LVM_DELETECOLUMN, static_cast<WPARAM>(column_), 0);
     list_ = nullptr;
     column_ = -1;
     return S_OK;
+}
+
+// ---- Following the view's window ----
+
+void GRPUIViewExt::follow() {
+    if (!view_ || !IsWindow(view_) || GetParent(list_) != view_) return;
+    auto* hook = new (std::nothrow) Hook{nullptr, this};
+    if (!hook) return;
+    if (!SetPropA(view_, kHookProperty, hook)) {
+        delete hook;
+        return;
+    }
+    hook->previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GRPUIViewExt::viewProc)));
+    if (!hook->previous) {
+        RemovePropA(view_, kHookProperty);
+        delete hook;
+        return;
+    }
+    hook_ = hook;
+}
+
+void GRPUIViewExt::stopFollowing() {
+    Hook* hook = hook_;
+    if (!hook) return;
+    hook_ = nullptr;
+    hook->owner = nullptr;
+    if (IsWindow(view_) &&
+        GetWindowLongPtrA(view_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&GRPUIViewExt::viewProc)) {
+        SetWindowLongPtrA(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->previous));
+        RemovePropA(view_, kHookProperty);
+        delete hook;
+    }
+}
+
+LRESULT CALLBACK GRPUIViewExt::viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* hook = static_cast<Hook*>(GetPropA(hwnd, kHookProperty));
+    if (!hook) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    WNDPROC previous = hook->previous;
+    GRPUIViewExt* column = hook->owner;
+    if (msg == WM_NCDESTROY) {
+        if (column) column->hook_ = nullptr;
+        if (GetWindowLongPtrA(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&GRPUIViewExt::viewProc))
+            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropA(hwnd, kHookProperty);
+        delete hook;
+        return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
+    }
+    if (column && msg == refillMessage()) {
+        column->refillPosted_ = false;
+        try {
+            column->refill();
+        } catch (...) {
+            // The cells keep what they showed.
+        }
+        return 0;
+    }
+    if (column && msg == WM_NOTIFY) {
+        auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->hwndFrom == column->list_ && header->code == LVN_INSERTITEM &&
+            !column->refillPosted_ && PostMessageA(hwnd, refillMessage(), 0, 0))
+            column->refillPosted_ = true;
+    }
+    return CallWindowProcA(previous, hwnd, msg, wParam, lParam);
 }
 
 HRESULT GRPUIViewExt::fill() {

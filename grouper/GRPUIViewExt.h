@@ -1,5 +1,6 @@
 // GRPUIViewExt: the element's column in the local printer view's details list: "自動切替",
-// telling for each printer whether it is a group printer and whether it can switch.
+// telling for each printer whether it is a group printer and whether it can switch. It follows
+// the view's window for the printers the system view inserts later, and fills their cells too.
 #pragma once
 #include <inkw/comserver.h>
 #include <shlobj.h>
@@ -12,8 +13,11 @@ namespace grouper {
 
 class GRPUIViewExt final : public IShellView, public inkw::com::Object<GRPUIViewExt> {
 public:
-    // The column needs only the list control it is given at CreateViewWindow.
+    // A free-standing column (made by the class factory) follows no view window.
     GRPUIViewExt() = default;
+    // The column of the local view whose window is `view` (the list control's parent).
+    explicit GRPUIViewExt(HWND view) : view_(view) {}
+    ~GRPUIViewExt() override;
     static const inkw::com::InterfaceEntry* interfaces();
     INKW_COM_IUNKNOWN
 
@@ -36,7 +40,16 @@ public:
     STDMETHODIMP GetItemObject(UINT, REFIID, void** ppv) override;
 
 private:
+    struct Hook;
+    static LRESULT CALLBACK viewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void follow();
+    void stopFollowing();
     HRESULT fill();
+    HRESULT refill();
+
+    HWND view_ = nullptr;
+    Hook* hook_ = nullptr;  // while the view's window is followed
+    bool refillPosted_ = false;
 
     HWND list_ = nullptr;
     int column_ = -1;

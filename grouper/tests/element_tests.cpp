@@ -518,7 +518,7 @@ TEST_F(Element, TheColumnTellsGroupPrintersAndSwitchablePrintersApart) {
         inkw::display::writeSnapshot(browser_->frame, path);
 
     // A refresh of the view surveys again: Alpha, moved to a port no rule accepts, can no longer
-    // switch, and a printer added meanwhile is filled in.
+    // switch.
     HANDLE h = nullptr;
     char alpha[] = "Alpha";
     PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
@@ -531,12 +531,18 @@ TEST_F(Element, TheColumnTellsGroupPrintersAndSwitchablePrintersApart) {
     reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())->pPortName = port;
     ASSERT_TRUE(SetPrinterA(h, 2, buffer.data(), 0));
     ClosePrinter(h);
-    ASSERT_TRUE(inkw_test::addPrinter("Annex", "ZOK Quillmark 300", "LPT1:", "winprint", kLocalBidi));
     automation::pumpUntilIdle();
     ASSERT_EQ(view_->Refresh(), S_OK);
     automation::pumpUntilIdle();
     EXPECT_EQ(cell(indexOf("Alpha"), column), cp932("無効"));
+    // A printer the system view inserts meanwhile gets its cell without a refresh.
+    ASSERT_TRUE(inkw_test::addPrinter("Annex", "ZOK Quillmark 300", "LPT1:", "winprint", kLocalBidi));
+    automation::pumpUntilIdle();
+    ASSERT_GE(indexOf("Annex"), 0) << "the system view shows the new printer";
     EXPECT_EQ(cell(indexOf("Annex"), column), cp932("有効"));
+    EXPECT_EQ(cell(indexOf("Group"), column), cp932("グループプリンタ"));
+    EXPECT_EQ(view_->DestroyViewWindow(), S_OK) << "the column lets the view's window go first";
+    window_ = nullptr;
 }
 
 TEST_F(Element, TheColumnExtensionAddsItsColumnLastAndTakesItAwayAgain) {
@@ -807,6 +813,27 @@ TEST_F(Element, TheTypeLibraryDescribesTheSixClassesAndStaysUnregistered) {
     lib->Release();
     EXPECT_EQ(inkw_test::dumpRegistry(HKEY_CLASSES_ROOT, "TypeLib\\{3ABC013F-D775-11D1-8A8F-E4040AC10000}"),
               "");
+}
+
+TEST_F(Element, BesideTheToolLauncherBothElementsFollowTheViewAndLetItGoInTurn) {
+    ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {built("toolhand")}), 0);
+    addPrinters();
+    show(FVM_DETAILS);
+    int column = static_cast<int>(headings().size()) - 1;
+    EXPECT_EQ(headings().back(), cp932("自動切替"));
+    ASSERT_TRUE(inkw_test::addPrinter("Annex", "ZOK Quillmark 300", "LPT1:", "winprint", kLocalBidi));
+    automation::pumpUntilIdle();
+    ASSERT_GE(indexOf("Annex"), 0);
+    EXPECT_EQ(cell(indexOf("Annex"), column), cp932("有効"));
+    selectOnly({"Group"});
+    contextMenu([&](HMENU menu) {
+        Found settings = findItem(menu, cp932("自動切替の設定(&G)..."));
+        ASSERT_TRUE(settings);
+        EXPECT_FALSE(settings.grayed);
+    });
+    // The tool launcher's column goes first, under the group element's, which then restores it.
+    EXPECT_EQ(view_->DestroyViewWindow(), S_OK);
+    window_ = nullptr;
 }
 
 }  // namespace
