@@ -2,6 +2,7 @@
 // through the device context's own bitmaps (a colour copy and a monochrome mask), so the display
 // list shows each picture where it was put down and how.
 #include "imagelist.h"
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <array>
@@ -202,29 +203,33 @@ void drawThroughMask(HDC dc, int x, int y, int w, int h, const std::vector<uint3
 using namespace inkw::comctl;
 
 extern "C" HIMAGELIST WINAPI ImageList_Create(int cx, int cy, UINT flags, int cInitial, int cGrow) {
-    if (cx <= 0 || cy <= 0 || cInitial < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto* himl = new ImageListData;
-    himl->cx = cx;
-    himl->cy = cy;
-    himl->flags = flags;
-    himl->capacity = cInitial;
-    // A list grows by at least four pictures at a time.
-    himl->grow = std::max(cGrow, 4);
-    himl->overlays.fill(-1);
-    return reinterpret_cast<HIMAGELIST>(himl);
+    return inkw::barrier::lastError("ImageList_Create", HIMAGELIST(nullptr), [&]() -> HIMAGELIST {
+        if (cx <= 0 || cy <= 0 || cInitial < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        auto* himl = new ImageListData;
+        himl->cx = cx;
+        himl->cy = cy;
+        himl->flags = flags;
+        himl->capacity = cInitial;
+        // A list grows by at least four pictures at a time.
+        himl->grow = std::max(cGrow, 4);
+        himl->overlays.fill(-1);
+        return reinterpret_cast<HIMAGELIST>(himl);
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_Destroy(HIMAGELIST h_himl) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl)) return FALSE;
-    if (himl->infoImage) DeleteObject(himl->infoImage);
-    if (himl->infoMask) DeleteObject(himl->infoMask);
-    himl->cx = 0;
-    delete himl;
-    return TRUE;
+    return inkw::barrier::lastError("ImageList_Destroy", BOOL(FALSE), [&]() -> BOOL {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl)) return FALSE;
+        if (himl->infoImage) DeleteObject(himl->infoImage);
+        if (himl->infoMask) DeleteObject(himl->infoMask);
+        himl->cx = 0;
+        delete himl;
+        return TRUE;
+    });
 }
 
 extern "C" int WINAPI ImageList_GetImageCount(HIMAGELIST h_himl) {
@@ -254,111 +259,121 @@ extern "C" COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST h_himl) {
 }
 
 extern "C" int WINAPI ImageList_Add(HIMAGELIST h_himl, HBITMAP hbmImage, HBITMAP hbmMask) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl)) return -1;
-    int w, h;
-    std::vector<uint32_t> px;
-    if (!readBitmap(hbmImage, w, h, px)) return -1;
-    std::vector<bool> mask;
-    int mw = 0, mh = 0;
-    bool haveMask = hbmMask && readMask(hbmMask, mw, mh, mask) && mw >= w && mh >= h;
-    if (haveMask && mw != w) {
-        std::vector<bool> fitted(size_t(w) * size_t(h));
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) fitted[size_t(y * w + x)] = mask[size_t(y * mw + x)];
-        mask.swap(fitted);
-    }
-    return imageListAddPixels(h_himl, w, px, haveMask ? &mask : nullptr);
+    return inkw::barrier::lastError("ImageList_Add", int(-1), [&]() -> int {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl)) return -1;
+        int w, h;
+        std::vector<uint32_t> px;
+        if (!readBitmap(hbmImage, w, h, px)) return -1;
+        std::vector<bool> mask;
+        int mw = 0, mh = 0;
+        bool haveMask = hbmMask && readMask(hbmMask, mw, mh, mask) && mw >= w && mh >= h;
+        if (haveMask && mw != w) {
+            std::vector<bool> fitted(size_t(w) * size_t(h));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) fitted[size_t(y * w + x)] = mask[size_t(y * mw + x)];
+            mask.swap(fitted);
+        }
+        return imageListAddPixels(h_himl, w, px, haveMask ? &mask : nullptr);
+    });
 }
 
 extern "C" int WINAPI ImageList_AddMasked(HIMAGELIST h_himl, HBITMAP hbmImage, COLORREF crMask) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl)) return -1;
-    int w, h;
-    std::vector<uint32_t> px;
-    if (!readBitmap(hbmImage, w, h, px)) return -1;
-    // CLR_DEFAULT takes the colour of the top-left pixel as the key.
-    uint32_t key = crMask == CLR_DEFAULT ? (px.empty() ? 0 : px[0]) : fromColorRef(crMask);
-    std::vector<bool> mask(px.size());
-    for (size_t i = 0; i < px.size(); ++i) {
-        mask[i] = px[i] == key;
-        if (mask[i] && himl->masked()) px[i] = 0;
-    }
-    return imageListAddPixels(h_himl, w, px, &mask);
+    return inkw::barrier::lastError("ImageList_AddMasked", int(-1), [&]() -> int {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl)) return -1;
+        int w, h;
+        std::vector<uint32_t> px;
+        if (!readBitmap(hbmImage, w, h, px)) return -1;
+        // CLR_DEFAULT takes the colour of the top-left pixel as the key.
+        uint32_t key = crMask == CLR_DEFAULT ? (px.empty() ? 0 : px[0]) : fromColorRef(crMask);
+        std::vector<bool> mask(px.size());
+        for (size_t i = 0; i < px.size(); ++i) {
+            mask[i] = px[i] == key;
+            if (mask[i] && himl->masked()) px[i] = 0;
+        }
+        return imageListAddPixels(h_himl, w, px, &mask);
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_Replace(HIMAGELIST h_himl, int i, HBITMAP hbmImage, HBITMAP hbmMask) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl) || i < 0 || i >= int(himl->images.size())) return FALSE;
-    int w, h;
-    std::vector<uint32_t> px;
-    if (!readBitmap(hbmImage, w, h, px) || w < himl->cx) return FALSE;
-    std::vector<bool> mask;
-    int mw = 0, mh = 0;
-    bool haveMask = hbmMask && readMask(hbmMask, mw, mh, mask) && mw == w && mh == h;
-    auto images = cut(himl, w, h, px, haveMask ? &mask : nullptr);
-    himl->images[size_t(i)] = std::move(images.front());
-    himl->infoStale = true;
-    return TRUE;
+    return inkw::barrier::lastError("ImageList_Replace", BOOL(FALSE), [&]() -> BOOL {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl) || i < 0 || i >= int(himl->images.size())) return FALSE;
+        int w, h;
+        std::vector<uint32_t> px;
+        if (!readBitmap(hbmImage, w, h, px) || w < himl->cx) return FALSE;
+        std::vector<bool> mask;
+        int mw = 0, mh = 0;
+        bool haveMask = hbmMask && readMask(hbmMask, mw, mh, mask) && mw == w && mh == h;
+        auto images = cut(himl, w, h, px, haveMask ? &mask : nullptr);
+        himl->images[size_t(i)] = std::move(images.front());
+        himl->infoStale = true;
+        return TRUE;
+    });
 }
 
 extern "C" int WINAPI ImageList_ReplaceIcon(HIMAGELIST h_himl, int i, HICON hicon) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl) || !hicon || i < -1 || i >= int(himl->images.size())) return -1;
-    ICONINFO ii{};
-    if (!GetIconInfo(hicon, &ii)) return -1;
-    int w = 0, h = 0, mw = 0, mh = 0;
-    std::vector<uint32_t> px;
-    std::vector<bool> mask;
-    bool ok = ii.hbmMask && readMask(ii.hbmMask, mw, mh, mask);
-    if (ii.hbmColor) {
-        ok = ok && readBitmap(ii.hbmColor, w, h, px);
-    } else if (ok) {
-        // A monochrome icon: the lower half of its mask is the picture, black and white.
-        w = mw;
-        h = mh / 2;
-        px.assign(size_t(w) * size_t(h), 0);
-        for (size_t i = 0; i < px.size(); ++i) px[i] = mask[px.size() + i] ? 0xFFFFFFu : 0u;
-    }
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    if (!ok || mw != w || mh < h) return -1;
-    // The icon is fitted to the list's size by taking its top-left part or padding it as clear.
-    ImageListData::Image img;
-    img.pixels.assign(size_t(himl->cx) * size_t(himl->cy), 0);
-    img.mask.assign(img.pixels.size(), true);
-    for (int y = 0; y < std::min(h, himl->cy); ++y)
-        for (int x = 0; x < std::min(w, himl->cx); ++x) {
-            size_t to = size_t(y * himl->cx + x), from = size_t(y * w + x);
-            img.pixels[to] = px[from];
-            img.mask[to] = mask[from];
+    return inkw::barrier::lastError("ImageList_ReplaceIcon", int(-1), [&]() -> int {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl) || !hicon || i < -1 || i >= int(himl->images.size())) return -1;
+        ICONINFO ii{};
+        if (!GetIconInfo(hicon, &ii)) return -1;
+        int w = 0, h = 0, mw = 0, mh = 0;
+        std::vector<uint32_t> px;
+        std::vector<bool> mask;
+        bool ok = ii.hbmMask && readMask(ii.hbmMask, mw, mh, mask);
+        if (ii.hbmColor) {
+            ok = ok && readBitmap(ii.hbmColor, w, h, px);
+        } else if (ok) {
+            // A monochrome icon: the lower half of its mask is the picture, black and white.
+            w = mw;
+            h = mh / 2;
+            px.assign(size_t(w) * size_t(h), 0);
+            for (size_t i = 0; i < px.size(); ++i) px[i] = mask[px.size() + i] ? 0xFFFFFFu : 0u;
         }
-    if (!himl->masked()) std::fill(img.mask.begin(), img.mask.end(), false);
-    himl->infoStale = true;
-    if (i == -1) {
-        ensureRoom(himl, 1);
-        himl->images.push_back(std::move(img));
-        return int(himl->images.size()) - 1;
-    }
-    himl->images[size_t(i)] = std::move(img);
-    return i;
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        if (ii.hbmMask) DeleteObject(ii.hbmMask);
+        if (!ok || mw != w || mh < h) return -1;
+        // The icon is fitted to the list's size by taking its top-left part or padding it as clear.
+        ImageListData::Image img;
+        img.pixels.assign(size_t(himl->cx) * size_t(himl->cy), 0);
+        img.mask.assign(img.pixels.size(), true);
+        for (int y = 0; y < std::min(h, himl->cy); ++y)
+            for (int x = 0; x < std::min(w, himl->cx); ++x) {
+                size_t to = size_t(y * himl->cx + x), from = size_t(y * w + x);
+                img.pixels[to] = px[from];
+                img.mask[to] = mask[from];
+            }
+        if (!himl->masked()) std::fill(img.mask.begin(), img.mask.end(), false);
+        himl->infoStale = true;
+        if (i == -1) {
+            ensureRoom(himl, 1);
+            himl->images.push_back(std::move(img));
+            return int(himl->images.size()) - 1;
+        }
+        himl->images[size_t(i)] = std::move(img);
+        return i;
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_Remove(HIMAGELIST h_himl, int i) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl) || i < -1 || i >= int(himl->images.size())) return FALSE;
-    if (i == -1)
-        himl->images.clear();
-    else
-        himl->images.erase(himl->images.begin() + i);
-    himl->infoStale = true;
-    // Overlays that named a removed picture no longer draw.
-    for (int& o : himl->overlays)
-        if (i == -1 || o == i)
-            o = -1;
-        else if (o > i)
-            --o;
-    return TRUE;
+    return inkw::barrier::lastError("ImageList_Remove", BOOL(FALSE), [&]() -> BOOL {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl) || i < -1 || i >= int(himl->images.size())) return FALSE;
+        if (i == -1)
+            himl->images.clear();
+        else
+            himl->images.erase(himl->images.begin() + i);
+        himl->infoStale = true;
+        // Overlays that named a removed picture no longer draw.
+        for (int& o : himl->overlays)
+            if (i == -1 || o == i)
+                o = -1;
+            else if (o > i)
+                --o;
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_SetOverlayImage(HIMAGELIST h_himl, int iImage, int iOverlay) {
@@ -371,53 +386,59 @@ extern "C" BOOL WINAPI ImageList_SetOverlayImage(HIMAGELIST h_himl, int iImage, 
 
 extern "C" BOOL WINAPI ImageList_DrawEx(HIMAGELIST h_himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
                                         COLORREF rgbBk, COLORREF, UINT fStyle) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl) || !hdcDst || i < 0 || i >= int(himl->images.size())) return FALSE;
-    int w = dx > 0 ? std::min(dx, himl->cx) : himl->cx;
-    int h = dy > 0 ? std::min(dy, himl->cy) : himl->cy;
-    const auto& img = himl->images[size_t(i)];
-    COLORREF bk = rgbBk == CLR_DEFAULT ? himl->bk : rgbBk;
-    Blit how = Blit::Opaque;
-    if (fStyle & ILD_MASK)
-        how = Blit::MaskOnly;
-    else if (himl->masked() && ((fStyle & ILD_TRANSPARENT) || bk == CLR_NONE))
-        how = Blit::ThroughMask;
-    if (how == Blit::MaskOnly && !himl->masked()) {
-        // A list without masks has no outline to show: its mask is all picture.
-        RECT r{x, y, x + w, y + h};
-        FillRect(hdcDst, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    } else {
-        putImage(img, himl->cx, himl->cy, hdcDst, x, y, w, h, how, himl->masked() ? bk : CLR_NONE);
-    }
-    UINT overlay = (fStyle & ILD_OVERLAYMASK) >> 8;
-    if (overlay && how != Blit::MaskOnly) {
-        int o = himl->overlays[overlay];
-        if (o >= 0 && o < int(himl->images.size()))
-            putImage(himl->images[size_t(o)], himl->cx, himl->cy, hdcDst, x, y, w, h,
-                     himl->masked() ? Blit::ThroughMask : Blit::Opaque, CLR_NONE);
-    }
-    return TRUE;
+    return inkw::barrier::lastError("ImageList_DrawEx", BOOL(FALSE), [&]() -> BOOL {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl) || !hdcDst || i < 0 || i >= int(himl->images.size())) return FALSE;
+        int w = dx > 0 ? std::min(dx, himl->cx) : himl->cx;
+        int h = dy > 0 ? std::min(dy, himl->cy) : himl->cy;
+        const auto& img = himl->images[size_t(i)];
+        COLORREF bk = rgbBk == CLR_DEFAULT ? himl->bk : rgbBk;
+        Blit how = Blit::Opaque;
+        if (fStyle & ILD_MASK)
+            how = Blit::MaskOnly;
+        else if (himl->masked() && ((fStyle & ILD_TRANSPARENT) || bk == CLR_NONE))
+            how = Blit::ThroughMask;
+        if (how == Blit::MaskOnly && !himl->masked()) {
+            // A list without masks has no outline to show: its mask is all picture.
+            RECT r{x, y, x + w, y + h};
+            FillRect(hdcDst, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        } else {
+            putImage(img, himl->cx, himl->cy, hdcDst, x, y, w, h, how, himl->masked() ? bk : CLR_NONE);
+        }
+        UINT overlay = (fStyle & ILD_OVERLAYMASK) >> 8;
+        if (overlay && how != Blit::MaskOnly) {
+            int o = himl->overlays[overlay];
+            if (o >= 0 && o < int(himl->images.size()))
+                putImage(himl->images[size_t(o)], himl->cx, himl->cy, hdcDst, x, y, w, h,
+                         himl->masked() ? Blit::ThroughMask : Blit::Opaque, CLR_NONE);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_Draw(HIMAGELIST h_himl, int i, HDC hdcDst, int x, int y, UINT fStyle) {
-    return ImageList_DrawEx(h_himl, i, hdcDst, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, fStyle);
+    return inkw::barrier::lastError("ImageList_Draw", BOOL(FALSE), [&]() -> BOOL {
+        return ImageList_DrawEx(h_himl, i, hdcDst, x, y, 0, 0, CLR_DEFAULT, CLR_DEFAULT, fStyle);
+    });
 }
 
 extern "C" HICON WINAPI ImageList_GetIcon(HIMAGELIST h_himl, int i, UINT) {
-    ImageListData* himl = from(h_himl);
-    if (!validList(himl) || i < 0 || i >= int(himl->images.size())) return nullptr;
-    const auto& img = himl->images[size_t(i)];
-    std::vector<uint32_t> px = img.pixels;
-    for (size_t k = 0; k < px.size(); ++k)
-        if (img.mask[k]) px[k] = 0;
-    ICONINFO ii{};
-    ii.fIcon = TRUE;
-    ii.hbmColor = makeColour(himl->cx, himl->cy, px);
-    ii.hbmMask = makeMono(himl->cx, himl->cy, img.mask);
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
-    return icon;
+    return inkw::barrier::lastError("ImageList_GetIcon", HICON(nullptr), [&]() -> HICON {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl) || i < 0 || i >= int(himl->images.size())) return nullptr;
+        const auto& img = himl->images[size_t(i)];
+        std::vector<uint32_t> px = img.pixels;
+        for (size_t k = 0; k < px.size(); ++k)
+            if (img.mask[k]) px[k] = 0;
+        ICONINFO ii{};
+        ii.fIcon = TRUE;
+        ii.hbmColor = makeColour(himl->cx, himl->cy, px);
+        ii.hbmMask = makeMono(himl->cx, himl->cy, img.mask);
+        HICON icon = CreateIconIndirect(&ii);
+        DeleteObject(ii.hbmColor);
+        DeleteObject(ii.hbmMask);
+        return icon;
+    });
 }
 
 extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINFO* info) {
@@ -452,33 +473,35 @@ extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINF
 
 extern "C" HIMAGELIST WINAPI ImageList_Merge(HIMAGELIST h_himl1, int i1, HIMAGELIST h_himl2, int i2, int dx,
                                              int dy) {
-    ImageListData* himl1 = from(h_himl1);
-    ImageListData* himl2 = from(h_himl2);
-    if (!validList(himl1) || !validList(himl2)) return nullptr;
-    if (i1 < 0 || i1 >= int(himl1->images.size()) || i2 < 0 || i2 >= int(himl2->images.size()))
-        return nullptr;
-    // The new picture covers both: the first at the origin, the second at its offset.
-    int left = std::min(0, dx), top = std::min(0, dy);
-    int right = std::max(himl1->cx, dx + himl2->cx), bottom = std::max(himl1->cy, dy + himl2->cy);
-    int cx = right - left, cy = bottom - top;
-    HIMAGELIST out = ImageList_Create(cx, cy, ILC_MASK | (himl1->flags & ~UINT(ILC_MASK)), 1, 1);
-    if (!out) return nullptr;
-    ImageListData::Image img;
-    img.pixels.assign(size_t(cx) * size_t(cy), 0);
-    img.mask.assign(img.pixels.size(), true);
-    auto lay = [&](ImageListData* src, int index, int ox, int oy) {
-        const auto& s = src->images[size_t(index)];
-        for (int y = 0; y < src->cy; ++y)
-            for (int x = 0; x < src->cx; ++x) {
-                size_t at = size_t(y * src->cx + x);
-                if (src->masked() && s.mask[at]) continue;
-                size_t to = size_t((y + oy - top) * cx + (x + ox - left));
-                img.pixels[to] = s.pixels[at];
-                img.mask[to] = false;
-            }
-    };
-    lay(himl1, i1, 0, 0);
-    lay(himl2, i2, dx, dy);
-    from(out)->images.push_back(std::move(img));
-    return out;
+    return inkw::barrier::lastError("ImageList_Merge", HIMAGELIST(nullptr), [&]() -> HIMAGELIST {
+        ImageListData* himl1 = from(h_himl1);
+        ImageListData* himl2 = from(h_himl2);
+        if (!validList(himl1) || !validList(himl2)) return nullptr;
+        if (i1 < 0 || i1 >= int(himl1->images.size()) || i2 < 0 || i2 >= int(himl2->images.size()))
+            return nullptr;
+        // The new picture covers both: the first at the origin, the second at its offset.
+        int left = std::min(0, dx), top = std::min(0, dy);
+        int right = std::max(himl1->cx, dx + himl2->cx), bottom = std::max(himl1->cy, dy + himl2->cy);
+        int cx = right - left, cy = bottom - top;
+        HIMAGELIST out = ImageList_Create(cx, cy, ILC_MASK | (himl1->flags & ~UINT(ILC_MASK)), 1, 1);
+        if (!out) return nullptr;
+        ImageListData::Image img;
+        img.pixels.assign(size_t(cx) * size_t(cy), 0);
+        img.mask.assign(img.pixels.size(), true);
+        auto lay = [&](ImageListData* src, int index, int ox, int oy) {
+            const auto& s = src->images[size_t(index)];
+            for (int y = 0; y < src->cy; ++y)
+                for (int x = 0; x < src->cx; ++x) {
+                    size_t at = size_t(y * src->cx + x);
+                    if (src->masked() && s.mask[at]) continue;
+                    size_t to = size_t((y + oy - top) * cx + (x + ox - left));
+                    img.pixels[to] = s.pixels[at];
+                    img.mask[to] = false;
+                }
+        };
+        lay(himl1, i1, 0, 0);
+        lay(himl2, i2, dx, dy);
+        from(out)->images.push_back(std::move(img));
+        return out;
+    });
 }

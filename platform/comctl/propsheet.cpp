@@ -3,6 +3,7 @@
 // the caller's templates, children of the frame. Only wizards are built: a sheet of tabbed pages
 // needs the tab control, which is not here yet, so PropertySheetA refuses such a sheet.
 #include "propsheet.h"
+#include <base/barrier.h>
 
 #include <inkw/codepage.h>
 
@@ -418,17 +419,21 @@ INT_PTR PropertySheet::run(const PROPSHEETHEADERA* h) {
 }  // namespace inkw::comctl
 
 extern "C" INT_PTR WINAPI PropertySheetA(LPCPROPSHEETHEADERA lppsph) {
-    return inkw::comctl::PropertySheet::run(lppsph);
+    return inkw::barrier::lastError("PropertySheetA", INT_PTR(-1),
+                                    [&]() -> INT_PTR { return inkw::comctl::PropertySheet::run(lppsph); });
 }
 
 extern "C" HPROPSHEETPAGE WINAPI CreatePropertySheetPageA(LPCPROPSHEETPAGEA lppsp) {
-    if (!lppsp || lppsp->dwSize < sizeof(PROPSHEETPAGEA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    auto* page = new inkw::comctl::OwnedPage;
-    page->psp = *lppsp;
-    return reinterpret_cast<HPROPSHEETPAGE>(page);
+    return inkw::barrier::lastError("CreatePropertySheetPageA", HPROPSHEETPAGE(nullptr),
+                                    [&]() -> HPROPSHEETPAGE {
+                                        if (!lppsp || lppsp->dwSize < sizeof(PROPSHEETPAGEA)) {
+                                            SetLastError(ERROR_INVALID_PARAMETER);
+                                            return nullptr;
+                                        }
+                                        auto* page = new inkw::comctl::OwnedPage;
+                                        page->psp = *lppsp;
+                                        return reinterpret_cast<HPROPSHEETPAGE>(page);
+                                    });
 }
 
 extern "C" BOOL WINAPI DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage) {

@@ -3,6 +3,7 @@
 // window's right side. Texts are kept with their drawing flags; SB_SIMPLE switches to one part of
 // its own without losing the others.
 #include "statusbar.h"
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <string>
@@ -303,7 +304,9 @@ LRESULT CALLBACK statusBarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace inkw::comctl
 
 extern "C" HWND WINAPI CreateStatusWindowA(LONG style, LPCSTR lpszText, HWND hwndParent, UINT wID) {
-    InitCommonControls();
-    return CreateWindowExA(0, STATUSCLASSNAMEA, lpszText, DWORD(style), 0, 0, 0, 0, hwndParent,
-                           reinterpret_cast<HMENU>(UINT_PTR(wID)), nullptr, nullptr);
+    return inkw::barrier::lastError("CreateStatusWindowA", HWND(nullptr), [&]() -> HWND {
+        InitCommonControls();
+        return CreateWindowExA(0, STATUSCLASSNAMEA, lpszText, DWORD(style), 0, 0, 0, 0, hwndParent,
+                               reinterpret_cast<HMENU>(UINT_PTR(wID)), nullptr, nullptr);
+    });
 }

@@ -3,6 +3,7 @@
 // WM_COMMAND. With TBSTYLE_TOOLTIPS the toolbar keeps a tooltip window whose tools are its buttons
 // and whose texts the parent gives through TTN_NEEDTEXTA.
 #include "toolbar.h"
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <vector>
@@ -577,22 +578,24 @@ LRESULT CALLBACK toolbarProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 extern "C" HWND WINAPI CreateToolbarEx(HWND hwnd, DWORD ws, UINT wID, int nBitmaps, HINSTANCE hBMInst,
                                        UINT_PTR wBMID, LPCTBBUTTON lpButtons, int iNumButtons, int dxButton,
                                        int dyButton, int dxBitmap, int dyBitmap, UINT uStructSize) {
-    InitCommonControls();
-    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, ws, 0, 0, 100, 30, hwnd,
-                              reinterpret_cast<HMENU>(UINT_PTR(wID)), nullptr, nullptr);
-    if (!tb) return nullptr;
-    SendMessageA(tb, TB_BUTTONSTRUCTSIZE, uStructSize, 0);
-    if (dxBitmap > 0 && dyBitmap > 0) SendMessageA(tb, TB_SETBITMAPSIZE, 0, MAKELONG(dxBitmap, dyBitmap));
-    if (dxButton > 0 && dyButton > 0) SendMessageA(tb, TB_SETBUTTONSIZE, 0, MAKELONG(dxButton, dyButton));
-    if (nBitmaps > 0) {
-        TBADDBITMAP add{hBMInst, wBMID};
-        if (SendMessageA(tb, TB_ADDBITMAP, WPARAM(nBitmaps), reinterpret_cast<LPARAM>(&add)) < 0) {
-            DestroyWindow(tb);
-            return nullptr;
+    return inkw::barrier::lastError("CreateToolbarEx", HWND(nullptr), [&]() -> HWND {
+        InitCommonControls();
+        HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, ws, 0, 0, 100, 30, hwnd,
+                                  reinterpret_cast<HMENU>(UINT_PTR(wID)), nullptr, nullptr);
+        if (!tb) return nullptr;
+        SendMessageA(tb, TB_BUTTONSTRUCTSIZE, uStructSize, 0);
+        if (dxBitmap > 0 && dyBitmap > 0) SendMessageA(tb, TB_SETBITMAPSIZE, 0, MAKELONG(dxBitmap, dyBitmap));
+        if (dxButton > 0 && dyButton > 0) SendMessageA(tb, TB_SETBUTTONSIZE, 0, MAKELONG(dxButton, dyButton));
+        if (nBitmaps > 0) {
+            TBADDBITMAP add{hBMInst, wBMID};
+            if (SendMessageA(tb, TB_ADDBITMAP, WPARAM(nBitmaps), reinterpret_cast<LPARAM>(&add)) < 0) {
+                DestroyWindow(tb);
+                return nullptr;
+            }
         }
-    }
-    if (lpButtons && iNumButtons > 0)
-        SendMessageA(tb, TB_ADDBUTTONSA, WPARAM(iNumButtons), reinterpret_cast<LPARAM>(lpButtons));
-    SendMessageA(tb, TB_AUTOSIZE, 0, 0);
-    return tb;
+        if (lpButtons && iNumButtons > 0)
+            SendMessageA(tb, TB_ADDBUTTONSA, WPARAM(iNumButtons), reinterpret_cast<LPARAM>(lpButtons));
+        SendMessageA(tb, TB_AUTOSIZE, 0, 0);
+        return tb;
+    });
 }

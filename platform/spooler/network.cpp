@@ -2,6 +2,7 @@
 // the provider, its domains and workgroups, their servers, and each server's disk and printer
 // shares. A machine without the network key has no network provider at all.
 #include <winnetwk.h>
+#include <base/barrier.h>
 
 #include <strings.h>
 
@@ -116,54 +117,59 @@ bool wanted(const Resource& r, DWORD type, DWORD usage) {
 
 extern "C" DWORD WINAPI WNetOpenEnumA(DWORD dwScope, DWORD dwType, DWORD dwUsage,
                                       LPNETRESOURCEA lpNetResource, LPHANDLE lphEnum) {
-    auto provider = providerName();
-    if (!provider) return ERROR_NO_NETWORK;
-    if (!lphEnum) return ERROR_INVALID_PARAMETER;
-    // Disk and print may be asked for together; any other bit is no resource type.
-    if (dwType & ~DWORD(RESOURCETYPE_DISK | RESOURCETYPE_PRINT)) return ERROR_INVALID_PARAMETER;
-    auto net = reg::open(HKEY_LOCAL_MACHINE, kNetworkKey);
-    if (!net) return ERROR_NO_NETWORK;
-    Enumeration e;
-    e.provider = *provider;
-    std::vector<Resource> found;
-    switch (dwScope) {
-        case RESOURCE_CONNECTED:
-        case RESOURCE_REMEMBERED:
-            // This platform makes no drive or port connections, current or remembered.
-            if (lpNetResource) return ERROR_INVALID_PARAMETER;
-            break;
-        case RESOURCE_CONTEXT: {
-            if (lpNetResource) return ERROR_INVALID_PARAMETER;
-            // The servers of this computer's own domain or workgroup; the usage is not consulted.
-            std::string own = reg::readString(net->get(), "Workgroup", "");
-            if (!own.empty()) childrenOf(net->get(), own, &found);
-            dwUsage = 0;
-            break;
-        }
-        case RESOURCE_GLOBALNET:
-            if (!lpNetResource) {
-                found.push_back(
-                    {RESOURCETYPE_ANY, RESOURCEDISPLAYTYPE_NETWORK, RESOURCEUSAGE_CONTAINER, *provider, {}});
-            } else if (!lpNetResource->lpRemoteName || !*lpNetResource->lpRemoteName ||
-                       sameText(lpNetResource->lpRemoteName, *provider)) {
-                if (lpNetResource->lpProvider && !sameText(lpNetResource->lpProvider, *provider))
-                    return ERROR_BAD_PROVIDER;
-                found = domains(net->get());
-            } else {
-                DWORD rc = childrenOf(net->get(), lpNetResource->lpRemoteName, &found);
-                if (rc != ERROR_SUCCESS) return rc;
+    return inkw::barrier::status("WNetOpenEnumA", [&]() -> LONG {
+        auto provider = providerName();
+        if (!provider) return ERROR_NO_NETWORK;
+        if (!lphEnum) return ERROR_INVALID_PARAMETER;
+        // Disk and print may be asked for together; any other bit is no resource type.
+        if (dwType & ~DWORD(RESOURCETYPE_DISK | RESOURCETYPE_PRINT)) return ERROR_INVALID_PARAMETER;
+        auto net = reg::open(HKEY_LOCAL_MACHINE, kNetworkKey);
+        if (!net) return ERROR_NO_NETWORK;
+        Enumeration e;
+        e.provider = *provider;
+        std::vector<Resource> found;
+        switch (dwScope) {
+            case RESOURCE_CONNECTED:
+            case RESOURCE_REMEMBERED:
+                // This platform makes no drive or port connections, current or remembered.
+                if (lpNetResource) return ERROR_INVALID_PARAMETER;
+                break;
+            case RESOURCE_CONTEXT: {
+                if (lpNetResource) return ERROR_INVALID_PARAMETER;
+                // The servers of this computer's own domain or workgroup; the usage is not consulted.
+                std::string own = reg::readString(net->get(), "Workgroup", "");
+                if (!own.empty()) childrenOf(net->get(), own, &found);
+                dwUsage = 0;
+                break;
             }
-            break;
-        default:
-            return ERROR_INVALID_PARAMETER;
-    }
-    for (auto& r : found)
-        if (wanted(r, dwType, dwUsage)) e.items.push_back(std::move(r));
-    std::lock_guard<std::mutex> g(gLock);
-    uintptr_t id = (gNext++ << 4) | 0x9;
-    gEnums.emplace(id, std::move(e));
-    *lphEnum = reinterpret_cast<HANDLE>(id);
-    return NO_ERROR;
+            case RESOURCE_GLOBALNET:
+                if (!lpNetResource) {
+                    found.push_back({RESOURCETYPE_ANY,
+                                     RESOURCEDISPLAYTYPE_NETWORK,
+                                     RESOURCEUSAGE_CONTAINER,
+                                     *provider,
+                                     {}});
+                } else if (!lpNetResource->lpRemoteName || !*lpNetResource->lpRemoteName ||
+                           sameText(lpNetResource->lpRemoteName, *provider)) {
+                    if (lpNetResource->lpProvider && !sameText(lpNetResource->lpProvider, *provider))
+                        return ERROR_BAD_PROVIDER;
+                    found = domains(net->get());
+                } else {
+                    DWORD rc = childrenOf(net->get(), lpNetResource->lpRemoteName, &found);
+                    if (rc != ERROR_SUCCESS) return rc;
+                }
+                break;
+            default:
+                return ERROR_INVALID_PARAMETER;
+        }
+        for (auto& r : found)
+            if (wanted(r, dwType, dwUsage)) e.items.push_back(std::move(r));
+        std::lock_guard<std::mutex> g(gLock);
+        uintptr_t id = (gNext++ << 4) | 0x9;
+        gEnums.emplace(id, std::move(e));
+        *lphEnum = reinterpret_cast<HANDLE>(id);
+        return NO_ERROR;
+    });
 }
 
 namespace {
@@ -190,36 +196,38 @@ size_t sizeOf(const Resource& r, const std::string& provider) {
 
 extern "C" DWORD WINAPI WNetEnumResourceA(HANDLE hEnum, LPDWORD lpcCount, LPVOID lpBuffer,
                                           LPDWORD lpBufferSize) {
-    std::lock_guard<std::mutex> g(gLock);
-    auto it = gEnums.find(reinterpret_cast<uintptr_t>(hEnum));
-    if (it == gEnums.end()) return ERROR_INVALID_HANDLE;
-    if (!lpcCount || !lpBufferSize || *lpcCount == 0) return ERROR_INVALID_PARAMETER;
-    Enumeration& e = it->second;
-    if (e.next >= e.items.size()) {
-        *lpcCount = 0;
-        return ERROR_NO_MORE_ITEMS;
-    }
-    // As many whole entries as the count and the buffer allow.
-    size_t want = *lpcCount == 0xFFFFFFFF ? e.items.size() : *lpcCount;
-    size_t fit = 0, used = 0;
-    while (e.next + fit < e.items.size() && fit < want) {
-        size_t one = sizeOf(e.items[e.next + fit], e.provider);
-        if (used + one > *lpBufferSize) break;
-        used += one;
-        ++fit;
-    }
-    if (fit == 0) {
-        *lpBufferSize = static_cast<DWORD>(sizeOf(e.items[e.next], e.provider));
-        return ERROR_MORE_DATA;
-    }
-    if (!lpBuffer) return ERROR_INVALID_PARAMETER;
-    auto* base = static_cast<BYTE*>(lpBuffer);
-    TextPool pool(base, *lpBufferSize);
-    auto* records = static_cast<NETRESOURCEA*>(lpBuffer);
-    for (size_t i = 0; i < fit; ++i) fillResource(e.items[e.next + i], e.provider, records[i], pool);
-    e.next += fit;
-    *lpcCount = static_cast<DWORD>(fit);
-    return NO_ERROR;
+    return inkw::barrier::status("WNetEnumResourceA", [&]() -> LONG {
+        std::lock_guard<std::mutex> g(gLock);
+        auto it = gEnums.find(reinterpret_cast<uintptr_t>(hEnum));
+        if (it == gEnums.end()) return ERROR_INVALID_HANDLE;
+        if (!lpcCount || !lpBufferSize || *lpcCount == 0) return ERROR_INVALID_PARAMETER;
+        Enumeration& e = it->second;
+        if (e.next >= e.items.size()) {
+            *lpcCount = 0;
+            return ERROR_NO_MORE_ITEMS;
+        }
+        // As many whole entries as the count and the buffer allow.
+        size_t want = *lpcCount == 0xFFFFFFFF ? e.items.size() : *lpcCount;
+        size_t fit = 0, used = 0;
+        while (e.next + fit < e.items.size() && fit < want) {
+            size_t one = sizeOf(e.items[e.next + fit], e.provider);
+            if (used + one > *lpBufferSize) break;
+            used += one;
+            ++fit;
+        }
+        if (fit == 0) {
+            *lpBufferSize = static_cast<DWORD>(sizeOf(e.items[e.next], e.provider));
+            return ERROR_MORE_DATA;
+        }
+        if (!lpBuffer) return ERROR_INVALID_PARAMETER;
+        auto* base = static_cast<BYTE*>(lpBuffer);
+        TextPool pool(base, *lpBufferSize);
+        auto* records = static_cast<NETRESOURCEA*>(lpBuffer);
+        for (size_t i = 0; i < fit; ++i) fillResource(e.items[e.next + i], e.provider, records[i], pool);
+        e.next += fit;
+        *lpcCount = static_cast<DWORD>(fit);
+        return NO_ERROR;
+    });
 }
 
 extern "C" DWORD WINAPI WNetCloseEnum(HANDLE hEnum) {

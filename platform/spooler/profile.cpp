@@ -2,6 +2,7 @@
 // own keys live there ("windows", "devices", "PrinterPorts" for the user, "Ports" for the
 // machine); any other section is a key of its own under the platform's WIN.INI key.
 #include "profile.h"
+#include <base/barrier.h>
 
 #include <inkw/codepage.h>
 
@@ -122,70 +123,76 @@ using namespace inkw::spooler;
 
 extern "C" DWORD WINAPI GetProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpDefault,
                                           LPSTR lpReturnedString, DWORD nSize) {
-    if (!lpReturnedString || nSize == 0) return 0;
-    if (!lpAppName) return profile::copyList(profile::sectionNames(), lpReturnedString, nSize);
-    profile::Place p = profile::placeOf(lpAppName);
-    auto key = reg::open(p.root, p.path);
-    if (!lpKeyName) {
-        std::vector<std::string> names;
-        if (key) names = reg::valueNames(key->get());
-        return profile::copyList(names, lpReturnedString, nSize);
-    }
-    std::optional<std::string> value;
-    if (key) value = reg::readString(key->get(), lpKeyName);
-    if (value) return profile::copyText(*value, lpReturnedString, nSize);
-    // The default loses its trailing blanks.
-    std::string fallback = lpDefault ? lpDefault : "";
-    while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
-    return profile::copyText(fallback, lpReturnedString, nSize);
+    return inkw::barrier::lastError("GetProfileStringA", DWORD(0), [&]() -> DWORD {
+        if (!lpReturnedString || nSize == 0) return 0;
+        if (!lpAppName) return profile::copyList(profile::sectionNames(), lpReturnedString, nSize);
+        profile::Place p = profile::placeOf(lpAppName);
+        auto key = reg::open(p.root, p.path);
+        if (!lpKeyName) {
+            std::vector<std::string> names;
+            if (key) names = reg::valueNames(key->get());
+            return profile::copyList(names, lpReturnedString, nSize);
+        }
+        std::optional<std::string> value;
+        if (key) value = reg::readString(key->get(), lpKeyName);
+        if (value) return profile::copyText(*value, lpReturnedString, nSize);
+        // The default loses its trailing blanks.
+        std::string fallback = lpDefault ? lpDefault : "";
+        while (!fallback.empty() && fallback.back() == ' ') fallback.pop_back();
+        return profile::copyText(fallback, lpReturnedString, nSize);
+    });
 }
 
 extern "C" BOOL WINAPI WriteProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString) {
-    if (!lpAppName) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return FALSE;
-    }
-    if (!lpKeyName) {
-        profile::Place p = profile::placeOf(lpAppName);
-        if (!p.mapped) {
-            auto r = reg::deleteTree(p.root, p.path);
-            if (!r) SetLastError(r.error());
-            return r.ok();
+    return inkw::barrier::lastError("WriteProfileStringA", BOOL(FALSE), [&]() -> BOOL {
+        if (!lpAppName) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return FALSE;
         }
-        // A mapped section's key belongs to the system: empty it, keep it.
-        auto key = reg::open(p.root, p.path, KEY_ALL_ACCESS);
-        if (!key) return TRUE;
-        for (const auto& name : reg::valueNames(key->get())) RegDeleteValueA(key->get(), name.c_str());
-        return TRUE;
-    }
-    return profile::write(lpAppName, lpKeyName, lpString) ? TRUE : FALSE;
+        if (!lpKeyName) {
+            profile::Place p = profile::placeOf(lpAppName);
+            if (!p.mapped) {
+                auto r = reg::deleteTree(p.root, p.path);
+                if (!r) SetLastError(r.error());
+                return r.ok();
+            }
+            // A mapped section's key belongs to the system: empty it, keep it.
+            auto key = reg::open(p.root, p.path, KEY_ALL_ACCESS);
+            if (!key) return TRUE;
+            for (const auto& name : reg::valueNames(key->get())) RegDeleteValueA(key->get(), name.c_str());
+            return TRUE;
+        }
+        return profile::write(lpAppName, lpKeyName, lpString) ? TRUE : FALSE;
+    });
 }
 
 extern "C" UINT WINAPI GetProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, INT nDefault) {
-    if (!lpAppName || !lpKeyName) return static_cast<UINT>(nDefault);
-    auto value = profile::read(lpAppName, lpKeyName);
-    if (!value) return static_cast<UINT>(nDefault);
-    const char* s = value->c_str();
-    while (*s == ' ' || *s == '\t') ++s;
-    bool negative = false;
-    if (*s == '-' || *s == '+') negative = *s++ == '-';
-    unsigned long long n = 0;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        for (s += 2;; ++s) {
-            int d;
-            if (*s >= '0' && *s <= '9')
-                d = *s - '0';
-            else if (*s >= 'a' && *s <= 'f')
-                d = *s - 'a' + 10;
-            else if (*s >= 'A' && *s <= 'F')
-                d = *s - 'A' + 10;
-            else
-                break;
-            n = (n * 16 + d) & 0xFFFFFFFFull;
+    return inkw::barrier::lastError("GetProfileIntA", UINT(0), [&]() -> UINT {
+        if (!lpAppName || !lpKeyName) return static_cast<UINT>(nDefault);
+        auto value = profile::read(lpAppName, lpKeyName);
+        if (!value) return static_cast<UINT>(nDefault);
+        const char* s = value->c_str();
+        while (*s == ' ' || *s == '\t') ++s;
+        bool negative = false;
+        if (*s == '-' || *s == '+') negative = *s++ == '-';
+        unsigned long long n = 0;
+        if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+            for (s += 2;; ++s) {
+                int d;
+                if (*s >= '0' && *s <= '9')
+                    d = *s - '0';
+                else if (*s >= 'a' && *s <= 'f')
+                    d = *s - 'a' + 10;
+                else if (*s >= 'A' && *s <= 'F')
+                    d = *s - 'A' + 10;
+                else
+                    break;
+                n = (n * 16 + d) & 0xFFFFFFFFull;
+            }
+        } else {
+            for (; *s >= '0' && *s <= '9'; ++s) n = (n * 10 + (*s - '0')) & 0xFFFFFFFFull;
         }
-    } else {
-        for (; *s >= '0' && *s <= '9'; ++s) n = (n * 10 + (*s - '0')) & 0xFFFFFFFFull;
-    }
-    UINT v = static_cast<UINT>(n);
-    return negative ? 0u - v : v;
+        UINT v = static_cast<UINT>(n);
+        return negative ? 0u - v : v;
+    });
 }

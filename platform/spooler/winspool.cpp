@@ -1,6 +1,7 @@
 // The print spooler's ...A functions over the records of store.cpp: printers, connections,
 // drivers, ports and printer data, with the buffer rules and error codes the spooler documents.
 #include <winspool.h>
+#include <base/barrier.h>
 
 #include <strings.h>
 
@@ -317,88 +318,93 @@ bool localServerName(LPCSTR name) {
 
 extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYTE pPrinterEnum, DWORD cbBuf,
                                      LPDWORD pcbNeeded, LPDWORD pcReturned) {
-    if (!pcbNeeded || !pcReturned) return failWith(ERROR_INVALID_PARAMETER);
-    *pcReturned = 0;
-    if (!levelKnown(Level)) return failWith(ERROR_INVALID_LEVEL);
-    if (Flags & (PRINTER_ENUM_REMOTE | PRINTER_ENUM_NETWORK)) {
-        // Browsing the domain for printers is not built: the suite finds remote printers through
-        // its connections and the network neighbourhood.
-        return failWith(ERROR_NOT_SUPPORTED);
-    }
-    // Every printer is read from one state of the registry, also while others add and delete.
-    std::vector<store::PrinterRecord> recs;
-    DWORD rc = registry::snapshot([&]() -> DWORD {
-        recs.clear();
-        std::vector<store::PrinterRef> refs;
-        if (Flags & PRINTER_ENUM_NAME) {
-            std::string server = text(Name);
-            if (server.empty()) {
-                if (!(Flags & PRINTER_ENUM_LOCAL)) return ERROR_NOT_SUPPORTED;  // print providers: not built
-                refs = store::localPrinters();
-            } else {
-                if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
-                    return ERROR_INVALID_NAME;
-                if (store::isThisComputer(server.substr(2))) {
-                    // Named through this computer, the local printers carry its name, as on NT.
-                    for (const auto& ref : store::localPrinters()) {
-                        auto rec = store::readPrinter(ref);
-                        if (sys::isNt()) {
-                            rec.server = server;
-                            rec.name = server + "\\" + rec.name;
+    return inkw::barrier::lastError("EnumPrintersA", BOOL(FALSE), [&]() -> BOOL {
+        if (!pcbNeeded || !pcReturned) return failWith(ERROR_INVALID_PARAMETER);
+        *pcReturned = 0;
+        if (!levelKnown(Level)) return failWith(ERROR_INVALID_LEVEL);
+        if (Flags & (PRINTER_ENUM_REMOTE | PRINTER_ENUM_NETWORK)) {
+            // Browsing the domain for printers is not built: the suite finds remote printers through
+            // its connections and the network neighbourhood.
+            return failWith(ERROR_NOT_SUPPORTED);
+        }
+        // Every printer is read from one state of the registry, also while others add and delete.
+        std::vector<store::PrinterRecord> recs;
+        DWORD rc = registry::snapshot([&]() -> DWORD {
+            recs.clear();
+            std::vector<store::PrinterRef> refs;
+            if (Flags & PRINTER_ENUM_NAME) {
+                std::string server = text(Name);
+                if (server.empty()) {
+                    if (!(Flags & PRINTER_ENUM_LOCAL))
+                        return ERROR_NOT_SUPPORTED;  // print providers: not built
+                    refs = store::localPrinters();
+                } else {
+                    if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
+                        return ERROR_INVALID_NAME;
+                    if (store::isThisComputer(server.substr(2))) {
+                        // Named through this computer, the local printers carry its name, as on NT.
+                        for (const auto& ref : store::localPrinters()) {
+                            auto rec = store::readPrinter(ref);
+                            if (sys::isNt()) {
+                                rec.server = server;
+                                rec.name = server + "\\" + rec.name;
+                            }
+                            if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED))
+                                continue;
+                            recs.push_back(std::move(rec));
                         }
-                        if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED))
-                            continue;
-                        recs.push_back(std::move(rec));
+                        return ERROR_SUCCESS;
                     }
-                    return ERROR_SUCCESS;
+                    auto shares = store::serverPrinters(server.substr(2));
+                    if (!shares) return ERROR_INVALID_NAME;
+                    refs = *shares;
                 }
-                auto shares = store::serverPrinters(server.substr(2));
-                if (!shares) return ERROR_INVALID_NAME;
-                refs = *shares;
+            } else {
+                if (Flags & PRINTER_ENUM_LOCAL) refs = store::localPrinters();
+                // Windows 95/98 has no connections: its network printers are local printers.
+                if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
+                    for (auto& c : store::connections()) refs.push_back(std::move(c));
+                if ((Flags & PRINTER_ENUM_DEFAULT) && !sys::isNt() && !(Flags & PRINTER_ENUM_LOCAL)) {
+                    if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
+                }
             }
-        } else {
-            if (Flags & PRINTER_ENUM_LOCAL) refs = store::localPrinters();
-            // Windows 95/98 has no connections: its network printers are local printers.
-            if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
-                for (auto& c : store::connections()) refs.push_back(std::move(c));
-            if ((Flags & PRINTER_ENUM_DEFAULT) && !sys::isNt() && !(Flags & PRINTER_ENUM_LOCAL)) {
-                if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
+            for (const auto& ref : refs) {
+                auto rec = store::readPrinter(ref);
+                if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
+                recs.push_back(std::move(rec));
             }
-        }
-        for (const auto& ref : refs) {
-            auto rec = store::readPrinter(ref);
-            if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
-            recs.push_back(std::move(rec));
-        }
-        return ERROR_SUCCESS;
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS) return failWith(rc);
+        return packPrinters(Level, recs, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
     });
-    if (rc != ERROR_SUCCESS) return failWith(rc);
-    return packPrinters(Level, recs, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
 }
 
 extern "C" BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPRINTER_DEFAULTSA pDefault) {
-    if (!phPrinter) return failWith(ERROR_INVALID_PARAMETER);
-    *phPrinter = nullptr;
-    PrinterHandle p;
-    p.access = mapAccess(pDefault ? pDefault->DesiredAccess : 0);
-    if (localServerName(pPrinterName)) {
-        p.server = true;
+    return inkw::barrier::lastError("OpenPrinterA", BOOL(FALSE), [&]() -> BOOL {
+        if (!phPrinter) return failWith(ERROR_INVALID_PARAMETER);
+        *phPrinter = nullptr;
+        PrinterHandle p;
+        p.access = mapAccess(pDefault ? pDefault->DesiredAccess : 0);
+        if (localServerName(pPrinterName)) {
+            p.server = true;
+            *phPrinter = addHandle(std::move(p));
+            return TRUE;
+        }
+        auto ref = store::findPrinter(pPrinterName);
+        if (!ref) return failWith(ERROR_INVALID_PRINTER_NAME);
+        if (pDefault && pDefault->pDatatype && *pDefault->pDatatype) {
+            auto rec = store::readPrinter(*ref);
+            auto known = store::printProcessorDatatypes(rec.processor);
+            bool ok = known.empty();
+            for (const auto& d : known) ok = ok || sameText(d, pDefault->pDatatype);
+            if (!ok) return failWith(ERROR_INVALID_DATATYPE);
+            p.datatype = pDefault->pDatatype;
+        }
+        p.ref = *ref;
         *phPrinter = addHandle(std::move(p));
         return TRUE;
-    }
-    auto ref = store::findPrinter(pPrinterName);
-    if (!ref) return failWith(ERROR_INVALID_PRINTER_NAME);
-    if (pDefault && pDefault->pDatatype && *pDefault->pDatatype) {
-        auto rec = store::readPrinter(*ref);
-        auto known = store::printProcessorDatatypes(rec.processor);
-        bool ok = known.empty();
-        for (const auto& d : known) ok = ok || sameText(d, pDefault->pDatatype);
-        if (!ok) return failWith(ERROR_INVALID_DATATYPE);
-        p.datatype = pDefault->pDatatype;
-    }
-    p.ref = *ref;
-    *phPrinter = addHandle(std::move(p));
-    return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
@@ -409,12 +415,14 @@ extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
 
 extern "C" BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf,
                                    LPDWORD pcbNeeded) {
-    if (!pcbNeeded) return failWith(ERROR_INVALID_PARAMETER);
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return failWith(error);
-    if (!levelKnown(Level)) return failWith(ERROR_INVALID_LEVEL);
-    return packPrinters(Level, {t->rec}, pPrinter, cbBuf, pcbNeeded, nullptr);
+    return inkw::barrier::lastError("GetPrinterA", BOOL(FALSE), [&]() -> BOOL {
+        if (!pcbNeeded) return failWith(ERROR_INVALID_PARAMETER);
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return failWith(error);
+        if (!levelKnown(Level)) return failWith(ERROR_INVALID_LEVEL);
+        return packPrinters(Level, {t->rec}, pPrinter, cbBuf, pcbNeeded, nullptr);
+    });
 }
 
 namespace {
@@ -470,301 +478,320 @@ DWORD renamePrinter(const store::PrinterRef& from, const std::string& to, store:
 }  // namespace
 
 extern "C" BOOL WINAPI SetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD Command) {
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return failWith(error);
-    if (!(t->open.access & PRINTER_ACCESS_ADMINISTER)) return failWith(ERROR_ACCESS_DENIED);
-    if (t->open.ref.keyPath.empty()) return failWith(ERROR_INVALID_PRINTER_NAME);
-    if (Level == 0) return applyCommand(*t, Command, pPrinter);
-    if (Level != 2) return failWith(ERROR_INVALID_LEVEL);
-    if (!pPrinter) return failWith(ERROR_INVALID_PARAMETER);
-    const auto& p = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
-    std::string newName = text(p.pPrinterName);
-    bool rename = newName != t->rec.name;
-    if (t->open.ref.remote()) {
-        // Changing a printer of another computer through its spooler is not built.
-        if (rename) return failWith(ERROR_NOT_SUPPORTED);
-        newName = t->rec.name;
-    }
-    if (rename) {
-        if (!validPrinterName(newName)) return failWith(ERROR_INVALID_PRINTER_NAME);
-        if (auto other = store::findPrinter(newName); other && !sameText(other->name, t->rec.name))
-            return failWith(ERROR_PRINTER_ALREADY_EXISTS);
-    }
-    if (DWORD e = checkPrinterFields(p); e != ERROR_SUCCESS) return failWith(e);
-    bool wasDefault = sameText(defaultName(), t->rec.name);
-    std::string oldDevices = t->open.ref.remote() ? std::string() : store::devicesText(t->rec);
-    store::PrinterRecord rec = recordFrom(p, t->rec);
-    rec.name = newName;
-    if (t->open.ref.remote()) {
-        rec.attributes = (p.Attributes & ~DWORD(PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_NETWORK));
-        auto w = store::writePrinter(t->open.ref.keyPath, rec);
-        if (!w) return failWith(w.error());
-        return TRUE;
-    }
-    store::PrinterRef ref = t->open.ref;
-    bool devicesChanged = false, defaultChanged = false;
-    // The rename, the record, its profile entries and the default mark land together.
-    DWORD rc = registry::batch([&]() -> DWORD {
+    return inkw::barrier::lastError("SetPrinterA", BOOL(FALSE), [&]() -> BOOL {
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return failWith(error);
+        if (!(t->open.access & PRINTER_ACCESS_ADMINISTER)) return failWith(ERROR_ACCESS_DENIED);
+        if (t->open.ref.keyPath.empty()) return failWith(ERROR_INVALID_PRINTER_NAME);
+        if (Level == 0) return applyCommand(*t, Command, pPrinter);
+        if (Level != 2) return failWith(ERROR_INVALID_LEVEL);
+        if (!pPrinter) return failWith(ERROR_INVALID_PARAMETER);
+        const auto& p = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
+        std::string newName = text(p.pPrinterName);
+        bool rename = newName != t->rec.name;
+        if (t->open.ref.remote()) {
+            // Changing a printer of another computer through its spooler is not built.
+            if (rename) return failWith(ERROR_NOT_SUPPORTED);
+            newName = t->rec.name;
+        }
         if (rename) {
+            if (!validPrinterName(newName)) return failWith(ERROR_INVALID_PRINTER_NAME);
             if (auto other = store::findPrinter(newName); other && !sameText(other->name, t->rec.name))
-                return ERROR_PRINTER_ALREADY_EXISTS;
-            if (DWORD e = renamePrinter(t->open.ref, newName, &ref); e != ERROR_SUCCESS) return e;
+                return failWith(ERROR_PRINTER_ALREADY_EXISTS);
         }
-        auto w = store::writePrinter(ref.keyPath, rec);
-        if (!w) return w.error();
-        std::string devices = store::devicesText(rec);
-        store::writeDeviceEntries(rec.name, devices);
-        devicesChanged = rename || devices != oldDevices;
-        // Windows 95/98 makes a printer the default through its attributes.
-        bool makeDefault = !sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT) && !wasDefault;
-        if (makeDefault || (wasDefault && devicesChanged)) {
-            writeDefault(rec.name);
-            defaultChanged = true;
+        if (DWORD e = checkPrinterFields(p); e != ERROR_SUCCESS) return failWith(e);
+        bool wasDefault = sameText(defaultName(), t->rec.name);
+        std::string oldDevices = t->open.ref.remote() ? std::string() : store::devicesText(t->rec);
+        store::PrinterRecord rec = recordFrom(p, t->rec);
+        rec.name = newName;
+        if (t->open.ref.remote()) {
+            rec.attributes = (p.Attributes & ~DWORD(PRINTER_ATTRIBUTE_DEFAULT | PRINTER_ATTRIBUTE_NETWORK));
+            auto w = store::writePrinter(t->open.ref.keyPath, rec);
+            if (!w) return failWith(w.error());
+            return TRUE;
         }
-        return ERROR_SUCCESS;
+        store::PrinterRef ref = t->open.ref;
+        bool devicesChanged = false, defaultChanged = false;
+        // The rename, the record, its profile entries and the default mark land together.
+        DWORD rc = registry::batch([&]() -> DWORD {
+            if (rename) {
+                if (auto other = store::findPrinter(newName); other && !sameText(other->name, t->rec.name))
+                    return ERROR_PRINTER_ALREADY_EXISTS;
+                if (DWORD e = renamePrinter(t->open.ref, newName, &ref); e != ERROR_SUCCESS) return e;
+            }
+            auto w = store::writePrinter(ref.keyPath, rec);
+            if (!w) return w.error();
+            std::string devices = store::devicesText(rec);
+            store::writeDeviceEntries(rec.name, devices);
+            devicesChanged = rename || devices != oldDevices;
+            // Windows 95/98 makes a printer the default through its attributes.
+            bool makeDefault = !sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT) && !wasDefault;
+            if (makeDefault || (wasDefault && devicesChanged)) {
+                writeDefault(rec.name);
+                defaultChanged = true;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS) return failWith(rc);
+        if (rename) updateHandle(hPrinter, ref);
+        tell(devicesChanged, defaultChanged);
+        return TRUE;
     });
-    if (rc != ERROR_SUCCESS) return failWith(rc);
-    if (rename) updateHandle(hPrinter, ref);
-    tell(devicesChanged, defaultChanged);
-    return TRUE;
 }
 
 extern "C" HANDLE WINAPI AddPrinterA(LPSTR pName, DWORD Level, LPBYTE pPrinter) {
-    if (!localServerName(pName)) {
-        // Adding printers on another computer is not built.
-        SetLastError(ERROR_INVALID_NAME);
-        return nullptr;
-    }
-    if (Level != 2) {
-        SetLastError(ERROR_INVALID_LEVEL);
-        return nullptr;
-    }
-    if (!pPrinter) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    const auto& p = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
-    std::string name = text(p.pPrinterName);
-    DWORD error = ERROR_SUCCESS;
-    if (!validPrinterName(name))
-        error = ERROR_INVALID_PRINTER_NAME;
-    else if (auto existing = store::findPrinter(name); existing && !existing->remote())
-        error = ERROR_PRINTER_ALREADY_EXISTS;
-    else
-        error = checkPrinterFields(p);
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return nullptr;
-    }
-    store::PrinterRecord rec = recordFrom(p, store::PrinterRecord{});
-    std::string keyPath = std::string(kPrintersKey) + "\\" + name;
-    bool defaultChanged = false;
-    // The printer, its profile entries and the default mark land together; a printer of the same
-    // name added meanwhile by another process is found inside the same transaction.
-    error = registry::batch([&]() -> DWORD {
-        if (auto existing = store::findPrinter(name); existing && !existing->remote())
-            return ERROR_PRINTER_ALREADY_EXISTS;
-        auto w = store::writePrinter(keyPath, rec);
-        if (!w) return w.error();
-        store::writeDeviceEntries(name, store::devicesText(rec));
-        if (!sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT)) {
-            writeDefault(name);
-            defaultChanged = true;
-        } else {
-            defaultChanged = settleDefault(name);
+    return inkw::barrier::lastError("AddPrinterA", HANDLE(nullptr), [&]() -> HANDLE {
+        if (!localServerName(pName)) {
+            // Adding printers on another computer is not built.
+            SetLastError(ERROR_INVALID_NAME);
+            return nullptr;
         }
-        return ERROR_SUCCESS;
+        if (Level != 2) {
+            SetLastError(ERROR_INVALID_LEVEL);
+            return nullptr;
+        }
+        if (!pPrinter) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        const auto& p = *reinterpret_cast<const PRINTER_INFO_2A*>(pPrinter);
+        std::string name = text(p.pPrinterName);
+        DWORD error = ERROR_SUCCESS;
+        if (!validPrinterName(name))
+            error = ERROR_INVALID_PRINTER_NAME;
+        else if (auto existing = store::findPrinter(name); existing && !existing->remote())
+            error = ERROR_PRINTER_ALREADY_EXISTS;
+        else
+            error = checkPrinterFields(p);
+        if (error != ERROR_SUCCESS) {
+            SetLastError(error);
+            return nullptr;
+        }
+        store::PrinterRecord rec = recordFrom(p, store::PrinterRecord{});
+        std::string keyPath = std::string(kPrintersKey) + "\\" + name;
+        bool defaultChanged = false;
+        // The printer, its profile entries and the default mark land together; a printer of the same
+        // name added meanwhile by another process is found inside the same transaction.
+        error = registry::batch([&]() -> DWORD {
+            if (auto existing = store::findPrinter(name); existing && !existing->remote())
+                return ERROR_PRINTER_ALREADY_EXISTS;
+            auto w = store::writePrinter(keyPath, rec);
+            if (!w) return w.error();
+            store::writeDeviceEntries(name, store::devicesText(rec));
+            if (!sys::isNt() && (p.Attributes & PRINTER_ATTRIBUTE_DEFAULT)) {
+                writeDefault(name);
+                defaultChanged = true;
+            } else {
+                defaultChanged = settleDefault(name);
+            }
+            return ERROR_SUCCESS;
+        });
+        if (error != ERROR_SUCCESS) {
+            SetLastError(error);
+            return nullptr;
+        }
+        INKW_TRACE("spooler", "added printer [%s] on [%s]", name.c_str(), rec.port.c_str());
+        tell(true, defaultChanged);
+        PrinterHandle open;
+        open.ref = store::PrinterRef{name, {}, keyPath};
+        open.access = PRINTER_ALL_ACCESS;
+        return addHandle(std::move(open));
     });
-    if (error != ERROR_SUCCESS) {
-        SetLastError(error);
-        return nullptr;
-    }
-    INKW_TRACE("spooler", "added printer [%s] on [%s]", name.c_str(), rec.port.c_str());
-    tell(true, defaultChanged);
-    PrinterHandle open;
-    open.ref = store::PrinterRef{name, {}, keyPath};
-    open.access = PRINTER_ALL_ACCESS;
-    return addHandle(std::move(open));
 }
 
 extern "C" BOOL WINAPI DeletePrinter(HANDLE hPrinter) {
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return failWith(error);
-    if (!(t->open.access & DELETE)) return failWith(ERROR_ACCESS_DENIED);
-    // Deleting a printer of another computer is not built.
-    if (t->open.ref.remote()) return failWith(ERROR_NOT_SUPPORTED);
-    bool defaultChanged = false;
-    DWORD rc = registry::batch([&]() -> DWORD {
-        auto d = reg::deleteTree(HKEY_LOCAL_MACHINE, t->open.ref.keyPath);
-        if (!d) return d.error();
-        store::writeDeviceEntries(t->rec.name, std::nullopt);
-        defaultChanged = settleDefault({});
-        return ERROR_SUCCESS;
+    return inkw::barrier::lastError("DeletePrinter", BOOL(FALSE), [&]() -> BOOL {
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return failWith(error);
+        if (!(t->open.access & DELETE)) return failWith(ERROR_ACCESS_DENIED);
+        // Deleting a printer of another computer is not built.
+        if (t->open.ref.remote()) return failWith(ERROR_NOT_SUPPORTED);
+        bool defaultChanged = false;
+        DWORD rc = registry::batch([&]() -> DWORD {
+            auto d = reg::deleteTree(HKEY_LOCAL_MACHINE, t->open.ref.keyPath);
+            if (!d) return d.error();
+            store::writeDeviceEntries(t->rec.name, std::nullopt);
+            defaultChanged = settleDefault({});
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS) return failWith(rc);
+        tell(true, defaultChanged);
+        return TRUE;
     });
-    if (rc != ERROR_SUCCESS) return failWith(rc);
-    tell(true, defaultChanged);
-    return TRUE;
 }
 
 extern "C" BOOL WINAPI GetPrinterDriverA(HANDLE hPrinter, LPSTR pEnvironment, DWORD Level, LPBYTE pDriverInfo,
                                          DWORD cbBuf, LPDWORD pcbNeeded) {
-    if (!pcbNeeded) return failWith(ERROR_INVALID_PARAMETER);
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return failWith(error);
-    std::string env = text(pEnvironment);
-    if (!env.empty() && !store::knownEnvironment(env)) return failWith(ERROR_INVALID_ENVIRONMENT);
-    if (Level < 1 || Level > 3) return failWith(ERROR_INVALID_LEVEL);
-    if (t->rec.driver.empty()) return failWith(ERROR_UNKNOWN_PRINTER_DRIVER);
-    std::vector<store::DriverRecord> one;
-    if (Level == 1) {
-        // The name is the printer's own; the driver's files need not be installed for it.
-        store::DriverRecord d;
-        d.name = t->rec.driver;
-        one.push_back(d);
-        return packAll<DRIVER_INFO_1A>(
+    return inkw::barrier::lastError("GetPrinterDriverA", BOOL(FALSE), [&]() -> BOOL {
+        if (!pcbNeeded) return failWith(ERROR_INVALID_PARAMETER);
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return failWith(error);
+        std::string env = text(pEnvironment);
+        if (!env.empty() && !store::knownEnvironment(env)) return failWith(ERROR_INVALID_ENVIRONMENT);
+        if (Level < 1 || Level > 3) return failWith(ERROR_INVALID_LEVEL);
+        if (t->rec.driver.empty()) return failWith(ERROR_UNKNOWN_PRINTER_DRIVER);
+        std::vector<store::DriverRecord> one;
+        if (Level == 1) {
+            // The name is the printer's own; the driver's files need not be installed for it.
+            store::DriverRecord d;
+            d.name = t->rec.driver;
+            one.push_back(d);
+            return packAll<DRIVER_INFO_1A>(
+                one,
+                [](const store::DriverRecord& d, DRIVER_INFO_1A& out, TextPool& pool) {
+                    out.pName = pool.put(d.name);
+                },
+                pDriverInfo, cbBuf, pcbNeeded, nullptr);
+        }
+        auto driver = store::findDriver(t->rec.driver, env);
+        if (!driver) return failWith(ERROR_UNKNOWN_PRINTER_DRIVER);
+        one.push_back(*driver);
+        auto fill2 = [](const store::DriverRecord& d, DRIVER_INFO_2A& out, TextPool& pool) {
+            out.cVersion = d.version;
+            out.pName = pool.put(d.name);
+            out.pEnvironment = pool.put(d.environment);
+            out.pDriverPath = pool.put(d.driverPath);
+            out.pDataFile = pool.put(d.dataFile);
+            out.pConfigFile = pool.put(d.configFile);
+        };
+        if (Level == 2) return packAll<DRIVER_INFO_2A>(one, fill2, pDriverInfo, cbBuf, pcbNeeded, nullptr);
+        return packAll<DRIVER_INFO_3A>(
             one,
-            [](const store::DriverRecord& d, DRIVER_INFO_1A& out, TextPool& pool) {
-                out.pName = pool.put(d.name);
+            [&](const store::DriverRecord& d, DRIVER_INFO_3A& out, TextPool& pool) {
+                DRIVER_INFO_2A head{};
+                fill2(d, head, pool);
+                std::memcpy(&out, &head, sizeof head);
+                out.pHelpFile = pool.put(d.helpFile);
+                // A list of texts, each with its terminator, then one more.
+                std::string deps;
+                for (const auto& f : d.dependentFiles) deps += f + '\0';
+                out.pDependentFiles = pool.put(deps);
+                out.pMonitorName = d.monitor.empty() ? nullptr : pool.put(d.monitor);
+                out.pDefaultDataType = d.defaultDatatype.empty() ? nullptr : pool.put(d.defaultDatatype);
             },
             pDriverInfo, cbBuf, pcbNeeded, nullptr);
-    }
-    auto driver = store::findDriver(t->rec.driver, env);
-    if (!driver) return failWith(ERROR_UNKNOWN_PRINTER_DRIVER);
-    one.push_back(*driver);
-    auto fill2 = [](const store::DriverRecord& d, DRIVER_INFO_2A& out, TextPool& pool) {
-        out.cVersion = d.version;
-        out.pName = pool.put(d.name);
-        out.pEnvironment = pool.put(d.environment);
-        out.pDriverPath = pool.put(d.driverPath);
-        out.pDataFile = pool.put(d.dataFile);
-        out.pConfigFile = pool.put(d.configFile);
-    };
-    if (Level == 2) return packAll<DRIVER_INFO_2A>(one, fill2, pDriverInfo, cbBuf, pcbNeeded, nullptr);
-    return packAll<DRIVER_INFO_3A>(
-        one,
-        [&](const store::DriverRecord& d, DRIVER_INFO_3A& out, TextPool& pool) {
-            DRIVER_INFO_2A head{};
-            fill2(d, head, pool);
-            std::memcpy(&out, &head, sizeof head);
-            out.pHelpFile = pool.put(d.helpFile);
-            // A list of texts, each with its terminator, then one more.
-            std::string deps;
-            for (const auto& f : d.dependentFiles) deps += f + '\0';
-            out.pDependentFiles = pool.put(deps);
-            out.pMonitorName = d.monitor.empty() ? nullptr : pool.put(d.monitor);
-            out.pDefaultDataType = d.defaultDatatype.empty() ? nullptr : pool.put(d.defaultDatatype);
-        },
-        pDriverInfo, cbBuf, pcbNeeded, nullptr);
+    });
 }
 
 extern "C" BOOL WINAPI EnumPortsA(LPSTR pName, DWORD Level, LPBYTE pPorts, DWORD cbBuf, LPDWORD pcbNeeded,
                                   LPDWORD pcReturned) {
-    if (!pcbNeeded || !pcReturned) return failWith(ERROR_INVALID_PARAMETER);
-    *pcReturned = 0;
-    if (!localServerName(pName)) return failWith(ERROR_INVALID_NAME);  // other computers' ports: not built
-    auto ports = store::ports();
-    if (Level == 1)
-        return packAll<PORT_INFO_1A>(
-            ports,
-            [](const store::PortRecord& p, PORT_INFO_1A& out, TextPool& pool) {
-                out.pName = pool.put(p.name);
-            },
-            pPorts, cbBuf, pcbNeeded, pcReturned);
-    if (Level == 2)
-        return packAll<PORT_INFO_2A>(
-            ports,
-            [](const store::PortRecord& p, PORT_INFO_2A& out, TextPool& pool) {
-                out.pPortName = pool.put(p.name);
-                out.pMonitorName = pool.put(p.monitor);
-                out.pDescription = pool.put(p.description);
-                out.fPortType = PORT_TYPE_WRITE;
-                out.Reserved = 0;
-            },
-            pPorts, cbBuf, pcbNeeded, pcReturned);
-    return failWith(ERROR_INVALID_LEVEL);
+    return inkw::barrier::lastError("EnumPortsA", BOOL(FALSE), [&]() -> BOOL {
+        if (!pcbNeeded || !pcReturned) return failWith(ERROR_INVALID_PARAMETER);
+        *pcReturned = 0;
+        if (!localServerName(pName))
+            return failWith(ERROR_INVALID_NAME);  // other computers' ports: not built
+        auto ports = store::ports();
+        if (Level == 1)
+            return packAll<PORT_INFO_1A>(
+                ports,
+                [](const store::PortRecord& p, PORT_INFO_1A& out, TextPool& pool) {
+                    out.pName = pool.put(p.name);
+                },
+                pPorts, cbBuf, pcbNeeded, pcReturned);
+        if (Level == 2)
+            return packAll<PORT_INFO_2A>(
+                ports,
+                [](const store::PortRecord& p, PORT_INFO_2A& out, TextPool& pool) {
+                    out.pPortName = pool.put(p.name);
+                    out.pMonitorName = pool.put(p.monitor);
+                    out.pDescription = pool.put(p.description);
+                    out.fPortType = PORT_TYPE_WRITE;
+                    out.Reserved = 0;
+                },
+                pPorts, cbBuf, pcbNeeded, pcReturned);
+        return failWith(ERROR_INVALID_LEVEL);
+    });
 }
 
 extern "C" DWORD WINAPI GetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, LPDWORD pType, LPBYTE pData,
                                         DWORD nSize, LPDWORD pcbNeeded) {
-    if (!pcbNeeded) return ERROR_INVALID_PARAMETER;
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return error;
-    if (t->open.ref.keyPath.empty()) return ERROR_FILE_NOT_FOUND;
-    auto k = reg::open(HKEY_LOCAL_MACHINE, t->open.ref.keyPath + "\\PrinterDriverData");
-    if (!k) return ERROR_FILE_NOT_FOUND;
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    LONG rc = RegQueryValueExA(k->get(), pValueName, nullptr, &type, nullptr, &size);
-    if (rc != ERROR_SUCCESS) return static_cast<DWORD>(rc);
-    if (pType) *pType = type;
-    *pcbNeeded = size;
-    if (!pData || nSize < size) return ERROR_MORE_DATA;
-    DWORD got = nSize;
-    rc = RegQueryValueExA(k->get(), pValueName, nullptr, &type, pData, &got);
-    if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) *pcbNeeded = got;
-    if (pType) *pType = type;
-    return static_cast<DWORD>(rc);
+    return inkw::barrier::status("GetPrinterDataA", [&]() -> LONG {
+        if (!pcbNeeded) return ERROR_INVALID_PARAMETER;
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return error;
+        if (t->open.ref.keyPath.empty()) return ERROR_FILE_NOT_FOUND;
+        auto k = reg::open(HKEY_LOCAL_MACHINE, t->open.ref.keyPath + "\\PrinterDriverData");
+        if (!k) return ERROR_FILE_NOT_FOUND;
+        DWORD type = REG_NONE;
+        DWORD size = 0;
+        LONG rc = RegQueryValueExA(k->get(), pValueName, nullptr, &type, nullptr, &size);
+        if (rc != ERROR_SUCCESS) return static_cast<DWORD>(rc);
+        if (pType) *pType = type;
+        *pcbNeeded = size;
+        if (!pData || nSize < size) return ERROR_MORE_DATA;
+        DWORD got = nSize;
+        rc = RegQueryValueExA(k->get(), pValueName, nullptr, &type, pData, &got);
+        if (rc == ERROR_SUCCESS || rc == ERROR_MORE_DATA) *pcbNeeded = got;
+        if (pType) *pType = type;
+        return static_cast<DWORD>(rc);
+    });
 }
 
 extern "C" DWORD WINAPI SetPrinterDataA(HANDLE hPrinter, LPSTR pValueName, DWORD Type, LPBYTE pData,
                                         DWORD cbData) {
-    DWORD error = ERROR_SUCCESS;
-    auto t = targetOf(hPrinter, &error);
-    if (!t) return error;
-    if (!(t->open.access & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
-    if (!pValueName) return ERROR_INVALID_PARAMETER;
-    if (!pData && cbData) return ERROR_INVALID_PARAMETER;
-    if (t->open.ref.keyPath.empty()) return ERROR_INVALID_PRINTER_NAME;
-    auto k = reg::create(HKEY_LOCAL_MACHINE, t->open.ref.keyPath + "\\PrinterDriverData");
-    if (!k) return k.error();
-    return static_cast<DWORD>(RegSetValueExA(k->get(), pValueName, 0, Type, pData, cbData));
+    return inkw::barrier::status("SetPrinterDataA", [&]() -> LONG {
+        DWORD error = ERROR_SUCCESS;
+        auto t = targetOf(hPrinter, &error);
+        if (!t) return error;
+        if (!(t->open.access & PRINTER_ACCESS_ADMINISTER)) return ERROR_ACCESS_DENIED;
+        if (!pValueName) return ERROR_INVALID_PARAMETER;
+        if (!pData && cbData) return ERROR_INVALID_PARAMETER;
+        if (t->open.ref.keyPath.empty()) return ERROR_INVALID_PRINTER_NAME;
+        auto k = reg::create(HKEY_LOCAL_MACHINE, t->open.ref.keyPath + "\\PrinterDriverData");
+        if (!k) return k.error();
+        return static_cast<DWORD>(RegSetValueExA(k->get(), pValueName, 0, Type, pData, cbData));
+    });
 }
 
 extern "C" BOOL WINAPI AddPrinterConnectionA(LPSTR pName) {
-    // Windows 95/98 reaches network printers through local printers on their share names.
-    if (!sys::isNt()) return failWith(ERROR_NOT_SUPPORTED);
-    std::string name = text(pName);
-    auto ref = store::findPrinter(name);
-    if (!ref || !ref->remote()) return failWith(ERROR_INVALID_PRINTER_NAME);
-    bool added = false, defaultChanged = false;
-    DWORD rc = registry::batch([&]() -> DWORD {
-        if (store::findConnection(ref->name)) return ERROR_SUCCESS;
-        auto k = reg::create(HKEY_CURRENT_USER,
-                             std::string(kConnectionsKey) + "\\" + store::connectionKeyName(ref->name));
-        if (!k) return k.error();
-        auto a = reg::writeString(k->get(), "Server", ref->server);
-        if (a) a = reg::writeString(k->get(), "Provider", "win32spl.dll");
-        if (!a) return a.error();
-        store::writeDeviceEntries(ref->name, connectionDevicesText(ref->name));
-        defaultChanged = settleDefault(ref->name);
-        added = true;
-        return ERROR_SUCCESS;
+    return inkw::barrier::lastError("AddPrinterConnectionA", BOOL(FALSE), [&]() -> BOOL {
+        // Windows 95/98 reaches network printers through local printers on their share names.
+        if (!sys::isNt()) return failWith(ERROR_NOT_SUPPORTED);
+        std::string name = text(pName);
+        auto ref = store::findPrinter(name);
+        if (!ref || !ref->remote()) return failWith(ERROR_INVALID_PRINTER_NAME);
+        bool added = false, defaultChanged = false;
+        DWORD rc = registry::batch([&]() -> DWORD {
+            if (store::findConnection(ref->name)) return ERROR_SUCCESS;
+            auto k = reg::create(HKEY_CURRENT_USER,
+                                 std::string(kConnectionsKey) + "\\" + store::connectionKeyName(ref->name));
+            if (!k) return k.error();
+            auto a = reg::writeString(k->get(), "Server", ref->server);
+            if (a) a = reg::writeString(k->get(), "Provider", "win32spl.dll");
+            if (!a) return a.error();
+            store::writeDeviceEntries(ref->name, connectionDevicesText(ref->name));
+            defaultChanged = settleDefault(ref->name);
+            added = true;
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS) return failWith(rc);
+        tell(added, defaultChanged);
+        return TRUE;
     });
-    if (rc != ERROR_SUCCESS) return failWith(rc);
-    tell(added, defaultChanged);
-    return TRUE;
 }
 
 extern "C" BOOL WINAPI DeletePrinterConnectionA(LPSTR pName) {
-    if (!sys::isNt()) return failWith(ERROR_NOT_SUPPORTED);
-    bool defaultChanged = false;
-    DWORD rc = registry::batch([&]() -> DWORD {
-        auto conn = store::findConnection(text(pName));
-        if (!conn) return ERROR_INVALID_PRINTER_NAME;
-        auto d = reg::deleteTree(HKEY_CURRENT_USER,
-                                 std::string(kConnectionsKey) + "\\" + store::connectionKeyName(conn->name));
-        if (!d) return d.error();
-        store::writeDeviceEntries(conn->name, std::nullopt);
-        defaultChanged = settleDefault({});
-        return ERROR_SUCCESS;
+    return inkw::barrier::lastError("DeletePrinterConnectionA", BOOL(FALSE), [&]() -> BOOL {
+        if (!sys::isNt()) return failWith(ERROR_NOT_SUPPORTED);
+        bool defaultChanged = false;
+        DWORD rc = registry::batch([&]() -> DWORD {
+            auto conn = store::findConnection(text(pName));
+            if (!conn) return ERROR_INVALID_PRINTER_NAME;
+            auto d = reg::deleteTree(HKEY_CURRENT_USER, std::string(kConnectionsKey) + "\\" +
+                                                            store::connectionKeyName(conn->name));
+            if (!d) return d.error();
+            store::writeDeviceEntries(conn->name, std::nullopt);
+            defaultChanged = settleDefault({});
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS) return failWith(rc);
+        tell(true, defaultChanged);
+        return TRUE;
     });
-    if (rc != ERROR_SUCCESS) return failWith(rc);
-    tell(true, defaultChanged);
-    return TRUE;
 }
 
 // ---- the spooler's own interface ----

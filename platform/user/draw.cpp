@@ -2,6 +2,7 @@
 // scheme, rectangle helpers, FillRect, FrameRect, InvertRect, DrawEdge, DrawFocusRect and DrawFrameControl in
 // the classic look, so that controls can draw themselves as the system's do.
 #include <algorithm>
+#include <base/barrier.h>
 #include <cmath>
 #include <cstring>
 
@@ -127,82 +128,91 @@ extern "C" BOOL WINAPI EqualRect(const RECT* a, const RECT* b) {
 // ---- Rectangles with brushes ----
 
 extern "C" int WINAPI FillRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
-    auto dc = dcOf(hdc);
-    if (!dc) return 0;
-    auto brush = brushOf(hbr);
-    if (!rc || !brush) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    fillRect(*dc, *rc, *brush, PATCOPY);
-    recordSimple(*dc, display::OpKind::Fill, dc->toDevice(*rc),
-                 brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush), brush->sysColor);
-    return 1;
+    return inkw::barrier::lastError("FillRect", int(0), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return 0;
+        auto brush = brushOf(hbr);
+        if (!rc || !brush) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        fillRect(*dc, *rc, *brush, PATCOPY);
+        recordSimple(*dc, display::OpKind::Fill, dc->toDevice(*rc),
+                     brush->dcBrush ? dc->state.dcBrushColor : colorOfBrush(*brush), brush->sysColor);
+        return 1;
+    });
 }
 
 extern "C" int WINAPI FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr) {
-    auto dc = dcOf(hdc);
-    if (!dc) return 0;
-    auto brush = brushOf(hbr);
-    if (!rc || !brush) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (rc->right <= rc->left || rc->bottom <= rc->top) return 1;
-    fillRect(*dc, RECT{rc->left, rc->top, rc->right, rc->top + 1}, *brush, PATCOPY);
-    fillRect(*dc, RECT{rc->left, rc->bottom - 1, rc->right, rc->bottom}, *brush, PATCOPY);
-    fillRect(*dc, RECT{rc->left, rc->top, rc->left + 1, rc->bottom}, *brush, PATCOPY);
-    fillRect(*dc, RECT{rc->right - 1, rc->top, rc->right, rc->bottom}, *brush, PATCOPY);
-    recordSimple(*dc, display::OpKind::Frame, dc->toDevice(*rc), colorOfBrush(*brush), brush->sysColor);
-    return 1;
+    return inkw::barrier::lastError("FrameRect", int(0), [&]() -> int {
+        auto dc = dcOf(hdc);
+        if (!dc) return 0;
+        auto brush = brushOf(hbr);
+        if (!rc || !brush) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (rc->right <= rc->left || rc->bottom <= rc->top) return 1;
+        fillRect(*dc, RECT{rc->left, rc->top, rc->right, rc->top + 1}, *brush, PATCOPY);
+        fillRect(*dc, RECT{rc->left, rc->bottom - 1, rc->right, rc->bottom}, *brush, PATCOPY);
+        fillRect(*dc, RECT{rc->left, rc->top, rc->left + 1, rc->bottom}, *brush, PATCOPY);
+        fillRect(*dc, RECT{rc->right - 1, rc->top, rc->right, rc->bottom}, *brush, PATCOPY);
+        recordSimple(*dc, display::OpKind::Frame, dc->toDevice(*rc), colorOfBrush(*brush), brush->sysColor);
+        return 1;
+    });
 }
 
 extern "C" BOOL WINAPI InvertRect(HDC hdc, const RECT* rc) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (!rc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Brush none;
-    fillRect(*dc, *rc, none, DSTINVERT);
-    recordSimple(*dc, display::OpKind::Invert, dc->toDevice(*rc), 0, -1);
-    return TRUE;
+    return inkw::barrier::lastError("InvertRect", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (!rc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Brush none;
+        fillRect(*dc, *rc, none, DSTINVERT);
+        recordSimple(*dc, display::OpKind::Invert, dc->toDevice(*rc), 0, -1);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI DrawFocusRect(HDC hdc, const RECT* rc) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (!rc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    // A dotted frame drawn by inverting every other pixel, so drawing it twice removes it.
-    Surface& s = *dc->surface;
-    RECT d = dc->toDevice(*rc);
-    auto invert = [&](int x, int y) {
-        RECT sr = dc->deviceToSurface(RECT{x, y, x + 1, y + 1});
-        dc->forEachSpan(sr, [&](int yy, int x0, int x1) {
-            for (int xx = x0; xx < x1; ++xx) s.set(xx, yy, ~s.get(xx, yy) & s.mask());
-        });
-    };
-    // Only the pixels inside the clip can change: the loops keep to it, so a rectangle of any
-    // size costs what its visible part costs. The dots keep their phase from the corner.
-    RECT clip = dc->clipRect();
-    RECT visible{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x,
-                 clip.bottom - dc->origin.y};
-    int x0 = std::max(d.left, visible.left), x1 = std::min(d.right, visible.right);
-    int y0 = std::max(d.top + 1, visible.top), y1 = std::min(d.bottom - 1, visible.bottom);
-    for (int x = x0; x < x1; ++x) {
-        if (((x - d.left) & 1) == 0) invert(x, d.top);
-        if (((x - d.left + d.bottom - 1 - d.top) & 1) == 0 && d.bottom - 1 > d.top) invert(x, d.bottom - 1);
-    }
-    for (int y = y0; y < y1; ++y) {
-        if (((y - d.top) & 1) == 0) invert(d.left, y);
-        if (((y - d.top + d.right - 1 - d.left) & 1) == 0 && d.right - 1 > d.left) invert(d.right - 1, y);
-    }
-    recordSimple(*dc, display::OpKind::FocusRect, d, 0, -1);
-    return TRUE;
+    return inkw::barrier::lastError("DrawFocusRect", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (!rc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        // A dotted frame drawn by inverting every other pixel, so drawing it twice removes it.
+        Surface& s = *dc->surface;
+        RECT d = dc->toDevice(*rc);
+        auto invert = [&](int x, int y) {
+            RECT sr = dc->deviceToSurface(RECT{x, y, x + 1, y + 1});
+            dc->forEachSpan(sr, [&](int yy, int x0, int x1) {
+                for (int xx = x0; xx < x1; ++xx) s.set(xx, yy, ~s.get(xx, yy) & s.mask());
+            });
+        };
+        // Only the pixels inside the clip can change: the loops keep to it, so a rectangle of any
+        // size costs what its visible part costs. The dots keep their phase from the corner.
+        RECT clip = dc->clipRect();
+        RECT visible{clip.left - dc->origin.x, clip.top - dc->origin.y, clip.right - dc->origin.x,
+                     clip.bottom - dc->origin.y};
+        int x0 = std::max(d.left, visible.left), x1 = std::min(d.right, visible.right);
+        int y0 = std::max(d.top + 1, visible.top), y1 = std::min(d.bottom - 1, visible.bottom);
+        for (int x = x0; x < x1; ++x) {
+            if (((x - d.left) & 1) == 0) invert(x, d.top);
+            if (((x - d.left + d.bottom - 1 - d.top) & 1) == 0 && d.bottom - 1 > d.top)
+                invert(x, d.bottom - 1);
+        }
+        for (int y = y0; y < y1; ++y) {
+            if (((y - d.top) & 1) == 0) invert(d.left, y);
+            if (((y - d.top + d.right - 1 - d.left) & 1) == 0 && d.right - 1 > d.left) invert(d.right - 1, y);
+        }
+        recordSimple(*dc, display::OpKind::FocusRect, d, 0, -1);
+        return TRUE;
+    });
 }
 
 // ---- Edges ----
@@ -222,49 +232,52 @@ static void edgeLines(DC& dc, RECT& r, COLORREF topLeft, COLORREF bottomRight, U
 }
 
 extern "C" BOOL WINAPI DrawEdge(HDC hdc, LPRECT qrc, UINT edge, UINT flags) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (!qrc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    RECT device = dc->toDevice(*qrc);
-    RECT r = *qrc;
-    if (flags & BF_DIAGONAL) {
-        // Diagonal edges are not built; no control of the suite draws one.
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return FALSE;
-    }
-    COLORREF outerTL = 0, outerBR = 0, innerTL = 0, innerBR = 0;
-    bool outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
-    if (flags & BF_MONO) {
-        outerTL = outerBR = sys(COLOR_WINDOWFRAME);
-        innerTL = innerBR = sys(COLOR_WINDOW);
-    } else if (flags & BF_FLAT) {
-        outerTL = outerBR = sys(COLOR_BTNSHADOW);
-        innerTL = innerBR = sys(COLOR_BTNFACE);
-    } else {
-        if (edge & BDR_RAISEDOUTER) {
-            outerTL = (flags & BF_SOFT) ? sys(COLOR_BTNHIGHLIGHT) : sys(COLOR_3DLIGHT);
-            outerBR = sys(COLOR_3DDKSHADOW);
-        } else if (edge & BDR_SUNKENOUTER) {
-            outerTL = (flags & BF_SOFT) ? sys(COLOR_3DDKSHADOW) : sys(COLOR_BTNSHADOW);
-            outerBR = sys(COLOR_BTNHIGHLIGHT);
+    return inkw::barrier::lastError("DrawEdge", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (!qrc) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
         }
-        if (edge & BDR_RAISEDINNER) {
-            innerTL = (flags & BF_SOFT) ? sys(COLOR_3DLIGHT) : sys(COLOR_BTNHIGHLIGHT);
-            innerBR = sys(COLOR_BTNSHADOW);
-        } else if (edge & BDR_SUNKENINNER) {
-            innerTL = (flags & BF_SOFT) ? sys(COLOR_BTNSHADOW) : sys(COLOR_3DDKSHADOW);
-            innerBR = sys(COLOR_3DLIGHT);
+        RECT device = dc->toDevice(*qrc);
+        RECT r = *qrc;
+        if (flags & BF_DIAGONAL) {
+            // Diagonal edges are not built; no control of the suite draws one.
+            SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+            return FALSE;
         }
-    }
-    if (outer) edgeLines(*dc, r, outerTL, outerBR, flags);
-    if (inner) edgeLines(*dc, r, innerTL, innerBR, flags);
-    if (flags & BF_MIDDLE) fillLogical(*dc, r, (flags & BF_MONO) ? sys(COLOR_WINDOW) : sys(COLOR_BTNFACE));
-    if (flags & BF_ADJUST) *qrc = r;
-    recordSimple(*dc, display::OpKind::Edge, device, 0, -1, edge, flags);
-    return TRUE;
+        COLORREF outerTL = 0, outerBR = 0, innerTL = 0, innerBR = 0;
+        bool outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
+        if (flags & BF_MONO) {
+            outerTL = outerBR = sys(COLOR_WINDOWFRAME);
+            innerTL = innerBR = sys(COLOR_WINDOW);
+        } else if (flags & BF_FLAT) {
+            outerTL = outerBR = sys(COLOR_BTNSHADOW);
+            innerTL = innerBR = sys(COLOR_BTNFACE);
+        } else {
+            if (edge & BDR_RAISEDOUTER) {
+                outerTL = (flags & BF_SOFT) ? sys(COLOR_BTNHIGHLIGHT) : sys(COLOR_3DLIGHT);
+                outerBR = sys(COLOR_3DDKSHADOW);
+            } else if (edge & BDR_SUNKENOUTER) {
+                outerTL = (flags & BF_SOFT) ? sys(COLOR_3DDKSHADOW) : sys(COLOR_BTNSHADOW);
+                outerBR = sys(COLOR_BTNHIGHLIGHT);
+            }
+            if (edge & BDR_RAISEDINNER) {
+                innerTL = (flags & BF_SOFT) ? sys(COLOR_3DLIGHT) : sys(COLOR_BTNHIGHLIGHT);
+                innerBR = sys(COLOR_BTNSHADOW);
+            } else if (edge & BDR_SUNKENINNER) {
+                innerTL = (flags & BF_SOFT) ? sys(COLOR_BTNSHADOW) : sys(COLOR_3DDKSHADOW);
+                innerBR = sys(COLOR_3DLIGHT);
+            }
+        }
+        if (outer) edgeLines(*dc, r, outerTL, outerBR, flags);
+        if (inner) edgeLines(*dc, r, innerTL, innerBR, flags);
+        if (flags & BF_MIDDLE)
+            fillLogical(*dc, r, (flags & BF_MONO) ? sys(COLOR_WINDOW) : sys(COLOR_BTNFACE));
+        if (flags & BF_ADJUST) *qrc = r;
+        recordSimple(*dc, display::OpKind::Edge, device, 0, -1, edge, flags);
+        return TRUE;
+    });
 }
 
 // ---- Frame controls ----
@@ -367,113 +380,115 @@ void radio(DC& dc, const RECT& box, UINT state) {
 }  // namespace
 
 extern "C" BOOL WINAPI DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state) {
-    auto dc = dcOf(hdc);
-    if (!dc) return FALSE;
-    if (!rc) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    RECT device = dc->toDevice(*rc);
-    RECT r = *rc;
-    std::optional<QuietRecording> quiet;
-    quiet.emplace();
-    bool pushed = state & DFCS_PUSHED, inactive = state & DFCS_INACTIVE, flat = state & DFCS_FLAT;
-    UINT part = state & 0xFF;
-    COLORREF text = sys(COLOR_BTNTEXT);
-    switch (type) {
-        case DFC_BUTTON:
-            if (part & DFCS_BUTTONPUSH) {
-                raisedButton(*dc, r, pushed || (state & DFCS_CHECKED), flat);
-                if (state & DFCS_ADJUSTRECT) *rc = r;
-            } else if (part & DFCS_BUTTONRADIO) {
-                radio(*dc, r, state);
-            } else if (part == DFCS_BUTTONRADIOMASK || part == DFCS_BUTTONRADIOIMAGE) {
-                radio(*dc, r, state | (part == DFCS_BUTTONRADIOMASK ? DFCS_MONO : 0));
-            } else {
-                checkBox(*dc, r, state);  // DFCS_BUTTONCHECK and DFCS_BUTTON3STATE
-            }
-            break;
-        case DFC_CAPTION: {
-            raisedButton(*dc, r, pushed, flat);
-            switch (part) {
-                case DFCS_CAPTIONCLOSE:
-                    glyphCentered(*dc, r, kClose, 7, text, pushed, inactive);
-                    break;
-                case DFCS_CAPTIONMIN: {
-                    RECT low = r;
-                    low.top = r.bottom - 5;
-                    glyphCentered(*dc, low, kMin, 2, text, pushed, inactive);
-                    break;
-                }
-                case DFCS_CAPTIONMAX:
-                    glyphCentered(*dc, r, kMax, 8, text, pushed, inactive);
-                    break;
-                case DFCS_CAPTIONRESTORE:
-                    glyphCentered(*dc, r, kRestore, 9, text, pushed, inactive);
-                    break;
-                case DFCS_CAPTIONHELP:
-                    glyphCentered(*dc, r, kHelp, 9, text, pushed, inactive);
-                    break;
-                default:
-                    SetLastError(ERROR_INVALID_PARAMETER);
-                    return FALSE;
-            }
-            break;
-        }
-        case DFC_SCROLL: {
-            raisedButton(*dc, r, pushed, flat);
-            switch (part) {
-                case DFCS_SCROLLUP:
-                    glyphCentered(*dc, r, kUp, 4, text, pushed, inactive);
-                    break;
-                case DFCS_SCROLLDOWN:
-                case DFCS_SCROLLCOMBOBOX:
-                    glyphCentered(*dc, r, kDown, 4, text, pushed, inactive);
-                    break;
-                case DFCS_SCROLLLEFT:
-                    glyphCentered(*dc, r, kLeft, 7, text, pushed, inactive);
-                    break;
-                case DFCS_SCROLLRIGHT:
-                    glyphCentered(*dc, r, kRight, 7, text, pushed, inactive);
-                    break;
-                default:
-                    SetLastError(ERROR_INVALID_PARAMETER);
-                    return FALSE;
-            }
-            break;
-        }
-        case DFC_MENU: {
-            // Menu marks are drawn black on white, as masks for the caller to colour.
-            fillLogical(*dc, r, RGB(255, 255, 255));
-            switch (part) {
-                case DFCS_MENUCHECK:
-                    glyphCentered(*dc, r, kCheck, 7, RGB(0, 0, 0), false, false);
-                    break;
-                case DFCS_MENUARROW:
-                    glyphCentered(*dc, r, kRight, 7, RGB(0, 0, 0), false, false);
-                    break;
-                case DFCS_MENUBULLET:
-                    glyphCentered(*dc, r, kBullet, 4, RGB(0, 0, 0), false, false);
-                    break;
-                default:
-                    SetLastError(ERROR_INVALID_PARAMETER);
-                    return FALSE;
-            }
-            break;
-        }
-        default:
+    return inkw::barrier::lastError("DrawFrameControl", BOOL(FALSE), [&]() -> BOOL {
+        auto dc = dcOf(hdc);
+        if (!dc) return FALSE;
+        if (!rc) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
-    }
-    // The edges drawn on the way are one frame control in the display list.
-    quiet.reset();
-    if (dc->recording()) {
-        display::Op op;
-        op.kind = display::OpKind::FrameControl;
-        op.rect = device;
-        op.edge = type;
-        op.flags = state;
-        inkw::gdi::record(*dc, op);
-    }
-    return TRUE;
+        }
+        RECT device = dc->toDevice(*rc);
+        RECT r = *rc;
+        std::optional<QuietRecording> quiet;
+        quiet.emplace();
+        bool pushed = state & DFCS_PUSHED, inactive = state & DFCS_INACTIVE, flat = state & DFCS_FLAT;
+        UINT part = state & 0xFF;
+        COLORREF text = sys(COLOR_BTNTEXT);
+        switch (type) {
+            case DFC_BUTTON:
+                if (part & DFCS_BUTTONPUSH) {
+                    raisedButton(*dc, r, pushed || (state & DFCS_CHECKED), flat);
+                    if (state & DFCS_ADJUSTRECT) *rc = r;
+                } else if (part & DFCS_BUTTONRADIO) {
+                    radio(*dc, r, state);
+                } else if (part == DFCS_BUTTONRADIOMASK || part == DFCS_BUTTONRADIOIMAGE) {
+                    radio(*dc, r, state | (part == DFCS_BUTTONRADIOMASK ? DFCS_MONO : 0));
+                } else {
+                    checkBox(*dc, r, state);  // DFCS_BUTTONCHECK and DFCS_BUTTON3STATE
+                }
+                break;
+            case DFC_CAPTION: {
+                raisedButton(*dc, r, pushed, flat);
+                switch (part) {
+                    case DFCS_CAPTIONCLOSE:
+                        glyphCentered(*dc, r, kClose, 7, text, pushed, inactive);
+                        break;
+                    case DFCS_CAPTIONMIN: {
+                        RECT low = r;
+                        low.top = r.bottom - 5;
+                        glyphCentered(*dc, low, kMin, 2, text, pushed, inactive);
+                        break;
+                    }
+                    case DFCS_CAPTIONMAX:
+                        glyphCentered(*dc, r, kMax, 8, text, pushed, inactive);
+                        break;
+                    case DFCS_CAPTIONRESTORE:
+                        glyphCentered(*dc, r, kRestore, 9, text, pushed, inactive);
+                        break;
+                    case DFCS_CAPTIONHELP:
+                        glyphCentered(*dc, r, kHelp, 9, text, pushed, inactive);
+                        break;
+                    default:
+                        SetLastError(ERROR_INVALID_PARAMETER);
+                        return FALSE;
+                }
+                break;
+            }
+            case DFC_SCROLL: {
+                raisedButton(*dc, r, pushed, flat);
+                switch (part) {
+                    case DFCS_SCROLLUP:
+                        glyphCentered(*dc, r, kUp, 4, text, pushed, inactive);
+                        break;
+                    case DFCS_SCROLLDOWN:
+                    case DFCS_SCROLLCOMBOBOX:
+                        glyphCentered(*dc, r, kDown, 4, text, pushed, inactive);
+                        break;
+                    case DFCS_SCROLLLEFT:
+                        glyphCentered(*dc, r, kLeft, 7, text, pushed, inactive);
+                        break;
+                    case DFCS_SCROLLRIGHT:
+                        glyphCentered(*dc, r, kRight, 7, text, pushed, inactive);
+                        break;
+                    default:
+                        SetLastError(ERROR_INVALID_PARAMETER);
+                        return FALSE;
+                }
+                break;
+            }
+            case DFC_MENU: {
+                // Menu marks are drawn black on white, as masks for the caller to colour.
+                fillLogical(*dc, r, RGB(255, 255, 255));
+                switch (part) {
+                    case DFCS_MENUCHECK:
+                        glyphCentered(*dc, r, kCheck, 7, RGB(0, 0, 0), false, false);
+                        break;
+                    case DFCS_MENUARROW:
+                        glyphCentered(*dc, r, kRight, 7, RGB(0, 0, 0), false, false);
+                        break;
+                    case DFCS_MENUBULLET:
+                        glyphCentered(*dc, r, kBullet, 4, RGB(0, 0, 0), false, false);
+                        break;
+                    default:
+                        SetLastError(ERROR_INVALID_PARAMETER);
+                        return FALSE;
+                }
+                break;
+            }
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+        }
+        // The edges drawn on the way are one frame control in the display list.
+        quiet.reset();
+        if (dc->recording()) {
+            display::Op op;
+            op.kind = display::OpKind::FrameControl;
+            op.rect = device;
+            op.edge = type;
+            op.flags = state;
+            inkw::gdi::record(*dc, op);
+        }
+        return TRUE;
+    });
 }

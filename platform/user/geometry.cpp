@@ -1,6 +1,7 @@
 // Geometry and state: system metrics for the old and the new look, non-client areas, window
 // positions and z-order, show states, activation, focus, capture and the cursor.
 #include <user/wm.h>
+#include <base/barrier.h>
 
 #include <user/hooks.h>
 
@@ -598,20 +599,26 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
 }
 
 extern "C" BOOL WINAPI SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
-    if (isForeignHandle(hwnd)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
-    }
-    return setWindowPosImpl(hwnd, after, x, y, cx, cy, flags) ? TRUE : FALSE;
+    return inkw::barrier::lastError("SetWindowPos", BOOL(FALSE), [&]() -> BOOL {
+        if (isForeignHandle(hwnd)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+        return setWindowPosImpl(hwnd, after, x, y, cx, cy, flags) ? TRUE : FALSE;
+    });
 }
 
 extern "C" BOOL WINAPI MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint) {
-    return SetWindowPos(hwnd, nullptr, x, y, w, h,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return inkw::barrier::lastError("MoveWindow", BOOL(FALSE), [&]() -> BOOL {
+        return SetWindowPos(hwnd, nullptr, x, y, w, h,
+                            SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    });
 }
 
 extern "C" BOOL WINAPI BringWindowToTop(HWND hwnd) {
-    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return inkw::barrier::lastError("BringWindowToTop", BOOL(FALSE), [&]() -> BOOL {
+        return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    });
 }
 
 // ---- Show states ----
@@ -772,12 +779,14 @@ static BOOL showWindowImpl(HWND hwnd, int cmd) {
 }
 
 extern "C" BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
-    if (isForeignHandle(hwnd)) {
-        BOOL previous = FALSE;
-        if (!foreignShow(hwnd, cmd, &previous)) return FALSE;
-        return previous;
-    }
-    return showWindowImpl(hwnd, cmd);
+    return inkw::barrier::lastError("ShowWindow", BOOL(FALSE), [&]() -> BOOL {
+        if (isForeignHandle(hwnd)) {
+            BOOL previous = FALSE;
+            if (!foreignShow(hwnd, cmd, &previous)) return FALSE;
+            return previous;
+        }
+        return showWindowImpl(hwnd, cmd);
+    });
 }
 
 extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
@@ -810,29 +819,31 @@ extern "C" BOOL WINAPI IsZoomed(HWND hwnd) { return (styleOf(hwnd) & WS_MAXIMIZE
 extern "C" BOOL WINAPI IsWindowEnabled(HWND hwnd) { return IsWindow(hwnd) && !(styleOf(hwnd) & WS_DISABLED); }
 
 extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    bool wasDisabled;
-    {
-        Lock guard(wmLock());
-        wasDisabled = (w->style & WS_DISABLED) != 0;
-        if (enable)
-            w->style &= ~WS_DISABLED;
-        else
-            w->style |= WS_DISABLED;
-    }
-    if (wasDisabled == !enable) return wasDisabled;
-    if (!enable) {
-        HWND focus = GetFocus();
-        if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
-        if (GetCapture() == hwnd) ReleaseCapture();
-    }
-    sendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
-    if (!w->parent) publishTopLevel();
-    return wasDisabled;
+    return inkw::barrier::lastError("EnableWindow", BOOL(FALSE), [&]() -> BOOL {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        bool wasDisabled;
+        {
+            Lock guard(wmLock());
+            wasDisabled = (w->style & WS_DISABLED) != 0;
+            if (enable)
+                w->style &= ~WS_DISABLED;
+            else
+                w->style |= WS_DISABLED;
+        }
+        if (wasDisabled == !enable) return wasDisabled;
+        if (!enable) {
+            HWND focus = GetFocus();
+            if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(nullptr);
+            if (GetCapture() == hwnd) ReleaseCapture();
+        }
+        sendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        if (!w->parent) publishTopLevel();
+        return wasDisabled;
+    });
 }
 
 extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
@@ -861,27 +872,29 @@ extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
 }
 
 extern "C" BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
-    if (!wp || wp->length != sizeof *wp) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    const RECT& r = wp->rcNormalPosition;
-    bool plain;
-    {
-        Lock guard(wmLock());
-        plain = !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
-        w->normalRect = r;
-    }
-    if (plain)
-        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    ShowWindow(hwnd, int(wp->showCmd));
-    return TRUE;
+    return inkw::barrier::lastError("SetWindowPlacement", BOOL(FALSE), [&]() -> BOOL {
+        if (!wp || wp->length != sizeof *wp) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        const RECT& r = wp->rcNormalPosition;
+        bool plain;
+        {
+            Lock guard(wmLock());
+            plain = !(w->style & (WS_MINIMIZE | WS_MAXIMIZE));
+            w->normalRect = r;
+        }
+        if (plain)
+            SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(hwnd, int(wp->showCmd));
+        return TRUE;
+    });
 }
 
 // ---- Activation and focus ----
@@ -938,50 +951,54 @@ uint64_t nextZStamp() { return ++g_zCounter + (uint64_t(::time(nullptr)) << 20);
 extern "C" HWND WINAPI GetActiveWindow(void) { return currentQueue().active; }
 
 extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
-    if (hwnd) {
-        WindowPtr w = lookup(hwnd);
-        if (!w || (w->style & WS_CHILD)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
+    return inkw::barrier::lastError("SetActiveWindow", HWND(nullptr), [&]() -> HWND {
+        if (hwnd) {
+            WindowPtr w = lookup(hwnd);
+            if (!w || (w->style & WS_CHILD)) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            if (w->threadId != currentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
         }
-        if (w->threadId != currentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-    }
-    HWND old = currentQueue().active;
-    activate(hwnd);
-    return old;
+        HWND old = currentQueue().active;
+        activate(hwnd);
+        return old;
+    });
 }
 
 extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-    if (isForeignHandle(hwnd)) return foreignForeground(hwnd) ? TRUE : FALSE;
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    HWND topHandle;
-    DWORD tid;
-    {
-        Lock guard(wmLock());
-        Window* t = w.get();
-        while (t->parent) t = t->parent;
-        topHandle = t->hwnd;
-        tid = t->threadId;
-    }
-    if (tid == currentThreadId()) {
-        activate(topHandle);
-    } else {
-        runOnThread(
-            tid,
-            [topHandle] {
-                activate(topHandle);
-                return LRESULT(0);
-            },
-            Wait::Yes);
-    }
-    return TRUE;
+    return inkw::barrier::lastError("SetForegroundWindow", BOOL(FALSE), [&]() -> BOOL {
+        if (isForeignHandle(hwnd)) return foreignForeground(hwnd) ? TRUE : FALSE;
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        HWND topHandle;
+        DWORD tid;
+        {
+            Lock guard(wmLock());
+            Window* t = w.get();
+            while (t->parent) t = t->parent;
+            topHandle = t->hwnd;
+            tid = t->threadId;
+        }
+        if (tid == currentThreadId()) {
+            activate(topHandle);
+        } else {
+            runOnThread(
+                tid,
+                [topHandle] {
+                    activate(topHandle);
+                    return LRESULT(0);
+                },
+                Wait::Yes);
+        }
+        return TRUE;
+    });
 }
 
 extern "C" HWND WINAPI GetForegroundWindow(void) { return machineForeground(); }
@@ -989,38 +1006,40 @@ extern "C" HWND WINAPI GetForegroundWindow(void) { return machineForeground(); }
 extern "C" HWND WINAPI GetFocus(void) { return currentQueue().focus; }
 
 extern "C" HWND WINAPI SetFocus(HWND hwnd) {
-    Queue& q = currentQueue();
-    HWND old = q.focus;
-    if (hwnd) {
-        WindowPtr w = lookup(hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
+    return inkw::barrier::lastError("SetFocus", HWND(nullptr), [&]() -> HWND {
+        Queue& q = currentQueue();
+        HWND old = q.focus;
+        if (hwnd) {
+            WindowPtr w = lookup(hwnd);
+            if (!w) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return nullptr;
+            }
+            if (w->threadId != currentThreadId()) {
+                SetLastError(ERROR_ACCESS_DENIED);
+                return nullptr;
+            }
+            HWND topHandle;
+            {
+                Lock guard(wmLock());
+                for (Window* a = w.get(); a; a = a->parent)
+                    if (a->style & WS_DISABLED) return nullptr;
+                Window* t = w.get();
+                while (t->parent) t = t->parent;
+                topHandle = t->hwnd;
+            }
+            if (old == hwnd) return old;
+            if (q.active != topHandle) {
+                activate(topHandle);
+                if (q.focus == hwnd) return old;
+            }
         }
-        if (w->threadId != currentThreadId()) {
-            SetLastError(ERROR_ACCESS_DENIED);
-            return nullptr;
-        }
-        HWND topHandle;
-        {
-            Lock guard(wmLock());
-            for (Window* a = w.get(); a; a = a->parent)
-                if (a->style & WS_DISABLED) return nullptr;
-            Window* t = w.get();
-            while (t->parent) t = t->parent;
-            topHandle = t->hwnd;
-        }
-        if (old == hwnd) return old;
-        if (q.active != topHandle) {
-            activate(topHandle);
-            if (q.focus == hwnd) return old;
-        }
-    }
-    old = q.focus;
-    q.focus = hwnd;
-    if (old && IsWindow(old)) sendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (hwnd && q.focus == hwnd) sendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    return old;
+        old = q.focus;
+        q.focus = hwnd;
+        if (old && IsWindow(old)) sendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        if (hwnd && q.focus == hwnd) sendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+        return old;
+    });
 }
 
 extern "C" HWND WINAPI SetCapture(HWND hwnd) {
@@ -1062,22 +1081,25 @@ extern "C" HCURSOR WINAPI SetCursor(HCURSOR cursor) {
 extern "C" HCURSOR WINAPI GetCursor(void) { return currentQueue().cursor; }
 
 extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
-    if (!instance && IS_INTRESOURCE(name)) {
-        WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
-        // The system's shared cursors; their handles stand for the cursor shape.
-        static const WORD known[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
-                                     32644, 32645, 32646, 32648, 32650, 32651};
-        for (WORD k : known)
-            if (k == id) return reinterpret_cast<HCURSOR>(uintptr_t(0x7F000000u | id));
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    if (!instance) {
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return nullptr;
-    }
-    // A module's cursor at the system's cursor size, loaded once and shared, as LoadCursor does.
-    return static_cast<HCURSOR>(LoadImageA(instance, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    return inkw::barrier::lastError("LoadCursorA", HCURSOR(nullptr), [&]() -> HCURSOR {
+        if (!instance && IS_INTRESOURCE(name)) {
+            WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));
+            // The system's shared cursors; their handles stand for the cursor shape.
+            static const WORD known[] = {32512, 32513, 32514, 32515, 32516, 32642, 32643,
+                                         32644, 32645, 32646, 32648, 32650, 32651};
+            for (WORD k : known)
+                if (k == id) return reinterpret_cast<HCURSOR>(uintptr_t(0x7F000000u | id));
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        if (!instance) {
+            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+            return nullptr;
+        }
+        // A module's cursor at the system's cursor size, loaded once and shared, as LoadCursor does.
+        return static_cast<HCURSOR>(
+            LoadImageA(instance, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    });
 }
 
 extern "C" BOOL WINAPI GetCursorPos(LPPOINT p) {

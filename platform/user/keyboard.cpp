@@ -137,36 +137,38 @@ int inkw::user::characterOfKey(UINT vk, bool shift, bool caps, bool ctrl) {
 }
 
 extern "C" BOOL WINAPI TranslateMessage(const MSG* msg) {
-    if (!msg) return FALSE;
-    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
-        return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
-    }
-    UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    Queue& q = currentQueue();
-    if (msg->wParam == VK_PACKET) {
-        // A key that carries its character (UTF-16, in the upper word): in code page 932 that is
-        // one byte or two, each its own message, lead byte first.
-        WCHAR wide = WCHAR(HIWORD(msg->lParam));
-        char bytes[4] = {};
-        int n = WideCharToMultiByte(932, 0, &wide, 1, bytes, sizeof bytes, nullptr, nullptr);
-        std::lock_guard<std::mutex> g(q.m);
-        for (int i = n - 1; i >= 0; --i)
-            q.posted.push_front(
-                MSG{msg->hwnd, charMsg, WPARAM(BYTE(bytes[i])), msg->lParam, msg->time, msg->pt});
-        ++q.wakes;
+    return inkw::barrier::lastError("TranslateMessage", BOOL(FALSE), [&]() -> BOOL {
+        if (!msg) return FALSE;
+        if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {
+            return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
+        }
+        UINT charMsg = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+        Queue& q = currentQueue();
+        if (msg->wParam == VK_PACKET) {
+            // A key that carries its character (UTF-16, in the upper word): in code page 932 that is
+            // one byte or two, each its own message, lead byte first.
+            WCHAR wide = WCHAR(HIWORD(msg->lParam));
+            char bytes[4] = {};
+            int n = WideCharToMultiByte(932, 0, &wide, 1, bytes, sizeof bytes, nullptr, nullptr);
+            std::lock_guard<std::mutex> g(q.m);
+            for (int i = n - 1; i >= 0; --i)
+                q.posted.push_front(
+                    MSG{msg->hwnd, charMsg, WPARAM(BYTE(bytes[i])), msg->lParam, msg->time, msg->pt});
+            ++q.wakes;
+            return TRUE;
+        }
+        bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0,
+             ctrl = GetKeyState(VK_CONTROL) < 0;
+        int ch = characterOfKey(UINT(msg->wParam), shift, caps, ctrl);
+        if (!ch) return TRUE;
+        // The character comes next, before anything posted meanwhile.
+        {
+            std::lock_guard<std::mutex> g(q.m);
+            q.posted.push_front(MSG{msg->hwnd, charMsg, WPARAM(ch), msg->lParam, msg->time, msg->pt});
+            ++q.wakes;
+        }
         return TRUE;
-    }
-    bool shift = GetKeyState(VK_SHIFT) < 0, caps = (GetKeyState(VK_CAPITAL) & 1) != 0,
-         ctrl = GetKeyState(VK_CONTROL) < 0;
-    int ch = characterOfKey(UINT(msg->wParam), shift, caps, ctrl);
-    if (!ch) return TRUE;
-    // The character comes next, before anything posted meanwhile.
-    {
-        std::lock_guard<std::mutex> g(q.m);
-        q.posted.push_front(MSG{msg->hwnd, charMsg, WPARAM(ch), msg->lParam, msg->time, msg->pt});
-        ++q.wakes;
-    }
-    return TRUE;
+    });
 }
 
 // ---- Accelerators ----
@@ -195,13 +197,15 @@ HACCEL makeTable(std::vector<ACCEL> entries) {
 }  // namespace
 
 extern "C" HACCEL WINAPI CreateAcceleratorTableA(LPACCEL entries, int count) {
-    if (!entries || count <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    std::vector<ACCEL> v(entries, entries + count);
-    for (auto& a : v) a.fVirt &= 0x7F;
-    return makeTable(std::move(v));
+    return inkw::barrier::lastError("CreateAcceleratorTableA", HACCEL(nullptr), [&]() -> HACCEL {
+        if (!entries || count <= 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        std::vector<ACCEL> v(entries, entries + count);
+        for (auto& a : v) a.fVirt &= 0x7F;
+        return makeTable(std::move(v));
+    });
 }
 
 extern "C" HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
@@ -233,70 +237,74 @@ extern "C" BOOL WINAPI DestroyAcceleratorTable(HACCEL h) {
 }
 
 extern "C" int WINAPI CopyAcceleratorTableA(HACCEL h, LPACCEL out, int count) {
-    std::lock_guard<std::mutex> g(accelLock());
-    auto it = tables().find(uint64_t(reinterpret_cast<uintptr_t>(h)));
-    if (it == tables().end()) {
-        SetLastError(ERROR_INVALID_ACCEL_HANDLE);
-        return 0;
-    }
-    if (!out) return int(it->second.size());
-    int n = std::min<int>(count, int(it->second.size()));
-    for (int i = 0; i < n; ++i) out[i] = it->second[size_t(i)];
-    return n;
-}
-
-extern "C" int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG msg) {
-    if (!msg) return 0;
-    std::vector<ACCEL> table;
-    {
+    return inkw::barrier::lastError("CopyAcceleratorTableA", int(0), [&]() -> int {
         std::lock_guard<std::mutex> g(accelLock());
         auto it = tables().find(uint64_t(reinterpret_cast<uintptr_t>(h)));
         if (it == tables().end()) {
             SetLastError(ERROR_INVALID_ACCEL_HANDLE);
             return 0;
         }
-        table = it->second;
-    }
-    if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    UINT m = msg->message;
-    bool virt = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
-    bool chr = m == WM_CHAR || m == WM_SYSCHAR;
-    if (!virt && !chr) return 0;
-    bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-    bool alt = GetKeyState(VK_MENU) < 0 || (msg->lParam & 0x20000000);
-    for (const ACCEL& a : table) {
-        bool isVirt = (a.fVirt & FVIRTKEY) != 0;
-        if (isVirt != virt || a.key != WORD(msg->wParam)) continue;
-        if (isVirt) {
-            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
-                ((a.fVirt & FALT) != 0) != alt)
-                continue;
-        } else if (((a.fVirt & FALT) != 0) != (m == WM_SYSCHAR)) {
-            continue;
-        }
-        // A command of the window's menu opens it for the program first, as a user's choice would
-        // (WM_INITMENU, then WM_INITMENUPOPUP for the popup that holds it); a disabled item is
-        // swallowed without a command.
-        HMENU menu = GetMenu(hwnd);
-        std::vector<int> path;
-        if (menu && !IsIconic(hwnd) && inkw::user::findMenuPath(menu, a.cmd, nullptr, &path)) {
-            SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            HMENU cur = menu;
-            for (size_t i = 0; i + 1 < path.size(); ++i) {
-                HMENU sub = GetSubMenu(cur, path[i]);
-                if (!sub) break;
-                SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
-                             MAKELPARAM(path[i], FALSE));
-                cur = sub;
+        if (!out) return int(it->second.size());
+        int n = std::min<int>(count, int(it->second.size()));
+        for (int i = 0; i < n; ++i) out[i] = it->second[size_t(i)];
+        return n;
+    });
+}
+
+extern "C" int WINAPI TranslateAcceleratorA(HWND hwnd, HACCEL h, LPMSG msg) {
+    return inkw::barrier::lastError("TranslateAcceleratorA", int(0), [&]() -> int {
+        if (!msg) return 0;
+        std::vector<ACCEL> table;
+        {
+            std::lock_guard<std::mutex> g(accelLock());
+            auto it = tables().find(uint64_t(reinterpret_cast<uintptr_t>(h)));
+            if (it == tables().end()) {
+                SetLastError(ERROR_INVALID_ACCEL_HANDLE);
+                return 0;
             }
-            UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
-            if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED))) return 1;
+            table = it->second;
         }
-        SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
-        return 1;
-    }
-    return 0;
+        if (!IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        UINT m = msg->message;
+        bool virt = m == WM_KEYDOWN || m == WM_SYSKEYDOWN;
+        bool chr = m == WM_CHAR || m == WM_SYSCHAR;
+        if (!virt && !chr) return 0;
+        bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+        bool alt = GetKeyState(VK_MENU) < 0 || (msg->lParam & 0x20000000);
+        for (const ACCEL& a : table) {
+            bool isVirt = (a.fVirt & FVIRTKEY) != 0;
+            if (isVirt != virt || a.key != WORD(msg->wParam)) continue;
+            if (isVirt) {
+                if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
+                    ((a.fVirt & FALT) != 0) != alt)
+                    continue;
+            } else if (((a.fVirt & FALT) != 0) != (m == WM_SYSCHAR)) {
+                continue;
+            }
+            // A command of the window's menu opens it for the program first, as a user's choice would
+            // (WM_INITMENU, then WM_INITMENUPOPUP for the popup that holds it); a disabled item is
+            // swallowed without a command.
+            HMENU menu = GetMenu(hwnd);
+            std::vector<int> path;
+            if (menu && !IsIconic(hwnd) && inkw::user::findMenuPath(menu, a.cmd, nullptr, &path)) {
+                SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+                HMENU cur = menu;
+                for (size_t i = 0; i + 1 < path.size(); ++i) {
+                    HMENU sub = GetSubMenu(cur, path[i]);
+                    if (!sub) break;
+                    SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                                 MAKELPARAM(path[i], FALSE));
+                    cur = sub;
+                }
+                UINT state = GetMenuState(menu, a.cmd, MF_BYCOMMAND);
+                if (state != UINT(-1) && (state & (MF_GRAYED | MF_DISABLED))) return 1;
+            }
+            SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+            return 1;
+        }
+        return 0;
+    });
 }

@@ -177,23 +177,29 @@ using namespace inkw::user;
     }
 
 extern "C" HMENU WINAPI CreateMenu(void) {
-    std::lock_guard<std::mutex> g(menuLock());
-    return make(false);
+    return inkw::barrier::lastError("CreateMenu", HMENU(nullptr), [&]() -> HMENU {
+        std::lock_guard<std::mutex> g(menuLock());
+        return make(false);
+    });
 }
 
 extern "C" HMENU WINAPI CreatePopupMenu(void) {
-    std::lock_guard<std::mutex> g(menuLock());
-    return make(true);
+    return inkw::barrier::lastError("CreatePopupMenu", HMENU(nullptr), [&]() -> HMENU {
+        std::lock_guard<std::mutex> g(menuLock());
+        return make(true);
+    });
 }
 
 extern "C" BOOL WINAPI DestroyMenu(HMENU h) {
-    std::lock_guard<std::mutex> g(menuLock());
-    if (!get(h)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    destroyTree(h);
-    return TRUE;
+    return inkw::barrier::lastError("DestroyMenu", BOOL(FALSE), [&]() -> BOOL {
+        std::lock_guard<std::mutex> g(menuLock());
+        if (!get(h)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        destroyTree(h);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI IsMenu(HMENU h) { return isMenuHandle(h) ? TRUE : FALSE; }
@@ -243,30 +249,36 @@ static BOOL insertItem(HMENU h, UINT item, bool byPosition, Item it) {
 }
 
 extern "C" BOOL WINAPI InsertMenuA(HMENU h, UINT pos, UINT flags, UINT_PTR id, LPCSTR text) {
-    Item it;
-    applyFlags(it, flags, id, text);
-    return insertItem(h, pos, (flags & MF_BYPOSITION) != 0, std::move(it));
+    return inkw::barrier::lastError("InsertMenuA", BOOL(FALSE), [&]() -> BOOL {
+        Item it;
+        applyFlags(it, flags, id, text);
+        return insertItem(h, pos, (flags & MF_BYPOSITION) != 0, std::move(it));
+    });
 }
 
 extern "C" BOOL WINAPI AppendMenuA(HMENU h, UINT flags, UINT_PTR id, LPCSTR text) {
-    Item it;
-    applyFlags(it, flags, id, text);
-    return insertItem(h, UINT(-1), true, std::move(it));
+    return inkw::barrier::lastError("AppendMenuA", BOOL(FALSE), [&]() -> BOOL {
+        Item it;
+        applyFlags(it, flags, id, text);
+        return insertItem(h, UINT(-1), true, std::move(it));
+    });
 }
 
 extern "C" BOOL WINAPI ModifyMenuA(HMENU h, UINT pos, UINT flags, UINT_PTR id, LPCSTR text) {
-    MENU_OR_FAIL(h, FALSE);
-    Found f = find(h, pos, (flags & MF_BYPOSITION) != 0);
-    if (!f.menu) {
-        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-        return FALSE;
-    }
-    Item& it = f.menu->items[f.index];
-    HMENU oldSub = it.sub;
-    applyFlags(it, flags, id, text);
-    // Replacing a popup destroys the old one unless it is put back, as documented.
-    if (oldSub && oldSub != it.sub) destroyTree(oldSub);
-    return TRUE;
+    return inkw::barrier::lastError("ModifyMenuA", BOOL(FALSE), [&]() -> BOOL {
+        MENU_OR_FAIL(h, FALSE);
+        Found f = find(h, pos, (flags & MF_BYPOSITION) != 0);
+        if (!f.menu) {
+            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+            return FALSE;
+        }
+        Item& it = f.menu->items[f.index];
+        HMENU oldSub = it.sub;
+        applyFlags(it, flags, id, text);
+        // Replacing a popup destroys the old one unless it is put back, as documented.
+        if (oldSub && oldSub != it.sub) destroyTree(oldSub);
+        return TRUE;
+    });
 }
 
 static BOOL removeItem(HMENU h, UINT pos, UINT flags, bool destroySub) {
@@ -282,7 +294,10 @@ static BOOL removeItem(HMENU h, UINT pos, UINT flags, bool destroySub) {
     return TRUE;
 }
 
-extern "C" BOOL WINAPI DeleteMenu(HMENU h, UINT pos, UINT flags) { return removeItem(h, pos, flags, true); }
+extern "C" BOOL WINAPI DeleteMenu(HMENU h, UINT pos, UINT flags) {
+    return inkw::barrier::lastError("DeleteMenu", BOOL(FALSE),
+                                    [&]() -> BOOL { return removeItem(h, pos, flags, true); });
+}
 extern "C" BOOL WINAPI RemoveMenu(HMENU h, UINT pos, UINT flags) { return removeItem(h, pos, flags, false); }
 
 static void toInfo(const Item& it, LPMENUITEMINFOA mi) {
@@ -313,18 +328,20 @@ static void toInfo(const Item& it, LPMENUITEMINFOA mi) {
 }
 
 extern "C" BOOL WINAPI GetMenuItemInfoA(HMENU h, UINT item, BOOL byPosition, LPMENUITEMINFOA mi) {
-    if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    MENU_OR_FAIL(h, FALSE);
-    Found f = find(h, item, byPosition != FALSE);
-    if (!f.menu) {
-        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-        return FALSE;
-    }
-    toInfo(f.menu->items[f.index], mi);
-    return TRUE;
+    return inkw::barrier::lastError("GetMenuItemInfoA", BOOL(FALSE), [&]() -> BOOL {
+        if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        MENU_OR_FAIL(h, FALSE);
+        Found f = find(h, item, byPosition != FALSE);
+        if (!f.menu) {
+            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+            return FALSE;
+        }
+        toInfo(f.menu->items[f.index], mi);
+        return TRUE;
+    });
 }
 
 static bool fromInfo(Item& it, LPCMENUITEMINFOA mi) {
@@ -357,54 +374,60 @@ static bool fromInfo(Item& it, LPCMENUITEMINFOA mi) {
 }
 
 extern "C" BOOL WINAPI InsertMenuItemA(HMENU h, UINT item, BOOL byPosition, LPCMENUITEMINFOA mi) {
-    if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Item it;
-    {
-        std::lock_guard<std::mutex> g(menuLock());
-        if (!fromInfo(it, mi)) {
-            SetLastError(ERROR_INVALID_MENU_HANDLE);
+    return inkw::barrier::lastError("InsertMenuItemA", BOOL(FALSE), [&]() -> BOOL {
+        if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return FALSE;
         }
-    }
-    return insertItem(h, item, byPosition != FALSE, std::move(it));
+        Item it;
+        {
+            std::lock_guard<std::mutex> g(menuLock());
+            if (!fromInfo(it, mi)) {
+                SetLastError(ERROR_INVALID_MENU_HANDLE);
+                return FALSE;
+            }
+        }
+        return insertItem(h, item, byPosition != FALSE, std::move(it));
+    });
 }
 
 extern "C" BOOL WINAPI SetMenuItemInfoA(HMENU h, UINT item, BOOL byPosition, LPCMENUITEMINFOA mi) {
-    if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    MENU_OR_FAIL(h, FALSE);
-    Found f = find(h, item, byPosition != FALSE);
-    if (!f.menu) {
-        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-        return FALSE;
-    }
-    Item copy = f.menu->items[f.index];
-    if (!fromInfo(copy, mi)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    f.menu->items[f.index] = std::move(copy);
-    return TRUE;
+    return inkw::barrier::lastError("SetMenuItemInfoA", BOOL(FALSE), [&]() -> BOOL {
+        if (!mi || (mi->cbSize != sizeof(MENUITEMINFOA) && mi->cbSize != offsetof(MENUITEMINFOA, hbmpItem))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        MENU_OR_FAIL(h, FALSE);
+        Found f = find(h, item, byPosition != FALSE);
+        if (!f.menu) {
+            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+            return FALSE;
+        }
+        Item copy = f.menu->items[f.index];
+        if (!fromInfo(copy, mi)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        f.menu->items[f.index] = std::move(copy);
+        return TRUE;
+    });
 }
 
 extern "C" int WINAPI GetMenuStringA(HMENU h, UINT item, LPSTR buf, int max, UINT flags) {
-    MENU_OR_FAIL(h, 0);
-    Found f = find(h, item, (flags & MF_BYPOSITION) != 0);
-    if (!f.menu) {
-        SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-        return 0;
-    }
-    const std::string& t = f.menu->items[f.index].text;
-    if (!buf || max <= 0) return int(t.size());
-    size_t n = std::min<size_t>(t.size(), size_t(max - 1));
-    std::memcpy(buf, t.data(), n);
-    buf[n] = 0;
-    return int(n);
+    return inkw::barrier::lastError("GetMenuStringA", int(0), [&]() -> int {
+        MENU_OR_FAIL(h, 0);
+        Found f = find(h, item, (flags & MF_BYPOSITION) != 0);
+        if (!f.menu) {
+            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+            return 0;
+        }
+        const std::string& t = f.menu->items[f.index].text;
+        if (!buf || max <= 0) return int(t.size());
+        size_t n = std::min<size_t>(t.size(), size_t(max - 1));
+        std::memcpy(buf, t.data(), n);
+        buf[n] = 0;
+        return int(n);
+    });
 }
 
 extern "C" UINT WINAPI GetMenuState(HMENU h, UINT item, UINT flags) {
@@ -553,32 +576,34 @@ extern "C" DWORD WINAPI GetMenuCheckMarkDimensions(void) {
 // ---- Menu bars and the system menu ----
 
 extern "C" BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (w->style & WS_CHILD) {
-        SetLastError(ERROR_CHILD_WINDOW_MENU);
-        return FALSE;
-    }
-    if (menu && !isMenuHandle(menu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    {
-        Lock guard(wmLock());
-        w->id = reinterpret_cast<UINT_PTR>(menu);
-    }
-    {
-        std::lock_guard<std::mutex> g(menuLock());
-        if (Menu* m = get(menu)) m->window = hwnd;
-    }
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    return TRUE;
+    return inkw::barrier::lastError("SetMenu", BOOL(FALSE), [&]() -> BOOL {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (w->style & WS_CHILD) {
+            SetLastError(ERROR_CHILD_WINDOW_MENU);
+            return FALSE;
+        }
+        if (menu && !isMenuHandle(menu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
+        }
+        {
+            Lock guard(wmLock());
+            w->id = reinterpret_cast<UINT_PTR>(menu);
+        }
+        {
+            std::lock_guard<std::mutex> g(menuLock());
+            if (Menu* m = get(menu)) m->window = hwnd;
+        }
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return TRUE;
+    });
 }
 
 extern "C" HMENU WINAPI GetMenu(HWND hwnd) {
@@ -589,55 +614,59 @@ extern "C" HMENU WINAPI GetMenu(HWND hwnd) {
 }
 
 extern "C" BOOL WINAPI DrawMenuBar(HWND hwnd) {
-    if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // The bar is part of the frame: a display draws the frame again.
-    RECT r;
-    GetWindowRect(hwnd, &r);
-    hooks::displayDamaged(hwnd, RECT{0, 0, r.right - r.left, r.bottom - r.top});
-    return TRUE;
+    return inkw::barrier::lastError("DrawMenuBar", BOOL(FALSE), [&]() -> BOOL {
+        if (!IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        // The bar is part of the frame: a display draws the frame again.
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        hooks::displayDamaged(hwnd, RECT{0, 0, r.right - r.left, r.bottom - r.top});
+        return TRUE;
+    });
 }
 
 extern "C" HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
-    WindowPtr w = lookup(hwnd);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
-    if (!(w->style & WS_SYSMENU)) return nullptr;
-    HMENU existing;
-    {
-        Lock guard(wmLock());
-        existing = w->sysMenu;
-    }
-    if (revert) {
-        if (existing) {
-            DestroyMenu(existing);
-            Lock guard(wmLock());
-            w->sysMenu = nullptr;
+    return inkw::barrier::lastError("GetSystemMenu", HMENU(nullptr), [&]() -> HMENU {
+        WindowPtr w = lookup(hwnd);
+        if (!w) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
         }
-        return nullptr;
-    }
-    if (existing) return existing;
-    HMENU m = CreatePopupMenu();
-    DWORD style = w->style;
-    auto add = [&](UINT id, const char* text, bool enabled) {
-        AppendMenuA(m, MF_STRING | (enabled ? 0 : MF_GRAYED), id, text);
-    };
-    bool sizable = (style & WS_THICKFRAME) != 0;
-    add(SC_RESTORE, "\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7(&R)",
-        false);                                                             // 元のサイズに戻す
-    add(SC_MOVE, "\x88\xda\x93\xae(&M)", true);                             // 移動
-    add(SC_SIZE, "\x83\x54\x83\x43\x83\x59\x95\xcf\x8d\x58(&S)", sizable);  // サイズ変更
-    add(SC_MINIMIZE, "\x8d\xc5\x8f\xac\x89\xbb(&N)", (style & WS_MINIMIZEBOX) != 0);  // 最小化
-    add(SC_MAXIMIZE, "\x8d\xc5\x91\xe5\x89\xbb(&X)", (style & WS_MAXIMIZEBOX) != 0);  // 最大化
-    AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-    add(SC_CLOSE, "\x95\xc2\x82\xb6\x82\xe9(&C)\tAlt+F4", true);  // 閉じる
-    Lock guard(wmLock());
-    w->sysMenu = m;
-    return m;
+        if (!(w->style & WS_SYSMENU)) return nullptr;
+        HMENU existing;
+        {
+            Lock guard(wmLock());
+            existing = w->sysMenu;
+        }
+        if (revert) {
+            if (existing) {
+                DestroyMenu(existing);
+                Lock guard(wmLock());
+                w->sysMenu = nullptr;
+            }
+            return nullptr;
+        }
+        if (existing) return existing;
+        HMENU m = CreatePopupMenu();
+        DWORD style = w->style;
+        auto add = [&](UINT id, const char* text, bool enabled) {
+            AppendMenuA(m, MF_STRING | (enabled ? 0 : MF_GRAYED), id, text);
+        };
+        bool sizable = (style & WS_THICKFRAME) != 0;
+        add(SC_RESTORE, "\x8c\xb3\x82\xcc\x83\x54\x83\x43\x83\x59\x82\xc9\x96\xdf\x82\xb7(&R)",
+            false);                                                             // 元のサイズに戻す
+        add(SC_MOVE, "\x88\xda\x93\xae(&M)", true);                             // 移動
+        add(SC_SIZE, "\x83\x54\x83\x43\x83\x59\x95\xcf\x8d\x58(&S)", sizable);  // サイズ変更
+        add(SC_MINIMIZE, "\x8d\xc5\x8f\xac\x89\xbb(&N)", (style & WS_MINIMIZEBOX) != 0);  // 最小化
+        add(SC_MAXIMIZE, "\x8d\xc5\x91\xe5\x89\xbb(&X)", (style & WS_MAXIMIZEBOX) != 0);  // 最大化
+        AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
+        add(SC_CLOSE, "\x95\xc2\x82\xb6\x82\xe9(&C)\tAlt+F4", true);  // 閉じる
+        Lock guard(wmLock());
+        w->sysMenu = m;
+        return m;
+    });
 }
 
 // ---- Resources ----
@@ -930,50 +959,55 @@ std::string menuToJson(HMENU h) {
 }  // namespace inkw::user
 
 extern "C" BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND hwnd, LPTPMPARAMS) {
-    if (!isMenuHandle(menu)) {
-        SetLastError(ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
-    if (!IsWindow(hwnd)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    if (t_tracking) {
-        SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
-        return FALSE;
-    }
-    Tracking t;
-    t.owner = hwnd;
-    t.root = menu;
-    t.popupMode = true;
-    t.notify = !(flags & TPM_NONOTIFY);
-    t_tracking = &t;
-    SendMessageA(hwnd, WM_ENTERMENULOOP, TRUE, 0);
-    if (t.notify) SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-    openPopup(t, menu, 0);
-    hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
-    // On a display the person chooses (automation handlers may still answer when it is idle).
-    if (hooks::displayShown()) trackVisually(hwnd, menu, TrackMode::Popup, POINT{x, y}, -1, OpenedBy::Mouse);
-    // The popup's modal loop: messages keep flowing while it is open; when the queue is idle, an
-    // automation handler may point and choose. With no one to answer, a headless popup closes,
-    // as it would when the user clicks elsewhere.
-    while (!t.done) {
-        if (hooks::pumpPending(nullptr, nullptr)) continue;
-        if (!hooks::modalIdle(hooks::ModalKind::PopupMenu, hwnd)) {
-            INKW_TRACE("user", "TrackPopupMenu: no one answers the popup; it closes");
-            trackingCancel();
+    return inkw::barrier::lastError("TrackPopupMenuEx", BOOL(FALSE), [&]() -> BOOL {
+        if (!isMenuHandle(menu)) {
+            SetLastError(ERROR_INVALID_MENU_HANDLE);
+            return FALSE;
         }
-    }
-    hooks::leaveModal(hooks::ModalKind::PopupMenu, hwnd);
-    finish(t);
-    t_tracking = nullptr;
-    if (flags & TPM_RETURNCMD) return BOOL(t.chosen);
-    if (t.chosen) PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
-    return TRUE;
+        if (!IsWindow(hwnd)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        if (t_tracking) {
+            SetLastError(ERROR_POPUP_ALREADY_ACTIVE);
+            return FALSE;
+        }
+        Tracking t;
+        t.owner = hwnd;
+        t.root = menu;
+        t.popupMode = true;
+        t.notify = !(flags & TPM_NONOTIFY);
+        t_tracking = &t;
+        SendMessageA(hwnd, WM_ENTERMENULOOP, TRUE, 0);
+        if (t.notify) SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        openPopup(t, menu, 0);
+        hooks::enterModal(hooks::ModalKind::PopupMenu, hwnd);
+        // On a display the person chooses (automation handlers may still answer when it is idle).
+        if (hooks::displayShown())
+            trackVisually(hwnd, menu, TrackMode::Popup, POINT{x, y}, -1, OpenedBy::Mouse);
+        // The popup's modal loop: messages keep flowing while it is open; when the queue is idle, an
+        // automation handler may point and choose. With no one to answer, a headless popup closes,
+        // as it would when the user clicks elsewhere.
+        while (!t.done) {
+            if (hooks::pumpPending(nullptr, nullptr)) continue;
+            if (!hooks::modalIdle(hooks::ModalKind::PopupMenu, hwnd)) {
+                INKW_TRACE("user", "TrackPopupMenu: no one answers the popup; it closes");
+                trackingCancel();
+            }
+        }
+        hooks::leaveModal(hooks::ModalKind::PopupMenu, hwnd);
+        finish(t);
+        t_tracking = nullptr;
+        if (flags & TPM_RETURNCMD) return BOOL(t.chosen);
+        if (t.chosen) PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND hwnd, const RECT*) {
-    return TrackPopupMenuEx(menu, flags, x, y, hwnd, nullptr);
+    return inkw::barrier::lastError("TrackPopupMenu", BOOL(FALSE), [&]() -> BOOL {
+        return TrackPopupMenuEx(menu, flags, x, y, hwnd, nullptr);
+    });
 }
 
 extern "C" BOOL WINAPI EndMenu(void) {
