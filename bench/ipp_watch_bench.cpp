@@ -6,7 +6,8 @@
 // Freshness: the status window loaded in process and shown; a job reports "media-empty" while it
 // prints and clears it when released; each change is made after a random pause (so that it falls
 // anywhere in the poll's period) and timed from the print command's note to the information pane
-// painting the new status's long text.
+// painting the new status's long text. The first change of each job reaches an idle printer, the
+// second one with a job.
 // Idle cost: the watcher alone on an idle printer for 60 seconds; the process's CPU time (the
 // watcher and its transactions) and the printer's, each scaled to one hour.
 #include <benchmark/benchmark.h>
@@ -180,10 +181,15 @@ void ChangeToRepaint(benchmark::State& state) {
         return;
     }
 
+    // Each change comes at a random point of the poll's period; with the adaptive watch, only
+    // after its fast looks that follow a change have ended (3 s), so that a change on an idle
+    // printer meets the interval of a shown window, and one during a job the job's interval.
     std::mt19937 random(12345);
-    const double period = fixedMs ? fixedMs / 1000.0 : 1.0;
-    std::uniform_real_distribution<double> pause(0, period);
-    std::vector<double> latencies;
+    const double period = fixedMs ? fixedMs / 1000.0 : stathub::ipp::kIntervals.shown / 1000.0;
+    const double settle = fixedMs ? 0 : 3.2;
+    std::uniform_real_distribution<double> spread(0, period);
+    auto pause = [&](std::mt19937& r) { return settle + spread(r); };
+    std::vector<double> latencies, fromIdle, duringJob;
     int job = 0;
     for (auto _ : state) {
         const std::string jobName = "media-empty,j" + std::to_string(++job);
@@ -206,6 +212,8 @@ void ChangeToRepaint(benchmark::State& state) {
         }
         latencies.push_back(shown - change);
         latencies.push_back(cleared - cleaning);
+        fromIdle.push_back(shown - change);
+        duringJob.push_back(cleared - cleaning);
         state.SetIterationTime(shown - change);
     }
     if (!latencies.empty()) {
@@ -217,6 +225,13 @@ void ChangeToRepaint(benchmark::State& state) {
         state.counters["median_ms"] = latencies[latencies.size() / 2] * 1e3;
         state.counters["p90_ms"] = latencies[latencies.size() * 9 / 10] * 1e3;
         state.counters["max_ms"] = latencies.back() * 1e3;
+        auto mean = [](const std::vector<double>& v) {
+            double t = 0;
+            for (double x : v) t += x;
+            return t / double(v.size()) * 1e3;
+        };
+        state.counters["mean_idle_ms"] = mean(fromIdle);
+        state.counters["mean_job_ms"] = mean(duringJob);
     }
     destroy(main);
     pumpFor(0.05);
@@ -258,7 +273,8 @@ void IdlePrinterCpuPerHour(benchmark::State& state) {
         cpu = clockSeconds(CLOCK_PROCESS_CPUTIME_ID) - c0;
         printerCpu = processCpu(printer.pid()) - p0;
         stathub::ipp::WatchCounts k1 = stathub::ipp::watchCounts(kPrinter);
-        counts = {k1.brief - k0.brief, k1.full - k0.full, k1.events - k0.events, k1.changes - k0.changes};
+        counts = {k1.brief - k0.brief, k1.full - k0.full, k1.events - k0.events, k1.waits - k0.waits,
+                  k1.changes - k0.changes};
         stathub::ipp::watchRelease(kPrinter);
         state.SetIterationTime(kSeconds);
     }

@@ -40,7 +40,7 @@ struct Watch {
     std::mutex lock;
     std::condition_variable cv;
     std::thread thread;
-    std::atomic<uint64_t> brief{0}, full{0}, events{0}, changes{0};
+    std::atomic<uint64_t> brief{0}, full{0}, events{0}, waits{0}, changes{0};
 };
 
 void publish(const std::string& printer, const std::string& uri, const Observation& o) {
@@ -136,6 +136,7 @@ void run(Watch& w) {
                 if (!subscription) subscribeAt = now + kSubscribeRetry;
             }
             if (subscription && interval != kIntervals.changing) {
+                ++w.waits;
                 int r = client.waitForEvents(subscription, kEventWaitMs);
                 if (r > 0) {
                     ++w.events;
@@ -245,7 +246,7 @@ void lookOnce(const std::string& printer, const std::string& uri) {
 WatchCounts watchCounts(const std::string& printer) {
     WatchCounts c;
     watches().with(printer, [&](Watch& w) {
-        c = {w.brief.load(), w.full.load(), w.events.load(), w.changes.load()};
+        c = {w.brief.load(), w.full.load(), w.events.load(), w.waits.load(), w.changes.load()};
     });
     return c;
 }

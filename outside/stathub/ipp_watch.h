@@ -29,9 +29,10 @@ void watchNow(const std::string& printer);
 // One look at the printer now, its answer written to the machine's printers (printer-sim show).
 void lookOnce(const std::string& printer, const std::string& uri);
 
-// Counters of this process's watcher of a printer, for benchmarks: looks made and changes found.
+// Counters of this process's watcher of a printer, for tests and benchmarks: looks made, events
+// received, waits for events begun and changes found.
 struct WatchCounts {
-    uint64_t brief = 0, full = 0, events = 0, changes = 0;
+    uint64_t brief = 0, full = 0, events = 0, waits = 0, changes = 0;
 };
 WatchCounts watchCounts(const std::string& printer);
 

@@ -1,7 +1,9 @@
 // Printers read over IPP. The mapping of what a printer says onto the items, as a table; then a
 // real printer (ippeveprinter on loopback) followed by the status window through the stand-in,
-// and the hub's answers for what such a printer refuses or cannot do. These tests run in real
-// time: they wait for what they expect with generous deadlines and never sleep a fixed time.
+// the hub's answers for what such a printer refuses or cannot do, and a printer of the test's own
+// that sends event notifications. These tests run in real time: they wait for what they expect
+// with generous deadlines; the one fixed span is the window in which the event printer must not
+// be asked anything.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,15 +13,22 @@
 #include <inkw_test/text.h>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <hub/records.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "codes.h"
 #include "hub_fixture.h"
 #include "ipp_printer.h"
 #include "ipp_status.h"
+#include "ipp_watch.h"
 #include "plugin_fixture.h"
 
 namespace {
@@ -410,6 +419,184 @@ TEST_F(IppHub, RefusalsAreFailuresAndWhatIppCannotDoIsNotSupported) {
     EXPECT_TRUE(statusBecomes(wrong, 1, bit(8))) << std::hex << statusWord(wrong, 1);
     DWORD some = 1;
     EXPECT_EQ(h.SetPrinterStatusDirectA(m, "DeleteJobId", &some, 4), stathub::kErrNoAnswer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A printer that sends events.
+
+// An IPP printer of this test that offers event notifications (ippeveprinter does not): a small
+// server on libcups's server side, one connection at a time. It answers Get-Printer-Attributes
+// with its reasons, Get-Jobs with none, Create-Printer-Subscriptions with subscription 1, and
+// holds Get-Notifications until an event it has not sent yet exists or ten seconds have passed.
+class EventPrinter {
+public:
+    EventPrinter() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::listen(listener_, 16) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+            port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~EventPrinter() {
+        {
+            std::lock_guard<std::mutex> l(lock_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        ::close(listener_);
+    }
+    std::string uri() const { return "ipp://127.0.0.1:" + std::to_string(port_) + "/ipp/print"; }
+    void setReasons(std::vector<std::string> reasons) {
+        {
+            std::lock_guard<std::mutex> l(lock_);
+            reasons_ = std::move(reasons);
+            ++events_;
+        }
+        changed_.notify_all();
+    }
+    int attributeRequests() const { return attributeRequests_; }
+    int subscriptions() const { return subscriptions_; }
+
+private:
+    void serve() {
+        while (!stop_) {
+            pollfd p{listener_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            http_t* http = httpAcceptConnection(listener_, 1);
+            if (!http) continue;
+            while (!stop_ && exchange(http)) {
+            }
+            httpClose(http);
+        }
+    }
+    // One request and its answer; false when the connection has ended.
+    bool exchange(http_t* http) {
+        while (!httpWait(http, 100))
+            if (stop_) return false;
+        char resource[256];
+        if (httpReadRequest(http, resource, sizeof resource) != HTTP_STATE_POST) return false;
+        http_status_t status;
+        while ((status = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+        }
+        if (status != HTTP_STATUS_OK) return false;
+        if (httpGetExpect(http) == HTTP_STATUS_CONTINUE) httpWriteResponse(http, HTTP_STATUS_CONTINUE);
+        ipp_t* request = ippNew();
+        ipp_state_t state;
+        while ((state = ippRead(http, request)) != IPP_STATE_DATA)
+            if (state == IPP_STATE_ERROR) {
+                ippDelete(request);
+                return false;
+            }
+        ipp_t* response = answer(request);
+        ippDelete(request);
+        httpClearFields(http);
+        httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        httpSetLength(http, ippLength(response));
+        bool ok = httpWriteResponse(http, HTTP_STATUS_OK) == 0;
+        while (ok && (state = ippWrite(http, response)) != IPP_STATE_DATA) ok = state != IPP_STATE_ERROR;
+        ippDelete(response);
+        return ok && httpFlushWrite(http) >= 0;
+    }
+    ipp_t* answer(ipp_t* request) {
+        ipp_t* r = ippNewResponse(request);
+        ippSetStatusCode(r, IPP_STATUS_OK);
+        std::unique_lock<std::mutex> l(lock_);
+        switch (ippGetOperation(request)) {
+            case IPP_OP_GET_PRINTER_ATTRIBUTES: {
+                ++attributeRequests_;
+                ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+                std::vector<const char*> reasons;
+                for (const std::string& s : reasons_) reasons.push_back(s.c_str());
+                if (reasons.empty()) reasons.push_back("none");
+                ippAddStrings(r, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "printer-state-reasons",
+                              int(reasons.size()), nullptr, reasons.data());
+                ippAddBoolean(r, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+                ippAddInteger(r, IPP_TAG_PRINTER, IPP_TAG_INTEGER, "queued-job-count", 0);
+                const int ops[] = {IPP_OP_GET_PRINTER_ATTRIBUTES, IPP_OP_GET_JOBS,
+                                   IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS, IPP_OP_GET_NOTIFICATIONS,
+                                   IPP_OP_CANCEL_SUBSCRIPTION};
+                ippAddIntegers(r, IPP_TAG_PRINTER, IPP_TAG_ENUM, "operations-supported", int(std::size(ops)),
+                               ops);
+                break;
+            }
+            case IPP_OP_CREATE_PRINTER_SUBSCRIPTIONS:
+                ++subscriptions_;
+                ippAddInteger(r, IPP_TAG_SUBSCRIPTION, IPP_TAG_INTEGER, "notify-subscription-id", 1);
+                break;
+            case IPP_OP_GET_NOTIFICATIONS: {
+                ipp_attribute_t* s = ippFindAttribute(request, "notify-sequence-numbers", IPP_TAG_INTEGER);
+                const int wanted = s ? ippGetInteger(s, 0) : 1;
+                changed_.wait_for(l, std::chrono::seconds(10), [&] { return stop_ || events_ >= wanted; });
+                ippAddInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-get-interval", 10);
+                for (int n = wanted; n <= events_; ++n) {
+                    ippAddSeparator(r);
+                    ippAddInteger(r, IPP_TAG_EVENT_NOTIFICATION, IPP_TAG_INTEGER, "notify-subscription-id",
+                                  1);
+                    ippAddInteger(r, IPP_TAG_EVENT_NOTIFICATION, IPP_TAG_INTEGER, "notify-sequence-number",
+                                  n);
+                    ippAddString(r, IPP_TAG_EVENT_NOTIFICATION, IPP_TAG_KEYWORD, "notify-subscribed-event",
+                                 nullptr, "printer-state-changed");
+                }
+                break;
+            }
+            default:  // Get-Jobs (no jobs), Cancel-Subscription
+                break;
+        }
+        return r;
+    }
+
+    int listener_ = -1, port_ = 0;
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool stop_ = false;
+    std::vector<std::string> reasons_;
+    int events_ = 0;
+    std::atomic<int> attributeRequests_{0}, subscriptions_{0};
+};
+
+class IppEvents : public inkw_test::FreshMachine {};
+
+// Where the printer sends events, the watcher waits for them instead of looking again: a change
+// arrives by its event, and between changes the printer is not asked.
+TEST_F(IppEvents, AChangeArrivesByItsEventAndTheWatcherDoesNotPollMeanwhile) {
+    EventPrinter printer;
+    sim::PrinterSpec spec;
+    spec.name = "Eventful";
+    spec.ipp = printer.uri();
+    ASSERT_EQ(sim::addPrinter(spec), 0);
+    auto word2 = [] {
+        std::optional<std::vector<BYTE>> r = sim::readItem("Eventful", "CurrentStatus");
+        return r && r->size() == 24 ? hub::RecordView(r->data(), r->size()).u32(8) : 0u;
+    };
+    ipp::watchAcquire("Eventful", printer.uri());
+    EXPECT_TRUE(IppEvePrinter::waitFor([&] { return word2() == bit(0); })) << "ready";
+    EXPECT_TRUE(IppEvePrinter::waitFor([&] { return printer.subscriptions() == 1; }));
+
+    ASSERT_TRUE(IppEvePrinter::waitFor([&] { return ipp::watchCounts("Eventful").waits > 0; }))
+        << "waiting for events";
+    const uint64_t events = ipp::watchCounts("Eventful").events;
+    printer.setReasons({"media-jam-error"});
+    EXPECT_TRUE(IppEvePrinter::waitFor([&] { return word2() == bit(16); })) << std::hex << word2();
+    EXPECT_GT(ipp::watchCounts("Eventful").events, events) << "told by the event";
+
+    // After the few fast looks that follow a change the watcher waits for the next event; for the
+    // next second and a half (the idle poll would look at least once) the printer is not asked.
+    const uint64_t waits = ipp::watchCounts("Eventful").waits;
+    ASSERT_TRUE(IppEvePrinter::waitFor([&] { return ipp::watchCounts("Eventful").waits > waits; }));
+    const int asked = printer.attributeRequests();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    IppEvePrinter::waitFor([&] { return std::chrono::steady_clock::now() > end; });
+    EXPECT_EQ(printer.attributeRequests(), asked) << "no looks while waiting for events";
+    printer.setReasons({});
+    EXPECT_TRUE(IppEvePrinter::waitFor([&] { return word2() == bit(0); })) << std::hex << word2();
+    ipp::watchRelease("Eventful");
 }
 
 }  // namespace
