@@ -19,6 +19,24 @@ struct Line {
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t'; }
 
+// The Japanese line-breaking rules: these never begin a line (closing marks, the comma and full
+// stop, the prolonged sound mark, voiced marks)...
+bool neverBeginsLine(char32_t c) {
+    static const char32_t kMarks[] = {
+        U',',      U'.',      U'?',      U'!',      U')',      U']',      U'}',      U'>',
+        U'\u3001', U'\u3002', U'\uFF0C', U'\uFF0E', U'\uFF64', U'\uFF61', U'\uFF1F', U'\uFF01',
+        U'\uFF09', U'\uFF3D', U'\uFF5D', U'\uFF1E', U'\u309C', U'\uFF9F', U'\u309B', U'\uFF9E',
+        U'\u300D', U'\uFF63', U'\u3015', U'\u300B', U'\u300F', U'\u3011', U'\u30FC', U'\uFF70'};
+    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+}
+// ...and these never end one (opening marks).
+bool neverEndsLine(char32_t c) {
+    static const char32_t kMarks[] = {U'(',      U'[',      U'{',      U'<',      U'\uFF08',
+                                      U'\uFF3B', U'\uFF5B', U'\uFF1C', U'\u300C', U'\uFF62',
+                                      U'\u3014', U'\u300A', U'\u300E', U'\u3010'};
+    return std::find(std::begin(kMarks), std::end(kMarks), c) != std::end(kMarks);
+}
+
 }  // namespace
 
 extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UINT format) {
@@ -101,7 +119,8 @@ extern "C" int WINAPI DrawTextA(HDC hdc, LPCSTR text, int count, LPRECT rect, UI
                         // A break may come before a blank, after a blank, and on either side of a
                         // double-byte character.
                         if (i > a &&
-                            (isBlank(chars[i].code) || isBlank(chars[i - 1].code) || dbcs || prevDbcs))
+                            (isBlank(chars[i].code) || isBlank(chars[i - 1].code) || dbcs || prevDbcs) &&
+                            !neverBeginsLine(chars[i].code) && !neverEndsLine(chars[i - 1].code))
                             lastBreak = i;
                         w += font.advance(chars[i].code);
                         if (w > boxWidth && !isBlank(chars[i].code)) {

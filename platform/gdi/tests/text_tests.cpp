@@ -188,6 +188,10 @@ TEST(DrawText, WordBreakingAtBlanksAndBetweenDoubleByteCharacters) {
         {cp932("ab表示cd"), 30, 2, 24},              // "ab表" | "示cd"
         {"abcdefghijkl mn", 30, 2, 72},              // a word longer than the line stays whole
         {"one\ntwo\r\nthree", 200, 3, 30},           // line ends
+        // A full stop never begins a line, an opening bracket never ends one: the character before
+        // the stop, or the bracket, goes to the next line with it.
+        {cp932("あいうえ。"), 50, 2, 36},    // "あいう" | "え。"
+        {cp932("あいう「え」"), 50, 2, 36},  // "あいう" | "「え」"
         {"", 100, 0, 0},
     };
     TextCanvas t(kGothic, -12);
