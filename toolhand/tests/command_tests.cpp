@@ -2,6 +2,7 @@
 // remote panel by its model's "RP" and "RPLevel", with the browser's password handed over
 // privately, the failure messages, and the location dialog.
 #include <inkw/automation.h>
+#include <inkw/display.h>
 #include <inkw/machine.h>
 #include <inkw/machine_settings.h>
 #include <inkw_test/text.h>
@@ -314,6 +315,8 @@ TEST_F(LauncherCommands, TheLocationDialogWritesOnlyWhatOkConfirms) {
             HWND edit = automation::findDescendant(dialog, q);
             shown = automation::windowText(edit);
             focused = GetFocus() == edit;
+            if (const char* path = getenv("TOOLHAND_LOCATION_SNAPSHOT"))
+                inkw::display::writeSnapshot(dialog, path);
             if (c.typed) SetWindowTextA(edit, c.typed);
             automation::click(GetDlgItem(dialog, c.typed ? IDOK : IDCANCEL));
             return true;
