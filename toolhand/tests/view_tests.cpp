@@ -5,6 +5,7 @@
 #include <inkw/display.h>
 #include <inkw_test/registry_dump.h>
 #include <inkw_test/text.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <memory>
@@ -284,6 +285,37 @@ TEST_F(LauncherInView, TheViewsContextMenuOffersTheToolsInEitherMode) {
         folder_ = nullptr;
         EXPECT_EQ(browser_->refs, 1u) << "the browser is given back with the view";
     }
+}
+
+TEST_F(LauncherInView, OnWindows95TheViewsMenuEditsTheLocation) {
+    setVersion(true);
+    addPrinter("Annex 95", "ZOK Quillmark 450");
+    show(false);
+    SetFocus(list_);
+    select({"Annex 95"});
+    std::string caption;
+    int handler = automation::onModal([&](automation::ModalKind kind, HWND dialog) {
+        if (kind != automation::ModalKind::Dialog) return false;
+        caption = automation::windowText(dialog);
+        SetDlgItemTextA(dialog, 203, cp932("2階 受付").c_str());
+        automation::click(GetDlgItem(dialog, IDOK));
+        return true;
+    });
+    std::vector<std::string> texts = contextMenu(cp932("場所の設定(&L)..."));
+    automation::removeModalHandler(handler);
+    ASSERT_GE(texts.size(), 6u);
+    EXPECT_EQ(texts[4], "-");
+    EXPECT_EQ(texts[5], cp932("場所の設定(&L)..."));
+    EXPECT_EQ(caption, cp932("場所の設定"));
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Annex 95"), &h, nullptr));
+    DWORD needed = 0;
+    GetPrinterA(h, 2, nullptr, 0, &needed);
+    std::vector<BYTE> record(needed);
+    ASSERT_TRUE(GetPrinterA(h, 2, record.data(), needed, &needed));
+    ClosePrinter(h);
+    const char* location = reinterpret_cast<PRINTER_INFO_2A*>(record.data())->pLocation;
+    EXPECT_EQ(std::string(location ? location : ""), cp932("2階 受付"));
 }
 
 TEST_F(LauncherInView, TheToolsMenuGetsNothingFromTheLauncher) {
