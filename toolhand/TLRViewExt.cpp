@@ -42,8 +42,12 @@ std::vector<LPCITEMIDLIST> selectedItems(HWND list) {
 
 // What the subclassed window keeps: the procedure before ours and the extension it serves. When
 // the extension goes while another procedure sits above ours, the hook stays and passes every
-// message on until the window ends.
+// message on until the window ends; while it is installed the module stays loaded.
 struct TLRViewExt::Hook {
+    explicit Hook(TLRViewExt* extension) : owner(extension) { inkw::com::moduleAddRef(); }
+    ~Hook() { inkw::com::moduleRelease(); }
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
     WNDPROC previous = nullptr;
     TLRViewExt* owner = nullptr;
 };
@@ -76,7 +80,7 @@ HRESULT TLRViewExt::create(HWND view, REFIID riid, void** ppv) {
 // ---- Subclassing ----
 
 bool TLRViewExt::subclass(HWND view) {
-    auto* hook = new (std::nothrow) Hook{nullptr, this};
+    auto* hook = new (std::nothrow) Hook(this);
     if (!hook) return false;
     if (!SetPropA(view, kHookProperty, hook)) {
         delete hook;
