@@ -24,15 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void addDrivers() {
-    for (const char* driver :
-         {"ZOK Quillmark 450", "Quillmark 450", "ZOK Quillmark 450 ZPDL2", "Acme LaserWriter 9"}) {
-        inkw::spooler::DriverSpec d;
-        d.name = driver;
-        ASSERT_TRUE(inkw::spooler::addDriver(d).ok()) << driver;
-    }
-}
-
 void setValue(const char* key, const char* name, DWORD type, const void* data, DWORD size) {
     HKEY k = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
@@ -54,25 +45,26 @@ std::string staticTextOf(HWND box) {
 
 }  // namespace
 
-void LauncherMachine::SetUp() {
-    FreshMachine::SetUp();
-    automation::useManualClock();
-    for (const char* server : {"libfoldext.so", "libtoolhand.so"})
-        ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {inkw_test::builtBinaryDir() + "/" + server}), 0)
-            << server;
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    ASSERT_TRUE(inkw::spooler::installBase().ok());
-    addDrivers();
+void addDrivers() {
+    for (const char* driver :
+         {"ZOK Quillmark 450", "Quillmark 450", "ZOK Quillmark 450 ZPDL2", "Acme LaserWriter 9"}) {
+        inkw::spooler::DriverSpec d;
+        d.name = driver;
+        ASSERT_TRUE(inkw::spooler::addDriver(d).ok()) << driver;
+    }
+}
+
+void installLauncher() {
+    ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {inkw_test::builtBinaryDir() + "/libtoolhand.so"}), 0);
     std::string error;
     ASSERT_TRUE(stathub::sim::installStandIns("", STARTED_PROGRAM, &error)) << error;
     fs::path panel = inkw::machine::hostPathFromDos(kPanelPath);
     fs::create_directories(panel.parent_path());
     fs::copy_file(STARTED_PROGRAM, panel, fs::copy_options::overwrite_existing);
     setRemotePanel(kPanelPath, 1);
-    inkw::effects::clear();
+}
 
-    window = CreateWindowExA(0, "Static", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                             nullptr, nullptr);
+BoxAnswerer::BoxAnswerer() {
     handler_ = automation::onModal([this](automation::ModalKind kind, HWND box) {
         if (kind != automation::ModalKind::MessageBox) return false;
         auto beeps = inkw::effects::read("MessageBeep");
@@ -86,8 +78,22 @@ void LauncherMachine::SetUp() {
     });
 }
 
+BoxAnswerer::~BoxAnswerer() { automation::removeModalHandler(handler_); }
+
+void LauncherMachine::SetUp() {
+    FreshMachine::SetUp();
+    automation::useManualClock();
+    ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {inkw_test::builtBinaryDir() + "/libfoldext.so"}), 0);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_TRUE(inkw::spooler::installBase().ok());
+    addDrivers();
+    installLauncher();
+    inkw::effects::clear();
+    window = CreateWindowExA(0, "Static", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+}
+
 void LauncherMachine::TearDown() {
-    automation::removeModalHandler(handler_);
     for (LPITEMIDLIST p : items_) ILFree(p);
     for (IUnknown* u : objects_) u->Release();
     if (printers_) printers_->Release();
@@ -100,12 +106,12 @@ void LauncherMachine::addPrinter(const std::string& name, const std::string& dri
     ASSERT_TRUE(inkw_test::addPrinter(name, driver, "LPT1:"));
 }
 
-void LauncherMachine::setRemotePanel(const char* path, std::optional<DWORD> level) {
+void setRemotePanel(const char* path, std::optional<DWORD> level) {
     setValue(kModelKey, "RP", REG_SZ, path, path ? DWORD(strlen(path) + 1) : 0);
     setValue(kModelKey, "RPLevel", REG_DWORD, level ? &*level : nullptr, sizeof(DWORD));
 }
 
-void LauncherMachine::setVersion(bool windows95) {
+void setVersion(bool windows95) {
     using inkw::machine::WindowsVersion;
     ASSERT_TRUE(
         inkw::machine::setWindowsVersion(windows95 ? WindowsVersion::Windows95 : WindowsVersion::WindowsNT40)
@@ -172,8 +178,8 @@ HRESULT LauncherMachine::invoke(IContextMenu* menu, UINT verb, HWND window) {
     return menu->InvokeCommand(&info);
 }
 
-std::vector<Started> LauncherMachine::started(size_t count) const {
-    fs::path folder = fs::path(root()) / "started";
+std::vector<Started> startedPrograms(const std::string& root, size_t count) {
+    fs::path folder = fs::path(root) / "started";
     std::vector<Started> out;
     for (int i = 0; i < 500; ++i) {
         out.clear();

@@ -30,6 +30,34 @@ struct ShownBox {
     UINT icon = 0;              // the sound the box made as it opened (MB_ICON...)
 };
 
+// Registers the launcher (the folder extension must be registered too), puts the recording
+// program in the places of LAMPHOST and of the remote panel, and gives the model "Quillmark 450"
+// its key with "RP" and "RPLevel" 1. For any test machine.
+void installLauncher();
+// The model key's values; a level of nullopt removes "RPLevel", a path of nullptr "RP".
+void setRemotePanel(const char* path, std::optional<DWORD> level);
+// Windows 95 or NT 4.0, with the spooler and the drivers of that system.
+void setVersion(bool windows95);
+// The spooler's drivers the tests use: "ZOK Quillmark 450", "Quillmark 450",
+// "ZOK Quillmark 450 ZPDL2", "Acme LaserWriter 9".
+void addDrivers();
+// The programs started so far in the machine at root, waiting up to a few seconds for `count`
+// of them; sorted by command line.
+std::vector<Started> startedPrograms(const std::string& root, size_t count = 0);
+
+// Answers every message box with OK while it lives, and keeps what each showed.
+class BoxAnswerer {
+public:
+    BoxAnswerer();
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+    std::vector<ShownBox> boxes;
+
+private:
+    int handler_ = 0;
+};
+
 class LauncherMachine : public inkw_test::FreshMachine {
 protected:
     void SetUp() override;
@@ -38,9 +66,10 @@ protected:
     // A printer on LPT1: with one of the installed drivers ("ZOK Quillmark 450", "Quillmark 450",
     // "ZOK Quillmark 450 ZPDL2", "Acme LaserWriter 9").
     static void addPrinter(const std::string& name, const std::string& driver);
-    // The model key's values; a level of nullopt removes "RPLevel", a path of nullptr "RP".
-    static void setRemotePanel(const char* path, std::optional<DWORD> level);
-    static void setVersion(bool windows95);
+    static void setRemotePanel(const char* path, std::optional<DWORD> level) {
+        launcher_test::setRemotePanel(path, level);
+    }
+    static void setVersion(bool windows95) { launcher_test::setVersion(windows95); }
     // The system printer folder's identifier of a printer (freed at the end of the test).
     LPCITEMIDLIST item(const std::string& printer);
     // The launcher's context menu for these printers, straight from its element folder.
@@ -49,9 +78,10 @@ protected:
     static HRESULT invoke(IContextMenu* menu, UINT verb, HWND window);
 
     // The programs started so far, waiting up to a few seconds for `count` of them.
-    std::vector<Started> started(size_t count = 0) const;
+    std::vector<Started> started(size_t count = 0) const { return startedPrograms(root(), count); }
     // The boxes shown so far.
-    std::vector<ShownBox> boxes;
+    BoxAnswerer answerer_;
+    std::vector<ShownBox>& boxes = answerer_.boxes;
     // A window the commands can be given (a plain top-level window of the test).
     HWND window = nullptr;
 
@@ -59,7 +89,6 @@ private:
     std::vector<LPITEMIDLIST> items_;
     std::vector<IUnknown*> objects_;
     IShellFolder* printers_ = nullptr;
-    int handler_ = 0;
 };
 
 }  // namespace launcher_test
