@@ -340,6 +340,31 @@ TEST_F(RemotePanelSelect, RemovingTheBoundPrinterEndsThePanelAndAnotherChangesNo
     EXPECT_TRUE(frameGone);
 }
 
+TEST_F(RemotePanelSelect, AChangeWithOneModelPrinterLeftBindsItWithoutAsking) {
+    addModelPrinter("Office 450 2F");
+    addModelPrinter("Office 450 3F");
+    whileOpen = [&](HWND frame) {
+        CRPView* view = viewOf(frame);
+        CRPDoc* doc = view->GetDocument();
+        elapse(kAnswerMs);
+        ASSERT_TRUE(removeFromSpooler("Office 450 2F"));
+        automation::pumpUntilIdle();
+        EXPECT_EQ(changeEnabled(view), 0) << "the list now holds one model printer";
+        onSelection({});
+        // The change as a pending write would run it.
+        view->OnCmdMsg(ID_RP_CHANGE_PRINTER, CN_COMMAND, nullptr);
+        automation::pumpUntilIdle();
+        EXPECT_TRUE(titles.empty()) << "no selection for one printer";
+        EXPECT_EQ(doc->printerName, "Office 450 3F");
+        EXPECT_TRUE(doc->IsReading()) << "bound again and read again";
+        elapse(kAnswerMs);
+        EXPECT_TRUE(doc->Working());
+        EXPECT_TRUE(IsWindowVisible(frame));
+    };
+    StartResult r = start("Office 450 3F");
+    EXPECT_TRUE(r.boxes.empty());
+}
+
 TEST_F(RemotePanelSelect, AChangedPortEndsThePanelOnce) {
     addModelPrinter("Office 450 2F");
     bool frameGone = false;
