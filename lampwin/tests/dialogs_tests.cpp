@@ -156,15 +156,27 @@ TEST_F(Dialogs, AUserWithoutTheRightGetsTheAuthorityDialogAndNoWindow) {
     EXPECT_EQ(destroy(main), 0);
 }
 
-// The right lost while the window is shown: the dialog, then the window closes.
+// The right lost while the window is shown: the dialog; the user asking for the window again
+// meanwhile hears a beep and gets the same dialog forward; then the window closes.
 TEST_F(Dialogs, ARightLostWhileShownClosesTheWindow) {
     start();
     ASSERT_TRUE(IsWindowVisible(main));
-    DialogScript script({[&](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }});
+    inkw::effects::clear();
+    std::size_t beeps = 0;
+    bool forward = false;
+    DialogScript script({[&](HWND) { PostMessageA(main, WM_USER + 22, 1, 0); },
+                         [&](HWND d) {
+                             beeps = inkw::effects::read("MessageBeep").size();
+                             forward = GetForegroundWindow() == d;
+                             PostMessageA(d, WM_COMMAND, IDOK, 0);
+                         }});
     ASSERT_EQ(sim::setNumber(kPrinter, sim::Setting::Authority, 0x1E), 0);
     settle();
-    EXPECT_EQ(script.stepsDone(), 1u);
+    EXPECT_EQ(script.stepsDone(), 2u);
+    EXPECT_EQ(beeps, 1u);
+    EXPECT_TRUE(forward);
     EXPECT_FALSE(IsWindowVisible(main));
+    EXPECT_EQ(inkw::effects::read("MessageBeep").size(), 1u) << "one dialog, one beep";
     EXPECT_EQ(destroy(main), 0);
 }
 

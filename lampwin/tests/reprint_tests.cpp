@@ -298,6 +298,13 @@ TEST_F(Reprint, ADocumentThatCannotBePreparedIsToldAndTheWindowStays) {
 // The printer could not keep a spool file: the window beeps and shows dialog 652 when the sending
 // document is the user's own; for another user's document the default pop-up words keep it quiet.
 TEST_F(Reprint, AFailedSpoolSaveShowsTheErrorDialogForTheUsersOwnDocument) {
+    HKEY model = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &model, nullptr),
+              ERROR_SUCCESS);
+    const char helpFile[] = "C:\\Inkwarden\\PSW.HLP";
+    RegSetValueExA(model, "PSWHLP", 0, REG_SZ, reinterpret_cast<const BYTE*>(helpFile), sizeof helpFile);
+    RegCloseKey(model);
     start();
     stathub::Delays delays;
     delays.sendMs = 600000;
@@ -313,6 +320,7 @@ TEST_F(Reprint, AFailedSpoolSaveShowsTheErrorDialogForTheUsersOwnDocument) {
         settle();
         inkw::effects::clear();
         std::string title, message;
+        bool helpCalled = false;
         DialogScript script({[&](HWND d) {
             title = inkw_test::u8(automation::windowText(d));
             automation::Query label;
@@ -320,6 +328,11 @@ TEST_F(Reprint, AFailedSpoolSaveShowsTheErrorDialogForTheUsersOwnDocument) {
             label.cls = "Static";
             message = inkw_test::u8(automation::windowText(automation::findDescendant(d, label)));
             snapshot(d, "reprint_error");
+            // Its help button opens the help of the failure in the help file's ">sub1" window.
+            SendMessageA(d, WM_COMMAND, MAKEWPARAM(653, BN_CLICKED), 0);
+            auto calls = inkw::effects::read("WinHelpA");
+            helpCalled = !calls.empty() && calls.back().target == "C:\\Inkwarden\\PSW.HLP>sub1" &&
+                         calls.back().data == 25434 && calls.back().flags == HELP_CONTEXT;
             press(d, IDOK);
         }});
         ASSERT_EQ(sim::setCondition(kPrinter, "spool-save-failed"), 0);
@@ -329,6 +342,7 @@ TEST_F(Reprint, AFailedSpoolSaveShowsTheErrorDialogForTheUsersOwnDocument) {
         if (c.shown) {
             EXPECT_EQ(title, "Office 450 2F");
             EXPECT_EQ(message, "ﾘﾌﾟﾘﾝﾄ／丁合用ｽﾌﾟｰﾙﾌｧｲﾙの保存に失敗しました。\n詳しくはﾍﾙﾌﾟをご覧ください。");
+            EXPECT_TRUE(helpCalled);
         }
         ASSERT_EQ(sim::clearCondition(kPrinter, "spool-save-failed"), 0);
         ASSERT_EQ(sim::deleteDocument(kPrinter, job), 0);
