@@ -139,6 +139,11 @@ TEST_F(ItemTableTest, FailedFirstReadLeavesAZeroedRecordOfTheRowSize) {
     auto port = hub::decodePort(table.record(hub::Item::Port));
     ASSERT_TRUE(port);
     EXPECT_TRUE(port->portName.empty());
+    // The zeroed record is no record read from the hub.
+    EXPECT_FALSE(table.hasReadRecord(hub::Item::Port));
+    script.failReads.erase("Port");
+    EXPECT_EQ(table.read(hub::Item::Port), 0);
+    EXPECT_TRUE(table.hasReadRecord(hub::Item::Port));
 }
 
 TEST_F(ItemTableTest, VariableItemAsksForItsSize) {
