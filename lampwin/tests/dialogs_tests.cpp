@@ -126,6 +126,32 @@ TEST_F(Dialogs, AFailedWarmUpIsToldOnlyWhileThePrinterStillSleeps) {
     EXPECT_EQ(destroy(main), 0);
 }
 
+// A warm-up request the hub refuses (the printer has gone from it) shows the error dialog at once
+// and traces its diagnostic line; the command is offered again.
+TEST_F(Dialogs, ARefusedWarmUpRequestIsToldAndTraced) {
+    // The channel is chosen when the process first traces.
+    ::setenv("INKWARDEN_TRACE", "lampwin", 1);
+    start();
+    ASSERT_EQ(sim::setCondition(kPrinter, "power-save"), 0);
+    settle();
+    ASSERT_EQ(state(kWarmup), "enabled");
+    ASSERT_EQ(sim::removePrinter(kPrinter), 0);
+    ::testing::internal::CaptureStderr();
+    DialogScript script({[&](HWND d) { PostMessageA(d, WM_COMMAND, IDOK, 0); }});
+    ASSERT_TRUE(automation::chooseMenuCommand(main, kWarmup));
+    settle();
+    std::string lines = ::testing::internal::GetCapturedStderr();
+    ::unsetenv("INKWARDEN_TRACE");
+    EXPECT_EQ(script.stepsDone(), 1u);
+    EXPECT_NE(
+        lines.find("[lampwin] [CallSetReqPrinterStatusMsg] HUB/SetReqPrinterStatusMsg() {OppPowerSaveMode} "
+                   "is failed."),
+        std::string::npos)
+        << lines;
+    EXPECT_EQ(state(kWarmup), "enabled");
+    EXPECT_EQ(destroy(main), 0);
+}
+
 // A user without the right to use the window who asks for it gets dialog 670, and the window
 // stays hidden.
 TEST_F(Dialogs, AUserWithoutTheRightGetsTheAuthorityDialogAndNoWindow) {
