@@ -1,6 +1,7 @@
 // FormatMessageA: the texts of the system's error codes and the formatting of message texts.
 // The system texts are the documented English ones; a request for another language finds none.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <cstdarg>
 #include <cstring>
@@ -282,60 +283,62 @@ bool englishOrNeutral(DWORD language) {
 
 extern "C" DWORD WINAPI FormatMessageA(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
                                        LPSTR lpBuffer, DWORD nSize, va_list* Arguments) {
-    if (!lpBuffer) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    std::string_view source;
-    if (dwFlags & FORMAT_MESSAGE_FROM_STRING) {
-        if (!lpSource) {
+    return inkw::barrier::lastError("FormatMessageA", DWORD(0), [&]() -> DWORD {
+        if (!lpBuffer) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        source = static_cast<const char*>(lpSource);
-    } else if (dwFlags & (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_FROM_HMODULE)) {
-        // Modules carry no message tables here (the resource compiler makes none), so a message
-        // is looked for among the system's own when FROM_SYSTEM allows it.
-        if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) {
-            SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+        std::string_view source;
+        if (dwFlags & FORMAT_MESSAGE_FROM_STRING) {
+            if (!lpSource) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+            source = static_cast<const char*>(lpSource);
+        } else if (dwFlags & (FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_FROM_HMODULE)) {
+            // Modules carry no message tables here (the resource compiler makes none), so a message
+            // is looked for among the system's own when FROM_SYSTEM allows it.
+            if (!(dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) {
+                SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
+                return 0;
+            }
+            if (!englishOrNeutral(dwLanguageId)) {
+                SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+                return 0;
+            }
+            const char* text = systemText(dwMessageId);
+            if (!text) {
+                SetLastError(ERROR_MR_MID_NOT_FOUND);
+                return 0;
+            }
+            source = text;
+        } else {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        if (!englishOrNeutral(dwLanguageId)) {
-            SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
-            return 0;
-        }
-        const char* text = systemText(dwMessageId);
-        if (!text) {
-            SetLastError(ERROR_MR_MID_NOT_FOUND);
-            return 0;
-        }
-        source = text;
-    } else {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
 
-    std::string out;
-    DWORD error = ERROR_SUCCESS;
-    if (!expand(source, dwFlags, Arguments, &out, &error)) {
-        SetLastError(error);
-        return 0;
-    }
-    if (dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
-        SIZE_T bytes = out.size() + 1 > nSize ? out.size() + 1 : nSize;
-        HLOCAL memory = LocalAlloc(LMEM_FIXED, bytes);
-        if (!memory) {
-            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        std::string out;
+        DWORD error = ERROR_SUCCESS;
+        if (!expand(source, dwFlags, Arguments, &out, &error)) {
+            SetLastError(error);
             return 0;
         }
-        std::memcpy(memory, out.c_str(), out.size() + 1);
-        *reinterpret_cast<LPSTR*>(lpBuffer) = static_cast<LPSTR>(memory);
+        if (dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+            SIZE_T bytes = out.size() + 1 > nSize ? out.size() + 1 : nSize;
+            HLOCAL memory = LocalAlloc(LMEM_FIXED, bytes);
+            if (!memory) {
+                SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+                return 0;
+            }
+            std::memcpy(memory, out.c_str(), out.size() + 1);
+            *reinterpret_cast<LPSTR*>(lpBuffer) = static_cast<LPSTR>(memory);
+            return DWORD(out.size());
+        }
+        if (out.size() + 1 > nSize) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        std::memcpy(lpBuffer, out.c_str(), out.size() + 1);
         return DWORD(out.size());
-    }
-    if (out.size() + 1 > nSize) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(lpBuffer, out.c_str(), out.size() + 1);
-    return DWORD(out.size());
+    });
 }

@@ -410,19 +410,21 @@ using namespace inkw::dialog;
 namespace res = inkw::res;
 
 extern "C" LRESULT WINAPI DefDlgProcA(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dlg, DWLP_DLGPROC));
-    if (proc) {
-        SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
-        INT_PTR handled = proc(dlg, msg, wParam, lParam);
-        if (msg == WM_NCDESTROY) return defaultProcessing(dlg, msg, wParam, lParam);
-        if (!IsWindow(dlg)) return handled;
-        if (answersDirectly(msg)) {
-            if (handled || msg == WM_INITDIALOG) return handled;
-        } else if (handled) {
-            return GetWindowLongPtrA(dlg, DWLP_MSGRESULT);
+    return inkw::barrier::lastError("DefDlgProcA", LRESULT(0), [&]() -> LRESULT {
+        auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(dlg, DWLP_DLGPROC));
+        if (proc) {
+            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, 0);
+            INT_PTR handled = proc(dlg, msg, wParam, lParam);
+            if (msg == WM_NCDESTROY) return defaultProcessing(dlg, msg, wParam, lParam);
+            if (!IsWindow(dlg)) return handled;
+            if (answersDirectly(msg)) {
+                if (handled || msg == WM_INITDIALOG) return handled;
+            } else if (handled) {
+                return GetWindowLongPtrA(dlg, DWLP_MSGRESULT);
+            }
         }
-    }
-    return defaultProcessing(dlg, msg, wParam, lParam);
+        return defaultProcessing(dlg, msg, wParam, lParam);
+    });
 }
 
 static HWND createIndirect(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND owner, DLGPROC proc, LPARAM param,
@@ -469,7 +471,9 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND 
 
 extern "C" HWND WINAPI CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent,
                                                   DLGPROC proc, LPARAM param) {
-    return createIndirect(instance, tmpl, parent, proc, param, Modality::Modeless);
+    return inkw::barrier::lastError("CreateDialogIndirectParamA", HWND(nullptr), [&]() -> HWND {
+        return createIndirect(instance, tmpl, parent, proc, param, Modality::Modeless);
+    });
 }
 
 // A modal dialog's owner is the top-level window of the window given.
@@ -495,30 +499,34 @@ extern "C" INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND 
 
 extern "C" INT_PTR WINAPI DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tmpl, HWND parent,
                                                   DLGPROC proc, LPARAM param) {
-    if (parent && !IsWindow(parent)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return -1;
-    }
-    HWND owner = modalOwner(parent);
-    HWND dlg = createIndirect(instance, tmpl, owner, proc, param, Modality::Modal);
-    if (!dlg) return -1;
-    return runModal(dlg, owner, inkw::user::hooks::ModalKind::Dialog);
+    return inkw::barrier::lastError("DialogBoxIndirectParamA", INT_PTR(-1), [&]() -> INT_PTR {
+        if (parent && !IsWindow(parent)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return -1;
+        }
+        HWND owner = modalOwner(parent);
+        HWND dlg = createIndirect(instance, tmpl, owner, proc, param, Modality::Modal);
+        if (!dlg) return -1;
+        return runModal(dlg, owner, inkw::user::hooks::ModalKind::Dialog);
+    });
 }
 
 extern "C" BOOL WINAPI EndDialog(HWND dlg, INT_PTR result) {
-    DialogInfo* info = infoOf(dlg);
-    if (!info) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    info->ended = true;
-    info->result = result;
-    // The owner comes back before the dialog goes, so that activation can return to it.
-    if (info->disabledOwner) {
-        EnableWindow(info->disabledOwner, TRUE);
-        info->disabledOwner = nullptr;
-    }
-    if (IsWindowVisible(dlg)) ShowWindow(dlg, SW_HIDE);
-    PostMessageA(dlg, WM_NULL, 0, 0);  // wakes the modal loop
-    return TRUE;
+    return inkw::barrier::lastError("EndDialog", BOOL(FALSE), [&]() -> BOOL {
+        DialogInfo* info = infoOf(dlg);
+        if (!info) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        info->ended = true;
+        info->result = result;
+        // The owner comes back before the dialog goes, so that activation can return to it.
+        if (info->disabledOwner) {
+            EnableWindow(info->disabledOwner, TRUE);
+            info->disabledOwner = nullptr;
+        }
+        if (IsWindowVisible(dlg)) ShowWindow(dlg, SW_HIDE);
+        PostMessageA(dlg, WM_NULL, 0, 0);  // wakes the modal loop
+        return TRUE;
+    });
 }

@@ -1,5 +1,6 @@
 // Dialog items: texts and numbers, check states, messages by id, and dialog units.
 #include <cstdio>
+#include <base/barrier.h>
 #include <cstring>
 
 #include "dialog.h"
@@ -13,54 +14,62 @@ static HWND itemOf(HWND dlg, int id) {
 }
 
 extern "C" UINT WINAPI GetDlgItemTextA(HWND dlg, int id, LPSTR out, int max) {
-    if (out && max > 0) out[0] = 0;
-    HWND item = itemOf(dlg, id);
-    if (!item) return 0;
-    return UINT(GetWindowTextA(item, out, max));
+    return inkw::barrier::lastError("GetDlgItemTextA", UINT(0), [&]() -> UINT {
+        if (out && max > 0) out[0] = 0;
+        HWND item = itemOf(dlg, id);
+        if (!item) return 0;
+        return UINT(GetWindowTextA(item, out, max));
+    });
 }
 
 extern "C" BOOL WINAPI SetDlgItemTextA(HWND dlg, int id, LPCSTR text) {
-    HWND item = itemOf(dlg, id);
-    if (!item) return FALSE;
-    return SetWindowTextA(item, text);
+    return inkw::barrier::lastError("SetDlgItemTextA", BOOL(FALSE), [&]() -> BOOL {
+        HWND item = itemOf(dlg, id);
+        if (!item) return FALSE;
+        return SetWindowTextA(item, text);
+    });
 }
 
 extern "C" UINT WINAPI GetDlgItemInt(HWND dlg, int id, BOOL* translated, BOOL isSigned) {
-    if (translated) *translated = FALSE;
-    char text[64];
-    if (!GetDlgItemTextA(dlg, id, text, sizeof text) && !GetDlgItem(dlg, id)) return 0;
-    // Leading blanks are skipped; digits are read up to the first other character.
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    // A plus sign is read either way; a minus sign only when a signed number is asked for.
-    bool negative = false;
-    if (*p == '+' || (isSigned && *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (*p < '0' || *p > '9') return 0;
-    unsigned long long value = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        value = value * 10 + unsigned(*p - '0');
-        if (value > 0xFFFFFFFFull) return 0;
-    }
-    if (isSigned) {
-        if (!negative && value > 0x7FFFFFFFull) return 0;
-        if (negative && value > 0x80000000ull) return 0;
+    return inkw::barrier::lastError("GetDlgItemInt", UINT(0), [&]() -> UINT {
+        if (translated) *translated = FALSE;
+        char text[64];
+        if (!GetDlgItemTextA(dlg, id, text, sizeof text) && !GetDlgItem(dlg, id)) return 0;
+        // Leading blanks are skipped; digits are read up to the first other character.
+        const char* p = text;
+        while (*p == ' ' || *p == '\t') ++p;
+        // A plus sign is read either way; a minus sign only when a signed number is asked for.
+        bool negative = false;
+        if (*p == '+' || (isSigned && *p == '-')) {
+            negative = *p == '-';
+            ++p;
+        }
+        if (*p < '0' || *p > '9') return 0;
+        unsigned long long value = 0;
+        for (; *p >= '0' && *p <= '9'; ++p) {
+            value = value * 10 + unsigned(*p - '0');
+            if (value > 0xFFFFFFFFull) return 0;
+        }
+        if (isSigned) {
+            if (!negative && value > 0x7FFFFFFFull) return 0;
+            if (negative && value > 0x80000000ull) return 0;
+            if (translated) *translated = TRUE;
+            return negative ? UINT(-static_cast<long long>(value)) : UINT(value);
+        }
         if (translated) *translated = TRUE;
-        return negative ? UINT(-static_cast<long long>(value)) : UINT(value);
-    }
-    if (translated) *translated = TRUE;
-    return UINT(value);
+        return UINT(value);
+    });
 }
 
 extern "C" BOOL WINAPI SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned) {
-    char text[16];
-    if (isSigned)
-        std::snprintf(text, sizeof text, "%d", int(value));
-    else
-        std::snprintf(text, sizeof text, "%u", value);
-    return SetDlgItemTextA(dlg, id, text);
+    return inkw::barrier::lastError("SetDlgItemInt", BOOL(FALSE), [&]() -> BOOL {
+        char text[16];
+        if (isSigned)
+            std::snprintf(text, sizeof text, "%d", int(value));
+        else
+            std::snprintf(text, sizeof text, "%u", value);
+        return SetDlgItemTextA(dlg, id, text);
+    });
 }
 
 extern "C" BOOL WINAPI CheckDlgButton(HWND dlg, int id, UINT check) {
@@ -77,26 +86,30 @@ extern "C" UINT WINAPI IsDlgButtonChecked(HWND dlg, int id) {
 }
 
 extern "C" BOOL WINAPI CheckRadioButton(HWND dlg, int first, int last, int check) {
-    if (!IsWindow(dlg)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    // Every button of the range in the dialog, by id, whatever its place.
-    bool found = false;
-    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        int id = GetDlgCtrlID(c);
-        if (id < first || id > last) continue;
-        found = true;
-        SendMessageA(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    if (!found) SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
-    return found ? TRUE : FALSE;
+    return inkw::barrier::lastError("CheckRadioButton", BOOL(FALSE), [&]() -> BOOL {
+        if (!IsWindow(dlg)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        // Every button of the range in the dialog, by id, whatever its place.
+        bool found = false;
+        for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            int id = GetDlgCtrlID(c);
+            if (id < first || id > last) continue;
+            found = true;
+            SendMessageA(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        if (!found) SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+        return found ? TRUE : FALSE;
+    });
 }
 
 extern "C" LRESULT WINAPI SendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HWND item = itemOf(dlg, id);
-    if (!item) return 0;
-    return SendMessageA(item, msg, wParam, lParam);
+    return inkw::barrier::lastError("SendDlgItemMessageA", LRESULT(0), [&]() -> LRESULT {
+        HWND item = itemOf(dlg, id);
+        if (!item) return 0;
+        return SendMessageA(item, msg, wParam, lParam);
+    });
 }
 
 extern "C" BOOL WINAPI MapDialogRect(HWND dlg, LPRECT rect) {

@@ -1,6 +1,7 @@
 // Message boxes: a real dialog of the dialog class, built from a template made here, run in its
 // own modal loop so that automation can answer it like any dialog.
 #include <inkw/codepage.h>
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <string>
@@ -256,31 +257,36 @@ static int runBox(const MSGBOXPARAMSA& params) {
 }  // namespace inkw::dialog
 
 extern "C" int WINAPI MessageBoxIndirectA(LPCMSGBOXPARAMSA params) {
-    if (!params || params->cbSize != sizeof(MSGBOXPARAMSA)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (params->hwndOwner && !IsWindow(params->hwndOwner)) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    if ((params->dwStyle & MB_TYPEMASK) > MB_CANCELTRYCONTINUE) {
-        SetLastError(ERROR_INVALID_MSGBOX_STYLE);
-        return 0;
-    }
-    return inkw::dialog::runBox(*params);
+    return inkw::barrier::lastError("MessageBoxIndirectA", int(0), [&]() -> int {
+        if (!params || params->cbSize != sizeof(MSGBOXPARAMSA)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        if (params->hwndOwner && !IsWindow(params->hwndOwner)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        if ((params->dwStyle & MB_TYPEMASK) > MB_CANCELTRYCONTINUE) {
+            SetLastError(ERROR_INVALID_MSGBOX_STYLE);
+            return 0;
+        }
+        return inkw::dialog::runBox(*params);
+    });
 }
 
 extern "C" int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    MSGBOXPARAMSA p{};
-    p.cbSize = sizeof p;
-    p.hwndOwner = owner;
-    p.lpszText = text;
-    p.lpszCaption = caption;
-    p.dwStyle = type;
-    return MessageBoxIndirectA(&p);
+    return inkw::barrier::lastError("MessageBoxA", int(0), [&]() -> int {
+        MSGBOXPARAMSA p{};
+        p.cbSize = sizeof p;
+        p.hwndOwner = owner;
+        p.lpszText = text;
+        p.lpszCaption = caption;
+        p.dwStyle = type;
+        return MessageBoxIndirectA(&p);
+    });
 }
 
 extern "C" int WINAPI MessageBoxExA(HWND owner, LPCSTR text, LPCSTR caption, UINT type, WORD) {
-    return MessageBoxA(owner, text, caption, type);
+    return inkw::barrier::lastError("MessageBoxExA", int(0),
+                                    [&]() -> int { return MessageBoxA(owner, text, caption, type); });
 }

@@ -1,6 +1,7 @@
 // The dialog manager's keyboard interface: Tab and the arrow keys through WS_TABSTOP and WS_GROUP,
 // Enter for the default button, Esc for Cancel, and mnemonics.
 #include <cstring>
+#include <base/barrier.h>
 #include <vector>
 
 #include "dialog.h"
@@ -136,48 +137,50 @@ void pressArrow(HWND dlg, HWND focus, bool previous) {
 using namespace inkw::dialog;
 
 extern "C" BOOL WINAPI IsDialogMessageA(HWND dlg, LPMSG msg) {
-    if (!msg || !IsWindow(dlg)) return FALSE;
-    if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
-    HWND target = msg->hwnd;
-    switch (msg->message) {
-        case WM_KEYDOWN: {
-            LRESULT code = dlgCodeOf(target, msg);
-            if (code & DLGC_WANTMESSAGE) break;
-            HWND focus = controlOf(dlg, GetFocus());
-            switch (msg->wParam) {
-                case VK_TAB:
-                    if (code & DLGC_WANTTAB) break;
-                    SendMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
-                    return TRUE;
-                case VK_LEFT:
-                case VK_UP:
-                case VK_RIGHT:
-                case VK_DOWN:
-                    if (code & DLGC_WANTARROWS) break;
-                    pressArrow(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-                    return TRUE;
-                case VK_RETURN:
-                case VK_EXECUTE:
-                    pressEnter(dlg);
-                    return TRUE;
-                case VK_ESCAPE:
-                case VK_CANCEL:
-                    pressEscape(dlg);
-                    return TRUE;
+    return inkw::barrier::lastError("IsDialogMessageA", BOOL(FALSE), [&]() -> BOOL {
+        if (!msg || !IsWindow(dlg)) return FALSE;
+        if (msg->hwnd != dlg && !IsChild(dlg, msg->hwnd)) return FALSE;
+        HWND target = msg->hwnd;
+        switch (msg->message) {
+            case WM_KEYDOWN: {
+                LRESULT code = dlgCodeOf(target, msg);
+                if (code & DLGC_WANTMESSAGE) break;
+                HWND focus = controlOf(dlg, GetFocus());
+                switch (msg->wParam) {
+                    case VK_TAB:
+                        if (code & DLGC_WANTTAB) break;
+                        SendMessageA(dlg, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0, 0);
+                        return TRUE;
+                    case VK_LEFT:
+                    case VK_UP:
+                    case VK_RIGHT:
+                    case VK_DOWN:
+                        if (code & DLGC_WANTARROWS) break;
+                        pressArrow(dlg, focus, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+                        return TRUE;
+                    case VK_RETURN:
+                    case VK_EXECUTE:
+                        pressEnter(dlg);
+                        return TRUE;
+                    case VK_ESCAPE:
+                    case VK_CANCEL:
+                        pressEscape(dlg);
+                        return TRUE;
+                }
+                break;
             }
-            break;
+            case WM_CHAR: {
+                LRESULT code = dlgCodeOf(target, msg);
+                if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
+                if (msg->wParam == '\t' && (code & DLGC_WANTTAB)) break;
+                if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
+                break;
+            }
+            case WM_SYSCHAR:
+                if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
+                break;
         }
-        case WM_CHAR: {
-            LRESULT code = dlgCodeOf(target, msg);
-            if (code & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) break;
-            if (msg->wParam == '\t' && (code & DLGC_WANTTAB)) break;
-            if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
-            break;
-        }
-        case WM_SYSCHAR:
-            if (handleMnemonic(dlg, static_cast<unsigned char>(msg->wParam))) return TRUE;
-            break;
-    }
-    dispatch(msg);
-    return TRUE;
+        dispatch(msg);
+        return TRUE;
+    });
 }

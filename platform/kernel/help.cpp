@@ -1,6 +1,7 @@
 // WinHelpA and MessageBeep. This system has no help viewer and no speaker of its own: what was
 // asked goes to the machine's outside-effects log, where tests and tools look.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <inkw/effects.h>
 
@@ -24,49 +25,51 @@ std::string pairs(const DWORD* table) {
 }  // namespace
 
 extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, ULONG_PTR dwData) {
-    inkw::effects::Effect e;
-    e.function = "WinHelpA";
-    e.timeMs = inkw::kernel::clockNowMs();
-    e.window = reinterpret_cast<uintptr_t>(hWndMain);
-    e.flags = uCommand;
-    e.target = lpszHelp ? lpszHelp : "";
-    switch (uCommand) {
-        case HELP_CONTEXT:
-        case HELP_CONTEXTPOPUP:
-        case HELP_SETCONTENTS:
-        case HELP_CONTENTS:
-        case HELP_FINDER:
-        case HELP_FORCEFILE:
-        case HELP_HELPONHELP:
-        case HELP_SETPOPUP_POS:
-        case HELP_QUIT:
-            e.data = dwData;
-            break;
-        case HELP_CONTEXTMENU:
-        case HELP_WM_HELP:
-            e.extra.emplace_back("ids", pairs(reinterpret_cast<const DWORD*>(dwData)));
-            break;
-        case HELP_KEY:
-        case HELP_PARTIALKEY:
-        case HELP_COMMAND:
-            e.extra.emplace_back("key", dwData ? reinterpret_cast<const char*>(dwData) : "");
-            break;
-        case HELP_MULTIKEY:
-        case HELP_SETWINPOS:
-        case HELP_TCARD:
-            // Window placement, multi-key tables and training cards are not built: nothing asks.
-            SetLastError(ERROR_NOT_SUPPORTED);
+    return inkw::barrier::lastError("WinHelpA", BOOL(FALSE), [&]() -> BOOL {
+        inkw::effects::Effect e;
+        e.function = "WinHelpA";
+        e.timeMs = inkw::kernel::clockNowMs();
+        e.window = reinterpret_cast<uintptr_t>(hWndMain);
+        e.flags = uCommand;
+        e.target = lpszHelp ? lpszHelp : "";
+        switch (uCommand) {
+            case HELP_CONTEXT:
+            case HELP_CONTEXTPOPUP:
+            case HELP_SETCONTENTS:
+            case HELP_CONTENTS:
+            case HELP_FINDER:
+            case HELP_FORCEFILE:
+            case HELP_HELPONHELP:
+            case HELP_SETPOPUP_POS:
+            case HELP_QUIT:
+                e.data = dwData;
+                break;
+            case HELP_CONTEXTMENU:
+            case HELP_WM_HELP:
+                e.extra.emplace_back("ids", pairs(reinterpret_cast<const DWORD*>(dwData)));
+                break;
+            case HELP_KEY:
+            case HELP_PARTIALKEY:
+            case HELP_COMMAND:
+                e.extra.emplace_back("key", dwData ? reinterpret_cast<const char*>(dwData) : "");
+                break;
+            case HELP_MULTIKEY:
+            case HELP_SETWINPOS:
+            case HELP_TCARD:
+                // Window placement, multi-key tables and training cards are not built: nothing asks.
+                SetLastError(ERROR_NOT_SUPPORTED);
+                return FALSE;
+            default:
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+        }
+        e.outcome = "recorded";
+        if (!inkw::effects::record(e)) {
+            SetLastError(ERROR_WRITE_FAULT);
             return FALSE;
-        default:
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return FALSE;
-    }
-    e.outcome = "recorded";
-    if (!inkw::effects::record(e)) {
-        SetLastError(ERROR_WRITE_FAULT);
-        return FALSE;
-    }
-    return TRUE;
+        }
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI MessageBeep(UINT uType) {

@@ -269,28 +269,30 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
 }
 
 extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
-    Loader& l = loader();
-    std::lock_guard<std::recursive_mutex> guard(l.lock);
-    auto it = l.modules.find(hLibModule);
-    if (it == l.modules.end()) {
-        // The program and the libraries it was linked with stay; freeing them changes nothing.
-        if (hLibModule && !pathOfModule(hLibModule).empty()) return TRUE;
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return FALSE;
-    }
-    ModuleRecord& m = it->second;
-    void* dl = m.dl;
-    if (--m.references > 0) {
+    return inkw::barrier::lastError("FreeLibrary", BOOL(FALSE), [&]() -> BOOL {
+        Loader& l = loader();
+        std::lock_guard<std::recursive_mutex> guard(l.lock);
+        auto it = l.modules.find(hLibModule);
+        if (it == l.modules.end()) {
+            // The program and the libraries it was linked with stay; freeing them changes nothing.
+            if (hLibModule && !pathOfModule(hLibModule).empty()) return TRUE;
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+        ModuleRecord& m = it->second;
+        void* dl = m.dl;
+        if (--m.references > 0) {
+            ::dlclose(dl);
+            return TRUE;
+        }
+        if (m.attached && m.dllMain) {
+            m.attached = false;
+            m.dllMain(reinterpret_cast<HINSTANCE>(hLibModule), DLL_PROCESS_DETACH, nullptr);
+        }
+        l.modules.erase(it);
         ::dlclose(dl);
         return TRUE;
-    }
-    if (m.attached && m.dllMain) {
-        m.attached = false;
-        m.dllMain(reinterpret_cast<HINSTANCE>(hLibModule), DLL_PROCESS_DETACH, nullptr);
-    }
-    l.modules.erase(it);
-    ::dlclose(dl);
-    return TRUE;
+    });
 }
 
 extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
@@ -333,64 +335,70 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 }
 
 extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
-    if (!lpModuleName) return programBase();
-    std::string name = withDefaultExtension(lpModuleName, ".DLL");
-    HMODULE found = nullptr;
-    if (hasPath(name)) {
-        Result<std::string> path = resolveFile(name);
-        if (path) found = findLoaded({}, *path);
-    } else {
-        found = builtInModule(name);
-        if (!found) found = findLoaded(name, {});
-    }
-    if (!found) return failModule(ERROR_MOD_NOT_FOUND);
-    return found;
+    return inkw::barrier::lastError("GetModuleHandleA", HMODULE(nullptr), [&]() -> HMODULE {
+        if (!lpModuleName) return programBase();
+        std::string name = withDefaultExtension(lpModuleName, ".DLL");
+        HMODULE found = nullptr;
+        if (hasPath(name)) {
+            Result<std::string> path = resolveFile(name);
+            if (path) found = findLoaded({}, *path);
+        } else {
+            found = builtInModule(name);
+            if (!found) found = findLoaded(name, {});
+        }
+        if (!found) return failModule(ERROR_MOD_NOT_FOUND);
+        return found;
+    });
 }
 
 // Only the lookup by address without a reference is kept: modules here are not counted per
 // handle, so the other flags are refused.
 extern "C" BOOL WINAPI GetModuleHandleExA(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
-    if (!phModule) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *phModule = nullptr;
-    constexpr DWORD kByAddress =
-        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
-    if (dwFlags != kByAddress) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    HMODULE found = inkw::modules::fromAddress(lpModuleName);
-    if (!found) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return FALSE;
-    }
-    *phModule = found;
-    return TRUE;
+    return inkw::barrier::lastError("GetModuleHandleExA", BOOL(FALSE), [&]() -> BOOL {
+        if (!phModule) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        *phModule = nullptr;
+        constexpr DWORD kByAddress =
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+        if (dwFlags != kByAddress) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        HMODULE found = inkw::modules::fromAddress(lpModuleName);
+        if (!found) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return FALSE;
+        }
+        *phModule = found;
+        return TRUE;
+    });
 }
 
 extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
-    std::string host = pathOfModule(hModule ? hModule : programBase());
-    if (host.empty()) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
-    }
-    std::string dos = inkw::machine::dosPathFromHost(host);
-    if (nSize == 0 || !lpFilename) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    if (dos.size() >= nSize) {
-        // Truncated to nSize characters counting the terminating null, which is written.
-        std::memcpy(lpFilename, dos.data(), nSize - 1);
-        lpFilename[nSize - 1] = 0;
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return nSize;
-    }
-    std::memcpy(lpFilename, dos.c_str(), dos.size() + 1);
-    SetLastError(ERROR_SUCCESS);
-    return static_cast<DWORD>(dos.size());
+    return inkw::barrier::lastError("GetModuleFileNameA", DWORD(0), [&]() -> DWORD {
+        std::string host = pathOfModule(hModule ? hModule : programBase());
+        if (host.empty()) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return 0;
+        }
+        std::string dos = inkw::machine::dosPathFromHost(host);
+        if (nSize == 0 || !lpFilename) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        if (dos.size() >= nSize) {
+            // Truncated to nSize characters counting the terminating null, which is written.
+            std::memcpy(lpFilename, dos.data(), nSize - 1);
+            lpFilename[nSize - 1] = 0;
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return nSize;
+        }
+        std::memcpy(lpFilename, dos.c_str(), dos.size() + 1);
+        SetLastError(ERROR_SUCCESS);
+        return static_cast<DWORD>(dos.size());
+    });
 }
 
 extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {

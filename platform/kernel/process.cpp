@@ -558,32 +558,36 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
 }
 
 extern "C" BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
-    if (!lpExitCode) return failBool(ERROR_INVALID_PARAMETER);
-    if (hProcess == currentProcessPseudoHandle()) {
-        *lpExitCode = STILL_ACTIVE;
+    return inkw::barrier::lastError("GetExitCodeProcess", BOOL(FALSE), [&]() -> BOOL {
+        if (!lpExitCode) return failBool(ERROR_INVALID_PARAMETER);
+        if (hProcess == currentProcessPseudoHandle()) {
+            *lpExitCode = STILL_ACTIVE;
+            return TRUE;
+        }
+        Result<HandleEntry> entry = lookupHandle(hProcess, ObjectKind::Process);
+        if (!entry) return failBool(entry.error());
+        *lpExitCode = static_cast<ProcessObject&>(*entry->object).child->code();
         return TRUE;
-    }
-    Result<HandleEntry> entry = lookupHandle(hProcess, ObjectKind::Process);
-    if (!entry) return failBool(entry.error());
-    *lpExitCode = static_cast<ProcessObject&>(*entry->object).child->code();
-    return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
-    if (hProcess == currentProcessPseudoHandle()) {
-        recordExitCode(uExitCode);
-        ::_exit(static_cast<int>(uExitCode & 0xFF));
-    }
-    Result<HandleEntry> entry = lookupHandle(hProcess, ObjectKind::Process);
-    if (!entry) return failBool(entry.error());
-    Child& c = *static_cast<ProcessObject&>(*entry->object).child;
-    std::lock_guard<std::mutex> guard(c.lock);
-    // A process that has ended cannot be terminated again.
-    if (c.exited) return failBool(ERROR_ACCESS_DENIED);
-    c.terminated = true;
-    c.terminateCode = uExitCode;
-    ::kill(c.pid, SIGKILL);
-    return TRUE;
+    return inkw::barrier::lastError("TerminateProcess", BOOL(FALSE), [&]() -> BOOL {
+        if (hProcess == currentProcessPseudoHandle()) {
+            recordExitCode(uExitCode);
+            ::_exit(static_cast<int>(uExitCode & 0xFF));
+        }
+        Result<HandleEntry> entry = lookupHandle(hProcess, ObjectKind::Process);
+        if (!entry) return failBool(entry.error());
+        Child& c = *static_cast<ProcessObject&>(*entry->object).child;
+        std::lock_guard<std::mutex> guard(c.lock);
+        // A process that has ended cannot be terminated again.
+        if (c.exited) return failBool(ERROR_ACCESS_DENIED);
+        c.terminated = true;
+        c.terminateCode = uExitCode;
+        ::kill(c.pid, SIGKILL);
+        return TRUE;
+    });
 }
 
 extern "C" void WINAPI ExitProcess(UINT uExitCode) {

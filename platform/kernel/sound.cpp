@@ -1,6 +1,7 @@
 // sndPlaySoundA: every request goes to the outside-effects log; the WAV file also sounds when
 // the machine has a player (paplay or aplay on PATH) and INKWARDEN_PLAY_SOUNDS=1 asks for it.
 #include <windows.h>
+#include <base/barrier.h>
 #include <mmsystem.h>
 
 #include <inkw/effects.h>
@@ -142,60 +143,62 @@ void play(const std::string& program, const std::string& file, bool async, bool 
 using namespace inkw::kernel;
 
 extern "C" BOOL WINAPI sndPlaySoundA(LPCSTR lpszSound, UINT fuSound) {
-    inkw::effects::Effect e;
-    e.function = "sndPlaySoundA";
-    e.timeMs = inkw::kernel::clockNowMs();
-    e.flags = fuSound;
-    Player& p = player();
+    return inkw::barrier::lastError("sndPlaySoundA", BOOL(FALSE), [&]() -> BOOL {
+        inkw::effects::Effect e;
+        e.function = "sndPlaySoundA";
+        e.timeMs = inkw::kernel::clockNowMs();
+        e.flags = fuSound;
+        Player& p = player();
 
-    if (fuSound & SND_MEMORY) {
-        // Sounds from memory images are not built: the suite plays files.
-        e.outcome = "unsupported";
-        inkw::effects::record(e);
-        return FALSE;
-    }
-    if (!lpszSound) {
-        {
-            std::lock_guard<std::mutex> guard(p.lock);
-            stopLocked(p);
-        }
-        e.outcome = "stopped";
-        inkw::effects::record(e);
-        return TRUE;
-    }
-    e.target = lpszSound;
-    if ((fuSound & SND_LOOP) && !(fuSound & SND_ASYNC)) {
-        // A loop must run in the background, as documented.
-        e.outcome = "refused";
-        inkw::effects::record(e);
-        return FALSE;
-    }
-    {
-        std::lock_guard<std::mutex> guard(p.lock);
-        if ((fuSound & SND_NOSTOP) && (p.current || p.looping)) {
-            e.outcome = "busy";
+        if (fuSound & SND_MEMORY) {
+            // Sounds from memory images are not built: the suite plays files.
+            e.outcome = "unsupported";
             inkw::effects::record(e);
             return FALSE;
         }
-        stopLocked(p);
-        if (fuSound & SND_LOOP) p.looping = true;
-    }
-    std::string file = findSound(lpszSound);
-    if (file.empty() || !isWave(file)) {
+        if (!lpszSound) {
+            {
+                std::lock_guard<std::mutex> guard(p.lock);
+                stopLocked(p);
+            }
+            e.outcome = "stopped";
+            inkw::effects::record(e);
+            return TRUE;
+        }
+        e.target = lpszSound;
+        if ((fuSound & SND_LOOP) && !(fuSound & SND_ASYNC)) {
+            // A loop must run in the background, as documented.
+            e.outcome = "refused";
+            inkw::effects::record(e);
+            return FALSE;
+        }
         {
             std::lock_guard<std::mutex> guard(p.lock);
-            p.looping = false;
+            if ((fuSound & SND_NOSTOP) && (p.current || p.looping)) {
+                e.outcome = "busy";
+                inkw::effects::record(e);
+                return FALSE;
+            }
+            stopLocked(p);
+            if (fuSound & SND_LOOP) p.looping = true;
         }
-        // Without SND_NODEFAULT the default sound stands in: on this machine, the log's record.
-        e.outcome = (fuSound & SND_NODEFAULT) ? "missing" : "default";
+        std::string file = findSound(lpszSound);
+        if (file.empty() || !isWave(file)) {
+            {
+                std::lock_guard<std::mutex> guard(p.lock);
+                p.looping = false;
+            }
+            // Without SND_NODEFAULT the default sound stands in: on this machine, the log's record.
+            e.outcome = (fuSound & SND_NODEFAULT) ? "missing" : "default";
+            inkw::effects::record(e);
+            return (fuSound & SND_NODEFAULT) ? FALSE : TRUE;
+        }
+        e.outcome = "file";
+        e.extra.emplace_back("path", file);
+        std::string program = playerProgram();
+        if (!program.empty()) e.extra.emplace_back("player", program);
         inkw::effects::record(e);
-        return (fuSound & SND_NODEFAULT) ? FALSE : TRUE;
-    }
-    e.outcome = "file";
-    e.extra.emplace_back("path", file);
-    std::string program = playerProgram();
-    if (!program.empty()) e.extra.emplace_back("player", program);
-    inkw::effects::record(e);
-    if (!program.empty()) play(program, file, (fuSound & SND_ASYNC) != 0, (fuSound & SND_LOOP) != 0);
-    return TRUE;
+        if (!program.empty()) play(program, file, (fuSound & SND_ASYNC) != 0, (fuSound & SND_LOOP) != 0);
+        return TRUE;
+    });
 }

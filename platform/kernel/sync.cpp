@@ -1,5 +1,6 @@
 // Mutexes, events, waits and handle closing at the Win32 surface.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <sched.h>
 #include <vector>
@@ -127,122 +128,144 @@ using namespace inkw;
 using namespace inkw::kernel;
 
 extern "C" HANDLE WINAPI CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL bInitialOwner, LPCSTR lpName) {
-    CreateArgs a{CoreKind::Mutex, lpName};
-    a.initialOwner = bInitialOwner != FALSE;
-    return createSync(a, MUTEX_ALL_ACCESS);
+    return inkw::barrier::lastError("CreateMutexA", HANDLE(nullptr), [&]() -> HANDLE {
+        CreateArgs a{CoreKind::Mutex, lpName};
+        a.initialOwner = bInitialOwner != FALSE;
+        return createSync(a, MUTEX_ALL_ACCESS);
+    });
 }
 
 extern "C" HANDLE WINAPI OpenMutexA(DWORD dwDesiredAccess, BOOL, LPCSTR lpName) {
-    return openSync(CoreKind::Mutex, dwDesiredAccess, lpName);
+    return inkw::barrier::lastError("OpenMutexA", HANDLE(nullptr), [&]() -> HANDLE {
+        return openSync(CoreKind::Mutex, dwDesiredAccess, lpName);
+    });
 }
 
 extern "C" BOOL WINAPI ReleaseMutex(HANDLE hMutex) {
-    Result<HandleEntry> entry = lookupHandle(hMutex, ObjectKind::Mutex);
-    if (!entry) return failBool(entry.error());
-    if (Result<void> r = releaseMutex(syncOf(*entry).core()); !r) return failBool(r.error());
-    return TRUE;
+    return inkw::barrier::lastError("ReleaseMutex", BOOL(FALSE), [&]() -> BOOL {
+        Result<HandleEntry> entry = lookupHandle(hMutex, ObjectKind::Mutex);
+        if (!entry) return failBool(entry.error());
+        if (Result<void> r = releaseMutex(syncOf(*entry).core()); !r) return failBool(r.error());
+        return TRUE;
+    });
 }
 
 extern "C" HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL bManualReset, BOOL bInitialState,
                                       LPCSTR lpName) {
-    CreateArgs a{CoreKind::Event, lpName};
-    a.manualReset = bManualReset != FALSE;
-    a.initialState = bInitialState != FALSE;
-    return createSync(a, EVENT_ALL_ACCESS);
+    return inkw::barrier::lastError("CreateEventA", HANDLE(nullptr), [&]() -> HANDLE {
+        CreateArgs a{CoreKind::Event, lpName};
+        a.manualReset = bManualReset != FALSE;
+        a.initialState = bInitialState != FALSE;
+        return createSync(a, EVENT_ALL_ACCESS);
+    });
 }
 
 extern "C" HANDLE WINAPI OpenEventA(DWORD dwDesiredAccess, BOOL, LPCSTR lpName) {
-    return openSync(CoreKind::Event, dwDesiredAccess, lpName);
+    return inkw::barrier::lastError("OpenEventA", HANDLE(nullptr), [&]() -> HANDLE {
+        return openSync(CoreKind::Event, dwDesiredAccess, lpName);
+    });
 }
 
 extern "C" BOOL WINAPI SetEvent(HANDLE hEvent) {
-    Result<HandleEntry> entry = eventForModify(hEvent);
-    if (!entry) return failBool(entry.error());
-    setEvent(syncOf(*entry).core());
-    return TRUE;
+    return inkw::barrier::lastError("SetEvent", BOOL(FALSE), [&]() -> BOOL {
+        Result<HandleEntry> entry = eventForModify(hEvent);
+        if (!entry) return failBool(entry.error());
+        setEvent(syncOf(*entry).core());
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI ResetEvent(HANDLE hEvent) {
-    Result<HandleEntry> entry = eventForModify(hEvent);
-    if (!entry) return failBool(entry.error());
-    resetEvent(syncOf(*entry).core());
-    return TRUE;
+    return inkw::barrier::lastError("ResetEvent", BOOL(FALSE), [&]() -> BOOL {
+        Result<HandleEntry> entry = eventForModify(hEvent);
+        if (!entry) return failBool(entry.error());
+        resetEvent(syncOf(*entry).core());
+        return TRUE;
+    });
 }
 
 extern "C" DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds) {
-    Result<std::shared_ptr<Object>> object = waitable(hHandle);
-    if (!object) {
-        SetLastError(object.error());
-        return WAIT_FAILED;
-    }
-    Result<DWORD> r = (*object)->wait(dwMilliseconds);
-    if (!r) {
-        SetLastError(r.error());
-        return WAIT_FAILED;
-    }
-    return *r;
-}
-
-extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
-                                               DWORD dwMilliseconds) {
-    if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || !lpHandles) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return WAIT_FAILED;
-    }
-    std::vector<std::shared_ptr<Object>> objects;
-    for (DWORD i = 0; i < nCount; ++i) {
-        Result<std::shared_ptr<Object>> object = waitable(lpHandles[i]);
+    return inkw::barrier::lastError("WaitForSingleObject", DWORD(WAIT_FAILED), [&]() -> DWORD {
+        Result<std::shared_ptr<Object>> object = waitable(hHandle);
         if (!object) {
             SetLastError(object.error());
             return WAIT_FAILED;
         }
-        objects.push_back(*object);
-    }
-    if (nCount == 1) return WaitForSingleObject(lpHandles[0], dwMilliseconds);
-    if (bWaitAll) {
-        // Taking several objects at once, all or none, is not built: nothing in the suite asks.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return WAIT_FAILED;
-    }
-    // Waiting for any one of several objects of different kinds (and processes) looks at each in
-    // turn, sleeping a little between rounds.
-    Deadline deadline(dwMilliseconds);
-    for (;;) {
+        Result<DWORD> r = (*object)->wait(dwMilliseconds);
+        if (!r) {
+            SetLastError(r.error());
+            return WAIT_FAILED;
+        }
+        return *r;
+    });
+}
+
+extern "C" DWORD WINAPI WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                                               DWORD dwMilliseconds) {
+    return inkw::barrier::lastError("WaitForMultipleObjects", DWORD(WAIT_FAILED), [&]() -> DWORD {
+        if (nCount == 0 || nCount > MAXIMUM_WAIT_OBJECTS || !lpHandles) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return WAIT_FAILED;
+        }
+        std::vector<std::shared_ptr<Object>> objects;
         for (DWORD i = 0; i < nCount; ++i) {
-            Result<DWORD> r = objects[i]->wait(0);
-            if (!r) {
-                SetLastError(r.error());
+            Result<std::shared_ptr<Object>> object = waitable(lpHandles[i]);
+            if (!object) {
+                SetLastError(object.error());
                 return WAIT_FAILED;
             }
-            if (*r != WAIT_TIMEOUT) return *r + i;
+            objects.push_back(*object);
         }
-        if (deadline.remainingMs() == 0) return WAIT_TIMEOUT;
-        timespec nap{0, 2 * 1000 * 1000};
-        ::nanosleep(&nap, nullptr);
-    }
+        if (nCount == 1) return WaitForSingleObject(lpHandles[0], dwMilliseconds);
+        if (bWaitAll) {
+            // Taking several objects at once, all or none, is not built: nothing in the suite asks.
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return WAIT_FAILED;
+        }
+        // Waiting for any one of several objects of different kinds (and processes) looks at each in
+        // turn, sleeping a little between rounds.
+        Deadline deadline(dwMilliseconds);
+        for (;;) {
+            for (DWORD i = 0; i < nCount; ++i) {
+                Result<DWORD> r = objects[i]->wait(0);
+                if (!r) {
+                    SetLastError(r.error());
+                    return WAIT_FAILED;
+                }
+                if (*r != WAIT_TIMEOUT) return *r + i;
+            }
+            if (deadline.remainingMs() == 0) return WAIT_TIMEOUT;
+            timespec nap{0, 2 * 1000 * 1000};
+            ::nanosleep(&nap, nullptr);
+        }
+    });
 }
 
 extern "C" BOOL WINAPI CloseHandle(HANDLE hObject) {
-    if (hObject == currentProcessPseudoHandle() || hObject == currentThreadPseudoHandle()) return TRUE;
-    if (Result<void> r = closeHandle(hObject); !r) return failBool(r.error());
-    return TRUE;
+    return inkw::barrier::lastError("CloseHandle", BOOL(FALSE), [&]() -> BOOL {
+        if (hObject == currentProcessPseudoHandle() || hObject == currentThreadPseudoHandle()) return TRUE;
+        if (Result<void> r = closeHandle(hObject); !r) return failBool(r.error());
+        return TRUE;
+    });
 }
 
 extern "C" BOOL WINAPI DuplicateHandle(HANDLE hSourceProcessHandle, HANDLE hSourceHandle,
                                        HANDLE hTargetProcessHandle, LPHANDLE lpTargetHandle,
                                        DWORD dwDesiredAccess, BOOL, DWORD dwOptions) {
-    // Handles move between processes of this machine only by name; within the process they
-    // duplicate freely.
-    if (hSourceProcessHandle != currentProcessPseudoHandle() ||
-        hTargetProcessHandle != currentProcessPseudoHandle())
-        return failBool(ERROR_NOT_SUPPORTED);
-    if (!lpTargetHandle) return failBool(ERROR_INVALID_PARAMETER);
-    Result<HandleEntry> entry = lookupHandle(hSourceHandle);
-    if (!entry) return failBool(entry.error());
-    std::shared_ptr<Object> copy = entry->object->duplicate(entry->object);
-    if (!copy) return failBool(ERROR_NOT_ENOUGH_MEMORY);
-    DWORD access = (dwOptions & DUPLICATE_SAME_ACCESS) ? entry->access : dwDesiredAccess;
-    *lpTargetHandle = insertHandle(std::move(copy), access);
-    if (dwOptions & DUPLICATE_CLOSE_SOURCE) (void)closeHandle(hSourceHandle);
-    return TRUE;
+    return inkw::barrier::lastError("DuplicateHandle", BOOL(FALSE), [&]() -> BOOL {
+        // Handles move between processes of this machine only by name; within the process they
+        // duplicate freely.
+        if (hSourceProcessHandle != currentProcessPseudoHandle() ||
+            hTargetProcessHandle != currentProcessPseudoHandle())
+            return failBool(ERROR_NOT_SUPPORTED);
+        if (!lpTargetHandle) return failBool(ERROR_INVALID_PARAMETER);
+        Result<HandleEntry> entry = lookupHandle(hSourceHandle);
+        if (!entry) return failBool(entry.error());
+        std::shared_ptr<Object> copy = entry->object->duplicate(entry->object);
+        if (!copy) return failBool(ERROR_NOT_ENOUGH_MEMORY);
+        DWORD access = (dwOptions & DUPLICATE_SAME_ACCESS) ? entry->access : dwDesiredAccess;
+        *lpTargetHandle = insertHandle(std::move(copy), access);
+        if (dwOptions & DUPLICATE_CLOSE_SOURCE) (void)closeHandle(hSourceHandle);
+        return TRUE;
+    });
 }

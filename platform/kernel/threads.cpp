@@ -1,5 +1,6 @@
 // Threads, critical sections, interlocked operations and Sleep.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <atomic>
 #include <climits>
@@ -72,7 +73,21 @@ void* threadMain(void* arg) {
     }
     // box belongs to the creator from here on.
     notifyThreadAttach();
-    DWORD code = self->start(self->parameter);
+    // What the routine throws ends its thread, traced, with the exit code of the failure: it does
+    // not take the process down with it.
+    DWORD code = 0;
+    try {
+        code = self->start(self->parameter);
+    } catch (const std::bad_alloc&) {
+        INKW_TRACE("kernel", "a thread's routine ran out of memory");
+        code = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::exception& e) {
+        INKW_TRACE("kernel", "a thread's routine threw: %s", e.what());
+        code = ERROR_INTERNAL_ERROR;
+    } catch (...) {
+        INKW_TRACE("kernel", "a thread's routine threw");
+        code = ERROR_INTERNAL_ERROR;
+    }
     notifyThreadDetach();
     self->finish(code);
     return nullptr;
@@ -103,41 +118,43 @@ using namespace inkw::kernel;
 extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize,
                                       LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
                                       DWORD dwCreationFlags, LPDWORD lpThreadId) {
-    if (!lpStartAddress) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (dwCreationFlags & CREATE_SUSPENDED) {
-        // Threads that start suspended (and ResumeThread) are not built: the suite's threads run
-        // at once.
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return nullptr;
-    }
-    auto thread = std::make_shared<ThreadObject>();
-    thread->start = lpStartAddress;
-    thread->parameter = lpParameter;
-    StartBox box;
-    box.thread = thread;
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    if (dwStackSize)
-        pthread_attr_setstacksize(&attr, dwStackSize < static_cast<SIZE_T>(PTHREAD_STACK_MIN)
-                                             ? static_cast<SIZE_T>(PTHREAD_STACK_MIN)
-                                             : dwStackSize);
-    pthread_t id;
-    int rc = pthread_create(&id, &attr, threadMain, &box);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return nullptr;
-    }
-    {
-        std::unique_lock<std::mutex> guard(box.lock);
-        box.started.wait(guard, [&] { return box.ready; });
-    }
-    if (lpThreadId) *lpThreadId = thread->tid;
-    return insertHandle(std::move(thread), THREAD_ALL_ACCESS);
+    return inkw::barrier::lastError("CreateThread", HANDLE(nullptr), [&]() -> HANDLE {
+        if (!lpStartAddress) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        if (dwCreationFlags & CREATE_SUSPENDED) {
+            // Threads that start suspended (and ResumeThread) are not built: the suite's threads run
+            // at once.
+            SetLastError(ERROR_NOT_SUPPORTED);
+            return nullptr;
+        }
+        auto thread = std::make_shared<ThreadObject>();
+        thread->start = lpStartAddress;
+        thread->parameter = lpParameter;
+        StartBox box;
+        box.thread = thread;
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        if (dwStackSize)
+            pthread_attr_setstacksize(&attr, dwStackSize < static_cast<SIZE_T>(PTHREAD_STACK_MIN)
+                                                 ? static_cast<SIZE_T>(PTHREAD_STACK_MIN)
+                                                 : dwStackSize);
+        pthread_t id;
+        int rc = pthread_create(&id, &attr, threadMain, &box);
+        pthread_attr_destroy(&attr);
+        if (rc != 0) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        {
+            std::unique_lock<std::mutex> guard(box.lock);
+            box.started.wait(guard, [&] { return box.ready; });
+        }
+        if (lpThreadId) *lpThreadId = thread->tid;
+        return insertHandle(std::move(thread), THREAD_ALL_ACCESS);
+    });
 }
 
 extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {

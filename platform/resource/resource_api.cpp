@@ -52,7 +52,9 @@ HRSRC findResource(HMODULE module, LPCSTR type, LPCSTR name, std::optional<WORD>
 }  // namespace
 
 extern "C" HRSRC WINAPI FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpType) {
-    return findResource(hModule, lpType, lpName, std::nullopt);
+    return inkw::barrier::lastError("FindResourceA", HRSRC(nullptr), [&]() -> HRSRC {
+        return findResource(hModule, lpType, lpName, std::nullopt);
+    });
 }
 
 extern "C" HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR lpName, WORD wLanguage) {
@@ -62,13 +64,15 @@ extern "C" HRSRC WINAPI FindResourceExA(HMODULE hModule, LPCSTR lpType, LPCSTR l
 }
 
 extern "C" HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
-    const Entry* e = entryOf(hModule, hResInfo);
-    if (!e) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    // The data lives in the module's image, so the "global" is simply its address.
-    return const_cast<BYTE*>(e->data.data());
+    return inkw::barrier::lastError("LoadResource", HGLOBAL(nullptr), [&]() -> HGLOBAL {
+        const Entry* e = entryOf(hModule, hResInfo);
+        if (!e) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        // The data lives in the module's image, so the "global" is simply its address.
+        return const_cast<BYTE*>(e->data.data());
+    });
 }
 
 extern "C" LPVOID WINAPI LockResource(HGLOBAL hResData) { return hResData; }
@@ -86,39 +90,41 @@ extern "C" DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
 extern "C" BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
 
 extern "C" int WINAPI LoadStringW(HINSTANCE hInstance, UINT uID, LPWSTR lpBuffer, int cchBufferMax) {
-    if (!lpBuffer) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    auto text = inkw::res::loadString(hInstance, uID);
-    if (cchBufferMax == 0) {
-        // A zero size asks for a read-only pointer into the resource itself, which is not
-        // terminated: the count says where the string ends.
-        auto data =
-            inkw::res::load(hInstance, Id::of(inkw::res::kString), Id::of(static_cast<WORD>((uID >> 4) + 1)));
-        if (!text || !data || uID > 0xFFFF) {
-            SetLastError(text ? data.error() : text.error());
+    return inkw::barrier::lastError("LoadStringW", int(0), [&]() -> int {
+        if (!lpBuffer) {
+            SetLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        // Walk to the string inside the block; loadString has already checked the block.
-        const BYTE* p = data->data();
-        for (UINT i = 0; i < (uID & 15); ++i) p += 2 + 2 * static_cast<size_t>(p[0] | (p[1] << 8));
-        *reinterpret_cast<const WCHAR**>(lpBuffer) = reinterpret_cast<const WCHAR*>(p + 2);
-        return static_cast<int>(text->size());
-    }
-    if (!text) {
-        SetLastError(text.error());
-        if (cchBufferMax > 0) lpBuffer[0] = 0;
-        return 0;
-    }
-    if (cchBufferMax < 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    size_t n = std::min(text->size(), static_cast<size_t>(cchBufferMax - 1));
-    std::memcpy(lpBuffer, text->data(), n * sizeof(WCHAR));
-    lpBuffer[n] = 0;
-    return static_cast<int>(n);
+        auto text = inkw::res::loadString(hInstance, uID);
+        if (cchBufferMax == 0) {
+            // A zero size asks for a read-only pointer into the resource itself, which is not
+            // terminated: the count says where the string ends.
+            auto data = inkw::res::load(hInstance, Id::of(inkw::res::kString),
+                                        Id::of(static_cast<WORD>((uID >> 4) + 1)));
+            if (!text || !data || uID > 0xFFFF) {
+                SetLastError(text ? data.error() : text.error());
+                return 0;
+            }
+            // Walk to the string inside the block; loadString has already checked the block.
+            const BYTE* p = data->data();
+            for (UINT i = 0; i < (uID & 15); ++i) p += 2 + 2 * static_cast<size_t>(p[0] | (p[1] << 8));
+            *reinterpret_cast<const WCHAR**>(lpBuffer) = reinterpret_cast<const WCHAR*>(p + 2);
+            return static_cast<int>(text->size());
+        }
+        if (!text) {
+            SetLastError(text.error());
+            if (cchBufferMax > 0) lpBuffer[0] = 0;
+            return 0;
+        }
+        if (cchBufferMax < 0) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        size_t n = std::min(text->size(), static_cast<size_t>(cchBufferMax - 1));
+        std::memcpy(lpBuffer, text->data(), n * sizeof(WCHAR));
+        lpBuffer[n] = 0;
+        return static_cast<int>(n);
+    });
 }
 
 extern "C" int WINAPI LoadStringA(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int cchBufferMax) {

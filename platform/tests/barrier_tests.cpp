@@ -1,6 +1,6 @@
-// No C++ exception leaves the platform: what a window procedure, an enumeration callback or a
-// class factory throws stops at the platform's barrier, and memory running out inside a call is
-// that call's documented failure, not an exception in the caller.
+// No C++ exception leaves the platform: what a window procedure, an enumeration callback, a
+// thread's routine or a class factory throws stops at the platform's barrier, and memory running out inside a
+// call is that call's documented failure, not an exception in the caller.
 #include <gtest/gtest.h>
 #include <inkw_test/fresh_machine.h>
 #include <windows.h>
@@ -73,6 +73,28 @@ TEST_F(Barriers, WhatAWindowProcedureThrowsStopsAtTheMessageItAnswered) {
     // An enumeration's callback that throws ends the enumeration as a failure.
     EXPECT_FALSE(EnumWindows([](HWND, LPARAM) -> BOOL { throw std::runtime_error("callback"); }, 0));
     DestroyWindow(w);
+}
+
+// A thread whose routine throws ends with the failure's exit code; the process goes on.
+TEST_F(Barriers, AThreadWhoseRoutineThrowsEndsWithAFailureCode) {
+    struct Case {
+        LPTHREAD_START_ROUTINE routine;
+        DWORD code;
+    };
+    const Case cases[] = {
+        {[](LPVOID) -> DWORD { throw std::runtime_error("a routine's fault"); }, DWORD(ERROR_INTERNAL_ERROR)},
+        {[](LPVOID) -> DWORD { throw std::bad_alloc(); }, DWORD(ERROR_NOT_ENOUGH_MEMORY)},
+        {[](LPVOID) -> DWORD { return 7; }, 7},
+    };
+    for (const Case& c : cases) {
+        HANDLE t = CreateThread(nullptr, 0, c.routine, nullptr, 0, nullptr);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeThread(t, &code));
+        EXPECT_EQ(code, c.code);
+        CloseHandle(t);
+    }
 }
 
 // A class object whose CreateInstance throws, registered by the program itself.

@@ -3,6 +3,7 @@
 // trail bytes, half-width katakana and every other character stay as they are (Windows, which goes
 // through UTF-16, would also rewrite duplicate and unmapped codes; that is left out on purpose).
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <inkw/codepage.h>
 
@@ -91,8 +92,14 @@ extern "C" LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent) {
     }
 }
 
-extern "C" LPSTR WINAPI CharUpperA(LPSTR lpsz) { return changeCaseOf(lpsz, To::Upper); }
-extern "C" LPSTR WINAPI CharLowerA(LPSTR lpsz) { return changeCaseOf(lpsz, To::Lower); }
+extern "C" LPSTR WINAPI CharUpperA(LPSTR lpsz) {
+    return inkw::barrier::lastError("CharUpperA", LPSTR(nullptr),
+                                    [&]() -> LPSTR { return changeCaseOf(lpsz, To::Upper); });
+}
+extern "C" LPSTR WINAPI CharLowerA(LPSTR lpsz) {
+    return inkw::barrier::lastError("CharLowerA", LPSTR(nullptr),
+                                    [&]() -> LPSTR { return changeCaseOf(lpsz, To::Lower); });
+}
 
 extern "C" DWORD WINAPI CharUpperBuffA(LPSTR lpsz, DWORD cchLength) {
     if (!lpsz) return 0;

@@ -2,6 +2,7 @@
 // 1024 bytes of output with the terminator. A conversion the function does not know is
 // printed as its text, as Windows does ("%f" gives "f").
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <cstdint>
 #include <cstring>
@@ -201,19 +202,21 @@ std::string format(const char* f, va_list args) {
 }  // namespace
 
 extern "C" int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist) {
-    if (!lpOut || !lpFmt) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    va_list args;
-    va_copy(args, arglist);
-    const std::string out = format(lpFmt, args);
-    va_end(args);
-    // Cut to the limit on a character boundary, so that no lead byte is left without its trail.
-    const size_t length = out.size() < kMaxOutput ? out.size() : wholeChars(out, kMaxOutput - 1);
-    std::memcpy(lpOut, out.data(), length);
-    lpOut[length] = '\0';
-    return static_cast<int>(length);
+    return inkw::barrier::lastError("wvsprintfA", int(0), [&]() -> int {
+        if (!lpOut || !lpFmt) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        va_list args;
+        va_copy(args, arglist);
+        const std::string out = format(lpFmt, args);
+        va_end(args);
+        // Cut to the limit on a character boundary, so that no lead byte is left without its trail.
+        const size_t length = out.size() < kMaxOutput ? out.size() : wholeChars(out, kMaxOutput - 1);
+        std::memcpy(lpOut, out.data(), length);
+        lpOut[length] = '\0';
+        return static_cast<int>(length);
+    });
 }
 
 extern "C" int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {

@@ -1,6 +1,7 @@
 // GetDateFormatA and GetTimeFormatA for the user's and the system's locale, both Japanese. Other
 // locales are not built and are refused as unknown.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <cstring>
 #include <string>
@@ -207,42 +208,47 @@ int deliver(const std::string& text, LPSTR out, int cch) {
 
 extern "C" int WINAPI GetDateFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, LPCSTR lpFormat,
                                      LPSTR lpDateStr, int cchDate) {
-    if (!knownLocale(Locale) || cchDate < 0 || (cchDate > 0 && !lpDateStr))
-        return fail(ERROR_INVALID_PARAMETER);
-    const DWORD kinds = dwFlags & (DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH);
-    // The era calendar (DATE_USE_ALT_CALENDAR) is not built.
-    const DWORD known = DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH | DATE_LTRREADING | DATE_RTLREADING |
-                        LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
-    if ((dwFlags & ~known) || (kinds & (kinds - 1)) || (kinds && lpFormat)) return fail(ERROR_INVALID_FLAGS);
-    SYSTEMTIME date;
-    if (lpDate) {
-        date = *lpDate;
-        if (!validDate(date)) return fail(ERROR_INVALID_PARAMETER);
-    } else {
-        GetLocalTime(&date);
-    }
-    const Japanese& ja = japanese();
-    const char* picture = lpFormat                  ? lpFormat
-                          : kinds == DATE_LONGDATE  ? ja.longDate.c_str()
-                          : kinds == DATE_YEARMONTH ? ja.yearMonth.c_str()
-                                                    : ja.shortDate.c_str();
-    return deliver(formatDate(date, picture), lpDateStr, cchDate);
+    return inkw::barrier::lastError("GetDateFormatA", int(0), [&]() -> int {
+        if (!knownLocale(Locale) || cchDate < 0 || (cchDate > 0 && !lpDateStr))
+            return fail(ERROR_INVALID_PARAMETER);
+        const DWORD kinds = dwFlags & (DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH);
+        // The era calendar (DATE_USE_ALT_CALENDAR) is not built.
+        const DWORD known = DATE_SHORTDATE | DATE_LONGDATE | DATE_YEARMONTH | DATE_LTRREADING |
+                            DATE_RTLREADING | LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
+        if ((dwFlags & ~known) || (kinds & (kinds - 1)) || (kinds && lpFormat))
+            return fail(ERROR_INVALID_FLAGS);
+        SYSTEMTIME date;
+        if (lpDate) {
+            date = *lpDate;
+            if (!validDate(date)) return fail(ERROR_INVALID_PARAMETER);
+        } else {
+            GetLocalTime(&date);
+        }
+        const Japanese& ja = japanese();
+        const char* picture = lpFormat                  ? lpFormat
+                              : kinds == DATE_LONGDATE  ? ja.longDate.c_str()
+                              : kinds == DATE_YEARMONTH ? ja.yearMonth.c_str()
+                                                        : ja.shortDate.c_str();
+        return deliver(formatDate(date, picture), lpDateStr, cchDate);
+    });
 }
 
 extern "C" int WINAPI GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat,
                                      LPSTR lpTimeStr, int cchTime) {
-    if (!knownLocale(Locale) || cchTime < 0 || (cchTime > 0 && !lpTimeStr))
-        return fail(ERROR_INVALID_PARAMETER);
-    const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER |
-                        TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
-    if (dwFlags & ~known) return fail(ERROR_INVALID_FLAGS);
-    SYSTEMTIME time;
-    if (lpTime) {
-        time = *lpTime;
-        if (!validTime(time)) return fail(ERROR_INVALID_PARAMETER);
-    } else {
-        GetLocalTime(&time);
-    }
-    return deliver(formatTime(time, lpFormat ? lpFormat : japanese().time.c_str(), dwFlags), lpTimeStr,
-                   cchTime);
+    return inkw::barrier::lastError("GetTimeFormatA", int(0), [&]() -> int {
+        if (!knownLocale(Locale) || cchTime < 0 || (cchTime > 0 && !lpTimeStr))
+            return fail(ERROR_INVALID_PARAMETER);
+        const DWORD known = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOTIMEMARKER |
+                            TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP;
+        if (dwFlags & ~known) return fail(ERROR_INVALID_FLAGS);
+        SYSTEMTIME time;
+        if (lpTime) {
+            time = *lpTime;
+            if (!validTime(time)) return fail(ERROR_INVALID_PARAMETER);
+        } else {
+            GetLocalTime(&time);
+        }
+        return deliver(formatTime(time, lpFormat ? lpFormat : japanese().time.c_str(), dwFlags), lpTimeStr,
+                       cchTime);
+    });
 }

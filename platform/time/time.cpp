@@ -1,5 +1,6 @@
 // System time, file times and the time zone at the Win32 surface.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include "civil.h"
 
@@ -69,11 +70,15 @@ extern "C" BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFI
 // Both directions use the bias in effect now, not the one at the converted instant: that is how
 // these two functions are documented to work.
 extern "C" BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime) {
-    return shift(lpFileTime, lpLocalFileTime, -static_cast<int64_t>(biasAt(currentZone(), nowTicks())));
+    return inkw::barrier::lastError("FileTimeToLocalFileTime", BOOL(FALSE), [&]() -> BOOL {
+        return shift(lpFileTime, lpLocalFileTime, -static_cast<int64_t>(biasAt(currentZone(), nowTicks())));
+    });
 }
 
 extern "C" BOOL WINAPI LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime, LPFILETIME lpFileTime) {
-    return shift(lpLocalFileTime, lpFileTime, biasAt(currentZone(), nowTicks()));
+    return inkw::barrier::lastError("LocalFileTimeToFileTime", BOOL(FALSE), [&]() -> BOOL {
+        return shift(lpLocalFileTime, lpFileTime, biasAt(currentZone(), nowTicks()));
+    });
 }
 
 extern "C" LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2) {
@@ -85,24 +90,29 @@ extern "C" LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETI
 }
 
 extern "C" DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformation) {
-    if (!lpTimeZoneInformation) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return TIME_ZONE_ID_INVALID;
-    }
-    *lpTimeZoneInformation = currentZone();
-    if (lpTimeZoneInformation->DaylightDate.wMonth == 0) return TIME_ZONE_ID_UNKNOWN;
-    return isDaylight(*lpTimeZoneInformation, nowTicks()) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+    return inkw::barrier::lastError("GetTimeZoneInformation", DWORD(TIME_ZONE_ID_INVALID), [&]() -> DWORD {
+        if (!lpTimeZoneInformation) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return TIME_ZONE_ID_INVALID;
+        }
+        *lpTimeZoneInformation = currentZone();
+        if (lpTimeZoneInformation->DaylightDate.wMonth == 0) return TIME_ZONE_ID_UNKNOWN;
+        return isDaylight(*lpTimeZoneInformation, nowTicks()) ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD;
+    });
 }
 
 extern "C" BOOL WINAPI SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* lpTimeZoneInformation,
                                                        const SYSTEMTIME* lpUniversalTime,
                                                        LPSYSTEMTIME lpLocalTime) {
-    if (!lpUniversalTime || !lpLocalTime) return fail(ERROR_INVALID_PARAMETER);
-    if (!validDate(*lpUniversalTime) || !validTime(*lpUniversalTime)) return fail(ERROR_INVALID_PARAMETER);
-    const TIME_ZONE_INFORMATION zone = lpTimeZoneInformation ? *lpTimeZoneInformation : currentZone();
-    const int64_t utc = ticksFromSystemTime(*lpUniversalTime);
-    const int64_t local = utc - static_cast<int64_t>(biasAt(zone, utc)) * kTicksPerMinute;
-    if (local < 0) return fail(ERROR_INVALID_PARAMETER);
-    *lpLocalTime = systemTimeFromTicks(local);
-    return TRUE;
+    return inkw::barrier::lastError("SystemTimeToTzSpecificLocalTime", BOOL(FALSE), [&]() -> BOOL {
+        if (!lpUniversalTime || !lpLocalTime) return fail(ERROR_INVALID_PARAMETER);
+        if (!validDate(*lpUniversalTime) || !validTime(*lpUniversalTime))
+            return fail(ERROR_INVALID_PARAMETER);
+        const TIME_ZONE_INFORMATION zone = lpTimeZoneInformation ? *lpTimeZoneInformation : currentZone();
+        const int64_t utc = ticksFromSystemTime(*lpUniversalTime);
+        const int64_t local = utc - static_cast<int64_t>(biasAt(zone, utc)) * kTicksPerMinute;
+        if (local < 0) return fail(ERROR_INVALID_PARAMETER);
+        *lpLocalTime = systemTimeFromTicks(local);
+        return TRUE;
+    });
 }
