@@ -1,5 +1,6 @@
 // The "自動切替" column: added after the list's own columns, filled from a fresh survey at
-// creation and at every refresh, removed with the view.
+// creation, at every refresh and after the system view has inserted printers, removed with the
+// view.
 #include "GRPUIViewExt.h"
 
 #include <commctrl.h>
