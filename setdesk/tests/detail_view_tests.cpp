@@ -105,4 +105,48 @@ TEST_F(RemotePanelDetail, SpaceOnAGroupSettingOpensItsDialogAndOkMakesTheDocumen
     EXPECT_EQ(opened, 2);
 }
 
+TEST_F(RemotePanelDetail, TheButtonOfAGroupSettingsPaneOpensItsDialog) {
+    addModelPrinter(kPrinter);
+    int opened = 0;
+    int handler = automation::onModal([&](automation::ModalKind kind, HWND window) {
+        if (kind != automation::ModalKind::Dialog ||
+            automation::windowText(window) != cp932("動作環境の設定"))
+            return false;
+        ++opened;
+        automation::click(GetDlgItem(window, IDC_OVERFLOW_LOWER));
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+        return true;
+    });
+    whileOpen = [&](HWND frame) {
+        auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+        auto* view = dynamic_cast<CRPView*>(main->GetActiveView());
+        ASSERT_TRUE(view);
+        CRPDoc* doc = view->GetDocument();
+        automation::advance(kAnswerMs);
+        stathub::sim::tick();
+        automation::pumpUntilIdle();
+        ASSERT_TRUE(doc->Working());
+        HWND tree = GetDlgItem(view->m_hWnd, 3073);
+        HTREEITEM environment = findText(tree, cp932("動作環境"));
+        ASSERT_TRUE(environment);
+        SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(environment));
+        automation::pumpUntilIdle();
+        automation::Query button;
+        button.id = 3007;
+        button.visibleOnly = true;
+        HWND pressed = automation::findDescendant(view->m_hWnd, button);
+        ASSERT_TRUE(pressed) << "the group's pane shows its button";
+        EXPECT_EQ(automation::windowText(pressed), cp932("動作環境(&K)..."));
+        automation::click(pressed);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(doc->Working()->GetFlag(RPFLAG_F, RPBit::LowerResolutionOnOverflow));
+        EXPECT_TRUE(doc->IsModified());
+    };
+    boxAnswers = {IDNO};  // the question at exit: do not save
+    start(kPrinter);
+    automation::removeModalHandler(handler);
+    EXPECT_EQ(opened, 1);
+}
+
 }  // namespace
