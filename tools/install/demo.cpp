@@ -97,26 +97,43 @@ std::string placeRemotePanel(const std::string& programFile) {
     return ec ? "cannot make " + program.string() + " runnable: " + ec.message() : std::string();
 }
 
-std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile) {
-    fs::path extension = hostPath(kFolderExtensionPath);
+namespace {
+
+// Copies a COM server library to its place in the machine and registers it from there, so that
+// its classes name that place.
+std::string placeServer(const std::string& file, const char* dosPath, const std::string& what) {
+    fs::path place = hostPath(dosPath);
     std::error_code ec;
-    fs::create_directories(extension.parent_path(), ec);
-    fs::copy_file(extensionFile, extension, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + extensionFile + ": " + ec.message();
-    // Registered from its place in the machine, so that its classes name that place.
-    HMODULE library = LoadLibraryA(kFolderExtensionPath);
-    if (!library) return "cannot load the printer folder extension " + extensionFile;
+    fs::create_directories(place.parent_path(), ec);
+    fs::copy_file(file, place, fs::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + file + ": " + ec.message();
+    HMODULE library = LoadLibraryA(dosPath);
+    if (!library) return "cannot load the " + what + " " + file;
     auto registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(library, "DllRegisterServer"));
     HRESULT hr = registerServer ? registerServer() : E_FAIL;
     FreeLibrary(library);
-    if (FAILED(hr)) return "the printer folder extension " + extensionFile + " did not register itself";
+    if (FAILED(hr)) return "the " + what + " " + file + " did not register itself";
+    return {};
+}
+
+}  // namespace
+
+std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile) {
+    if (std::string e = placeServer(extensionFile, kFolderExtensionPath, "printer folder extension");
+        !e.empty())
+        return e;
     if (browserFile.empty()) return {};
+    std::error_code ec;
     fs::path browser = hostPath(kBrowserPath);
     fs::copy_file(browserFile, browser, fs::copy_options::overwrite_existing, ec);
     if (ec) return "cannot copy " + browserFile + ": " + ec.message();
     fs::permissions(browser, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                     fs::perm_options::add, ec);
     return ec ? "cannot make " + browser.string() + " runnable: " + ec.message() : std::string();
+}
+
+std::string placeToolLauncher(const std::string& launcherFile) {
+    return placeServer(launcherFile, kToolLauncherPath, "tool launcher");
 }
 
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names) {

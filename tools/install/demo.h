@@ -17,6 +17,8 @@ inline constexpr const char* kRemotePanelHelpPath = "C:\\Program Files\\ZOK\\Ink
 // The printer folder extension and its browser.
 inline constexpr const char* kFolderExtensionPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDEXT.DLL";
 inline constexpr const char* kBrowserPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE";
+// The tool launcher, an element of the printer folder.
+inline constexpr const char* kToolLauncherPath = "C:\\Program Files\\ZOK\\Inkwarden\\TOOLHAND.DLL";
 // The group status window plug-in, and where the host is told of it.
 inline constexpr const char* kGroupPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPBASE.DLL";
 inline constexpr const char* kHostKey = "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST";
@@ -47,6 +49,9 @@ std::string placeRemotePanel(const std::string& programFile);
 // Copies the printer folder extension to kFolderExtensionPath and registers it there (its
 // classes and elements), and, when given, the browser program to kBrowserPath.
 std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile);
+// Copies the tool launcher to kToolLauncherPath and registers it there (its class and its place
+// among the printer folder's elements).
+std::string placeToolLauncher(const std::string& launcherFile);
 // The sound files the plug-in names: the job sounds and every status sound of its status table,
 // read from the plug-in's own string table.
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names);

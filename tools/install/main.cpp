@@ -49,13 +49,13 @@ const char kUsage[] =
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
     "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE [--setdesk FILE]\n"
-    "       [--foldext FILE [--foldview FILE]]\n"
+    "       [--foldext FILE [--foldview FILE] [--toolhand FILE]]\n"
     "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
     "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
     "        Quillmark 450's model key with its sounds and help path, and three simulated printers; with\n"
     "        --lampbase also the group status window and a group printer of the three; with --setdesk\n"
     "        also the remote panel with its model values; with --foldext the printer folder, registered,\n"
-    "        and with --foldview its browser\n"
+    "        with --foldview its browser and with --toolhand the tool launcher in it\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 "
     "02000000\").\n"
@@ -447,8 +447,15 @@ int cmdDemo(const Args& a, const std::string& folder) {
         if (std::string e = inkw_install::placeFolderBrowser(a.get("foldext"), a.get("foldview", ""));
             !e.empty())
             throw Failure{u8(e)};
+        if (a.has("toolhand")) {
+            if (std::string e = inkw_install::placeToolLauncher(a.get("toolhand")); !e.empty())
+                throw Failure{u8(e)};
+        }
     } else if (a.has("foldview")) {
         throw UsageError{"--foldview needs --foldext (the browser shows the printer folder)"};
+    } else if (a.has("toolhand")) {
+        throw UsageError{
+            "--toolhand needs --foldext (the tool launcher is an element of the printer folder)"};
     }
 
     // Where everything went, so that one can look at it and use the machine afterwards.
@@ -474,6 +481,8 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (a.has("foldext"))
         std::printf("  printer folder  %s\n", where(inkw_install::kFolderExtensionPath).c_str());
     if (a.has("foldview")) std::printf("  printer browser  %s\n", where(inkw_install::kBrowserPath).c_str());
+    if (a.has("toolhand"))
+        std::printf("  tool launcher  %s\n", where(inkw_install::kToolLauncherPath).c_str());
     std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
     std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
     std::printf("  registry  %s/registry.db\n", root.c_str());
@@ -597,7 +606,8 @@ int run(std::span<char* const> args) {
                                          {"host", Takes::Value},
                                          {"setdesk", Takes::Value},
                                          {"foldext", Takes::Value},
-                                         {"foldview", Takes::Value}});
+                                         {"foldview", Takes::Value},
+                                         {"toolhand", Takes::Value}});
         a.atMostWords(1);
         a.need("lampwin");
         a.need("hub");
