@@ -70,8 +70,10 @@ bool TLRHandler::onWindows9x() const {
 }
 
 bool TLRHandler::anySupported() const {
+    ComPtr<IShellFolder> printers = ComPtr<IShellFolder>::adopt(bindPrinterFolder());
+    if (!printers) return false;
     for (LPITEMIDLIST item : items_) {
-        std::string name = printerNameOf(item);
+        std::string name = printerNameOf(item, printers.get());
         if (!name.empty() && isSupportedPrinter(name)) return true;
     }
     return false;

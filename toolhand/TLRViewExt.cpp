@@ -19,6 +19,14 @@ using inkw::com::interfaceEntry;
 namespace {
 
 constexpr const char* kHookProperty = "InkwardenToolLauncherView";
+
+// Posted to the view window to renew the button states once a burst of selection and focus
+// changes is over: selecting all of a large folder sends one change per item, and each renewal
+// looks at the whole selection.
+UINT renewMessage() {
+    static const UINT message = RegisterWindowMessageA("InkwardenToolLauncherRenewButtons");
+    return message;
+}
 // Image indexes of the toolbar table: bit 15 marks the common controls' view pictures, bit 14
 // their standard pictures, anything else the module's own bitmap 204.
 constexpr int kViewImage = 0x8000, kStandardImage = 0x4000;
@@ -135,6 +143,12 @@ LRESULT CALLBACK TLRViewExt::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 // ---- Messages ----
 
 bool TLRViewExt::onMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (msg == renewMessage() && msg != 0) {
+        renewPosted_ = false;
+        updateButtons();
+        *result = 0;
+        return true;
+    }
     switch (msg) {
         case WM_COMMAND:
             if (LOWORD(wParam) == kStatusWindowButton) {
@@ -161,12 +175,12 @@ bool TLRViewExt::onNotify(NMHDR* header, LRESULT* result) {
             if (!list_ || header->hwndFrom != list_) return false;
             auto* change = reinterpret_cast<NMLISTVIEW*>(header);
             if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
-                updateButtons();
+                renewButtonsSoon();
             return false;
         }
         case NM_SETFOCUS:
         case NM_KILLFOCUS:
-            if (list_ && header->hwndFrom == list_) updateButtons();
+            if (list_ && header->hwndFrom == list_) renewButtonsSoon();
             return false;
         case TTN_NEEDTEXTA: {
             UINT text = header->idFrom == kStatusWindowButton  ? IDS_TIP_STATUS_WINDOW
@@ -203,11 +217,19 @@ void TLRViewExt::runTool(UINT verb) {
 // ---- Toolbar ----
 
 bool TLRViewExt::selectionHasSupportedPrinter() const {
+    ComPtr<IShellFolder> printers = ComPtr<IShellFolder>::adopt(bindPrinterFolder());
+    if (!printers) return false;
     for (LPCITEMIDLIST item : selectedItems(list_)) {
-        std::string name = printerNameOf(item);
+        std::string name = printerNameOf(item, printers.get());
         if (!name.empty() && isSupportedPrinter(name)) return true;
     }
     return false;
+}
+
+void TLRViewExt::renewButtonsSoon() {
+    if (renewPosted_ || !view_) return;
+    renewPosted_ = PostMessageA(view_, renewMessage(), 0, 0) != FALSE;
+    if (!renewPosted_) updateButtons();
 }
 
 void TLRViewExt::updateButtons() {

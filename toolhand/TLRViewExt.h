@@ -50,6 +50,8 @@ private:
     void runTool(UINT verb);
     void addButtons();
     void updateButtons();
+    // Renews the states once the messages already queued are handled.
+    void renewButtonsSoon();
     bool selectionHasSupportedPrinter() const;
 
     HWND view_ = nullptr;
@@ -57,6 +59,7 @@ private:
     Hook* hook_ = nullptr;
     inkw::com::ComPtr<IShellBrowser> browser_;
     bool buttonsAdded_ = false;
+    bool renewPosted_ = false;
 };
 
 }  // namespace toolhand

@@ -18,7 +18,7 @@ constexpr const char* kSpoolerPrintersKey = "System\\CurrentControlSet\\control\
 // Texts read from the registry and the spooler are kept to this many bytes, terminator included.
 constexpr DWORD kTextRoom = 260;
 
-HRESULT bindPrinterFolder(IShellFolder** out) {
+HRESULT bindFolder(IShellFolder** out) {
     *out = nullptr;
     ComPtr<IShellFolder> desktop;
     HRESULT hr = SHGetDesktopFolder(desktop.put());
@@ -78,10 +78,16 @@ std::optional<std::string> driverFromSpoolerKey(const std::string& printer) {
 
 }  // namespace
 
-std::string printerNameOf(PCUITEMID_CHILD item) {
+IShellFolder* bindPrinterFolder() {
+    IShellFolder* printers = nullptr;
+    return SUCCEEDED(bindFolder(&printers)) ? printers : nullptr;
+}
+
+std::string printerNameOf(PCUITEMID_CHILD item, IShellFolder* folder) {
     if (!item) return {};
-    ComPtr<IShellFolder> printers;
-    if (FAILED(bindPrinterFolder(printers.put()))) return {};
+    ComPtr<IShellFolder> printers(folder);
+    if (!printers) printers = ComPtr<IShellFolder>::adopt(bindPrinterFolder());
+    if (!printers) return {};
     STRRET name{};
     if (FAILED(printers->GetDisplayNameOf(item, SHGDN_FORPARSING | SHGDN_INFOLDER, &name))) return {};
     char text[kTextRoom] = {};

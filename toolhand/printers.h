@@ -12,9 +12,11 @@ namespace toolhand {
 // The key of the suite's machine-wide printer models; one subkey per model key.
 inline constexpr const char* kModelsKey = "SOFTWARE\\ZOK\\Inkwarden\\Printers";
 
+// The system printer folder (the desktop's CSIDL_PRINTERS), bound anew; null when it cannot be.
+IShellFolder* bindPrinterFolder();
 // The name of an item of the system printer folder (its parsing name within the folder); empty
-// when the folder cannot be bound or does not know the item.
-std::string printerNameOf(PCUITEMID_CHILD item);
+// when the folder cannot be bound or does not know the item. Give the folder when asking for many.
+std::string printerNameOf(PCUITEMID_CHILD item, IShellFolder* printers = nullptr);
 
 // A driver name without the maker's leading "ZOK "; the rest, printer-language suffix included,
 // is kept.
