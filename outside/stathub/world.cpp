@@ -434,10 +434,11 @@ uint64_t fileTimeNow() {
 }
 
 // The member a group hands its next document to: the first that exists and can print, else none.
+// A printer read over IPP takes none: the stand-in does not print on a real printer.
 Printer* memberFor(World& world, const Printer& group) {
     for (const std::string& m : group.members) {
         Printer* p = world.find(m);
-        if (p && !p->isGroup() && !blocked(*p)) return p;
+        if (p && !p->isGroup() && !p->isIpp() && !blocked(*p)) return p;
     }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <inkw/automation.h>
+#include <inkw/clock.h>
 #include <inkw/codepage.h>
 #include <inkw/display.h>
 #include <inkw_test/text.h>
@@ -172,6 +173,34 @@ TEST(IppStatus, PaperNamesAndAddresses) {
     EXPECT_FALSE(sim::isIppAddress("http://printer/ipp/print"));
     EXPECT_FALSE(sim::isIppAddress("ipp:///ipp/print"));
     EXPECT_FALSE(sim::isIppAddress("LPT1:"));
+}
+
+// A group of a printer read over IPP hands it no documents: the stand-in prints on no real
+// printer, so the document waits in the group's queue instead of vanishing into a simulated one.
+class IppGroup : public inkw_test::FreshMachine {};
+
+TEST_F(IppGroup, AGroupHandsAPrinterReadOverIppNoDocument) {
+    inkw::clock::useManual();
+    sim::PrinterSpec real;
+    real.name = "Real";
+    real.ipp = "ipp://127.0.0.1:9/ipp/print";
+    ASSERT_EQ(sim::addPrinter(real), 0);
+    ASSERT_EQ(sim::modify("Real",
+                          [](stathub::Printer& p) {
+                              stathub::applyObservation(p, answering({}));
+                              return LONG(0);
+                          }),
+              0)
+        << "the printer answered: ready";
+    sim::PrinterSpec group;
+    group.name = "Group";
+    group.members = {"Real"};
+    ASSERT_EQ(sim::addPrinter(group), 0);
+    ASSERT_EQ(sim::printDocument("Group", "Minutes", "taro", 1), 0);
+    inkw::clock::advance(60000);
+    ASSERT_EQ(sim::tick(), 0);
+    EXPECT_EQ(hub::RecordView(*sim::readItem("Group", "SpoolerQueue")).u32(0), 1u);
+    EXPECT_EQ(hub::RecordView(*sim::readItem("Real", "PrinterQueue")).u32(0), 0u);
 }
 
 // ---------------------------------------------------------------------------------------------
