@@ -273,6 +273,11 @@ LRESULT MainWindow::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_QUERYENDSESSION:
             saveAndEnd(false);
             return TRUE;
+        case WM_ENDSESSION:
+            // The settings are stored and the views gone: when the session goes on after all,
+            // the hidden window would stay behind holding the one-copy rule, so the program ends.
+            if (!wParam) PostQuitMessage(0);
+            return 0;
         case WM_BROWSER_ACTIVATE:
             onActivateRequest(wParam == 1);
             return 0;

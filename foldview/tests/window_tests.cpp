@@ -586,7 +586,11 @@ TEST_F(BrowserWithABrokenElement, EndingTheSessionStoresTheSettingsAndLetsWindow
     EXPECT_TRUE(userDword("ViewFlag"));
     EXPECT_TRUE(userDword("WindowPosRight"));
     MSG quit;
-    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "only closing ends the loop";
+    EXPECT_FALSE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the session may end now";
+    EXPECT_FALSE(IsWindowVisible(frame()));
+    // The session goes on after all: the hidden window without its views ends the program.
+    SendMessageA(frame(), WM_ENDSESSION, FALSE, 0);
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 }  // namespace
