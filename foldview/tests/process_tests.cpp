@@ -146,6 +146,10 @@ TEST_F(BrowserProgram, AnotherModeShowsTheNoticeOnceAndAThirdStartOnlyBringsTheN
     // OK closes the notice; then the running window comes forward.
     PostMessageA(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(waitForForeground(window));
+    // The owner comes forward as the dialog ends, a moment before the dialog's window goes.
+    for (int i = 0; i < 500 && IsWindow(notice); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(IsWindow(notice));
     EXPECT_EQ(countWindows(kNoticeTitle), 0);
     PostMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(waitForExit(first), 0);
