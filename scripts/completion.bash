@@ -70,7 +70,7 @@ _inkw_install() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} command=${COMP_WORDS[1]}
     COMPREPLY=()
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "machine monitor port print-processor driver printer default-printer model network domain server share connection demo help --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "machine monitor port print-processor driver printer default-printer model network domain server share connection suite uninstall demo help --help --version" -- "$cur"))
         return
     fi
     case $prev in
@@ -92,7 +92,7 @@ _inkw_install() {
             network) options="--workgroup" ;;
             server) options="--domain --comment" ;;
             share) options="--disk --printer --driver --port --location --comment" ;;
-            demo) options="--lampwin --hub --host" ;;
+            suite|demo) options="--lampwin --lampbase --hub --host --setdesk --foldext --foldview --grouper --toolhand" ;;
         esac
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
         return

@@ -53,14 +53,6 @@ std::vector<DemoPrinter> demoPrinters() {
 std::string demoGroupName() { return inkw::cp932::fromUtf8("グループプリンタ 3F"); }
 std::string demoGroupLocation() { return inkw::cp932::fromUtf8("3階 共用"); }
 
-std::string placeGroupPlugin(const std::string& pluginFile) {
-    fs::path plugin = hostPath(kGroupPluginPath);
-    std::error_code ec;
-    fs::create_directories(plugin.parent_path(), ec);
-    fs::copy_file(pluginFile, plugin, fs::copy_options::overwrite_existing, ec);
-    return ec ? "cannot copy " + pluginFile + ": " + ec.message() : std::string();
-}
-
 std::string addSimulatedGroup() {
     stathub::sim::PrinterSpec spec;
     spec.name = demoGroupName();
@@ -70,70 +62,6 @@ std::string addSimulatedGroup() {
     for (const DemoPrinter& p : demoPrinters()) spec.members.push_back(p.name);
     LONG rc = stathub::sim::addPrinter(spec);
     return rc ? "cannot simulate the group printer (code " + std::to_string(rc) + ")" : std::string();
-}
-
-std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile,
-                            const std::string& hostFile) {
-    std::string error;
-    if (!stathub::sim::installStandIns(hubFile, hostFile, &error)) return error;
-    fs::path plugin = hostPath(kPluginPath);
-    std::error_code ec;
-    fs::create_directories(plugin.parent_path(), ec);
-    fs::copy_file(pluginFile, plugin, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + pluginFile + ": " + ec.message();
-    fs::create_directories(fs::path(hostPath(kHelpPath)).parent_path(), ec);
-    return {};
-}
-
-std::string placeRemotePanel(const std::string& programFile) {
-    fs::path program = hostPath(kRemotePanelPath);
-    std::error_code ec;
-    fs::create_directories(program.parent_path(), ec);
-    fs::copy_file(programFile, program, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + programFile + ": " + ec.message();
-    // A program keeps its right to run.
-    fs::permissions(program, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add, ec);
-    return ec ? "cannot make " + program.string() + " runnable: " + ec.message() : std::string();
-}
-
-namespace {
-
-// Copies a COM server library to its place in the machine and registers it from there, so that
-// its classes name that place.
-std::string placeServer(const std::string& file, const char* dosPath, const std::string& what) {
-    fs::path place = hostPath(dosPath);
-    std::error_code ec;
-    fs::create_directories(place.parent_path(), ec);
-    fs::copy_file(file, place, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + file + ": " + ec.message();
-    HMODULE library = LoadLibraryA(dosPath);
-    if (!library) return "cannot load the " + what + " " + file;
-    auto registerServer = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(library, "DllRegisterServer"));
-    HRESULT hr = registerServer ? registerServer() : E_FAIL;
-    FreeLibrary(library);
-    if (FAILED(hr)) return "the " + what + " " + file + " did not register itself";
-    return {};
-}
-
-}  // namespace
-
-std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile) {
-    if (std::string e = placeServer(extensionFile, kFolderExtensionPath, "printer folder extension");
-        !e.empty())
-        return e;
-    if (browserFile.empty()) return {};
-    std::error_code ec;
-    fs::path browser = hostPath(kBrowserPath);
-    fs::copy_file(browserFile, browser, fs::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + browserFile + ": " + ec.message();
-    fs::permissions(browser, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                    fs::perm_options::add, ec);
-    return ec ? "cannot make " + browser.string() + " runnable: " + ec.message() : std::string();
-}
-
-std::string placeToolLauncher(const std::string& launcherFile) {
-    return placeServer(launcherFile, kToolLauncherPath, "tool launcher");
 }
 
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names) {
@@ -230,6 +158,114 @@ std::string addSimulatedPrinters() {
         LONG rc = stathub::sim::addPrinter(spec);
         if (rc != 0) return "cannot simulate the printer " + p.name + " (code " + std::to_string(rc) + ")";
     }
+    return {};
+}
+
+}  // namespace inkw_install
+
+namespace inkw_install {
+
+const OtherPrinter& otherMakersPrinter() {
+    static const OtherPrinter p{"Kestrel LP-700",
+                                "Kestrel LP-700",
+                                "LPT3:",
+                                inkw::cp932::fromUtf8("1階 経理部"),
+                                inkw::cp932::fromUtf8("他社製のページプリンタ"),
+                                "C:\\Program Files\\Kestrel\\LP700.ICO"};
+    return p;
+}
+
+namespace {
+
+// A small picture of a printer of another make: a dark blue body with a paper sheet on top and
+// an amber lamp, on a transparent ground.
+std::string iconImage(int n) {
+    auto inside = [&](int x, int y, double x0, double y0, double x1, double y1) {
+        return x >= x0 * n && x < x1 * n && y >= y0 * n && y < y1 * n;
+    };
+    std::string xorBits, andBits;
+    const int andStride = ((n + 31) / 32) * 4;
+    for (int row = n - 1; row >= 0; --row) {  // bottom-up
+        std::string mask(std::size_t(andStride), '\0');
+        for (int x = 0; x < n; ++x) {
+            uint32_t colour = 0;
+            bool opaque = true;
+            if (inside(x, row, 0.28, 0.08, 0.72, 0.40))
+                colour = 0xFFFFFF;  // the sheet
+            else if (inside(x, row, 0.62, 0.62, 0.74, 0.70))
+                colour = 0xF0A020;  // the lamp
+            else if (inside(x, row, 0.08, 0.36, 0.92, 0.84))
+                colour = inside(x, row, 0.08, 0.36, 0.92, 0.42) ? 0x101830 : 0x284878;
+            else
+                opaque = false;
+            if (opaque && (x == int(0.08 * n) || x == int(0.92 * n) - 1)) colour = 0x101830;
+            xorBits += char(colour & 0xFF);
+            xorBits += char((colour >> 8) & 0xFF);
+            xorBits += char((colour >> 16) & 0xFF);
+            if (!opaque) mask[std::size_t(x / 8)] = char(mask[std::size_t(x / 8)] | (0x80 >> (x % 8)));
+        }
+        andBits += mask;
+    }
+    std::string out;
+    putU32(out, 40);
+    putU32(out, uint32_t(n));
+    putU32(out, uint32_t(n * 2));
+    putU16(out, 1);
+    putU16(out, 24);
+    putU32(out, 0);
+    putU32(out, uint32_t(xorBits.size() + andBits.size()));
+    for (int i = 0; i < 4; ++i) putU32(out, 0);
+    return out + xorBits + andBits;
+}
+
+}  // namespace
+
+std::string writeOtherMakersIcon() {
+    const int sizes[] = {32, 16};
+    std::string head, images;
+    putU16(head, 0);
+    putU16(head, 1);
+    putU16(head, 2);
+    uint32_t offset = 6 + 16 * 2;
+    for (int n : sizes) {
+        std::string image = iconImage(n);
+        head += char(n);
+        head += char(n);
+        head += '\0';
+        head += '\0';
+        putU16(head, 1);
+        putU16(head, 24);
+        putU32(head, uint32_t(image.size()));
+        putU32(head, offset + uint32_t(images.size()));
+        images += image;
+    }
+    fs::path path = hostPath(otherMakersPrinter().iconPath);
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string file = head + images;
+    out.write(file.data(), std::streamsize(file.size()));
+    return out ? std::string() : "cannot write " + path.string();
+}
+
+std::string addSpoolFiles() {
+    using inkw::cp932::fromUtf8;
+    struct Kept {
+        const char* name;
+        const char* owner;
+        LONG pages;
+        bool reprintable;
+    } kept[] = {
+        {"月次報告書.doc", "taro", 12, true},
+        {"会議資料.ppt", "hanako", 8, true},
+        {"請求書 12月.xls", "hanako", 3, true},
+        {"社内報.pdf", "taro", 24, false},
+    };
+    const std::string printer = demoPrinters().front().name;
+    for (const Kept& k : kept)
+        if (LONG rc = stathub::sim::addSpoolFile(printer, fromUtf8(k.name), k.owner, k.pages, k.reprintable))
+            return "cannot keep " + fromUtf8(k.name) + " in the private spool (code " + std::to_string(rc) +
+                   ")";
     return {};
 }
 

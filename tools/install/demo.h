@@ -17,13 +17,22 @@ inline constexpr const char* kRemotePanelHelpPath = "C:\\Program Files\\ZOK\\Ink
 // The printer folder extension and its browser.
 inline constexpr const char* kFolderExtensionPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDEXT.DLL";
 inline constexpr const char* kBrowserPath = "C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE";
-// The tool launcher, an element of the printer folder.
-inline constexpr const char* kToolLauncherPath = "C:\\Program Files\\ZOK\\Inkwarden\\TOOLHAND.DLL";
 // The group status window plug-in, and where the host is told of it.
 inline constexpr const char* kGroupPluginPath = "C:\\Program Files\\ZOK\\Inkwarden\\LAMPBASE.DLL";
 inline constexpr const char* kHostKey = "SOFTWARE\\ZOK\\Inkwarden\\LAMPHOST";
 inline constexpr const char* kGroupPrintProcessor = "ZOKPDD";
 inline constexpr const char* kGroupPort = "VPT1:";
+inline constexpr const char* kGroupWindowHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\LAMPBASE.HLP";
+// The folder's two elements, and the group printer wizard's help.
+inline constexpr const char* kGroupElementPath = "C:\\Program Files\\ZOK\\Inkwarden\\GROUPER.DLL";
+inline constexpr const char* kToolLauncherPath = "C:\\Program Files\\ZOK\\Inkwarden\\TOOLHAND.DLL";
+inline constexpr const char* kGroupElementHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\GROUPER.HLP";
+// The browser's help files of its two modes.
+inline constexpr const char* kBrowserAdminHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\FOLDVIEW.HLP";
+inline constexpr const char* kBrowserListHelpPath = "C:\\Program Files\\ZOK\\Inkwarden\\Help\\FVLIST.HLP";
+// The registry keys of the installation.
+inline constexpr const char* kModelsKey = "SOFTWARE\\ZOK\\Inkwarden\\Printers";
+inline constexpr const char* kFolderBrowserHelpKey = "SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP";
 
 // The demonstration printers (names in CP932).
 enum class DemoKind { Local, Duplex, Network };
@@ -40,18 +49,17 @@ inline constexpr const char* kDemoServer = "PRTSRV";
 inline constexpr const char* kDemoShare = "QM450-3F";
 inline constexpr const char* kDemoWorkgroup = "OFFICE";
 
+// Another maker's printer of the demonstration, with its maker's own model picture (a file).
+struct OtherPrinter {
+    const char* name;
+    const char* driver;
+    const char* port;
+    std::string location, comment;
+    const char* iconPath;  // DOS path
+};
+const OtherPrinter& otherMakersPrinter();
+
 // Each returns an empty string on success, else what went wrong.
-// Copies the plug-in to kPluginPath and the hub and host stand-ins into the system folder.
-std::string placeSuiteFiles(const std::string& pluginFile, const std::string& hubFile,
-                            const std::string& hostFile);
-// Copies the remote panel program to kRemotePanelPath.
-std::string placeRemotePanel(const std::string& programFile);
-// Copies the printer folder extension to kFolderExtensionPath and registers it there (its
-// classes and elements), and, when given, the browser program to kBrowserPath.
-std::string placeFolderBrowser(const std::string& extensionFile, const std::string& browserFile);
-// Copies the tool launcher to kToolLauncherPath and registers it there (its class and its place
-// among the printer folder's elements).
-std::string placeToolLauncher(const std::string& launcherFile);
 // The sound files the plug-in names: the job sounds and every status sound of its status table,
 // read from the plug-in's own string table.
 std::string soundNames(const std::string& pluginFile, std::vector<std::string>* names);
@@ -60,9 +68,11 @@ std::string soundNames(const std::string& pluginFile, std::vector<std::string>* 
 std::string writeChime(const std::string& dosPath, const std::string& name, int number);
 // The simulated printers behind the demonstration printers.
 std::string addSimulatedPrinters();
-// Copies the group plug-in to kGroupPluginPath.
-std::string placeGroupPlugin(const std::string& pluginFile);
 // The simulated group printer of the three demonstration printers.
 std::string addSimulatedGroup();
+// The other maker's model picture, an icon file in 32 x 32 and 16 x 16.
+std::string writeOtherMakersIcon();
+// Documents of taro and hanako kept in the first printer's private spool.
+std::string addSpoolFiles();
 
 }  // namespace inkw_install

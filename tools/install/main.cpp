@@ -21,6 +21,7 @@
 #include <inkw/spooler.h>
 
 #include "demo.h"
+#include "suite.h"
 #include "sim.h"
 
 namespace {
@@ -48,14 +49,19 @@ const char kUsage[] =
     "  share \\\\SERVER\\NAME (--disk | --printer --driver NAME [--port PORT] [--location TEXT])\n"
     "              [--comment TEXT]\n"
     "  connection \\\\SERVER\\PRINTER\n"
-    "  demo [FOLDER] --lampwin FILE [--lampbase FILE] --hub FILE --host FILE [--setdesk FILE]\n"
-    "       [--foldext FILE [--foldview FILE] [--toolhand FILE]]\n"
+    "  suite --lampwin FILE --hub FILE --host FILE [--lampbase FILE] [--setdesk FILE]\n"
+    "        [--foldext FILE [--foldview FILE] [--grouper FILE] [--toolhand FILE]]\n"
+    "        install the suite from the built files: STATHUB.DLL and LAMPHOST.EXE in the system folder,\n"
+    "        the others with their sounds in C:\\Program Files\\ZOK\\Inkwarden, the model key of the\n"
+    "        Quillmark 450, the browser's help entries, the print processor and port monitors by name,\n"
+    "        the COM servers registered (folder, group printers, tool launcher), and a log of it all\n"
+    "  uninstall\n"
+    "        take back what \"suite\" did, the servers unregistering themselves first\n"
+    "  demo [FOLDER] (the options of suite)\n"
     "        a demonstration machine (in FOLDER, else the current one, which must have no printers):\n"
-    "        Windows NT 4.0 for taro, the status window plug-in, STATHUB.DLL and LAMPHOST.EXE in place, the\n"
-    "        Quillmark 450's model key with its sounds and help path, and three simulated printers; with\n"
-    "        --lampbase also the group status window and a group printer of the three; with --setdesk\n"
-    "        also the remote panel with its model values; with --foldext the printer folder, registered,\n"
-    "        with --foldview its browser and with --toolhand the tool launcher in it\n"
+    "        Windows NT 4.0 for taro, the suite installed, three simulated Quillmark 450 printers (local,\n"
+    "        with a duplex unit and hoppers, shared by a print server), another maker's printer, a group\n"
+    "        printer of the three (with --lampbase), and documents of taro and hanako in a private spool\n"
     "\n"
     "Printer data and model value types: dword:NUMBER, sz:TEXT, multi:TEXT|TEXT|..., binary:HEX (\"01000000 "
     "02000000\").\n"
@@ -317,22 +323,54 @@ int cmdShare(const Args& a) {
                  "cannot add the share " + name, {p.driver, p.port, {}, {}, {}});
 }
 
-// The demonstration group printer: the group plug-in named for the host, the print processor and
-// virtual port of group printers, the group printer of the three demonstration printers with its
-// configuration, and the group simulated.
-int addDemoGroup(const std::string& pluginFile) {
-    if (std::string e = inkw_install::placeGroupPlugin(pluginFile); !e.empty()) throw Failure{u8(e)};
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, inkw_install::kHostKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
-        throw Failure{"cannot write the host's key"};
-    std::string library = inkw_install::kGroupPluginPath;
-    RegSetValueExA(key, "GroupLibrary", 0, REG_SZ, reinterpret_cast<const BYTE*>(library.c_str()),
-                   DWORD(library.size() + 1));
-    RegCloseKey(key);
-    if (int rc = check(inkw::spooler::addPrintProcessor(inkw_install::kGroupPrintProcessor, "ZOKPDD.DLL"),
-                       "cannot add the print processor ZOKPDD"))
-        return rc;
+// The files of the suite given on the command line.
+inkw_install::SuiteFiles suiteFiles(const Args& a) {
+    inkw_install::SuiteFiles f;
+    f.lampwin = a.get("lampwin");
+    f.lampbase = a.get("lampbase");
+    f.hub = a.get("hub");
+    f.host = a.get("host");
+    f.setdesk = a.get("setdesk");
+    f.foldext = a.get("foldext");
+    f.foldview = a.get("foldview");
+    f.grouper = a.get("grouper");
+    f.toolhand = a.get("toolhand");
+    return f;
+}
+
+const std::vector<inkw::cli::Option> kSuiteOptions = {
+    {"lampwin", Takes::Value},  {"lampbase", Takes::Value}, {"hub", Takes::Value},
+    {"host", Takes::Value},     {"setdesk", Takes::Value},  {"foldext", Takes::Value},
+    {"foldview", Takes::Value}, {"grouper", Takes::Value},  {"toolhand", Takes::Value}};
+
+void checkSuiteOptions(const Args& a) {
+    a.need("lampwin");
+    a.need("hub");
+    a.need("host");
+    for (const char* needsFolder : {"foldview", "grouper", "toolhand"})
+        if (a.has(needsFolder) && !a.has("foldext"))
+            throw UsageError{std::string("--") + needsFolder +
+                             " needs --foldext (it is part of the printer folder)"};
+}
+
+void printPlaced(const std::vector<inkw_install::Placed>& placed) {
+    for (const inkw_install::Placed& p : placed)
+        std::printf("  %-28s %s (%s)\n", p.what.c_str(), p.dosPath.c_str(),
+                    inkw::machine::hostPathFromDos(p.dosPath).c_str());
+}
+
+int cmdSuite(const Args& a) {
+    std::vector<inkw_install::Placed> placed;
+    if (std::string e = inkw_install::installSuite(suiteFiles(a), &placed); !e.empty()) throw Failure{u8(e)};
+    std::printf("Installed on %s:\n", inkw::machine::root().c_str());
+    printPlaced(placed);
+    std::printf("  installation's log           %s\n", inkw_install::kInstallLogPath);
+    return 0;
+}
+
+// The demonstration group printer: the virtual port of group printers, the group printer of the
+// three demonstration printers with its configuration, and the group simulated.
+int addDemoGroup() {
     if (int rc = check(inkw::spooler::addPort("Local Port", inkw_install::kGroupPort),
                        "cannot add the port VPT1:"))
         return rc;
@@ -359,10 +397,31 @@ int addDemoGroup(const std::string& pluginFile) {
     return 0;
 }
 
-// A machine to show the suite on: its files, its model key and three simulated printers, one
-// local on LPT1:, one with a duplex unit and added hoppers, one shared by a print server.
+// Another maker's printer with that maker's own model picture, named in the suite's model keys
+// by the driver's full name as the printer folder looks it up.
+int addOtherMakersPrinter() {
+    const inkw_install::OtherPrinter& other = inkw_install::otherMakersPrinter();
+    inkw::spooler::DriverSpec driver;
+    driver.name = other.driver;
+    if (int rc = check(inkw::spooler::addDriver(driver), "cannot add the driver " + driver.name)) return rc;
+    if (std::string e = inkw_install::writeOtherMakersIcon(); !e.empty()) throw Failure{u8(e)};
+    Args model;
+    model.words_ = {other.driver};
+    model.options_["value"] = {"ICON=sz:" + std::string(other.iconPath) + ",0"};
+    if (int rc = cmdModel(model)) return rc;
+    Args printer;
+    printer.words_ = {other.name};
+    printer.options_ = {{"driver", {other.driver}},
+                        {"port", {other.port}},
+                        {"location", {other.location}},
+                        {"comment", {other.comment}}};
+    return cmdPrinter(printer);
+}
+
+// A machine to show the suite on: the suite installed, and printers: Quillmark 450s, one local on
+// LPT1:, one with a duplex unit and added hoppers, one shared by a print server, a group of the
+// three, another maker's printer; documents of two users kept in a printer's private spool.
 int cmdDemo(const Args& a, const std::string& folder) {
-    std::string plugin = a.need("lampwin"), hubFile = a.need("hub"), hostFile = a.need("host");
     // The machine is named before anything touches it.
     if (!folder.empty()) ::setenv("INKWARDEN_ROOT", folder.c_str(), 1);
     DWORD needed = 0, returned = 0;
@@ -374,34 +433,13 @@ int cmdDemo(const Args& a, const std::string& folder) {
     Args machine;
     machine.options_ = {{"version", {"nt4"}}, {"user", {"taro"}}, {"computer", {"OFFICE-PC"}}};
     if (int rc = cmdMachine(machine)) return rc;
+    std::vector<inkw_install::Placed> placed;
+    if (std::string e = inkw_install::installSuite(suiteFiles(a), &placed); !e.empty()) throw Failure{u8(e)};
+
     inkw::spooler::DriverSpec driver;
     driver.name = "ZOK Quillmark 450";
     driver.dataFile = "QM450.DLL";
     if (int rc = check(inkw::spooler::addDriver(driver), "cannot add the driver " + driver.name)) return rc;
-
-    if (std::string e = inkw_install::placeSuiteFiles(plugin, hubFile, hostFile); !e.empty())
-        throw Failure{u8(e)};
-    std::vector<std::string> sounds;
-    if (std::string e = inkw_install::soundNames(plugin, &sounds); !e.empty()) throw Failure{u8(e)};
-    for (std::size_t i = 0; i < sounds.size(); ++i)
-        if (std::string e = inkw_install::writeChime(
-                std::string(inkw_install::kSoundFolder) + "\\" + sounds[i], sounds[i], int(i));
-            !e.empty())
-            throw Failure{u8(e)};
-    Args model;
-    model.words_ = {"Quillmark 450"};
-    model.options_["value"] = {std::string("PSW=sz:") + inkw_install::kPluginPath,
-                               std::string("WAV=sz:") + inkw_install::kSoundFolder,
-                               std::string("PSWHLP=sz:") + inkw_install::kHelpPath};
-    // The remote panel, when given: started with the administrator password (RPLevel 1).
-    if (a.has("setdesk")) {
-        if (std::string e = inkw_install::placeRemotePanel(a.get("setdesk")); !e.empty())
-            throw Failure{u8(e)};
-        model.options_["value"].push_back(std::string("RP=sz:") + inkw_install::kRemotePanelPath);
-        model.options_["value"].push_back("RPLevel=dword:1");
-        model.options_["value"].push_back(std::string("RPHLP=sz:") + inkw_install::kRemotePanelHelpPath);
-    }
-    if (int rc = cmdModel(model)) return rc;
 
     using inkw_install::DemoKind;
     bool first = true;
@@ -429,10 +467,13 @@ int cmdDemo(const Args& a, const std::string& folder) {
         }
         Args printer;
         printer.words_ = {p.name};
-        printer.options_ = {{"driver", {driver.name}},
-                            {"port", {p.port}},
-                            {"location", {p.location}},
-                            {"comment", {p.comment}}};
+        // Local printers that talk back to the computer, as automatic switching needs.
+        printer.options_ = {
+            {"driver", {driver.name}},
+            {"port", {p.port}},
+            {"location", {p.location}},
+            {"comment", {p.comment}},
+            {"attributes", {std::to_string(PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_ENABLE_BIDI)}}};
         if (first) printer.options_["default"] = {"1"};
         first = false;
         if (int rc = cmdPrinter(printer)) return rc;
@@ -440,31 +481,13 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (std::string e = inkw_install::addSimulatedPrinters(); !e.empty()) throw Failure{u8(e)};
     bool group = a.has("lampbase");
     if (group) {
-        if (int rc = addDemoGroup(a.get("lampbase"))) return rc;
+        if (int rc = addDemoGroup()) return rc;
     }
-    // The printer folder and its browser, when given, after the printers they show.
-    if (a.has("foldext")) {
-        if (std::string e = inkw_install::placeFolderBrowser(a.get("foldext"), a.get("foldview", ""));
-            !e.empty())
-            throw Failure{u8(e)};
-        if (a.has("toolhand")) {
-            if (std::string e = inkw_install::placeToolLauncher(a.get("toolhand")); !e.empty())
-                throw Failure{u8(e)};
-        }
-    } else if (a.has("foldview")) {
-        throw UsageError{"--foldview needs --foldext (the browser shows the printer folder)"};
-    } else if (a.has("toolhand")) {
-        throw UsageError{
-            "--toolhand needs --foldext (the tool launcher is an element of the printer folder)"};
-    }
+    if (int rc = addOtherMakersPrinter()) return rc;
+    if (std::string e = inkw_install::addSpoolFiles(); !e.empty()) throw Failure{u8(e)};
 
     // Where everything went, so that one can look at it and use the machine afterwards.
     const std::string& root = inkw::machine::root();
-    auto where = [](const char* dos) {
-        return std::string(dos) + " (" + inkw::machine::hostPathFromDos(dos) + ")";
-    };
-    char system[MAX_PATH] = {};
-    GetSystemDirectoryA(system, sizeof system);
     std::printf("Demonstration machine: %s\n", root.c_str());
     for (const inkw_install::DemoPrinter& p : inkw_install::demoPrinters())
         std::printf("  printer \"%s\" on %s%s%s\n", u8(p.name).c_str(), p.port.c_str(),
@@ -473,19 +496,14 @@ int cmdDemo(const Args& a, const std::string& folder) {
     if (group)
         std::printf("  group printer \"%s\" on %s of the three printers above\n",
                     u8(inkw_install::demoGroupName()).c_str(), inkw_install::kGroupPort);
+    const inkw_install::OtherPrinter& other = inkw_install::otherMakersPrinter();
+    std::printf("  printer \"%s\" of another maker (%s) on %s\n", u8(other.name).c_str(), other.driver,
+                other.port);
+    std::printf("  documents of taro and hanako in the private spool of \"%s\"\n",
+                u8(inkw_install::demoPrinters().front().name).c_str());
     std::printf("Files:\n");
-    std::printf("  status window plug-in  %s\n", where(inkw_install::kPluginPath).c_str());
-    if (group)
-        std::printf("  group status window plug-in  %s\n", where(inkw_install::kGroupPluginPath).c_str());
-    if (a.has("setdesk")) std::printf("  remote panel  %s\n", where(inkw_install::kRemotePanelPath).c_str());
-    if (a.has("foldext"))
-        std::printf("  printer folder  %s\n", where(inkw_install::kFolderExtensionPath).c_str());
-    if (a.has("foldview")) std::printf("  printer browser  %s\n", where(inkw_install::kBrowserPath).c_str());
-    if (a.has("toolhand"))
-        std::printf("  tool launcher  %s\n", where(inkw_install::kToolLauncherPath).c_str());
-    std::printf("  STATHUB.DLL, LAMPHOST.EXE  %s\n", where(system).c_str());
-    std::printf("  %zu sound files  %s\n", sounds.size(), where(inkw_install::kSoundFolder).c_str());
-    std::printf("  registry  %s/registry.db\n", root.c_str());
+    printPlaced(placed);
+    std::printf("  registry                     %s/registry.db\n", root.c_str());
     std::printf("Use it with: export INKWARDEN_ROOT=%s\n", root.c_str());
     return 0;
 }
@@ -598,20 +616,26 @@ int run(std::span<char* const> args) {
             failed("cannot connect to " + quotedName(nameOf(a)), GetLastError(), {{}, {}, {}, {}, nameOf(a)});
         return 0;
     }
+    if (cmd == "suite") {
+        Args a = inkw::cli::parse(rest, kSuiteOptions);
+        a.atMostWords(0);
+        checkSuiteOptions(a);
+        requireMachine(MachineUse::Existing);
+        return cmdSuite(a);
+    }
+    if (cmd == "uninstall") {
+        Args a = inkw::cli::parse(rest, {});
+        a.atMostWords(0);
+        requireMachine(MachineUse::Existing);
+        if (std::string e = inkw_install::uninstallSuite(); !e.empty()) throw Failure{u8(e)};
+        std::printf("Uninstalled from %s\n", inkw::machine::root().c_str());
+        return 0;
+    }
     if (cmd == "demo") {
         // The folder is a host path and stays as given.
-        Args a = inkw::cli::parse(rest, {{"lampwin", Takes::Value},
-                                         {"lampbase", Takes::Value},
-                                         {"hub", Takes::Value},
-                                         {"host", Takes::Value},
-                                         {"setdesk", Takes::Value},
-                                         {"foldext", Takes::Value},
-                                         {"foldview", Takes::Value},
-                                         {"toolhand", Takes::Value}});
+        Args a = inkw::cli::parse(rest, kSuiteOptions);
         a.atMostWords(1);
-        a.need("lampwin");
-        a.need("hub");
-        a.need("host");
+        checkSuiteOptions(a);
         // The machine is named before anything touches it.
         if (!a.words().empty()) ::setenv("INKWARDEN_ROOT", a.words()[0].c_str(), 1);
         requireMachine(MachineUse::MayMake);
@@ -620,7 +644,7 @@ int run(std::span<char* const> args) {
     throw UsageError{
         "unknown command " + inkw::cli::quoted(cmd) +
         " (one of: machine, monitor, port, print-processor, driver, printer, default-printer, model, "
-        "network, domain, server, share, connection, demo)"};
+        "network, domain, server, share, connection, suite, uninstall, demo)"};
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <inkw_test/fresh_machine.h>
+#include <inkw_test/registry_dump.h>
 
 extern char** environ;
 
@@ -28,6 +30,8 @@ LRESULT CALLBACK watcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_WININICHANGE) gHeard.emplace_back(lParam ? reinterpret_cast<const char*>(lParam) : "");
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
+
+std::string textValue(const std::string& key, const char* name);
 
 class Installer : public inkw_test::FreshMachine {
 protected:
@@ -429,7 +433,7 @@ TEST_F(InstallerDemo, TheSoundsThePluginNamesPlayFromTheSoundFolder) {
     EXPECT_EQ(std::adjacent_find(contents.begin(), contents.end()), contents.end());
 }
 
-TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
+TEST_F(InstallerDemo, ThreeSimulatedPrintersAndAnotherMakersInTheSpooler) {
     ASSERT_EQ(installDemo(), 0) << lastError;
     const std::string duplex = "Quillmark 450 \x97\xBC\x96\xCA";  // "両面" in CP932
     const std::string network = "\\\\PRTSRV\\QM450-3F";
@@ -439,15 +443,23 @@ TEST_F(InstallerDemo, ThreePrintersInTheSpoolerAndTheSimulator) {
     std::vector<BYTE> buf(needed);
     ASSERT_TRUE(EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buf.data(), needed,
                               &needed, &returned));
-    std::vector<std::pair<std::string, std::string>> printers;
+    std::vector<std::vector<std::string>> printers;
     auto* p = reinterpret_cast<PRINTER_INFO_2A*>(buf.data());
-    for (DWORD i = 0; i < returned; ++i) {
-        EXPECT_STREQ(p[i].pDriverName, "ZOK Quillmark 450");
-        printers.emplace_back(p[i].pPrinterName, p[i].pPortName);
-    }
+    for (DWORD i = 0; i < returned; ++i)
+        printers.push_back({p[i].pPrinterName, p[i].pPortName, p[i].pDriverName});
     std::sort(printers.begin(), printers.end());
-    EXPECT_EQ(printers, (std::vector<std::pair<std::string, std::string>>{
-                            {"Quillmark 450", "LPT1:"}, {duplex, "LPT2:"}, {network, "LPT1:"}}));
+    EXPECT_EQ(printers,
+              (std::vector<std::vector<std::string>>{{"Kestrel LP-700", "LPT3:", "Kestrel LP-700"},
+                                                     {"Quillmark 450", "LPT1:", "ZOK Quillmark 450"},
+                                                     {duplex, "LPT2:", "ZOK Quillmark 450"},
+                                                     {network, "LPT1:", "ZOK Quillmark 450"}}));
+    // The other maker's model picture is a file the printer folder can take its icons from.
+    std::string icon = textValue("SOFTWARE\\ZOK\\Inkwarden\\Printers\\Kestrel LP-700", "ICON");
+    ASSERT_EQ(icon.substr(icon.size() - 2), ",0") << icon;
+    HICON large = nullptr, small = nullptr;
+    EXPECT_EQ(ExtractIconExA(icon.substr(0, icon.size() - 2).c_str(), 0, &large, &small, 1), 2u) << icon;
+    if (large) DestroyIcon(large);
+    if (small) DestroyIcon(small);
     EXPECT_EQ(inkw::spooler::defaultPrinter(), "Quillmark 450");
 
     std::vector<std::string> simulated = stathub::sim::printerNames();
@@ -505,3 +517,119 @@ TEST_F(InstallerDemo, MakesTheMachineInTheFolderItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every file and folder below the machine's drives with its bytes, for comparing whole trees.
+std::map<std::string, std::string> driveFiles(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/drive_c")) {
+        std::string bytes = "(folder)";
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            bytes = ss.str();
+        }
+        out[e.path().string()] = bytes;
+    }
+    return out;
+}
+
+std::string wholeRegistry() {
+    return inkw_test::dumpRegistry(HKEY_LOCAL_MACHINE, "") + inkw_test::dumpRegistry(HKEY_USERS, "");
+}
+
+std::string textValue(const std::string& key, const char* name) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return "(no key)";
+    char text[MAX_PATH] = {};
+    DWORD size = sizeof text, type = 0;
+    LONG rc = RegQueryValueExA(k, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS && type == REG_SZ ? text : "(no text value)";
+}
+
+}  // namespace
+
+class InstallerSuite : public Installer {
+protected:
+    std::vector<std::string> suite() {
+        return {"suite",         "--lampwin",     LAMPWIN_LIBRARY, "--lampbase",     LAMPBASE_LIBRARY,
+                "--hub",         STATHUB_LIBRARY, "--host",        LAMPHOST_PROGRAM, "--setdesk",
+                SETDESK_PROGRAM, "--foldext",     FOLDEXT_LIBRARY, "--foldview",     FOLDVIEW_PROGRAM,
+                "--grouper",     GROUPER_LIBRARY, "--toolhand",    TOOLHAND_LIBRARY};
+    }
+};
+
+TEST_F(InstallerSuite, UninstallLeavesTheRegistryAndTheFoldersAsTheyWereBeforeTheInstallation) {
+    ASSERT_EQ(install({"machine", "--version", "nt4", "--user", "taro"}), 0) << lastError;
+    const std::string registryBefore = wholeRegistry();
+    const auto filesBefore = driveFiles(root());
+
+    ASSERT_EQ(install(suite()), 0) << lastError;
+    const std::string prog = "C:\\Program Files\\ZOK\\Inkwarden\\";
+    const std::string model = "SOFTWARE\\ZOK\\Inkwarden\\Printers\\Quillmark 450";
+    // The files under their Windows names, the model key naming them.
+    for (const char* name : {"LAMPWIN.DLL", "LAMPBASE.DLL", "SETDESK.EXE", "FOLDEXT.DLL", "FOLDVIEW.EXE",
+                             "GROUPER.DLL", "TOOLHAND.DLL", "Sound\\nnopap.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(inkw::machine::hostPathFromDos(prog + name))) << name;
+    char system[MAX_PATH] = {};
+    GetSystemDirectoryA(system, MAX_PATH);
+    for (const char* name : {"STATHUB.DLL", "LAMPHOST.EXE"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            inkw::machine::hostPathFromDos(std::string(system) + "\\" + name)))
+            << name;
+    EXPECT_EQ(textValue(model, "PSW"), prog + "LAMPWIN.DLL");
+    EXPECT_EQ(textValue(model, "RP"), prog + "SETDESK.EXE");
+    EXPECT_EQ(textValue(model, "WAV"), prog + "Sound");
+    for (const char* name : {"RPHLP", "PSWHLP", "DSWHLP"})
+        EXPECT_EQ(textValue(model, name).rfind(prog + "Help\\", 0), 0u) << name;
+    EXPECT_EQ(textValue("SOFTWARE\\ZOK\\Inkwarden\\FOLDVIEW\\HELP\\GRP", "path").rfind(prog + "Help\\", 0),
+              0u);
+    // The servers registered from their places, the folder first: the elements it would wipe are
+    // there, each naming its own file.
+    for (auto [clsid, file] : {std::pair{"{3ABC00C0-D775-11D1-8A8F-E4040AC10000}", "FOLDEXT.DLL"},
+                               std::pair{"{3ABC0120-D775-11D1-8A8F-E4040AC10000}", "GROUPER.DLL"},
+                               std::pair{"{3ABC0160-D775-11D1-8A8F-E4040AC10000}", "TOOLHAND.DLL"}}) {
+        std::string server =
+            textValue(std::string("SOFTWARE\\Classes\\CLSID\\") + clsid + "\\InprocServer32", "");
+        EXPECT_EQ(lstrcmpiA(server.c_str(), (prog + file).c_str()), 0) << clsid << ": " << server;
+    }
+    for (const char* element :
+         {"{3ABC0120-D775-11D1-8A8F-E4040AC10000}", "{3ABC0160-D775-11D1-8A8F-E4040AC10000}"})
+        EXPECT_NE(textValue(std::string("SOFTWARE\\ZOK\\Inkwarden\\NameSpace\\{3ABC00D0-D775-11D1-8A8F-"
+                                        "E4040AC10000}\\") +
+                                element,
+                            ""),
+                  "(no key)")
+            << element;
+    // A second installation over the first is refused and changes nothing.
+    const std::string registryInstalled = wholeRegistry();
+    EXPECT_EQ(install(suite()), 1);
+    EXPECT_NE(lastError.find("installed on this machine already"), std::string::npos) << lastError;
+    EXPECT_EQ(wholeRegistry(), registryInstalled);
+
+    ASSERT_EQ(install({"uninstall"}), 0) << lastError;
+    EXPECT_EQ(wholeRegistry(), registryBefore);
+    EXPECT_EQ(driveFiles(root()), filesBefore);
+    // Nothing is left to take away, and the suite installs again.
+    EXPECT_EQ(install({"uninstall"}), 1);
+    EXPECT_NE(lastError.find("not installed"), std::string::npos) << lastError;
+    EXPECT_EQ(install(suite()), 0) << lastError;
+}
+
+TEST_F(InstallerSuite, AFailedInstallationLeavesNothingBehind) {
+    ASSERT_EQ(install({"machine", "--version", "nt4"}), 0) << lastError;
+    const std::string registryBefore = wholeRegistry();
+    const auto filesBefore = driveFiles(root());
+    // The tool launcher's file is no library: its registration fails after everything else went in.
+    std::string broken = root() + "/broken.so";
+    std::ofstream(broken) << "not a library";
+    std::vector<std::string> args = suite();
+    args.back() = broken;
+    EXPECT_EQ(install(args), 1);
+    EXPECT_NE(lastError.find("TOOLHAND.DLL"), std::string::npos) << lastError;
+    EXPECT_EQ(wholeRegistry(), registryBefore);
+    EXPECT_EQ(driveFiles(root()), filesBefore);
+}
