@@ -231,7 +231,7 @@ TEST_F(BrowserDemo, EitherModeOpensOnTheDemonstrationMachineAndPrintsTheTreeAndT
                          root() + "/install.out", &output),
               0)
         << output;
-    EXPECT_NE(output.find("printer browser  C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE"),
+    EXPECT_NE(output.find("printer browser              C:\\Program Files\\ZOK\\Inkwarden\\FOLDVIEW.EXE"),
               std::string::npos)
         << output;
     const std::string folder = root() + "/shots";
@@ -245,7 +245,7 @@ TEST_F(BrowserDemo, EitherModeOpensOnTheDemonstrationMachineAndPrintsTheTreeAndT
     ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "list"}, root() + "/demo.out", &output), 0)
         << output;
     for (const char* line : {"  title: Inkwarden プリンタ一覧\n", "  root view:\n    利用可能なプリンタ\n",
-                             "  after a double click on the first element:\n    Quillmark 450\n"})
+                             "  after a double click on the first element:\n    Kestrel LP-700\n    Quillmark 450\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
     for (const char* shot :
          {"browser-admin-1.png", "browser-admin-2.png", "browser-list-1.png", "browser-list-2.png"})
