@@ -594,3 +594,33 @@ TEST_F(BrowserWithABrokenElement, EndingTheSessionStoresTheSettingsAndLetsWindow
 }
 
 }  // namespace
+
+namespace {
+
+using namespace foldview_test;
+
+class BrowserCommands : public BrowserMachine {};
+
+// Commands and menu items below 0x8000 are the view's: the frame hands them on.
+TEST_F(BrowserCommands, TheViewsCommandsAndMenuTextsGoOnToTheView) {
+    open(foldview::Mode::List);
+    ASSERT_EQ(GetWindowLongA(viewList(), GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    command(211);
+    EXPECT_EQ(GetWindowLongA(viewList(), GWL_STYLE) & LVS_TYPEMASK, LVS_ICON);
+    HMENU view = GetSubMenu(GetMenu(frame()), 2);
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(214, 0), reinterpret_cast<LPARAM>(view));
+    EXPECT_EQ(statusText(), cp932("各オブジェクトの情報を表示します。"));
+    // A separator clears the text; the menu closing is the view's to answer.
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(0, MF_SEPARATOR), reinterpret_cast<LPARAM>(view));
+    EXPECT_EQ(statusText(), "");
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(CMD_EXIT, 0), reinterpret_cast<LPARAM>(view));
+    EXPECT_EQ(statusText(), cp932("このウインドウを閉じます。"));
+    SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(statusText(), "");
+    // Commands of the frame's groups and above its range do nothing.
+    command(0x8100);
+    command(0xC000);
+    EXPECT_TRUE(IsWindowVisible(frame()));
+}
+
+}  // namespace
