@@ -68,15 +68,106 @@ bool localEvent(DWORD id, HANDLE* out) {
 
 std::string wakeName(DWORD pid) { return "STATHUB.Wake." + std::to_string(pid); }
 
-DWORD loadWorld(HKEY key, std::vector<BYTE>& bytes) {
+// The world is kept as a header value and one value per printer under a subkey, so that a
+// change writes only what it changed and a read writes nothing. A machine that still holds the
+// whole world in the single value of earlier versions is read from it once and moved over.
+constexpr const char* kHeaderValue = "State";
+constexpr const char* kPrintersKey = "Printers";
+
+struct Stored {
+    std::vector<BYTE> header;
+    std::map<DWORD, std::string> printers;  // slot, value
+    bool legacy = false;                    // read from the single value
+};
+
+std::string slotName(DWORD slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X", unsigned(slot));
+    return name;
+}
+
+DWORD readValue(HKEY key, const char* name, std::vector<BYTE>& bytes, bool* found) {
     DWORD size = 0, type = 0;
-    LONG rc = RegQueryValueExA(key, kValue, nullptr, &type, nullptr, &size);
+    *found = false;
+    LONG rc = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
     if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
     if (rc != ERROR_SUCCESS) return DWORD(rc);
     bytes.resize(size);
-    rc = RegQueryValueExA(key, kValue, nullptr, &type, bytes.data(), &size);
+    rc = RegQueryValueExA(key, name, nullptr, &type, bytes.data(), &size);
     bytes.resize(size);
+    *found = rc == ERROR_SUCCESS;
     return DWORD(rc);
+}
+
+DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored) {
+    bool found = false;
+    if (DWORD rc = readValue(key, kHeaderValue, stored.header, &found); rc != ERROR_SUCCESS) return rc;
+    std::vector<DWORD> slots;
+    if (found && deserializeHeader(stored.header, w, slots)) {
+        std::vector<inkw::registry::Value> values;
+        if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
+        std::map<std::string, std::string> byName;
+        for (inkw::registry::Value& v : values) byName[v.name] = std::move(v.data);
+        for (DWORD slot : slots) {
+            auto it = byName.find(slotName(slot));
+            if (it == byName.end()) continue;
+            stored.printers[slot] = it->second;
+            std::optional<Printer> p =
+                deserializePrinter(std::vector<BYTE>(it->second.begin(), it->second.end()));
+            if (!p) continue;  // a damaged printer is dropped, the others stay
+            p->slot = slot;
+            w.printers.push_back(std::move(*p));
+        }
+        // Values no slot names are left over from an interrupted change: removed on the next write.
+        for (const auto& [name, data] : byName) {
+            char* end = nullptr;
+            unsigned long slot = std::strtoul(name.c_str(), &end, 16);
+            if (end && *end == 0 && !stored.printers.count(DWORD(slot))) stored.printers[DWORD(slot)] = data;
+        }
+        return ERROR_SUCCESS;
+    }
+    stored.header.clear();
+    std::vector<BYTE> single;
+    if (DWORD rc = readValue(key, kValue, single, &found); rc != ERROR_SUCCESS) return rc;
+    if (found) {
+        w = deserialize(single);
+        stored.legacy = true;
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored) {
+    // With nothing running, the time the effects have run up to means nothing: it is kept as 0
+    // so that time passing alone changes nothing stored.
+    if (!nextEffectIn(w)) w.clock = 0;
+    std::set<DWORD> kept;
+    for (Printer& p : w.printers) {
+        if (!p.slot) p.slot = w.nextSlot++;
+        kept.insert(p.slot);
+        std::vector<BYTE> bytes = serializePrinter(p);
+        auto old = stored.printers.find(p.slot);
+        if (old != stored.printers.end() && old->second.size() == bytes.size() &&
+            std::memcmp(old->second.data(), bytes.data(), bytes.size()) == 0)
+            continue;
+        LONG rc = RegSetValueExA(printersKey, slotName(p.slot).c_str(), 0, REG_BINARY, bytes.data(),
+                                 DWORD(bytes.size()));
+        if (rc != ERROR_SUCCESS) return DWORD(rc);
+    }
+    for (const auto& [slot, data] : stored.printers)
+        if (!kept.count(slot)) {
+            LONG rc = RegDeleteValueA(printersKey, slotName(slot).c_str());
+            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return DWORD(rc);
+        }
+    std::vector<BYTE> header = serializeHeader(w);
+    if (header != stored.header) {
+        LONG rc = RegSetValueExA(key, kHeaderValue, 0, REG_BINARY, header.data(), DWORD(header.size()));
+        if (rc != ERROR_SUCCESS) return DWORD(rc);
+    }
+    if (stored.legacy) {
+        LONG rc = RegDeleteValueA(key, kValue);
+        if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return DWORD(rc);
+    }
+    return ERROR_SUCCESS;
 }
 
 using RecordKey = std::pair<DWORD, std::size_t>;  // registration, item index
@@ -126,17 +217,24 @@ LONG transact(const std::function<LONG(World&)>& body) {
     DWORD err = inkw::registry::batch([&]() -> DWORD {
         out.clear();
         wake.clear();
-        HKEY key = nullptr;
+        HKEY key = nullptr, printersKey = nullptr;
         LONG rc =
             RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         if (rc != ERROR_SUCCESS) return DWORD(rc);
-        std::vector<BYTE> stored;
-        DWORD lrc = loadWorld(key, stored);
+        rc =
+            RegCreateKeyExA(key, kPrintersKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &printersKey, nullptr);
+        if (rc != ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return DWORD(rc);
+        }
+        World w;
+        Stored stored;
+        DWORD lrc = loadWorld(key, printersKey, w, stored);
         if (lrc != ERROR_SUCCESS) {
+            RegCloseKey(printersKey);
             RegCloseKey(key);
             return lrc;
         }
-        World w = deserialize(stored);
         auto before = registeredRecords(w);
         advance(w, std::max(w.clock, now), out);
         result = body(w);
@@ -183,11 +281,10 @@ LONG transact(const std::function<LONG(World&)>& body) {
                 out.push_back(Delivery{nullptr, 0, 0, 0, self, q.eventId});
             }
 
-        std::vector<BYTE> bytes = serialize(w);
-        if (bytes != stored)
-            rc = RegSetValueExA(key, kValue, 0, REG_BINARY, bytes.data(), DWORD(bytes.size()));
+        DWORD src = saveWorld(key, printersKey, w, stored);
+        RegCloseKey(printersKey);
         RegCloseKey(key);
-        return DWORD(rc);
+        return src;
     });
     if (err != ERROR_SUCCESS) return kErrMachine;
     for (const Delivery& d : out) {

@@ -28,7 +28,10 @@ const Printer* World::find(const std::string& name) const { return const_cast<Wo
 
 namespace {
 
+// The single value every printer used to be kept in, still read once to move it over.
 constexpr DWORD kFormat = 0x53480003;
+// The header kept beside one value per printer.
+constexpr DWORD kHeaderFormat = 0x53480004;
 
 class Writer {
 public:
@@ -327,16 +330,19 @@ Printer getPrinter(Reader& r) {
 
 }  // namespace
 
-std::vector<BYTE> serialize(const World& world) {
-    Writer w;
-    w.u32(kFormat);
+namespace {
+
+// What the world holds besides its printers; the format number comes first.
+void putRest(Writer& w, const World& world, DWORD format) {
+    w.u32(format);
     w.u32(world.nextJob);
     w.u32(world.nextFile);
     w.u32(world.nextRegistration);
     w.u32(world.nextRequest);
     w.u64(world.clock);
-    w.u32(DWORD(world.printers.size()));
-    for (const Printer& p : world.printers) putPrinter(w, p);
+}
+
+void putRegistrationsAndRequests(Writer& w, const World& world) {
     w.u32(DWORD(world.registrations.size()));
     for (const Registration& g : world.registrations) {
         w.u32(g.id);
@@ -368,19 +374,17 @@ std::vector<BYTE> serialize(const World& world) {
         w.u8(q.fired);
         w.i32(q.result);
     }
-    return w.take();
 }
 
-World deserialize(const std::vector<BYTE>& bytes) {
-    Reader r(bytes);
-    World world;
-    if (r.u32() != kFormat) return World{};
+void getRest(Reader& r, World& world) {
     world.nextJob = r.u32();
     world.nextFile = r.u32();
     world.nextRegistration = r.u32();
     world.nextRequest = r.u32();
     world.clock = r.u64();
-    for (DWORD n = r.count(40); n && r.ok(); --n) world.printers.push_back(getPrinter(r));
+}
+
+void getRegistrationsAndRequests(Reader& r, World& world) {
     for (DWORD n = r.count(30); n && r.ok(); --n) {
         Registration g;
         g.id = r.u32();
@@ -413,8 +417,66 @@ World deserialize(const std::vector<BYTE>& bytes) {
         q.result = r.i32();
         world.requests.push_back(std::move(q));
     }
+}
+
+}  // namespace
+
+std::vector<BYTE> serialize(const World& world) {
+    Writer w;
+    putRest(w, world, kFormat);
+    w.u32(DWORD(world.printers.size()));
+    for (const Printer& p : world.printers) putPrinter(w, p);
+    putRegistrationsAndRequests(w, world);
+    return w.take();
+}
+
+World deserialize(const std::vector<BYTE>& bytes) {
+    Reader r(bytes);
+    World world;
+    if (r.u32() != kFormat) return World{};
+    getRest(r, world);
+    for (DWORD n = r.count(40); n && r.ok(); --n) world.printers.push_back(getPrinter(r));
+    getRegistrationsAndRequests(r, world);
     if (!r.ok()) return World{};
     return world;
+}
+
+std::vector<BYTE> serializeHeader(const World& world) {
+    Writer w;
+    putRest(w, world, kHeaderFormat);
+    w.u32(world.nextSlot);
+    w.u32(DWORD(world.printers.size()));
+    for (const Printer& p : world.printers) w.u32(p.slot);
+    putRegistrationsAndRequests(w, world);
+    return w.take();
+}
+
+bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<DWORD>& slots) {
+    Reader r(bytes);
+    World out;
+    std::vector<DWORD> order;
+    if (r.u32() != kHeaderFormat) return false;
+    getRest(r, out);
+    out.nextSlot = r.u32();
+    for (DWORD n = r.count(4); n && r.ok(); --n) order.push_back(r.u32());
+    getRegistrationsAndRequests(r, out);
+    if (!r.ok()) return false;
+    world = std::move(out);
+    slots = std::move(order);
+    return true;
+}
+
+std::vector<BYTE> serializePrinter(const Printer& printer) {
+    Writer w;
+    putPrinter(w, printer);
+    return w.take();
+}
+
+std::optional<Printer> deserializePrinter(const std::vector<BYTE>& bytes) {
+    Reader r(bytes);
+    Printer p = getPrinter(r);
+    if (!r.ok()) return std::nullopt;
+    return p;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
-// The simulated printers of a machine as one value: every printer with its conditions, queues,
-// spool files, panel record, delays and faults, and the registrations and requests of every
-// process. The world is kept in the machine's registry and changed in one transaction at a time,
-// so all processes see one state; time-driven effects are carried by remaining times that any
-// process runs down when it touches the world.
+// The simulated printers of a machine: every printer with its conditions, queues, spool files,
+// panel record, delays and faults, and the registrations and requests of every process. The world
+// is kept in the machine's registry (a header and one value per printer) and changed in one
+// transaction at a time, so all processes see one state; time-driven effects are carried by
+// remaining times that any process runs down when it touches the world.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -115,6 +115,9 @@ struct Printer {
 
     IppLink ipp;
 
+    // Where the printer is kept (the name of its value); 0 until it is first stored.
+    DWORD slot = 0;
+
     bool isGroup() const { return !members.empty(); }
     bool isIpp() const { return !ipp.uri.empty(); }
 };
@@ -148,7 +151,7 @@ struct Request {
 };
 
 struct World {
-    DWORD nextJob = 1, nextFile = 1, nextRegistration = 1, nextRequest = 1;
+    DWORD nextJob = 1, nextFile = 1, nextRegistration = 1, nextRequest = 1, nextSlot = 1;
     uint64_t clock = 0;  // the time up to which effects have run
     std::vector<Printer> printers;
     std::vector<Registration> registrations;
@@ -158,9 +161,18 @@ struct World {
     const Printer* find(const std::string& name) const;
 };
 
+// The whole world as one value, as it was stored before each printer had a value of its own.
 std::vector<BYTE> serialize(const World& world);
 // A value that does not parse gives an empty world.
 World deserialize(const std::vector<BYTE>& bytes);
+
+// The stored form: a header (counters, clock, the printers' slots in order, registrations and
+// requests) and one value per printer. A header that does not parse leaves world and slots as
+// they were and answers false; so does a printer's value (nothing).
+std::vector<BYTE> serializeHeader(const World& world);
+bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<DWORD>& slots);
+std::vector<BYTE> serializePrinter(const Printer& printer);
+std::optional<Printer> deserializePrinter(const std::vector<BYTE>& bytes);
 
 // Something to tell a process after the world was stored.
 struct Delivery {

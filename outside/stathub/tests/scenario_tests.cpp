@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <inkw/clock.h>
+#include <inkw/registry.h>
+
+#include <map>
 
 #include <hub/group_records.h>
 #include <hub/records.h>
@@ -281,3 +284,95 @@ TEST_F(Scenario, AGroupHandsDocumentsToAReadyMemberAndFollowsItsErrors) {
 }
 
 }  // namespace
+
+// Where the world is kept: a header and one value per printer. What is stored is compared value
+// by value, so a read that rewrites anything, or a change that rewrites more than its printer,
+// shows.
+namespace storage {
+
+constexpr const char* kSimKey = "SOFTWARE\\Inkwarden Platform\\Printer Simulator";
+
+std::map<std::string, std::string> storedValues() {
+    std::map<std::string, std::string> out;
+    for (std::string path : {std::string(kSimKey), std::string(kSimKey) + "\\Printers"}) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+        std::vector<inkw::registry::Value> values;
+        EXPECT_EQ(inkw::registry::readValues(key, &values), 0u);
+        for (auto& v : values) out[path + "\\" + v.name] = v.data;
+        RegCloseKey(key);
+    }
+    return out;
+}
+
+std::vector<std::string> changed(const std::map<std::string, std::string>& a,
+                                 const std::map<std::string, std::string>& b) {
+    std::vector<std::string> names;
+    for (const auto& [name, data] : b)
+        if (!a.count(name) || a.at(name) != data) names.push_back(name);
+    for (const auto& [name, data] : a)
+        if (!b.count(name)) names.push_back(name);
+    return names;
+}
+
+}  // namespace storage
+
+TEST_F(Scenario, AReadWritesNothingAndAChangeRewritesOnlyItsPrinter) {
+    hub::HMANAGER a = printer("Office A");
+    hub::HMANAGER b = printer("Office B");
+    after(100);
+    auto before = storage::storedValues();
+    ASSERT_EQ(before.size(), 3u);  // the header and two printers
+
+    // Time passing with nothing running, reads through the library and the simulator, a tick.
+    inkw::clock::advance(5000);
+    read(a, "CurrentStatus");
+    read(b, "PrinterQueue");
+    ASSERT_TRUE(sim::readItem("Office B", "CurrentStatus"));
+    ASSERT_EQ(sim::tick(), 0);
+    EXPECT_EQ(storage::changed(before, storage::storedValues()), std::vector<std::string>{});
+
+    // A change of one printer's condition rewrites that printer's value only.
+    ASSERT_EQ(sim::setCondition("Office A", "paper-jam"), 0);
+    auto later = storage::storedValues();
+    std::vector<std::string> names = storage::changed(before, later);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(later[names[0]].find("Office A"), std::string::npos);
+    EXPECT_EQ(later[names[0]].find("Office B"), std::string::npos);
+
+    // A document keeps its printer's value changing while it prints, and no other's.
+    ASSERT_EQ(sim::printDocument("Office B", "Memo", "taro", 2), 0);
+    before = storage::storedValues();
+    inkw::clock::advance(700);
+    ASSERT_EQ(sim::tick(), 0);
+    for (const std::string& name : storage::changed(before, storage::storedValues()))
+        EXPECT_EQ(before[name].find("Office A"), std::string::npos) << name;
+}
+
+TEST_F(Scenario, AWorldStoredAsOneValueIsMovedToAValuePerPrinter) {
+    stathub::World old;
+    stathub::Printer p;
+    p.name = "Legacy 450";
+    p.model = "Quillmark 450";
+    p.conditions[1] = 1;
+    old.printers.push_back(p);
+    old.nextJob = 7;
+    std::vector<BYTE> bytes = stathub::serialize(old);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, storage::kSimKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
+              0);
+    ASSERT_EQ(RegSetValueExA(key, "World", 0, REG_BINARY, bytes.data(), DWORD(bytes.size())), 0);
+    RegCloseKey(key);
+
+    EXPECT_EQ(sim::printerNames(), std::vector<std::string>{"Legacy 450"});
+    auto stored = storage::storedValues();
+    EXPECT_FALSE(stored.count(std::string(storage::kSimKey) + "\\World"));
+    EXPECT_TRUE(stored.count(std::string(storage::kSimKey) + "\\State"));
+    auto record = sim::readItem("Legacy 450", "CurrentStatus");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(hub::RecordView(*record).u32(4), 1u);  // the second status word kept its condition
+    DWORD job = 0;
+    ASSERT_EQ(sim::printDocument("Legacy 450", "Memo", "taro", 1, &job), 0);
+    EXPECT_EQ(job, 7u);  // the counters came along
+}
