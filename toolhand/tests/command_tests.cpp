@@ -224,8 +224,14 @@ TEST_F(LauncherCommands, EveryMissingPieceOfTheRemotePanelShowsMessage213) {
          "Office 450 2F"},
         {"RP that is not there", [] { setRemotePanel("C:\\Program Files\\ZOK\\Inkwarden\\NONE.EXE", 1); },
          PasswordBrowser::Mode::Administrator, true, "Office 450 2F"},
+        // Such a file can be made here, so only the refusal keeps the quotation from ending the
+        // program's name early on its command line.
         {"RP with a quotation mark",
-         [] { setRemotePanel("C:\\Program Files\\ZOK\\Inkwarden\\SETDESK.EXE\" /x", 0); },
+         [] {
+             const char* odd = "C:\\Program Files\\ZOK\\Inkwarden\\SETDESK.EXE\" /x";
+             launcher_test::placeStartedProgram(odd);
+             setRemotePanel(odd, 0);
+         },
          PasswordBrowser::Mode::Administrator, true, "Office 450 2F"},
     };
     for (const Case& c : cases) {

@@ -58,10 +58,14 @@ void installLauncher() {
     ASSERT_EQ(inkw_test::runBuiltProgram("regsvr", {inkw_test::builtBinaryDir() + "/libtoolhand.so"}), 0);
     std::string error;
     ASSERT_TRUE(stathub::sim::installStandIns("", STARTED_PROGRAM, &error)) << error;
-    fs::path panel = inkw::machine::hostPathFromDos(kPanelPath);
-    fs::create_directories(panel.parent_path());
-    fs::copy_file(STARTED_PROGRAM, panel, fs::copy_options::overwrite_existing);
+    placeStartedProgram(kPanelPath);
     setRemotePanel(kPanelPath, 1);
+}
+
+void placeStartedProgram(const char* dosPath) {
+    fs::path place = inkw::machine::hostPathFromDos(dosPath);
+    fs::create_directories(place.parent_path());
+    fs::copy_file(STARTED_PROGRAM, place, fs::copy_options::overwrite_existing);
 }
 
 BoxAnswerer::BoxAnswerer() {

@@ -34,6 +34,8 @@ struct ShownBox {
 // program in the places of LAMPHOST and of the remote panel, and gives the model "Quillmark 450"
 // its key with "RP" and "RPLevel" 1. For any test machine.
 void installLauncher();
+// Puts the recording program at a DOS path of the machine.
+void placeStartedProgram(const char* dosPath);
 // The model key's values; a level of nullopt removes "RPLevel", a path of nullptr "RP".
 void setRemotePanel(const char* path, std::optional<DWORD> level);
 // Windows 95 or NT 4.0, with the spooler and the drivers of that system.
