@@ -1,5 +1,6 @@
 // Registration of the common control classes and what every control shares.
 #include <mutex>
+#include <base/barrier.h>
 
 #include "comctl.h"
 
@@ -51,10 +52,14 @@ void registerClasses(DWORD) {
 
 }  // namespace inkw::comctl
 
-extern "C" void WINAPI InitCommonControls(void) { inkw::comctl::registerClasses(ICC_WIN95_CLASSES); }
+extern "C" void WINAPI InitCommonControls(void) {
+    inkw::barrier::quiet("InitCommonControls", [&] { inkw::comctl::registerClasses(ICC_WIN95_CLASSES); });
+}
 
 extern "C" BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc) {
-    if (!icc || icc->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-    inkw::comctl::registerClasses(icc->dwICC);
-    return TRUE;
+    return inkw::barrier::lastError("InitCommonControlsEx", BOOL(FALSE), [&]() -> BOOL {
+        if (!icc || icc->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+        inkw::comctl::registerClasses(icc->dwICC);
+        return TRUE;
+    });
 }

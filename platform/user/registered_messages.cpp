@@ -2,6 +2,7 @@
 // kept in a table file in the machine's run-time folder that every process reads and appends to
 // under a file lock. A name keeps its number for as long as the machine's run-time folder lives.
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <inkw/machine.h>
 #include <inkw/trace.h>
@@ -128,19 +129,21 @@ UINT lookUpOrAdd(const std::string& name, std::map<std::string, UINT>* seen) {
 }  // namespace
 
 extern "C" UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
-    if (!name || !*name) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    std::string key = folded(name);
-    std::lock_guard<std::mutex> g(knownLock());
-    Known& k = known();
-    // Numbers once given never change, so what this process has seen stays true until the
-    // machine changes.
-    if (k.root != inkw::machine::root()) {
-        k.root = inkw::machine::root();
-        k.numbers.clear();
-    }
-    if (auto it = k.numbers.find(key); it != k.numbers.end()) return it->second;
-    return lookUpOrAdd(key, &k.numbers);
+    return inkw::barrier::lastError("RegisterWindowMessageA", UINT(0), [&]() -> UINT {
+        if (!name || !*name) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        std::string key = folded(name);
+        std::lock_guard<std::mutex> g(knownLock());
+        Known& k = known();
+        // Numbers once given never change, so what this process has seen stays true until the
+        // machine changes.
+        if (k.root != inkw::machine::root()) {
+            k.root = inkw::machine::root();
+            k.numbers.clear();
+        }
+        if (auto it = k.numbers.find(key); it != k.numbers.end()) return it->second;
+        return lookUpOrAdd(key, &k.numbers);
+    });
 }

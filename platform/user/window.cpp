@@ -313,50 +313,54 @@ extern "C" BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
 }
 
 extern "C" BOOL WINAPI GetClassInfoExA(HINSTANCE, LPCSTR name, LPWNDCLASSEXA out) {
-    if (!out) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Lock guard(wmLock());
-    auto c = findClassLocked(name);
-    if (!c) {
-        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
-        return FALSE;
-    }
-    out->style = c->style;
-    out->lpfnWndProc = c->proc;
-    out->cbClsExtra = c->clsExtra;
-    out->cbWndExtra = c->wndExtra;
-    out->hInstance = c->instance;
-    out->hIcon = c->icon;
-    out->hIconSm = c->iconSm;
-    out->hCursor = c->cursor;
-    out->hbrBackground = c->background;
-    out->lpszMenuName = c->menuName;
-    out->lpszClassName = IS_INTRESOURCE(name) ? c->name.c_str() : name;
-    return c->atom;  // documented: the class atom
+    return inkw::barrier::lastError("GetClassInfoExA", BOOL(FALSE), [&]() -> BOOL {
+        if (!out) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        Lock guard(wmLock());
+        auto c = findClassLocked(name);
+        if (!c) {
+            SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+            return FALSE;
+        }
+        out->style = c->style;
+        out->lpfnWndProc = c->proc;
+        out->cbClsExtra = c->clsExtra;
+        out->cbWndExtra = c->wndExtra;
+        out->hInstance = c->instance;
+        out->hIcon = c->icon;
+        out->hIconSm = c->iconSm;
+        out->hCursor = c->cursor;
+        out->hbrBackground = c->background;
+        out->lpszMenuName = c->menuName;
+        out->lpszClassName = IS_INTRESOURCE(name) ? c->name.c_str() : name;
+        return c->atom;  // documented: the class atom
+    });
 }
 
 extern "C" BOOL WINAPI GetClassInfoA(HINSTANCE inst, LPCSTR name, LPWNDCLASSA out) {
-    if (!out) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WNDCLASSEXA ex{};
-    ex.cbSize = sizeof ex;
-    BOOL r = GetClassInfoExA(inst, name, &ex);
-    if (!r) return FALSE;
-    out->style = ex.style;
-    out->lpfnWndProc = ex.lpfnWndProc;
-    out->cbClsExtra = ex.cbClsExtra;
-    out->cbWndExtra = ex.cbWndExtra;
-    out->hInstance = ex.hInstance;
-    out->hIcon = ex.hIcon;
-    out->hCursor = ex.hCursor;
-    out->hbrBackground = ex.hbrBackground;
-    out->lpszMenuName = ex.lpszMenuName;
-    out->lpszClassName = ex.lpszClassName;
-    return r;
+    return inkw::barrier::lastError("GetClassInfoA", BOOL(FALSE), [&]() -> BOOL {
+        if (!out) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        WNDCLASSEXA ex{};
+        ex.cbSize = sizeof ex;
+        BOOL r = GetClassInfoExA(inst, name, &ex);
+        if (!r) return FALSE;
+        out->style = ex.style;
+        out->lpfnWndProc = ex.lpfnWndProc;
+        out->cbClsExtra = ex.cbClsExtra;
+        out->cbWndExtra = ex.cbWndExtra;
+        out->hInstance = ex.hInstance;
+        out->hIcon = ex.hIcon;
+        out->hCursor = ex.hCursor;
+        out->hbrBackground = ex.hbrBackground;
+        out->lpszMenuName = ex.lpszMenuName;
+        out->lpszClassName = ex.lpszClassName;
+        return r;
+    });
 }
 
 static int copyOut(const std::string& s, LPSTR buf, int max) {
@@ -1111,14 +1115,16 @@ extern "C" HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
 }
 
 extern "C" HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name) {
-    Lock guard(wmLock());
-    Window* w = lookupLocked(hwnd);
-    if (!w || !name) return nullptr;
-    auto it = w->props.find(propKey(name));
-    if (it == w->props.end()) return nullptr;
-    HANDLE h = it->second;
-    w->props.erase(it);
-    return h;
+    return inkw::barrier::lastError("RemovePropA", HANDLE(nullptr), [&]() -> HANDLE {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w || !name) return nullptr;
+        auto it = w->props.find(propKey(name));
+        if (it == w->props.end()) return nullptr;
+        HANDLE h = it->second;
+        w->props.erase(it);
+        return h;
+    });
 }
 
 // ---- Relations ----
