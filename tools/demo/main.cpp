@@ -28,6 +28,7 @@
 #include "plugin_choice.h"
 #include "printed_watch.h"
 #include "remote_panel.h"
+#include "tour.h"
 #include "sim.h"
 
 extern char** environ;
@@ -41,7 +42,8 @@ using InitializeGroupProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*);
 using PrintedProc = int(WINAPI*)(HWND, LPVOID);
 
 const char kUsage[] =
-    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME] [--remote-panel | --browser admin|list]\n"
+    "usage: inkw-demo SNAPSHOT_FOLDER [--printer NAME] [--remote-panel | --browser admin|list|local | "
+    "--tour]\n"
     "\n"
     "Opens the status window of a simulated printer of the machine named by INKWARDEN_ROOT (made by\n"
     "\"inkw-install demo\"; default printer \"Quillmark 450\") and walks it through ready, printing,\n"
@@ -57,7 +59,12 @@ const char kUsage[] =
     "                   (a machine with an administrator password needs it in INKWARDEN_PASSWORD)\n"
     "  --browser MODE   instead, the printer browser in administrator (admin) or list mode: prints its\n"
     "                   tree and the items of each view it opens, with a snapshot of each (the machine\n"
-    "                   needs the printer folder: inkw-install demo --foldext)\n"
+    "                   needs the printer folder: inkw-install demo --foldext); local: the local printers\n"
+    "                   with their pictures and columns, a printer's context menu and the group printer\n"
+    "                   wizard from its \"新規作成\" popup to a new group printer (needs --grouper too)\n"
+    "  --tour           every walk in turn (the browser's three, the status window, the group status\n"
+    "                   window, the remote panel), each in a process of its own, then a page\n"
+    "                   SNAPSHOT_FOLDER/index.html showing every snapshot in order with its step's texts\n"
     "\n"
     "Exit status: 0 when every step ran, 1 when the window could not be opened, a step was refused or\n"
     "a snapshot could not be written, 2 on a usage error.\n";
@@ -535,14 +542,14 @@ int run(const std::string& folder, const std::string& printer) {
 }
 
 // The printer browser's part runs as inkw-demo-browser, the program beside this one.
-int runBrowser(const std::string& folder, bool administrator) {
+int runBrowser(const std::string& folder, const std::string& mode) {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return fail("cannot find the program inkw-demo-browser beside inkw-demo: " + ec.message());
     std::string helper = (self.parent_path() / "inkw-demo-browser").string();
-    std::string mode = administrator ? "admin" : "list";
     std::fflush(stdout);
-    std::vector<char*> argv{helper.data(), const_cast<char*>(folder.c_str()), mode.data(), nullptr};
+    std::vector<char*> argv{helper.data(), const_cast<char*>(folder.c_str()), const_cast<char*>(mode.c_str()),
+                            nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, helper.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return fail("cannot start " + helper);
@@ -554,19 +561,29 @@ int runBrowser(const std::string& folder, bool administrator) {
 int demo(std::span<char* const> args) {
     inkw::cli::Arguments a = inkw::cli::parse(args, {{"printer", inkw::cli::Takes::Value},
                                                      {"remote-panel", inkw::cli::Takes::Nothing},
-                                                     {"browser", inkw::cli::Takes::Value}});
+                                                     {"browser", inkw::cli::Takes::Value},
+                                                     {"tour", inkw::cli::Takes::Nothing}});
     a.atMostWords(1);
     const std::string folder = a.word(0, "SNAPSHOT_FOLDER");
     const std::string printer = inkw::cp932::fromUtf8(a.get("printer", "Quillmark 450"));
     std::string browser = a.get("browser", "");
-    if (a.has("browser") && browser != "admin" && browser != "list")
-        throw inkw::cli::UsageError{"--browser takes admin or list, not " + inkw::cli::quoted(browser)};
+    if (a.has("browser") && browser != "admin" && browser != "list" && browser != "local")
+        throw inkw::cli::UsageError{"--browser takes admin, list or local, not " +
+                                    inkw::cli::quoted(browser)};
+    if (a.has("tour") && (a.has("browser") || a.has("printer") || a.has("remote-panel")))
+        throw inkw::cli::UsageError{"--tour runs every walk; it goes alone"};
     if (a.has("browser") && (a.has("printer") || a.has("remote-panel")))
         throw inkw::cli::UsageError{"--browser goes without --printer and --remote-panel"};
     inkw::cli::requireMachine(inkw::cli::MachineUse::Existing);
     int result = 0;
+    if (a.has("tour")) {
+        std::error_code found;
+        std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", found);
+        if (found) return fail("cannot find this program's own file: " + found.message());
+        return inkw_demo::runTour(self.string(), folder);
+    }
     if (a.has("browser")) {
-        result = runBrowser(folder, browser == "admin");
+        result = runBrowser(folder, browser);
     } else if (a.has("remote-panel")) {
         std::error_code made;
         std::filesystem::create_directories(folder, made);

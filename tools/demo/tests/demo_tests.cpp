@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +17,7 @@
 #include <hub/status_entry.h>
 #include <inkw/codepage.h>
 #include <inkw_test/fresh_machine.h>
+#include <png.h>
 
 extern char** environ;
 
@@ -244,13 +246,112 @@ TEST_F(BrowserDemo, EitherModeOpensOnTheDemonstrationMachineAndPrintsTheTreeAndT
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
     ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "list"}, root() + "/demo.out", &output), 0)
         << output;
-    for (const char* line : {"  title: Inkwarden プリンタ一覧\n", "  root view:\n    利用可能なプリンタ\n",
-                             "  after a double click on the first element:\n    Kestrel LP-700\n    Quillmark 450\n"})
+    for (const char* line :
+         {"  title: Inkwarden プリンタ一覧\n", "  root view:\n    利用可能なプリンタ\n",
+          "  after a double click on the first element:\n    Kestrel LP-700\n    Quillmark 450\n"})
         EXPECT_NE(output.find(line), std::string::npos) << line << output;
     for (const char* shot :
          {"browser-admin-1.png", "browser-admin-2.png", "browser-list-1.png", "browser-list-2.png"})
         EXPECT_EQ(pngSize(folder + "/" + shot), std::make_pair(500u, 400u)) << shot;
     EXPECT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--browser", "other"}, root() + "/demo.out", &output), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG file read whole through libpng: its width and height, or 0 x 0 when it does not decode.
+std::pair<unsigned, unsigned> decodedPngSize(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {0, 0};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {0, 0};
+    return {image.width, image.height};
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+class Tour : public inkw_test::FreshMachine {};
+
+// The main job's tour on the whole demonstration machine: every walk runs, and its page shows
+// every step it printed with every snapshot, each a picture that decodes.
+TEST_F(Tour, ThePageShowsEveryStepAndEverySnapshotInOrder) {
+    std::string output;
+    ASSERT_EQ(runProgram(INKW_INSTALL_PATH,
+                         {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub",
+                          STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM, "--setdesk", SETDESK_PROGRAM,
+                          "--foldext", FOLDEXT_LIBRARY, "--foldview", FOLDVIEW_PROGRAM, "--grouper",
+                          GROUPER_LIBRARY, "--toolhand", TOOLHAND_LIBRARY},
+                         root() + "/install.out", &output),
+              0)
+        << output;
+    const std::string folder = root() + "/tour";
+    ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder, "--tour"}, root() + "/tour.out", &output), 0) << output;
+    EXPECT_NE(output.find("The tour's page:  " + folder + "/index.html\n"), std::string::npos) << output;
+
+    std::ifstream in(folder + "/index.html");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string page = ss.str();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.find("<script"), std::string::npos) << "a static page";
+
+    // Each step's heading and each snapshot, in the order the tour printed them.
+    std::vector<std::string> steps, shots;
+    std::istringstream lines(output);
+    std::size_t at = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Step ", 0) == 0) {
+            steps.push_back(line);
+            std::size_t found = page.find("<h3>" + htmlEscaped(line) + "</h3>", at);
+            EXPECT_NE(found, std::string::npos) << line;
+            if (found != std::string::npos) at = found;
+        }
+        auto snap = line.find("snapshot:");
+        if (snap != std::string::npos && line.size() > 4 && line.substr(line.size() - 4) == ".png") {
+            std::string path = line.substr(snap + 9);
+            path.erase(0, path.find_first_not_of(' '));
+            shots.push_back(path);
+            std::string file = std::filesystem::path(path).filename().string();
+            std::size_t found = page.find("<img src=\"" + file + "\"", at);
+            EXPECT_NE(found, std::string::npos) << file;
+            if (found != std::string::npos) at = found;
+            auto [width, height] = decodedPngSize(path);
+            EXPECT_GT(width, 0u) << path;
+            EXPECT_GT(height, 0u) << path;
+        }
+    }
+    // The status window's five steps, the group window's three, the remote panel's four, the
+    // local printers' six; the browser's own walks print their views without step numbers.
+    EXPECT_EQ(steps.size(), 18u) << output;
+    std::size_t images = 0;
+    for (std::size_t p = page.find("<img "); p != std::string::npos; p = page.find("<img ", p + 1)) ++images;
+    EXPECT_EQ(images, shots.size());
+    for (const char* expected :
+         {"browser-admin-1.png", "browser-list-2.png", "folder-1-local-view.png", "folder-2-context-menu.png",
+          "folder-4-wizard-name.png", "3-paper-out.png", "group-3-printed.png", "panel-4-written.png"})
+        EXPECT_NE(
+            std::find_if(shots.begin(), shots.end(),
+                         [&](const std::string& s) { return s.ends_with(std::string("/") + expected); }),
+            shots.end())
+            << expected;
 }
 
 }  // namespace
