@@ -8,6 +8,7 @@
 
 #include "ExpShellBrowser.h"
 #include "admin_password.h"
+#include "server_count.h"
 #include "startup.h"
 
 namespace {
@@ -283,6 +284,34 @@ TEST(BrowserClassObject, AnObjectMadeByAnOutsideClientCanBeAggregatedAndFailsIts
     part->Release();
     EXPECT_EQ(outer.refs, 1u);
     EXPECT_EQ(inner->Release(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's loop ends when its last object goes, as a local server's does.
+TEST(BrowserServerCount, TheReleaseOfTheLastObjectPostsTheQuitMessage) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    foldview::setMainThread(GetCurrentThreadId());
+    ASSERT_EQ(foldview::serverCount(), 0);
+    IShellBrowser* first = nullptr;
+    IShellBrowser* second = nullptr;
+    ASSERT_EQ(foldview::ExpShellBrowser::createForClient(nullptr, IID_IShellBrowser,
+                                                         reinterpret_cast<void**>(&first)),
+              S_OK);
+    ASSERT_EQ(foldview::ExpShellBrowser::createForClient(nullptr, IID_IShellBrowser,
+                                                         reinterpret_cast<void**>(&second)),
+              S_OK);
+    EXPECT_EQ(foldview::serverCount(), 2);
+    MSG msg;
+    first->Release();
+    EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    second->Release();
+    EXPECT_EQ(foldview::serverCount(), 0);
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    foldview::setMainThread(0);
+    CoUninitialize();
 }
 
 }  // namespace

@@ -617,6 +617,14 @@ TEST_F(BrowserCommands, TheViewsCommandsAndMenuTextsGoOnToTheView) {
     EXPECT_EQ(statusText(), cp932("このウインドウを閉じます。"));
     SendMessageA(frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(statusText(), "");
+    // Setting changes reach the view at once and the tree through its queue.
+    automation::MessageRecorder recorder({tree()});
+    SendMessageA(frame(), WM_SETTINGCHANGE, 0, 0);
+    automation::pumpUntilIdle();
+    bool posted = false;
+    for (const automation::Recorded& r : recorder.messages())
+        if (r.message == WM_SETTINGCHANGE && r.posted) posted = true;
+    EXPECT_TRUE(posted);
     // Commands of the frame's groups and above its range do nothing.
     command(0x8100);
     command(0xC000);
