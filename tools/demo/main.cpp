@@ -454,8 +454,13 @@ int run(const std::string& folder, const std::string& printer) {
     const std::vector<Step> steps = {
         {"1-ready.png", "ready", [] { return LONG(0); }, [&] { return simReady(printer); }, 1000},
         // Long enough to stay in the printer's queue through the paper and cover errors.
-        {"2-printing.png", "taro prints a four-page document",
-         [&] { return stathub::sim::printDocument(printer, document, "taro", 4); },
+        {"2-printing.png", "taro prints a four-page document, and hanako a two-page one after it",
+         [&] {
+             LONG rc = stathub::sim::printDocument(printer, document, "taro", 4);
+             return rc ? rc
+                       : stathub::sim::printDocument(printer, inkw::cp932::fromUtf8("予算案.xls"), "hanako",
+                                                     2);
+         },
          [&] { return simPrinting(printer); }, 3000},
         {"3-paper-out.png", "hopper 2 runs out of A4 paper",
          [&] { return stathub::sim::setCondition(printer, "no-paper", hopper2); }, [] { return true; }, 0},
@@ -465,9 +470,10 @@ int run(const std::string& folder, const std::string& printer) {
              return rc ? rc : stathub::sim::setCondition(printer, "cover-open", bodyCover);
          },
          [] { return true; }, 0},
-        {"5-ready-again.png", "the cover is closed, the document prints to its end and the printer is ready",
+        {"5-ready-again.png",
+         "the cover is closed, both documents print to their end and the printer is ready",
          [&] { return stathub::sim::clearCondition(printer, "cover-open"); },
-         [&] { return simReady(printer); }, 10000},
+         [&] { return simReady(printer); }, 20000},
     };
 
     int result = 0;
@@ -475,9 +481,11 @@ int run(const std::string& folder, const std::string& printer) {
     std::size_t soundsBefore = inkw::effects::read("sndPlaySoundA").size();
     host.pumpAwhile(500);
     std::string before = look(host.main, host.jobArea).information;
+    // The steps of the printer, then the reprint dialog.
+    const std::size_t total = steps.size() + 1;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        std::printf("\nStep %zu of %zu: %s\n", i + 1, steps.size(), step.what);
+        std::printf("\nStep %zu of %zu: %s\n", i + 1, total, step.what);
         if (LONG rc = step.act(); rc != 0) {
             std::printf("  the simulated printer refused this step: %s\n",
                         stathub::sim::describeCode(rc).c_str());
@@ -533,6 +541,45 @@ int run(const std::string& folder, const std::string& printer) {
         }
         std::fflush(stdout);
     }
+
+    std::printf(
+        "\nStep %zu of %zu: the reprint dialog lists the documents kept in the printer's private spool\n",
+        total, total);
+    bool listed = false;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND dialog) {
+        if (kind != inkw::automation::ModalKind::Dialog || listed) return false;
+        listed = true;
+        std::printf("  dialog:       %s\n", u8(inkw::automation::windowText(dialog)).c_str());
+        HWND list = GetDlgItem(dialog, 523);
+        HWND header = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+        int columns = header ? int(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+        int rows = int(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int r = 0; r < rows; ++r) {
+            std::string row;
+            for (int c = 0; c < columns; ++c) {
+                char text[300] = {};
+                LVITEMA cell{};
+                cell.iSubItem = c;
+                cell.pszText = text;
+                cell.cchTextMax = sizeof text;
+                SendMessageA(list, LVM_GETITEMTEXTA, WPARAM(r), reinterpret_cast<LPARAM>(&cell));
+                row += (c ? " | " : "") + u8(text);
+            }
+            std::printf("  kept:         %s\n", row.c_str());
+        }
+        UpdateWindow(dialog);
+        if (!snapshot(dialog, folder, "6-reprint.png")) result = 1;
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    constexpr UINT kReprintCommand = 114;
+    bool chosen = inkw::automation::chooseMenuCommand(host.main, kReprintCommand);
+    inkw::automation::removeModalHandler(handler);
+    if (!chosen || !listed) {
+        std::printf("  (the reprint dialog did not open)\n");
+        result = 1;
+    }
+    std::fflush(stdout);
 
     destroy(host.main);
     host.pumpUntil([&] { return host.quit; }, 1000);

@@ -116,12 +116,12 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     std::string output;
     ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder}, root() + "/demo.out", &output), 0) << output;
     auto shown = steps(output);
-    ASSERT_EQ(shown.size(), 5u) << output;
+    ASSERT_EQ(shown.size(), 6u) << output;
 
-    // Ready, printing, no paper, cover open, ready.
+    // Ready, printing, no paper, cover open, ready; then the reprint dialog.
     const DWORD statuses[] = {38, 32, 19, 16, 38};
     const std::string title = string(1001) + "Quillmark 450";
-    for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         auto& s = shown[i];
         EXPECT_EQ(s["title"], title);
@@ -141,7 +141,8 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     EXPECT_EQ(shown[2]["advice"], "ﾎｯﾊﾟ2にA4用紙を補給してください。");
     // The visual pane's pictures of each step: the printer with its added hopper over the
     // background, then the emptied hopper 2 and the open cover.
-    for (auto& s : shown) EXPECT_EQ(s["pictures"].rfind("15001 6002 6001 ", 0), 0u) << s["pictures"];
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(shown[i]["pictures"].rfind("15001 6002 6001 ", 0), 0u) << shown[i]["pictures"];
     EXPECT_NE(shown[2]["pictures"].find(" 6101"), std::string::npos) << shown[2]["pictures"];
     EXPECT_NE(shown[3]["pictures"].find(" 6162 6163"), std::string::npos) << shown[3]["pictures"];
     // taro's document stays in the job area from its printing through both errors, and is gone
@@ -157,6 +158,15 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     for (std::size_t i = 1; i < 5; ++i)
         EXPECT_NE(shown[i]["sounds"].find(sounds[i]), std::string::npos)
             << "step " << i + 1 << ": " << shown[i]["sounds"];
+    // The private spool keeps the machine's documents of both users and the two just printed;
+    // the one that may not be reprinted is not offered.
+    EXPECT_EQ(shown[5]["dialog"], "ﾘﾌﾟﾘﾝﾄ機能");
+    for (const char* kept :
+         {"\n  kept:         月次報告書.doc | 12 | ", "\n  kept:         会議資料.ppt | 8 | ",
+          "\n  kept:         見積書.doc | 4 | ", "\n  kept:         予算案.xls | 2 | "})
+        EXPECT_NE(output.find(kept), std::string::npos) << kept << output;
+    EXPECT_EQ(output.find("社内報.pdf"), std::string::npos) << output;
+    EXPECT_GT(pngSize(shown[5]["snapshot"]).first, 0u);
     // The cover advice names the open cover before the status's own advice.
     const std::string coverAdvice = string(row(16).advice);
     ASSERT_FALSE(coverAdvice.empty());
@@ -338,9 +348,9 @@ TEST_F(Tour, ThePageShowsEveryStepAndEverySnapshotInOrder) {
             EXPECT_GT(height, 0u) << path;
         }
     }
-    // The status window's five steps, the group window's three, the remote panel's four, the
+    // The status window's six steps, the group window's three, the remote panel's four, the
     // local printers' six; the browser's own walks print their views without step numbers.
-    EXPECT_EQ(steps.size(), 18u) << output;
+    EXPECT_EQ(steps.size(), 19u) << output;
     std::size_t images = 0;
     for (std::size_t p = page.find("<img "); p != std::string::npos; p = page.find("<img ", p + 1)) ++images;
     EXPECT_EQ(images, shots.size());
