@@ -170,6 +170,13 @@ DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored) {
     return ERROR_SUCCESS;
 }
 
+// The moment on the simulation's clock the next effect falls due, when any is pending.
+std::optional<uint64_t> nextEffectAt(const World& w) {
+    std::optional<uint64_t> in = nextEffectIn(w);
+    if (!in) return std::nullopt;
+    return w.clock + *in;
+}
+
 using RecordKey = std::pair<DWORD, std::size_t>;  // registration, item index
 
 std::map<RecordKey, std::vector<BYTE>> registeredRecords(const World& w) {
@@ -236,9 +243,16 @@ LONG transact(const std::function<LONG(World&)>& body) {
             return lrc;
         }
         auto before = registeredRecords(w);
+        const std::optional<uint64_t> dueBefore = nextEffectAt(w);
         advance(w, std::max(w.clock, now), out);
         result = body(w);
         advance(w, w.clock, out);  // what the change has made due at once
+        // Tickers wait for the next effect they know of: when this change made one due sooner,
+        // every process that follows printers or waits for an answer looks again.
+        if (std::optional<uint64_t> due = nextEffectAt(w); due && (!dueBefore || *due < *dueBefore)) {
+            for (const Registration& g : w.registrations) wake.insert(g.pid);
+            for (const Request& q : w.requests) wake.insert(q.pid);
+        }
 
         // Registrations of windows that are gone, or of processes that have ended, are dropped.
         std::erase_if(w.registrations, [](const Registration& g) {
@@ -307,19 +321,30 @@ LONG transact(const std::function<LONG(World&)>& body) {
 
 // ---------------------------------------------------------------------------------------------
 // The ticker: while a process follows printers, it runs effects when they fall due and collects
-// the events other processes told it about. It sleeps in short real-time steps and looks at the
-// world only when something is due, when woken, or now and then for effects other processes
-// started.
+// the events other processes told it about. Between those it waits and does nothing: on its
+// wake-up event (another process's change made an effect due sooner, or told one of this
+// process's events) until the next effect it knows of falls due on the clock.
 
 namespace {
 
 class Ticker {
 public:
-    ~Ticker() { stopNow(); }
+    ~Ticker() {
+        stopNow();
+        if (listener_) inkw::clock::removeListener(listener_);
+    }
     void acquire() {
         std::lock_guard<std::mutex> l(lock_);
         if (users_++ == 0) {
             stop_ = false;
+            if (!wake_) wake_ = CreateEventA(nullptr, FALSE, FALSE, wakeName(DWORD(::getpid())).c_str());
+            // A manual clock tells its moves; the ticker hears of one only when it makes an
+            // effect due.
+            if (!listener_)
+                listener_ = inkw::clock::addListener([this] {
+                    if (simNow() >= due_.load() && wake_) SetEvent(wake_);
+                });
+            due_ = 0;
             thread_ = std::thread([this] { run(); });
         }
     }
@@ -335,18 +360,28 @@ public:
 private:
     void stopNow() {
         stop_ = true;
+        if (wake_) SetEvent(wake_);
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
+    // How long to wait on the real clock for the next effect; a manual clock wakes the ticker.
+    DWORD timeout() const {
+        uint64_t due = due_.load();
+        if (due == UINT64_MAX || inkw::clock::isManual()) return INFINITE;
+        uint64_t now = simNow();
+        return now >= due ? 0 : DWORD(std::min<uint64_t>(due - now, 0x7FFFFFFF));
+    }
     void run() {
-        HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, wakeName(DWORD(::getpid())).c_str());
-        uint64_t due = 0;
-        auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+        bool look = true;  // once at the start
         while (!stop_) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            bool woken = wake && WaitForSingleObject(wake, 0) == WAIT_OBJECT_0;
-            auto real = std::chrono::steady_clock::now();
-            if (!woken && simNow() < due && real - lastLook < std::chrono::milliseconds(250)) continue;
-            lastLook = real;
+            // due_ is kept before this check, so a move of the clock past it from now on is told.
+            if (!look && simNow() < due_.load()) {
+                DWORD r = wake_ ? WaitForSingleObject(wake_, timeout()) : WAIT_FAILED;
+                if (stop_) break;
+                if (r == WAIT_FAILED) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                look = r == WAIT_OBJECT_0 || simNow() >= due_.load();
+                if (!look) continue;
+            }
+            look = false;
             std::optional<uint64_t> next;
             uint64_t at = 0;
             transact([&](World& w) {
@@ -354,14 +389,16 @@ private:
                 at = w.clock;
                 return kOk;
             });
-            due = next ? at + *next : UINT64_MAX;
+            due_ = next ? at + *next : UINT64_MAX;
         }
-        if (wake) CloseHandle(wake);
     }
 
     std::mutex lock_;
     int users_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> due_{0};
+    HANDLE wake_ = nullptr;
+    inkw::clock::ListenerId listener_ = 0;
     std::thread thread_;
 };
 

@@ -376,3 +376,26 @@ TEST_F(Scenario, AWorldStoredAsOneValueIsMovedToAValuePerPrinter) {
     ASSERT_EQ(sim::printDocument("Legacy 450", "Memo", "taro", 1, &job), 0);
     EXPECT_EQ(job, 7u);  // the counters came along
 }
+
+// A process that follows printers waits while nothing is due: it does not look at the world now
+// and then (it would drop the registration of a window that has gone, a change to the stored
+// state). When an effect falls due, the clock's move wakes it and it runs the effect unasked.
+TEST_F(Scenario, AnIdleFollowerLooksAtNothingAndRunsTheNextEffectWhenItFallsDue) {
+    hub::HMANAGER m = printer("Office 450");
+    hub::HNOTIFY n = 0;
+    ASSERT_EQ(h.SetNotificationMsgA(m, "PrintingJobInfo", window, WM_USER + 5, &n), 0);
+    HWND gone =
+        CreateWindowExA(0, "StathubTestWindow", "gone", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_EQ(h.SetNotificationMsgA(m, "CurrentStatus", gone, WM_USER + 6, &n), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the follower's first look
+    DestroyWindow(gone);
+    auto before = storage::storedValues();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_EQ(storage::changed(before, storage::storedValues()), std::vector<std::string>{});
+
+    ASSERT_EQ(sim::printDocument("Office 450", "Memo", "taro", 1), 0);
+    g_posted.clear();
+    inkw::clock::advance(delays().sendMs);  // the document reaches the printer; nobody ticks
+    EXPECT_EQ(pumpFor(WM_USER + 5, 1, 3000), 1);
+    EXPECT_EQ(printing(m).document.documentName, "Memo");
+}
