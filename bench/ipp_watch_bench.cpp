@@ -242,9 +242,11 @@ void ChangeToRepaint(benchmark::State& state) {
 BENCHMARK(ChangeToRepaint)->Arg(0)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ChangeToRepaint)->Arg(5000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// state.range(0) as above; the watcher runs on an idle printer, no window shows it.
+// state.range(0) as above, or -1 for no watcher at all (what the process costs by itself); the
+// watcher runs on an idle printer, no window shows it.
 void IdlePrinterCpuPerHour(benchmark::State& state) {
-    const int fixedMs = int(state.range(0));
+    const int fixedMs = std::max(0, int(state.range(0)));
+    const bool watching = state.range(0) >= 0;
     if (fixedMs)
         ::setenv(kFixedPollVariable, std::to_string(fixedMs).c_str(), 1);
     else
@@ -265,7 +267,7 @@ void IdlePrinterCpuPerHour(benchmark::State& state) {
     double cpu = 0, printerCpu = 0;
     stathub::ipp::WatchCounts counts;
     for (auto _ : state) {
-        stathub::ipp::watchAcquire(kPrinter, printer.uri());
+        if (watching) stathub::ipp::watchAcquire(kPrinter, printer.uri());
         std::this_thread::sleep_for(std::chrono::seconds(2));  // the first looks, and the change they write
         double c0 = clockSeconds(CLOCK_PROCESS_CPUTIME_ID), p0 = processCpu(printer.pid());
         stathub::ipp::WatchCounts k0 = stathub::ipp::watchCounts(kPrinter);
@@ -275,7 +277,7 @@ void IdlePrinterCpuPerHour(benchmark::State& state) {
         stathub::ipp::WatchCounts k1 = stathub::ipp::watchCounts(kPrinter);
         counts = {k1.brief - k0.brief, k1.full - k0.full, k1.events - k0.events, k1.waits - k0.waits,
                   k1.changes - k0.changes};
-        stathub::ipp::watchRelease(kPrinter);
+        if (watching) stathub::ipp::watchRelease(kPrinter);
         state.SetIterationTime(kSeconds);
     }
     const double perHour = 3600 / kSeconds;
@@ -287,6 +289,7 @@ void IdlePrinterCpuPerHour(benchmark::State& state) {
     printer.stop();
     std::system((std::string("rm -rf ") + dir).c_str());
 }
+BENCHMARK(IdlePrinterCpuPerHour)->Arg(-1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(IdlePrinterCpuPerHour)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(IdlePrinterCpuPerHour)->Arg(5000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
