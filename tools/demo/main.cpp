@@ -450,6 +450,8 @@ int run(const std::string& folder, const std::string& printer) {
     hopper2.paper = 9;  // A4
     ConditionDetail bodyCover;
     bodyCover.covers = 1;
+    ConditionDetail bodyJam;
+    bodyJam.jam = 1;
     const std::string document = inkw::cp932::fromUtf8("見積書.doc");
     const std::vector<Step> steps = {
         {"1-ready.png", "ready", [] { return LONG(0); }, [&] { return simReady(printer); }, 1000},
@@ -474,6 +476,14 @@ int run(const std::string& folder, const std::string& printer) {
          "the cover is closed, both documents print to their end and the printer is ready",
          [&] { return stathub::sim::clearCondition(printer, "cover-open"); },
          [&] { return simReady(printer); }, 20000},
+        {"6-paper-jam.png", "the paper jams in the printer's body",
+         [&] { return stathub::sim::setCondition(printer, "paper-jam", bodyJam); }, [] { return true; }, 0},
+        {"7-toner-low.png", "the jam is cleared; the toner runs low, and printing goes on",
+         [&] {
+             LONG rc = stathub::sim::clearCondition(printer, "paper-jam");
+             return rc ? rc : stathub::sim::setCondition(printer, "toner-low");
+         },
+         [] { return true; }, 0},
     };
 
     int result = 0;

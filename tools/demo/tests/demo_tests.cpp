@@ -116,9 +116,9 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
     std::string output;
     ASSERT_EQ(runProgram(INKW_DEMO_PATH, {folder}, root() + "/demo.out", &output), 0) << output;
     auto shown = steps(output);
-    ASSERT_EQ(shown.size(), 6u) << output;
+    ASSERT_EQ(shown.size(), 8u) << output;
 
-    // Ready, printing, no paper, cover open, ready; then the reprint dialog.
+    // Ready, printing, no paper, cover open, ready; a jam, toner low; then the reprint dialog.
     const DWORD statuses[] = {38, 32, 19, 16, 38};
     const std::string title = string(1001) + "Quillmark 450";
     for (std::size_t i = 0; i < 5; ++i) {
@@ -160,13 +160,17 @@ TEST_F(DemoScenario, EachStepShowsItsStatusAdviceAndPrinterAndLeavesASnapshot) {
             << "step " << i + 1 << ": " << shown[i]["sounds"];
     // The private spool keeps the machine's documents of both users and the two just printed;
     // the one that may not be reprinted is not offered.
-    EXPECT_EQ(shown[5]["dialog"], "ﾘﾌﾟﾘﾝﾄ機能");
+    // A jam and then toner low after the printer was ready: each changes what the window says.
+    EXPECT_NE(shown[5]["information"], shown[4]["information"]);
+    EXPECT_NE(shown[6]["information"], shown[5]["information"]);
+    EXPECT_FALSE(shown[6]["advice"].empty()) << "toner low says what to do";
+    EXPECT_EQ(shown[7]["dialog"], "ﾘﾌﾟﾘﾝﾄ機能");
     for (const char* kept :
          {"\n  kept:         月次報告書.doc | 12 | ", "\n  kept:         会議資料.ppt | 8 | ",
           "\n  kept:         見積書.doc | 4 | ", "\n  kept:         予算案.xls | 2 | "})
         EXPECT_NE(output.find(kept), std::string::npos) << kept << output;
     EXPECT_EQ(output.find("社内報.pdf"), std::string::npos) << output;
-    EXPECT_GT(pngSize(shown[5]["snapshot"]).first, 0u);
+    EXPECT_GT(pngSize(shown[7]["snapshot"]).first, 0u);
     // The cover advice names the open cover before the status's own advice.
     const std::string coverAdvice = string(row(16).advice);
     ASSERT_FALSE(coverAdvice.empty());
@@ -348,9 +352,9 @@ TEST_F(Tour, ThePageShowsEveryStepAndEverySnapshotInOrder) {
             EXPECT_GT(height, 0u) << path;
         }
     }
-    // The status window's six steps, the group window's three, the remote panel's four, the
+    // The status window's eight steps, the group window's three, the remote panel's four, the
     // local printers' six; the browser's own walks print their views without step numbers.
-    EXPECT_EQ(steps.size(), 19u) << output;
+    EXPECT_EQ(steps.size(), 21u) << output;
     std::size_t images = 0;
     for (std::size_t p = page.find("<img "); p != std::string::npos; p = page.find("<img ", p + 1)) ++images;
     EXPECT_EQ(images, shots.size());
