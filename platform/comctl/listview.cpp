@@ -2,10 +2,14 @@
 // LVN_GETDISPINFOA when needed), images, states and lParam; subitems hold the texts of the
 // report's further columns. Positions follow from an item's index: rows in the report, columns
 // top to bottom in the list, rows of cells left to right in the icon views, which keeps arranging
-// trivial. State changes tell the parent LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED.
+// trivial. The report scrolls sideways when its columns are wider than the window: the header
+// and the rows move together by the origin, and the window shows WS_HSCROLL while there is
+// anything to scroll (not with LVS_NOSCROLL). State changes tell the parent LVN_ITEMCHANGING (which may
+// refuse) and LVN_ITEMCHANGED.
 #include "listview.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -35,6 +39,7 @@ constexpr int kTextMax = 260;    // what a callback gets to write its text into
 constexpr int kLabelMargin = 2;  // between the icon and the label, and inside the label
 constexpr int kIconCellX = 75, kIconCellY = 75;
 constexpr int kSmallCellX = 120;
+constexpr int kScrollLine = 16;  // pixels a line of sideways scrolling moves the report
 
 struct Text {
     bool callback = false;
@@ -65,6 +70,7 @@ struct ListView::State {
     HFONT font = nullptr;
     bool focused = false;
     int top = 0;        // first row shown in the report and the list
+    int originX = 0;    // pixels of the report scrolled off the left
     int anchor = -1;    // where a shift-click range starts
     int listWidth = 0;  // column width of the list view, 0 for the default
     int downItem = -1;  // item under the last button press, for NM_CLICK
@@ -206,6 +212,28 @@ int reportWidth(State* s) {
     return w;
 }
 
+int clientWidth(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return int(client.right);
+}
+
+bool scrollsSideways(HWND hwnd) { return viewOf(hwnd) == LVS_REPORT && !(styleOf(hwnd) & LVS_NOSCROLL); }
+
+// How far the report can scroll to the left: until its last column's right edge meets the
+// window's right edge.
+int maxOriginX(HWND hwnd) {
+    if (!scrollsSideways(hwnd)) return 0;
+    return std::max(0, reportWidth(st(hwnd)) - clientWidth(hwnd));
+}
+
+// The column showing a subitem, or -1.
+int columnOfSubItem(State* s, int sub) {
+    for (size_t c = 0; c < s->columns.size(); ++c)
+        if (s->columns[c].subItem == sub) return int(c);
+    return -1;
+}
+
 // The whole cell of an item in the view it is shown in, in client coordinates.
 RECT boundsOf(HWND hwnd, int index) {
     State* s = st(hwnd);
@@ -213,7 +241,7 @@ RECT boundsOf(HWND hwnd, int index) {
         case LVS_REPORT: {
             int h = rowHeight(hwnd);
             int y = headerHeight(hwnd) + (index - s->top) * h;
-            return RECT{0, y, reportWidth(s), y + h};
+            return RECT{-s->originX, y, reportWidth(s) - s->originX, y + h};
         }
         case LVS_LIST: {
             int per = itemsPerColumn(hwnd), h = rowHeight(hwnd), w = listColumnWidth(hwnd);
@@ -260,7 +288,7 @@ RECT labelRectOf(HWND hwnd, int index) {
     RECT r{icon.right + kLabelMargin, b.top, b.right, b.bottom};
     if (viewOf(hwnd) == LVS_REPORT) {
         int first = s->columns.empty() ? 0 : s->columns[0].cx;
-        r.right = std::max(r.left, LONG(first));
+        r.right = std::max(r.left, LONG(first - s->originX));
     } else {
         r.right = std::min(LONG(b.right),
                            LONG(r.left + textWidth(hwnd, textOf(hwnd, index, 0)) + 2 * kLabelMargin));
@@ -363,6 +391,16 @@ void sendActivate(HWND hwnd, UINT code, int item, POINT pt) {
     notify(hwnd, code, &nm.hdr);
 }
 
+// Moves the report's origin, clamped to what there is to scroll; the header follows.
+void scrollSidewaysTo(HWND hwnd, int to) {
+    State* s = st(hwnd);
+    to = std::clamp(to, 0, maxOriginX(hwnd));
+    if (to == s->originX) return;
+    s->originX = to;
+    ListView::layout(hwnd);
+    InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void syncHeaderItem(HWND hwnd, int index) {
     State* s = st(hwnd);
     const State::Column& c = s->columns[size_t(index)];
@@ -386,9 +424,20 @@ LRESULT ListView::onCreate(HWND hwnd) {
     return 0;
 }
 
+void ListView::updateScrollBar(HWND hwnd) {
+    State* s = st(hwnd);
+    DWORD style = styleOf(hwnd);
+    bool need = scrollsSideways(hwnd) && reportWidth(s) > clientWidth(hwnd);
+    DWORD want = need ? (style | WS_HSCROLL) : (style & ~DWORD(WS_HSCROLL));
+    // The change comes back through WM_STYLECHANGED to layout, which then finds nothing to do.
+    if (want != style) SetWindowLongA(hwnd, GWL_STYLE, LONG(want));
+}
+
 void ListView::layout(HWND hwnd) {
     State* s = st(hwnd);
     if (!s->header) return;
+    updateScrollBar(hwnd);
+    s->originX = std::clamp(s->originX, 0, maxOriginX(hwnd));
     bool shown = viewOf(hwnd) == LVS_REPORT && !(styleOf(hwnd) & LVS_NOCOLUMNHEADER);
     if (!shown) {
         ShowWindow(s->header, SW_HIDE);
@@ -399,8 +448,9 @@ void ListView::layout(HWND hwnd) {
     WINDOWPOS wp{};
     HDLAYOUT hl{&client, &wp};
     SendMessageA(s->header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&hl));
-    SetWindowPos(s->header, nullptr, wp.x, wp.y, std::max(wp.cx, reportWidth(s)), wp.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // The header scrolls with the rows: it starts left of the window by the origin.
+    SetWindowPos(s->header, nullptr, wp.x - s->originX, wp.y, std::max(wp.cx + s->originX, reportWidth(s)),
+                 wp.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 LRESULT ListView::onInsertItem(HWND hwnd, const LVITEMA* in) {
@@ -860,6 +910,11 @@ LRESULT ListView::onKeyDown(HWND hwnd, UINT vk) {
         notify(hwnd, NM_RETURN, &hdr);
         return 0;
     }
+    // Left and right in the report scroll it sideways; the focus stays on its row.
+    if (viewOf(hwnd) == LVS_REPORT && (vk == VK_LEFT || vk == VK_RIGHT)) {
+        scrollSidewaysTo(hwnd, s->originX + (vk == VK_LEFT ? -kScrollLine : kScrollLine));
+        return 0;
+    }
     int count = int(s->items.size());
     if (count == 0) return 0;
     int focus = int(onGetNextItem(hwnd, -1, LVNI_FOCUSED));
@@ -881,10 +936,10 @@ LRESULT ListView::onKeyDown(HWND hwnd, UINT vk) {
             target = focus < 0 ? 0 : focus + (vertical ? 1 : step);
             break;
         case VK_LEFT:
-            target = view == LVS_REPORT ? focus : focus - (vertical ? step : 1);
+            target = focus - (vertical ? step : 1);
             break;
         case VK_RIGHT:
-            target = view == LVS_REPORT ? focus : focus + (vertical ? step : 1);
+            target = focus + (vertical ? step : 1);
             break;
         case VK_HOME:
             target = 0;
@@ -916,6 +971,140 @@ LRESULT ListView::onKeyDown(HWND hwnd, UINT vk) {
     return 0;
 }
 
+LRESULT ListView::onHScroll(HWND hwnd, UINT code, int pos) {
+    State* s = st(hwnd);
+    // Only the report scrolls sideways through the bar; the list's columns move with LVM_SCROLL.
+    if (!scrollsSideways(hwnd)) return 0;
+    int page = std::max(1, clientWidth(hwnd));
+    switch (code) {
+        case SB_LINELEFT:
+            scrollSidewaysTo(hwnd, s->originX - kScrollLine);
+            break;
+        case SB_LINERIGHT:
+            scrollSidewaysTo(hwnd, s->originX + kScrollLine);
+            break;
+        case SB_PAGELEFT:
+            scrollSidewaysTo(hwnd, s->originX - page);
+            break;
+        case SB_PAGERIGHT:
+            scrollSidewaysTo(hwnd, s->originX + page);
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            scrollSidewaysTo(hwnd, pos);
+            break;
+        case SB_LEFT:
+            scrollSidewaysTo(hwnd, 0);
+            break;
+        case SB_RIGHT:
+            scrollSidewaysTo(hwnd, maxOriginX(hwnd));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT ListView::onScroll(HWND hwnd, int dx, int dy) {
+    State* s = st(hwnd);
+    int count = int(s->items.size());
+    switch (viewOf(hwnd)) {
+        case LVS_REPORT: {
+            // Rows scroll whole: dy is rounded to the nearest number of rows.
+            int h = rowHeight(hwnd);
+            int rows = (std::abs(dy) + h / 2) / h * (dy < 0 ? -1 : 1);
+            int shown = std::max(1, int(SendMessageA(hwnd, LVM_GETCOUNTPERPAGE, 0, 0)));
+            int last = std::max(0, count - shown);
+            int top = std::clamp(s->top + rows, 0, last);
+            if (top != s->top) {
+                s->top = top;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            if (styleOf(hwnd) & LVS_NOSCROLL) return TRUE;
+            scrollSidewaysTo(hwnd, s->originX + dx);
+            return TRUE;
+        }
+        case LVS_LIST: {
+            // Sideways by whole columns, rounded up; the list has nothing to scroll vertically.
+            int w = listColumnWidth(hwnd), per = itemsPerColumn(hwnd);
+            int cols = (std::abs(dx) + w - 1) / w * (dx < 0 ? -1 : 1);
+            int last = count > 0 ? (count - 1) / per * per : 0;
+            int top = std::clamp(s->top + cols * per, 0, last);
+            if (top != s->top) {
+                s->top = top;
+                InvalidateRect(hwnd, nullptr, TRUE);
+            }
+            return TRUE;
+        }
+        default:
+            // The icon views lay their cells out within the window and do not scroll (not built).
+            return FALSE;
+    }
+}
+
+LRESULT ListView::onGetSubItemRect(HWND hwnd, int index, RECT* rect) {
+    State* s = st(hwnd);
+    if (!rect || !validIndex(s, index) || viewOf(hwnd) != LVS_REPORT) return FALSE;
+    int sub = rect->top, code = rect->left;
+    // Subitem 0 is the item itself.
+    if (sub == 0) return onGetItemRect(hwnd, index, rect);
+    int column = columnOfSubItem(s, sub);
+    if (column < 0 || (code != LVIR_BOUNDS && code != LVIR_ICON && code != LVIR_LABEL)) return FALSE;
+    RECT row = boundsOf(hwnd, index);
+    int x = row.left;
+    for (int c = 0; c < column; ++c) x += s->columns[size_t(c)].cx;
+    int w = s->columns[size_t(column)].cx;
+    // Subitems show no pictures, so their icon has no width.
+    *rect = RECT{x, row.top, code == LVIR_ICON ? x : x + w, row.bottom};
+    return TRUE;
+}
+
+LRESULT ListView::onSubItemHitTest(HWND hwnd, LVHITTESTINFO* info) {
+    State* s = st(hwnd);
+    LRESULT hit = onHitTest(hwnd, info);
+    if (!info || hit < 0 || viewOf(hwnd) != LVS_REPORT) return hit;
+    RECT row = boundsOf(hwnd, int(hit));
+    int x = row.left;
+    for (const State::Column& c : s->columns) {
+        if (info->pt.x >= x && info->pt.x < x + c.cx) {
+            info->iSubItem = c.subItem;
+            if (c.subItem != 0) info->flags = LVHT_ONITEMLABEL;
+            break;
+        }
+        x += c.cx;
+    }
+    return hit;
+}
+
+LRESULT ListView::onNcButtonDown(HWND hwnd, UINT area, POINT screen) {
+    State* s = st(hwnd);
+    if (area != HTHSCROLL || !(styleOf(hwnd) & WS_HSCROLL))
+        return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, area, MAKELPARAM(screen.x, screen.y));
+    // The bar lies under the client area: an arrow at each end, the track between them with the
+    // thumb standing for the part of the report in view. Dragging the thumb is not built.
+    POINT at = screen;
+    ScreenToClient(hwnd, &at);
+    int width = clientWidth(hwnd), arrow = GetSystemMetrics(SM_CXHSCROLL);
+    UINT code;
+    if (at.x < arrow) {
+        code = SB_LINELEFT;
+    } else if (at.x >= width - arrow) {
+        code = SB_LINERIGHT;
+    } else {
+        int track = std::max(1, width - 2 * arrow), total = std::max(1, reportWidth(s));
+        int thumbLeft = arrow + track * s->originX / total;
+        int thumbRight = arrow + track * (s->originX + width) / total;
+        if (at.x < thumbLeft)
+            code = SB_PAGELEFT;
+        else if (at.x >= thumbRight)
+            code = SB_PAGERIGHT;
+        else
+            return 0;
+    }
+    SendMessageA(hwnd, WM_HSCROLL, MAKEWPARAM(code, 0), 0);
+    return 0;
+}
+
 LRESULT ListView::onHeaderNotify(HWND hwnd, NMHDR* hdr) {
     State* s = st(hwnd);
     auto* nm = reinterpret_cast<NMHEADERA*>(hdr);
@@ -928,6 +1117,7 @@ LRESULT ListView::onHeaderNotify(HWND hwnd, NMHDR* hdr) {
             if (nm->pitem && (nm->pitem->mask & HDI_WIDTH) && nm->iItem >= 0 &&
                 nm->iItem < int(s->columns.size()) && s->columns[size_t(nm->iItem)].cx != nm->pitem->cxy) {
                 s->columns[size_t(nm->iItem)].cx = nm->pitem->cxy;
+                layout(hwnd);
                 InvalidateRect(hwnd, nullptr, TRUE);
             }
             return 0;
@@ -976,7 +1166,7 @@ void paintItem(HWND hwnd, HDC dc, int index, COLORREF bk) {
     if (!validIndex(s, index)) return;
     bool fullRow = view == LVS_REPORT && (s->exStyle & LVS_EX_FULLROWSELECT);
     RECT highlight = label;
-    if (fullRow) highlight.right = reportWidth(s);
+    if (fullRow) highlight.right = reportWidth(s) - s->originX;
     COLORREF fore = orDefault(s->textColor, COLOR_WINDOWTEXT);
     if (selected) {
         int color = s->focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE;
@@ -991,8 +1181,8 @@ void paintItem(HWND hwnd, HDC dc, int index, COLORREF bk) {
         view == LVS_ICON ? (DT_CENTER | DT_TOP | DT_SINGLELINE) : (DT_LEFT | DT_SINGLELINE | DT_VCENTER);
     DrawTextA(dc, text.c_str(), -1, &tr, format);
     if (view == LVS_REPORT) {
-        int x = s->columns.empty() ? 0 : s->columns[0].cx;
         RECT row = boundsOf(hwnd, index);
+        int x = row.left + (s->columns.empty() ? 0 : s->columns[0].cx);
         for (size_t c = 1; c < s->columns.size(); ++c) {
             const State::Column& col = s->columns[c];
             RECT cell{x, row.top, x + col.cx, row.bottom};
@@ -1105,6 +1295,25 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                        : 0;
         case LVM_ENSUREVISIBLE:
             return ListView::onEnsureVisible(hwnd, int(wp));
+        case LVM_SCROLL:
+            return ListView::onScroll(hwnd, int(wp), int(lp));
+        case LVM_GETORIGIN: {
+            // The list and the report have no origin to give (FALSE); the point still tells how
+            // far the report is scrolled sideways. The icon views do not scroll.
+            auto* origin = reinterpret_cast<POINT*>(lp);
+            if (!origin) return FALSE;
+            DWORD view = viewOf(hwnd);
+            *origin = POINT{view == LVS_REPORT ? s->originX : 0, 0};
+            return (view == LVS_REPORT || view == LVS_LIST) ? FALSE : TRUE;
+        }
+        case LVM_GETSUBITEMRECT:
+            return ListView::onGetSubItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));
+        case LVM_SUBITEMHITTEST:
+            return ListView::onSubItemHitTest(hwnd, reinterpret_cast<LVHITTESTINFO*>(lp));
+        case WM_HSCROLL:
+            return ListView::onHScroll(hwnd, UINT(LOWORD(wp)), short(HIWORD(wp)));
+        case WM_NCLBUTTONDOWN:
+            return ListView::onNcButtonDown(hwnd, UINT(wp), pt);
         case LVM_UPDATE:
             return ListView::onUpdate(hwnd, int(wp));
         case LVM_REDRAWITEMS:

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef MK_LBUTTON
@@ -645,3 +646,155 @@ TEST_F(ListViewTest, ImageListsGoWithTheControlUnlessShared) {
 }
 
 }  // namespace
+
+// Columns wider than the window: the report gets a bar and scrolls sideways, the header and the
+// rows together, and what tells where things are (rectangles, hit tests, the drawing) follows.
+TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
+    HWND lv = make();
+    HWND header = ListView_GetHeader(lv);
+    column(lv, 0, "Name", 200);
+    column(lv, 1, "Status", 150);
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    column(lv, 2, "Switch", 180);
+    EXPECT_TRUE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    RECT client{};
+    GetClientRect(lv, &client);
+    const int most = 530 - client.right;
+    ASSERT_GT(most, 0);
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "P" + std::to_string(i);
+        insert(lv, i, name.c_str());
+        for (int sub = 1; sub <= 2; ++sub) {
+            std::string t = name + "." + std::to_string(sub);
+            LVITEMA it{};
+            it.iSubItem = sub;
+            it.pszText = t.data();
+            SendMessageA(lv, LVM_SETITEMTEXTA, i, reinterpret_cast<LPARAM>(&it));
+        }
+    }
+    auto headerItemLeft = [&](int index) {
+        RECT r{};
+        EXPECT_TRUE(SendMessageA(header, HDM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)));
+        MapWindowPoints(header, lv, reinterpret_cast<POINT*>(&r), 2);
+        return int(r.left);
+    };
+    auto cellLeft = [&](int item, int sub, int code = LVIR_BOUNDS) {
+        RECT r{};
+        EXPECT_TRUE(ListView_GetSubItemRect(lv, item, sub, code, &r));
+        return int(r.left);
+    };
+    auto subAt = [&](POINT pt) {
+        LVHITTESTINFO hit{};
+        hit.pt = pt;
+        int item = ListView_SubItemHitTest(lv, &hit);
+        return std::pair{item, item < 0 ? -1 : hit.iSubItem};
+    };
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageA(lv, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
+    const int y = (row.top + row.bottom) / 2;
+    EXPECT_EQ(cellLeft(1, 2), 350);
+    EXPECT_EQ(headerItemLeft(2), 350);
+    EXPECT_EQ(subAt(POINT{260, y}), (std::pair{1, 1}));
+
+    // Scrolling by pixels: the cells and the header's items move as one.
+    EXPECT_TRUE(ListView_Scroll(lv, 100, 0));
+    POINT origin{-1, -1};
+    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));  // the report has no origin to give
+    EXPECT_EQ(origin.x, 100);
+    EXPECT_EQ(cellLeft(1, 2), 250);
+    EXPECT_EQ(cellLeft(1, 2, LVIR_LABEL), 250);
+    EXPECT_EQ(headerItemLeft(2), 250);
+    EXPECT_EQ(headerItemLeft(0), -100);
+    ASSERT_TRUE(
+        SendMessageA(lv, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&(row = RECT{LVIR_BOUNDS, 0, 0, 0}))));
+    EXPECT_EQ(row.left, -100);
+    EXPECT_EQ(row.right, 430);
+    EXPECT_EQ(subAt(POINT{260, y}), (std::pair{1, 2}));
+    EXPECT_EQ(subAt(POINT{50, y}), (std::pair{1, 0}));
+    LVHITTESTINFO hit{};
+    hit.pt = POINT{50, y};
+    EXPECT_EQ(SendMessageA(lv, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+    EXPECT_EQ(hit.flags, UINT(LVHT_ONITEMLABEL));
+    // Bad subitems and views that have none are refused.
+    RECT bad{LVIR_BOUNDS, 3, 0, 0};
+    EXPECT_FALSE(SendMessageA(lv, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&bad)));
+    bad = RECT{LVIR_SELECTBOUNDS, 1, 0, 0};
+    EXPECT_FALSE(SendMessageA(lv, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&bad)));
+    EXPECT_FALSE(
+        SendMessageA(lv, LVM_GETSUBITEMRECT, 5, reinterpret_cast<LPARAM>(&(bad = RECT{0, 1, 0, 0}))));
+
+    // The rows drawn where the cells are: the third column's texts start inside its cell.
+    UpdateWindow(parent_);
+    automation::pumpUntilIdle();
+    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS"))
+        display::writeSnapshot(parent_, std::string(dir) + "/listview-scrolled.png");
+    int drawn = 0;
+    for (const display::Op& op : display::displayList(lv))
+        if (op.kind == display::OpKind::Text && op.text.size() > 3 && op.text.substr(2) == ".2") {
+            EXPECT_GE(op.rect.left, 250);
+            EXPECT_LT(op.rect.left, 250 + 180);
+            ++drawn;
+        }
+    EXPECT_EQ(drawn, 3);
+
+    // The bar's codes, each clamped to what there is to scroll; the arrow keys scroll by a line.
+    struct Step {
+        UINT code;
+        int pos;
+        int origin;
+    };
+    const Step steps[] = {{SB_LEFT, 0, 0},         {SB_LINELEFT, 0, 0},
+                          {SB_LINERIGHT, 0, 16},   {SB_PAGERIGHT, 0, most},
+                          {SB_LINERIGHT, 0, most}, {SB_THUMBTRACK, 40, 40},
+                          {SB_PAGELEFT, 0, 0},     {SB_THUMBPOSITION, 9999, most},
+                          {SB_RIGHT, 0, most}};
+    for (const Step& step : steps) {
+        SendMessageA(lv, WM_HSCROLL, MAKEWPARAM(step.code, step.pos), 0);
+        EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
+        EXPECT_EQ(origin.x, step.origin) << "code " << step.code;
+        EXPECT_EQ(headerItemLeft(0), -step.origin) << "code " << step.code;
+    }
+    SendMessageA(lv, WM_KEYDOWN, VK_LEFT, 0);
+    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
+    EXPECT_EQ(origin.x, most - 16);
+
+    // A click on the bar's left arrow, as the window manager hands it on.
+    RECT wr{};
+    GetWindowRect(lv, &wr);
+    POINT arrow{wr.left + 4, wr.bottom - 4};
+    EXPECT_EQ(SendMessageA(lv, WM_NCHITTEST, 0, MAKELPARAM(arrow.x, arrow.y)), HTHSCROLL);
+    SendMessageA(lv, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(arrow.x, arrow.y));
+    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
+    EXPECT_EQ(origin.x, most - 32);
+
+    // Narrower columns: nothing left to scroll, the bar goes and the report is back at its left.
+    EXPECT_TRUE(SendMessageA(lv, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(20, 0)));
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(headerItemLeft(0), 0);
+}
+
+TEST_F(ListViewTest, NoScrollKeepsAWideReportStill) {
+    HWND lv = make(LVS_REPORT | LVS_NOSCROLL);
+    column(lv, 0, "Name", 300);
+    column(lv, 1, "Status", 300);
+    for (int i = 0; i < 40; ++i) insert(lv, i, "P");
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    SendMessageA(lv, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_TRUE(ListView_Scroll(lv, 100, 0));
+    POINT origin{-1, -1};
+    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
+    EXPECT_EQ(origin.x, 0);
+    // Rows still scroll by whole lines, rounded to the nearest.
+    RECT row{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    int h = row.bottom - row.top;
+    EXPECT_TRUE(ListView_Scroll(lv, 0, h / 2 - 1));
+    EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 0);
+    EXPECT_TRUE(ListView_Scroll(lv, 0, 2 * h + h / 2));
+    EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 3);
+    EXPECT_TRUE(ListView_Scroll(lv, 0, -100 * h));
+    EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 0);
+}

@@ -183,6 +183,7 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_GETITEMRECT (LVM_FIRST + 14)
 #define LVM_HITTEST (LVM_FIRST + 18)
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_SCROLL (LVM_FIRST + 20)
 #define LVM_REDRAWITEMS (LVM_FIRST + 21)
 #define LVM_ARRANGE (LVM_FIRST + 22)
 #define LVM_GETCOLUMNA (LVM_FIRST + 25)
@@ -198,6 +199,7 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_SETTEXTBKCOLOR (LVM_FIRST + 38)
 #define LVM_GETTOPINDEX (LVM_FIRST + 39)
 #define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_GETORIGIN (LVM_FIRST + 41)
 #define LVM_UPDATE (LVM_FIRST + 42)
 #define LVM_SETITEMSTATE (LVM_FIRST + 43)
 #define LVM_GETITEMSTATE (LVM_FIRST + 44)
@@ -207,6 +209,8 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
 #define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_GETSUBITEMRECT (LVM_FIRST + 56)
+#define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
 #define LVM_GETITEM LVM_GETITEMA
 #define LVM_SETITEM LVM_SETITEMA
 #define LVM_INSERTITEM LVM_INSERTITEMA
@@ -256,6 +260,15 @@ typedef struct tagLVKEYDOWN {
 
 #define ListView_GetItemCount(hwnd) ((int)SendMessageA((hwnd), LVM_GETITEMCOUNT, 0, 0))
 #define ListView_GetHeader(hwnd) ((HWND)SendMessageA((hwnd), LVM_GETHEADER, 0, 0))
+#define ListView_Scroll(hwnd, dx, dy) \
+    ((BOOL)SendMessageA((hwnd), LVM_SCROLL, (WPARAM)(int)(dx), (LPARAM)(int)(dy)))
+#define ListView_GetOrigin(hwnd, ppt) ((BOOL)SendMessageA((hwnd), LVM_GETORIGIN, 0, (LPARAM)(POINT*)(ppt)))
+#define ListView_GetSubItemRect(hwnd, iItem, iSubItem, code, prc)                                     \
+    ((BOOL)((prc) ? ((prc)->top = (iSubItem), (prc)->left = (code),                                   \
+                     SendMessageA((hwnd), LVM_GETSUBITEMRECT, (WPARAM)(iItem), (LPARAM)(RECT*)(prc))) \
+                  : 0))
+#define ListView_SubItemHitTest(hwnd, plvhti) \
+    ((int)SendMessageA((hwnd), LVM_SUBITEMHITTEST, 0, (LPARAM)(LVHITTESTINFO*)(plvhti)))
 
 /* ---- Tree view ---- */
 #define WC_TREEVIEWA "SysTreeView32"
