@@ -20,6 +20,9 @@
 
 #include <inkw_test/fresh_machine.h>
 #include <inkw_test/registry_dump.h>
+#include <optional>
+
+#include "sim.h"
 
 extern char** environ;
 
@@ -216,6 +219,39 @@ TEST_F(Installer, FailuresExitWithOneAndUsageErrorsWithTwoAndSayWhy) {
         EXPECT_NE(lastError.find(c.says), std::string::npos) << lastError;
     }
     EXPECT_EQ(install({"--help"}), 0);
+}
+
+// A printer read over IPP: the spooler's printer and the hub stand-in's together, or neither.
+TEST_F(Installer, AnIppPrinterGoesIntoTheSpoolerAndTheHubStandInTogether) {
+    ASSERT_EQ(install({"machine"}), 0) << lastError;
+    ASSERT_EQ(install({"driver", "ZOK Quillmark 450"}), 0) << lastError;
+    const std::string uri = "ipp://127.0.0.1:9/ipp/print";
+    ASSERT_EQ(
+        install({"printer", "Office IPP", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--ipp", uri}),
+        0)
+        << lastError;
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterA(const_cast<LPSTR>("Office IPP"), &h, nullptr));
+    ClosePrinter(h);
+    std::optional<std::vector<BYTE>> ext = stathub::sim::readItem("Office IPP", "PrinterExtStatus");
+    ASSERT_TRUE(ext && ext->size() == 4);
+    EXPECT_EQ((*ext)[2] & 1, 1) << "reached over the network";
+    EXPECT_EQ((*ext)[0] & 2, 0) << "no panel settings";
+
+    EXPECT_EQ(
+        install({"printer", "Bad", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--ipp", "http://x/"}),
+        2);
+    EXPECT_NE(lastError.find("--ipp takes ipp://HOST:PORT/PATH"), std::string::npos) << lastError;
+    // The stand-in has the name already: the spooler's printer is taken back.
+    stathub::sim::PrinterSpec taken;
+    taken.name = "Taken";
+    ASSERT_EQ(stathub::sim::addPrinter(taken), 0);
+    EXPECT_EQ(install({"printer", "Taken", "--driver", "ZOK Quillmark 450", "--port", "LPT1:", "--ipp", uri}),
+              1);
+    EXPECT_NE(lastError.find("cannot add the printer \"Taken\" to the hub stand-in"), std::string::npos)
+        << lastError;
+    EXPECT_FALSE(OpenPrinterA(const_cast<LPSTR>("Taken"), &h, nullptr)) << "nothing half-done";
+    EXPECT_FALSE(OpenPrinterA(const_cast<LPSTR>("Bad"), &h, nullptr));
 }
 
 }  // namespace
