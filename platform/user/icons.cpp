@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -45,6 +46,20 @@ std::shared_ptr<Surface> surfaceOf(const res::Dib& dib, bool keepDepth) {
         for (res::Rgb& c : row) c.reserved = 0;
     }
     return s;
+}
+
+// A picture stretched to another size, each pixel taken from the nearest one of the source (so an
+// icon's colour image and its mask stay in register); the picture itself when the size is its own.
+std::shared_ptr<Surface> stretched(const std::shared_ptr<Surface>& s, int w, int h) {
+    if (!s || (w == s->width && h == s->height)) return s;
+    auto t = Surface::make(w, h, s->bpp, s->bottomUp);
+    t->palette = s->palette;
+    t->source = s->source;
+    for (int y = 0; y < h; ++y) {
+        int sy = int(int64_t(y) * s->height / h);
+        for (int x = 0; x < w; ++x) t->set(x, y, s->get(int(int64_t(x) * s->width / w), sy));
+    }
+    return t;
 }
 
 Source sourceOf(HMODULE module, LPCSTR name) {
@@ -112,14 +127,7 @@ HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
             for (int x = 0; x < s->width; ++x) m->set(x, y, m->fromColor(s->toColor(s->get(x, y))));
         s = m;
     }
-    if ((cx > 0 && cx != s->width) || (cy > 0 && cy != s->height)) {
-        int w = cx > 0 ? cx : s->width, h = cy > 0 ? cy : s->height;
-        auto t = Surface::make(w, h, s->bpp, s->bottomUp);
-        t->palette = s->palette;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) t->set(x, y, s->get(x * s->width / w, y * s->height / h));
-        s = t;
-    }
+    s = stretched(s, cx > 0 ? cx : s->width, cy > 0 ? cy : s->height);
     s->source = std::move(src);
     auto b = std::make_shared<Bitmap>();
     b->surface = s;
@@ -169,7 +177,9 @@ std::shared_ptr<Surface> monochromeMaskOf(const res::IconImage& img) {
     return m;
 }
 
-HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared) {
+// An icon or cursor of an image, stretched to cx by cy where the image has another size (0: the
+// image's own width or height); a cursor's hot spot moves with the picture.
+HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared, int cx, int cy) {
     if (img.png) {
         // PNG-compressed icon images are not built; the suite's icons are DIBs.
         SetLastError(ERROR_NOT_SUPPORTED);
@@ -182,14 +192,15 @@ HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool sha
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
+    const int w = cx > 0 ? cx : img.width, h = cy > 0 ? cy : img.height;
     auto icon = std::make_shared<Icon>();
     icon->isIcon = isIcon;
-    icon->width = img.width;
-    icon->height = img.height;
-    icon->hotX = isIcon ? DWORD(img.width / 2) : img.hotspotX;
-    icon->hotY = isIcon ? DWORD(img.height / 2) : img.hotspotY;
-    icon->color = color;
-    icon->mask = mask;
+    icon->width = w;
+    icon->height = h;
+    icon->hotX = isIcon ? DWORD(w / 2) : DWORD(int64_t(img.hotspotX) * w / img.width);
+    icon->hotY = isIcon ? DWORD(h / 2) : DWORD(int64_t(img.hotspotY) * h / img.height);
+    icon->color = stretched(color, w, h);
+    icon->mask = stretched(mask, w, monochrome ? 2 * h : h);
     icon->source = std::move(src);
     icon->shared = shared;
     return static_cast<HICON>(addObject(icon));
@@ -248,7 +259,7 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
         SetLastError(img.error());
         return nullptr;
     }
-    return iconFromImage(*img, isIcon, sourceOf(module, name), shared);
+    return iconFromImage(*img, isIcon, sourceOf(module, name), shared, cx, cy);
 }
 
 // An .ico or .cur file: ICONDIR, entries, images.
@@ -300,7 +311,7 @@ HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, L
     }
     Source src;
     src.name = path;
-    return iconFromImage(*img, isIcon, src, false);
+    return iconFromImage(*img, isIcon, src, false, cx, cy);
 }
 
 // ---- The system's icons, drawn here at 32 by 32 ----
@@ -412,7 +423,9 @@ extern "C" HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
             }
             return systemIcon(id);
         }
-        return iconFromModule(instance, name, true, 0, 0, true);
+        // An icon of the system's icon size, stretched from the nearest image where it has none.
+        return iconFromModule(instance, name, true, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                              true);
     });
 }
 
@@ -645,7 +658,7 @@ HICON iconOfGroup(const std::vector<inkw::res::Entry>& entries, const inkw::res:
         if (!(e.type == inkw::res::Id::of(inkw::res::kIcon)) || !(e.name == image)) continue;
         auto img = inkw::res::parseIconImage(e.data, inkw::res::ImageKind::Icon);
         if (!img) return nullptr;
-        return iconFromImage(*img, true, std::move(src), false);
+        return iconFromImage(*img, true, std::move(src), false, size, size);
     }
     return nullptr;
 }

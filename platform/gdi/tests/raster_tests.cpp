@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <inkw_test/canvas.h>
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "resource.h"
@@ -735,6 +739,118 @@ TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
     EXPECT_EQ(LoadImageA(nullptr, INKW_GDI_TEST_RES "/missing.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
               nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+}
+
+// An icon asked for at a size its file or resource has no image of is the nearest image stretched:
+// square.ico holds one 32 x 32 image, a red square over 8..23 on a see-through ground.
+TEST(Icons, AreStretchedToTheSizeAskedFor) {
+    const std::string file = INKW_GDI_TEST_RES "/square.ico";
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    auto fromFile = [&](int cx, int cy, UINT flags) {
+        return static_cast<HICON>(
+            LoadImageA(nullptr, file.c_str(), IMAGE_ICON, cx, cy, flags | LR_LOADFROMFILE));
+    };
+    auto fromResource = [&](int cx, int cy, UINT flags) {
+        return static_cast<HICON>(LoadImageA(self, MAKEINTRESOURCEA(IDI_SQUARE), IMAGE_ICON, cx, cy, flags));
+    };
+    auto extracted = [&](bool small) {
+        HICON large = nullptr, little = nullptr;
+        EXPECT_EQ(ExtractIconExA(file.c_str(), 0, &large, &little, 1), 2u);
+        DestroyIcon(small ? large : little);
+        return small ? little : large;
+    };
+    struct Case {
+        const char* what;
+        std::function<HICON()> load;
+        int width, height;
+    } cases[] = {
+        {"file 16", [&] { return fromFile(16, 16, 0); }, 16, 16},
+        {"file 48", [&] { return fromFile(48, 48, 0); }, 48, 48},
+        {"file 16x48", [&] { return fromFile(16, 48, 0); }, 16, 48},
+        {"file own size", [&] { return fromFile(0, 0, 0); }, 32, 32},
+        {"file default size", [&] { return fromFile(0, 0, LR_DEFAULTSIZE); }, 32, 32},
+        {"file width only", [&] { return fromFile(48, 0, 0); }, 48, 32},
+        {"resource 16", [&] { return fromResource(16, 16, 0); }, 16, 16},
+        {"resource 48 shared", [&] { return fromResource(48, 48, LR_SHARED); }, 48, 48},
+        {"extracted large", [&] { return extracted(false); }, 32, 32},
+        {"extracted small", [&] { return extracted(true); }, GetSystemMetrics(SM_CXSMICON),
+         GetSystemMetrics(SM_CYSMICON)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HICON icon = c.load();
+        ASSERT_NE(icon, nullptr) << GetLastError();
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon, &info));
+        EXPECT_EQ(info.xHotspot, DWORD(c.width / 2));
+        EXPECT_EQ(info.yHotspot, DWORD(c.height / 2));
+        BITMAP mask{}, color{};
+        ASSERT_TRUE(GetObjectA(info.hbmMask, sizeof mask, &mask));
+        ASSERT_TRUE(GetObjectA(info.hbmColor, sizeof color, &color));
+        EXPECT_EQ(std::pair(mask.bmWidth, mask.bmHeight), std::pair(LONG(c.width), LONG(c.height)));
+        EXPECT_EQ(std::pair(color.bmWidth, color.bmHeight), std::pair(LONG(c.width), LONG(c.height)));
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+        // Drawn at its own size, the square covers the middle half both ways and the ground
+        // shows through around it: colour and mask were stretched alike.
+        Canvas cv(64, 64);
+        cv.fill(RGB(0, 255, 0));
+        ASSERT_TRUE(DrawIconEx(cv.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL));
+        const int x0 = c.width / 4, x1 = c.width * 3 / 4, y0 = c.height / 4, y1 = c.height * 3 / 4;
+        for (auto [x, y] : {std::pair{x0, y0}, {x1 - 1, y1 - 1}, {c.width / 2, c.height / 2}})
+            EXPECT_EQ(GetPixel(cv.dc, x, y), RGB(255, 0, 0)) << x << "," << y;
+        for (auto [x, y] : {std::pair{x0 - 1, y0}, {x0, y0 - 1}, {x1, y1 - 1}, {x1 - 1, y1}, {0, 0}})
+            EXPECT_EQ(GetPixel(cv.dc, x, y), RGB(0, 255, 0)) << x << "," << y;
+        EXPECT_EQ(GetPixel(cv.dc, c.width, c.height / 2), RGB(0, 255, 0));  // nothing drawn past it
+        DestroyIcon(icon);
+    }
+    // Loaded shared at one size, the same icon at another is another icon.
+    EXPECT_NE(fromResource(48, 48, LR_SHARED), fromResource(16, 16, LR_SHARED));
+    EXPECT_EQ(fromResource(48, 48, LR_SHARED), fromResource(48, 48, LR_SHARED));
+}
+
+// A stretched cursor keeps its hot spot on the same place of the picture; a monochrome one keeps
+// its mask of both halves, each stretched.
+TEST(Icons, StretchedCursorsMoveTheirHotSpotAndKeepBothMaskHalves) {
+    struct Case {
+        const char* file;
+        int own, asked;
+        DWORD hotX, hotY;  // at the size asked for
+        bool monochrome;
+    } cases[] = {
+        {"/pointer.cur", 16, 32, 6, 10, false},
+        {"/pointer.cur", 16, 8, 1, 2, false},
+        {"/mono.cur", 32, 16, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.asked));
+        HCURSOR cursor =
+            static_cast<HCURSOR>(LoadImageA(nullptr, (std::string(INKW_GDI_TEST_RES) + c.file).c_str(),
+                                            IMAGE_CURSOR, c.asked, c.asked, LR_LOADFROMFILE));
+        ASSERT_NE(cursor, nullptr) << GetLastError();
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(cursor, &info));
+        EXPECT_FALSE(info.fIcon);
+        EXPECT_EQ(info.xHotspot, c.hotX);
+        EXPECT_EQ(info.yHotspot, c.hotY);
+        BITMAP mask{};
+        ASSERT_TRUE(GetObjectA(info.hbmMask, sizeof mask, &mask));
+        EXPECT_EQ(mask.bmWidth, c.asked);
+        EXPECT_EQ(mask.bmHeight, c.monochrome ? 2 * c.asked : c.asked);
+        EXPECT_EQ(info.hbmColor == nullptr, c.monochrome);
+        if (c.monochrome) {
+            // The 32 x 32 picture's square at (8, 8), white on its left half, is now at (4, 4).
+            Canvas cv(16, 16);
+            cv.fill(RGB(128, 128, 128));
+            ASSERT_TRUE(DrawIconEx(cv.dc, 0, 0, cursor, 0, 0, 0, nullptr, DI_NORMAL));
+            EXPECT_EQ(GetPixel(cv.dc, 5, 5), RGB(255, 255, 255));
+            EXPECT_EQ(GetPixel(cv.dc, 10, 10), RGB(0, 0, 0));
+            EXPECT_EQ(GetPixel(cv.dc, 2, 2), RGB(128, 128, 128));
+        }
+        DeleteObject(info.hbmMask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        DestroyIcon(cursor);
+    }
 }
 
 }  // namespace

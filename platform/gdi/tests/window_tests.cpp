@@ -519,8 +519,12 @@ TEST_F(WindowDrawing, AModulesCursorIsLoadedOnceAndShownAsTheClassCursor) {
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(pointer, &info));
     EXPECT_FALSE(info.fIcon);
-    EXPECT_EQ(info.xHotspot, 3u);
-    EXPECT_EQ(info.yHotspot, 5u);
+    // The 16 x 16 cursor comes at the system's cursor size, its hot spot (3, 5) moved with it.
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(info.hbmMask, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, GetSystemMetrics(SM_CXCURSOR));
+    EXPECT_EQ(info.xHotspot, DWORD(3 * GetSystemMetrics(SM_CXCURSOR) / 16));
+    EXPECT_EQ(info.yHotspot, DWORD(5 * GetSystemMetrics(SM_CYCURSOR) / 16));
     DeleteObject(info.hbmMask);
     if (info.hbmColor) DeleteObject(info.hbmColor);
     SetLastError(0);
