@@ -251,6 +251,15 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     return app && app->OnCmdMsg(nID, nCode, pExtra);
 }
 
+bool CFrameWnd::acceleratesF1() const {
+    if (!m_hAccelTable) return false;
+    int n = ::CopyAcceleratorTableA(m_hAccelTable, nullptr, 0);
+    std::vector<ACCEL> table(size_t(n > 0 ? n : 0));
+    if (table.empty() || ::CopyAcceleratorTableA(m_hAccelTable, table.data(), n) != n) return false;
+    return std::any_of(table.begin(), table.end(),
+                       [](const ACCEL& a) { return (a.fVirt & FVIRTKEY) && a.key == VK_F1; });
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         if (m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg)) return TRUE;
@@ -330,12 +339,14 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             OnClose();
             return 0;
         case WM_HELP: {
-            // Help asked for in a message box carries the box's context; other help asks for the frame's.
+            // Help asked for in a message box carries the box's context; other help asks for the
+            // frame's, unless F1 is one of the frame's accelerators: then the key has already
+            // given its command, and the system's WM_HELP that follows the key asks nothing more.
             auto* info = reinterpret_cast<LPHELPINFO>(lParam);
             if (CWinApp* app = AfxGetApp()) {
                 if (info && info->dwContextId)
                     app->WinHelp(info->dwContextId, HELP_CONTEXT);
-                else
+                else if (!acceleratesF1())
                     OnCmdMsg(ID_HELP, CN_COMMAND, nullptr);
             }
             return TRUE;

@@ -436,6 +436,20 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
                 case VK_F10:
                     trackingCancel();
                     break;
+                case VK_F1: {
+                    // Help on the selected item goes to the window the menu belongs to; the menu stays.
+                    HELPINFO hi{};
+                    hi.cbSize = sizeof hi;
+                    hi.iContextType = HELPINFO_MENUITEM;
+                    if (deepest) {
+                        hi.hItemHandle = deepest->menu;
+                        if (deepest->selected >= 0)
+                            hi.iCtrlId = int(GetMenuItemID(deepest->menu, deepest->selected));
+                    }
+                    GetCursorPos(&hi.MousePos);
+                    SendMessageA(owner, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+                    break;
+                }
                 default: {
                     // A mnemonic letter chooses its item (or opens its submenu).
                     int letter = int(m.wParam);
@@ -456,7 +470,7 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
             continue;
         }
         if (m.message == WM_KEYUP || m.message == WM_SYSKEYUP || m.message == WM_CHAR ||
-            m.message == WM_SYSCHAR)
+            m.message == WM_SYSCHAR || m.message == kKeyF1)
             continue;
         DispatchMessageA(&m);
     }

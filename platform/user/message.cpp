@@ -257,6 +257,7 @@ bool postInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard<std::mutex> g(q->m);
         q->input.push_back(m);
+        if (msg == WM_KEYDOWN && wParam == VK_F1) q->input.push_back(MSG{hwnd, kKeyF1, 0, 0, m.time, {}});
         ++q->wakes;
     }
     q->cv.notify_all();
@@ -1071,6 +1072,24 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
             case WM_QUERYOPEN:
             case WM_QUERYENDSESSION:
                 return TRUE;
+            case kKeyF1: {
+                // The person asked for help on the window that has the focus.
+                HELPINFO hi{};
+                hi.cbSize = sizeof hi;
+                hi.iContextType = HELPINFO_WINDOW;
+                hi.iCtrlId = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetDlgCtrlID(hwnd) : 0;
+                hi.hItemHandle = hwnd;
+                GetCursorPos(&hi.MousePos);
+                SendMessageA(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&hi));
+                return 0;
+            }
+            case WM_HELP: {
+                // Unanswered help goes to the parent of a child window, or to the owner of a top-level one.
+                HWND up = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd)
+                                                                       : GetWindow(hwnd, GW_OWNER);
+                if (up) return SendMessageA(up, WM_HELP, wParam, lParam);
+                return TRUE;
+            }
             case WM_CONTEXTMENU: {
                 HWND parent = GetParent(hwnd);
                 if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))

@@ -583,4 +583,59 @@ TEST_F(Dialogs, ClosingADialogChoosesCancel) {
     DestroyWindow(dlg);
 }
 
+// F1 in a dialog: the focused control is asked first, then the dialog, then its owner.
+std::vector<std::pair<HWND, HELPINFO>> g_dialogHelp;
+INT_PTR CALLBACK helpDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HELP) {
+        g_dialogHelp.emplace_back(dlg, *reinterpret_cast<const HELPINFO*>(lParam));
+        return FALSE;  // not answered here: it goes on to the owner
+    }
+    if (msg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        EndDialog(dlg, LOWORD(wParam));
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+LRESULT CALLBACK helpOwnerProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_HELP) {
+        g_dialogHelp.emplace_back(h, *reinterpret_cast<const HELPINFO*>(lParam));
+        return TRUE;
+    }
+    return DefWindowProcA(h, msg, wParam, lParam);
+}
+
+TEST_F(Dialogs, F1InAModalDialogAsksTheDialogAboutTheFocusedControlThenItsOwner) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = helpOwnerProc;
+    wc.lpszClassName = "DialogHelpOwner";
+    RegisterClassA(&wc);
+    HWND owner = CreateWindowExA(0, "DialogHelpOwner", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400,
+                                 300, nullptr, nullptr, nullptr, nullptr);
+    g_dialogHelp.clear();
+    HWND dialog = nullptr, focused = nullptr, yes = nullptr;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind kind, HWND dlg) {
+        if (kind != inkw::automation::ModalKind::Dialog) return false;
+        dialog = dlg;
+        focused = GetFocus();
+        yes = GetDlgItem(dlg, IDOK);
+        inkw::automation::pressKey(VK_F1);
+        return inkw::automation::click(
+            inkw::automation::findDescendant(dlg, query("Button", nullptr, IDCANCEL)));
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(IDD_PLAIN), owner, helpDialogProc, 0), IDCANCEL);
+    inkw::automation::removeModalHandler(handler);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(focused, yes);
+    ASSERT_EQ(g_dialogHelp.size(), 2u);
+    EXPECT_EQ(g_dialogHelp[0].first, dialog);
+    EXPECT_EQ(g_dialogHelp[1].first, owner);
+    for (auto& [at, hi] : g_dialogHelp) {
+        EXPECT_EQ(hi.cbSize, sizeof(HELPINFO));
+        EXPECT_EQ(hi.iContextType, HELPINFO_WINDOW);
+        EXPECT_EQ(hi.iCtrlId, IDOK);
+        EXPECT_EQ(hi.hItemHandle, focused);
+    }
+    DestroyWindow(owner);
+}
+
 }  // namespace

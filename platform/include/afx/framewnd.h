@@ -79,6 +79,8 @@ protected:
     // The tips and fly-by texts of the tool bar's buttons; true when the notice was answered.
     bool OnToolTipNotify(NMHDR* header);
     void PostNcDestroy() override;
+    // Whether the frame's accelerators give F1 (with any modifiers) a command.
+    bool acceleratesF1() const;
 
     CView* m_pViewActive = nullptr;
     HACCEL m_hAccelTable = nullptr;

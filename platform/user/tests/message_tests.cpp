@@ -233,4 +233,86 @@ TEST_F(Queues, PaintingProtocol) {
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
+// ---- F1 ----
+
+struct HelpSeen {
+    HWND at;
+    int type, ctrlId;
+    HANDLE item;
+    bool operator==(const HelpSeen&) const = default;
+};
+std::vector<HelpSeen> g_help;
+bool g_swallowKeyDown = false;
+HWND g_answersHelp = nullptr;
+
+LRESULT CALLBACK helpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_KEYDOWN && g_swallowKeyDown) return 0;
+    if (m == WM_HELP) {
+        const auto* hi = reinterpret_cast<const HELPINFO*>(l);
+        g_help.push_back({h, hi->iContextType, hi->iCtrlId, hi->hItemHandle});
+        if (h == g_answersHelp) return TRUE;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+class HelpKey : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        g_help.clear();
+        g_swallowKeyDown = false;
+        g_answersHelp = nullptr;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = helpProc;
+        wc.lpszClassName = "HelpKey";
+        ASSERT_TRUE(RegisterClassA(&wc));
+        owner = CreateWindowExA(0, "HelpKey", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                nullptr, nullptr, nullptr, nullptr);
+        top = CreateWindowExA(0, "HelpKey", "owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 100,
+                              owner, nullptr, nullptr, nullptr);
+        field = CreateWindowExA(0, "HelpKey", "", WS_CHILD | WS_VISIBLE, 5, 5, 50, 20, top,
+                                reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        ASSERT_TRUE(owner && top && field);
+        SetForegroundWindow(top);
+        SetFocus(field);
+        inkw::automation::pumpUntilIdle();
+    }
+    std::vector<HelpSeen> press(UINT vk, unsigned mods = inkw::automation::kNone) {
+        g_help.clear();
+        EXPECT_TRUE(inkw::automation::pressKey(vk, mods));
+        return g_help;
+    }
+    HWND owner = nullptr, top = nullptr, field = nullptr;
+};
+
+TEST_F(HelpKey, F1AsksTheFocusedWindowAndUnansweredHelpClimbsToTheParentAndTheOwner) {
+    using inkw::automation::kAlt;
+    using inkw::automation::kCtrl;
+    using inkw::automation::kShift;
+    auto on = [&](HWND at) { return HelpSeen{at, HELPINFO_WINDOW, 7, field}; };
+    EXPECT_EQ(press(VK_F1), (std::vector<HelpSeen>{on(field), on(top), on(owner)}));
+    // Shift and Ctrl do not change the key; Alt makes it a system key, which asks nothing.
+    EXPECT_EQ(press(VK_F1, kShift).size(), 3u);
+    EXPECT_EQ(press(VK_F1, kCtrl).size(), 3u);
+    EXPECT_TRUE(press(VK_F1, kAlt).empty());
+    EXPECT_TRUE(press(VK_F2).empty());
+    // A window that answers help ends the climb.
+    g_answersHelp = top;
+    EXPECT_EQ(press(VK_F1), (std::vector<HelpSeen>{on(field), on(top)}));
+    // Help comes from the key itself, not from the window's handling of WM_KEYDOWN.
+    g_swallowKeyDown = true;
+    EXPECT_EQ(press(VK_F1), (std::vector<HelpSeen>{on(field), on(top)}));
+    // A program's own post of the key is no person's F1.
+    g_help.clear();
+    PostMessageA(field, WM_KEYDOWN, VK_F1, 1);
+    inkw::automation::pumpUntilIdle();
+    EXPECT_TRUE(g_help.empty());
+    // With nothing focused the key goes to the active window, which is asked about itself.
+    SetFocus(nullptr);
+    g_answersHelp = nullptr;
+    g_swallowKeyDown = false;
+    EXPECT_EQ(press(VK_F1),
+              (std::vector<HelpSeen>{{top, HELPINFO_WINDOW, 0, top}, {owner, HELPINFO_WINDOW, 0, top}}));
+}
+
 }  // namespace

@@ -10,7 +10,9 @@
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -402,6 +404,79 @@ TEST_F(X11Display, AltAndAMnemonicOpenTheMenuBarAsAWindowAndTheKeysChooseFromIt)
     person.join();
     EXPECT_TRUE(popupShown) << "the popup was not shown as a window";
     EXPECT_EQ(command, 101u);
+    DestroyWindow(hwnd);
+}
+
+std::vector<HELPINFO> g_help;
+std::atomic<int> g_helps{0};
+LRESULT CALLBACK helpProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_HELP) {
+        g_help.push_back(*reinterpret_cast<const HELPINFO*>(l));
+        ++g_helps;
+        return TRUE;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(X11Display, F1AsksForHelpOnTheFocusedWindowAndInAnOpenMenuOnItsSelectedItem) {
+    ASSERT_TRUE(inkw_test::hasXTest(dpy()));
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = helpProc;
+    wc.lpszClassName = "X11HelpWindow";
+    RegisterClassA(&wc);
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuA(file, MF_STRING, 100, "&Open");
+    AppendMenuA(file, MF_STRING, 101, "E&xit");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    HWND hwnd = CreateWindowExA(0, "X11HelpWindow", "help", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr,
+                                bar, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    g_help.clear();
+    g_helps = 0;
+    auto waitFor = [](const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
+    std::atomic<bool> personDone{false};
+    bool popupShown = false, helpInMenu = false;
+    std::thread person([&] {
+        inkw_test::tapKeysym(dpy(), XK_F1);
+        waitFor([] { return g_helps >= 1; });
+        // The menu opens from the keyboard with its first item selected; F1 asks about it.
+        inkw_test::pressKeysym(dpy(), XK_Alt_L, true);
+        inkw_test::tapKeysym(dpy(), XK_f);
+        inkw_test::pressKeysym(dpy(), XK_Alt_L, false);
+        popupShown = waitFor([&] {
+            for (auto& t : inkw_test::topWindows(dpy()))
+                if (t.viewable && t.overrideRedirect) return true;
+            return false;
+        });
+        inkw_test::tapKeysym(dpy(), XK_F1);
+        helpInMenu = waitFor([] { return g_helps >= 2; });
+        inkw_test::tapKeysym(dpy(), XK_Escape);
+        inkw_test::tapKeysym(dpy(), XK_Escape);
+        personDone = true;
+    });
+    // The menu's loop runs inside the pumping here, until the person closes it.
+    waitFor([&] {
+        inkw::automation::syncDisplay();
+        return personDone.load();
+    });
+    person.join();
+    inkw::automation::syncDisplay();
+    EXPECT_TRUE(popupShown) << "the popup was not shown as a window";
+    EXPECT_TRUE(helpInMenu);
+    ASSERT_EQ(g_help.size(), 2u);
+    EXPECT_EQ(g_help[0].iContextType, HELPINFO_WINDOW);
+    EXPECT_EQ(g_help[0].hItemHandle, hwnd);
+    EXPECT_EQ(g_help[1].iContextType, HELPINFO_MENUITEM);
+    EXPECT_EQ(g_help[1].iCtrlId, 100);
+    EXPECT_EQ(g_help[1].hItemHandle, file);
     DestroyWindow(hwnd);
 }
 

@@ -253,5 +253,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 
 // The character a key gives on the Japanese keyboard with the shift, caps and control states, or 0.
 int characterOfKey(UINT vk, bool shift, bool caps, bool ctrl);
+// The message the system puts into the queue after a person's F1 (not the program's own posts of
+// the key, and not with Alt): the window's default handling turns it into WM_HELP.
+constexpr UINT kKeyF1 = 0x004D;
 
 }  // namespace inkw::user
