@@ -113,23 +113,31 @@ RECT drawMenu(display::Image& canvas, HMENU menu, POINT at, HWND frame, int high
     constexpr int kItem = 19, kSeparator = 9, kSide = 20;
     struct Entry {
         std::string text;
-        bool separator, grayed, popup;
+        bool separator, grayed, popup, standard;
     };
+    // The default item (what a double click does) is drawn bold.
+    const UINT standard = GetMenuDefaultItem(menu, TRUE, 0);
     std::vector<Entry> entries;
     for (int i = 0, n = GetMenuItemCount(menu); i < n; ++i) {
         UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
         char text[260] = {};
         GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
         entries.push_back({text, (state & MF_SEPARATOR) != 0, (state & (MF_GRAYED | MF_DISABLED)) != 0,
-                           GetSubMenu(menu, i) != nullptr});
+                           GetSubMenu(menu, i) != nullptr, UINT(i) == standard});
     }
     // The menu drawn into a memory bitmap of its own, then copied into the picture.
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ normal = GetStockObject(DEFAULT_GUI_FONT);
+    LOGFONTA look{};
+    GetObjectA(normal, sizeof look, &look);
+    look.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectA(&look);
+    HGDIOBJ font = SelectObject(dc, normal);
     int width = 0, height = 4;
     for (const Entry& e : entries) {
         RECT r{0, 0, 0, 0};
+        SelectObject(dc, e.standard && bold ? bold : normal);
         if (!e.separator) DrawTextA(dc, e.text.c_str(), -1, &r, DT_SINGLELINE | DT_CALCRECT);
         width = std::max<int>(width, r.right);
         height += e.separator ? kSeparator : kItem;
@@ -152,6 +160,7 @@ RECT drawMenu(display::Image& canvas, HMENU menu, POINT at, HWND frame, int high
             continue;
         }
         RECT text{2 + kSide, y, width - 2 - kSide, y + kItem};
+        SelectObject(dc, e.standard && bold ? bold : normal);
         bool lit = int(index) == highlight;
         if (lit) {
             RECT bar{2, y, width - 2, y + kItem};
@@ -188,6 +197,7 @@ RECT drawMenu(display::Image& canvas, HMENU menu, POINT at, HWND frame, int high
     SelectObject(dc, oldBitmap);
     GetDIBits(dc, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
     SelectObject(dc, font);
+    if (bold) DeleteObject(bold);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
