@@ -54,6 +54,13 @@ protected:
         }
         return nullptr;
     }
+    // A message sent to another thread's window is answered only when that thread asks for its
+    // messages: a browser that answers has finished its start and waits in its message loop, so
+    // it no longer brings its window forward on its own.
+    static bool waitForMessageLoop(HWND w) {
+        DWORD_PTR answer = 0;
+        return SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+    }
     static long waitForExit(HANDLE process) {
         for (int i = 0; i < 1000; ++i) {
             DWORD code = 0;
@@ -115,6 +122,7 @@ TEST_F(BrowserProgram, ASecondStartOfTheSameModeBringsTheFirstForwardAndEnds) {
     HANDLE first = start("");
     HWND window = waitForWindow("FOLDVIEW", kListTitle);
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitForMessageLoop(window));
     takeForeground();
     // The registration switch is handed over too.
     for (const char* line : {"", "/RegServer"}) {
@@ -137,6 +145,7 @@ TEST_F(BrowserProgram, AnotherModeShowsTheNoticeOnceAndAThirdStartOnlyBringsTheN
     HWND notice = waitForWindow(nullptr, kNoticeTitle);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(waitForForeground(notice));
+    ASSERT_TRUE(waitForMessageLoop(notice));
 
     takeForeground();
     EXPECT_EQ(waitForExit(start("-RegServer")), 0);

@@ -19,7 +19,9 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -642,29 +644,77 @@ void foreignBroadcast(UINT msg, WPARAM wParam, LPARAM lParam, bool send) {
     for (DWORD pid : pids) sendPacket(pid, p);
 }
 
-void setMachineForeground(HWND hwnd) {
-    HWND previous = nullptr;
-    {
-        std::ifstream f(desktopDir() + "/foreground");
+namespace {
+
+// The machine's foreground record is one file that every process of the machine reads and
+// rewrites. A change reads the record, decides and writes the new one while it holds a lock
+// shared by the processes, so two windows activating at once cannot both take the record for
+// their own, and the one that loses is told.
+class ForegroundRecord {
+public:
+    ForegroundRecord() : path_(desktopDir() + "/foreground") {
+        fd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~ForegroundRecord() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ForegroundRecord(const ForegroundRecord&) = delete;
+    ForegroundRecord& operator=(const ForegroundRecord&) = delete;
+
+    HWND read() const {
+        std::ifstream f(path_);
         uint64_t h = 0;
-        if (f >> std::hex >> h) previous = reinterpret_cast<HWND>(uintptr_t(h));
+        if (!(f >> std::hex >> h)) return nullptr;
+        return reinterpret_cast<HWND>(uintptr_t(h));
     }
-    std::string path = desktopDir() + "/foreground";
-    std::string tmp = path + "." + std::to_string(currentProcessId());
+    void write(HWND hwnd) const {
+        // Threads of one process take turns under the lock, so the process's name is enough.
+        std::string tmp = path_ + "." + std::to_string(currentProcessId());
+        {
+            std::ofstream f(tmp, std::ios::trunc);
+            f << std::hex << uint64_t(reinterpret_cast<uintptr_t>(hwnd)) << "\n";
+        }
+        std::error_code ec;
+        fs::rename(tmp, path_, ec);
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// The window of another process that had the foreground loses its activation there.
+void tellDeactivated(HWND previous) {
+    if (!previous || !isForeignHandle(previous)) return;
+    ensureStarted();
+    Packet p{};
+    p.kind = Kind::Deactivate;
+    p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(previous));
+    p.fromPid = currentProcessId();
+    sendPacket(processOfHandle(previous), p);
+}
+
+}  // namespace
+
+void setMachineForeground(HWND hwnd) {
+    HWND previous;
     {
-        std::ofstream f(tmp, std::ios::trunc);
-        f << std::hex << uint64_t(reinterpret_cast<uintptr_t>(hwnd)) << "\n";
+        ForegroundRecord record;
+        previous = record.read();
+        if (previous == hwnd) return;
+        record.write(hwnd);
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (previous && previous != hwnd && isForeignHandle(previous)) {
-        ensureStarted();
-        Packet p{};
-        p.kind = Kind::Deactivate;
-        p.hwnd = uint64_t(reinterpret_cast<uintptr_t>(previous));
-        p.fromPid = currentProcessId();
-        sendPacket(processOfHandle(previous), p);
-    }
+    tellDeactivated(previous);
+}
+
+bool releaseMachineForeground(HWND hwnd) {
+    ForegroundRecord record;
+    if (!hwnd || record.read() != hwnd) return false;
+    record.write(nullptr);
+    return true;
 }
 
 HWND machineForeground() {

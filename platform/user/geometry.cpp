@@ -925,7 +925,7 @@ void activate(HWND hwnd) {
             q.focus = nullptr;
             if (IsWindow(f)) sendMessage(f, WM_KILLFOCUS, 0, 0);
         }
-        if (old && machineForeground() == old) setMachineForeground(nullptr);
+        if (old) releaseMachineForeground(old);
         // A display draws the caption of the window that lost the activation again.
         hooks::displayWindowsChanged();
         return;

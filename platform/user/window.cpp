@@ -838,7 +838,7 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
             if (q.active == hwnd) q.active = nullptr;
         }
         if (wasTop) {
-            if (machineForeground() == hwnd) setMachineForeground(nullptr);
+            releaseMachineForeground(hwnd);
             publishTopLevel();
         }
         return TRUE;

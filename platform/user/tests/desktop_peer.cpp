@@ -22,6 +22,12 @@ static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             return LRESULT(w * 3);
         case WM_USER + 7:
             return SendMessageA(g_host, WM_USER + 8, w, 0) + 1;  // sends back while sent to
+        case WM_USER + 9:  // takes the foreground, racing the test's own taking it
+            SetForegroundWindow(h);
+            PostMessageA(g_host, WM_USER + 11, 0, 0);
+            return 0;
+        case WM_USER + 10:
+            return GetActiveWindow() == h;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

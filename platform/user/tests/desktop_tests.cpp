@@ -145,6 +145,57 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
 
 }  // namespace
 
+// Two processes that take the foreground at the same moment: whichever wins, the other one's
+// window is told and loses its activation, so exactly one window is active and it holds the
+// foreground. Messages between two processes keep their order, so each side's notice has been
+// handled when the checks are made.
+TEST_F(Desktop, TwoProcessesTakingTheForegroundAtOnceLeaveOneActiveWindow) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.lpszClassName = "InkwHost";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND host = CreateWindowExA(0, "InkwHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50,
+                                nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(host);
+    pid_t pid;
+    char* argv[] = {const_cast<char*>(INKW_DESKTOP_PEER), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, INKW_DESKTOP_PEER, nullptr, nullptr, argv, environ), 0);
+    ASSERT_TRUE(waitFor(WM_USER + 1)) << "the peer never greeted";
+    HWND peer = FindWindowA("InkwPeer", "peer");
+    ASSERT_TRUE(peer);
+
+    int mismatches = 0;
+    std::string first;
+    for (int round = 0; round < 400; ++round) {
+        ASSERT_TRUE(PostMessageA(peer, WM_USER + 9, 0, 0));
+        // The peer's turn comes a little later each round, so the two meet at every step.
+        auto until = std::chrono::steady_clock::now() + std::chrono::microseconds((round * 7) % 400);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        SetForegroundWindow(host);
+        // The peer's word that it took the foreground comes after its notice to this process.
+        ASSERT_TRUE(waitFor(WM_USER + 11, round + 1));
+        DWORD_PTR peerActive = 0;
+        ASSERT_TRUE(SendMessageTimeoutA(peer, WM_USER + 10, 0, 0, SMTO_NORMAL, 10000, &peerActive));
+        HWND foreground = GetForegroundWindow();
+        bool hostActive = GetActiveWindow() == host;
+        bool consistent = (foreground == host && hostActive && !peerActive) ||
+                          (foreground == peer && !hostActive && peerActive);
+        if (!consistent && mismatches++ == 0) {
+            std::ostringstream out;
+            out << "round " << round << ": foreground " << foreground << " (host " << host << ", peer "
+                << peer << "), host active " << hostActive << ", peer active " << peerActive;
+            first = out.str();
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << first;
+
+    PostMessageA(peer, WM_USER + 5, 0, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    DestroyWindow(host);
+}
+
 namespace {
 
 uint64_t startTimeOf(pid_t pid) {

@@ -243,6 +243,8 @@ struct ForeignWindow {
 };
 std::vector<ForeignWindow> foreignTopLevels();
 void setMachineForeground(HWND hwnd);
+// Empties the machine's foreground if `hwnd` holds it, as one step; false if another window does.
+bool releaseMachineForeground(HWND hwnd);
 HWND machineForeground();
 uint64_t nextZStamp();
 
