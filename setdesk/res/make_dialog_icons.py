@@ -7,9 +7,12 @@ changing a picture. Standard library only. Each icon holds a 32 x 32 and a 16 x 
 per pixel with an AND mask. The pictures are drawn on a 32-unit grid and scaled.
 """
 import os
-import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no cache left beside the shared module
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
+from icofile import Canvas, write_ico  # noqa: E402
 
 BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
@@ -20,19 +23,17 @@ GREEN = (0, 160, 0)
 BLUE = (0, 64, 192)
 
 
-class Image:
+class Image(Canvas):
     def __init__(self, size):
-        self.size = size
+        super().__init__(size)
         self.k = size / 32.0
-        self.px = [[None] * size for _ in range(size)]
 
     def rect(self, x0, y0, x1, y1, c):
         """A filled rectangle in grid units (x1, y1 excluded)."""
         k = self.k
         for y in range(int(y0 * k), max(int(y0 * k) + 1, int(y1 * k))):
             for x in range(int(x0 * k), max(int(x0 * k) + 1, int(x1 * k))):
-                if 0 <= x < self.size and 0 <= y < self.size:
-                    self.px[y][x] = c
+                self.put(x, y, c)
 
     def frame(self, x0, y0, x1, y1, c):
         self.rect(x0, y0, x1, y0 + 1, c)
@@ -118,41 +119,8 @@ def binding(img, edge, back):
     img.rect(*bar[edge], BLUE)
 
 
-def encode(img):
-    s = img.size
-    rows = []
-    for y in reversed(range(s)):
-        for x in range(s):
-            c = img.px[y][x]
-            rows.append(struct.pack("<BBBB", c[2], c[1], c[0], 255) if c else b"\0\0\0\0")
-    xor = b"".join(rows)
-    stride = ((s + 31) // 32) * 4
-    mask = bytearray()
-    for y in reversed(range(s)):
-        row = bytearray(stride)
-        for x in range(s):
-            if img.px[y][x] is None:
-                row[x // 8] |= 0x80 >> (x % 8)
-        mask += row
-    header = struct.pack("<IiiHHIIiiII", 40, s, 2 * s, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return header + xor + bytes(mask)
-
-
 def write(name, draw):
-    images = []
-    for size in (32, 16):
-        img = Image(size)
-        draw(img)
-        images.append((size, encode(img)))
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in images:
-        out += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    for _, data in images:
-        out += data
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(out)
+    write_ico(os.path.join(HERE, name), draw, Image)
 
 
 write("dlg_set_on.ico", lambda i: set_function(i, True))
