@@ -3,7 +3,7 @@
 
 #include "guard.h"
 #include "hub/records.h"
-#include "module_strings.h"
+#include "modal_dialog.h"
 #include "procedures.h"
 #include "resource.h"
 #include "status_window.h"
@@ -14,29 +14,14 @@ namespace {
 using hub::Item;
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
+    PSWData* data = dialogData(dialog, message, lParam);
     if (!data) return FALSE;
-    switch (message) {
-        case WM_INITDIALOG:
-            data->authorityDialog = dialog;
-            SetWindowTextA(dialog,
-                           (ModuleStrings(pswInstance()).load(IDS_PSW_TITLE) + data->printerName).c_str());
-            SendDlgItemMessageA(dialog, IDC_AUTHORITY_ICON, STM_SETICON,
-                                reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_EXCLAMATION)), 0);
-            SetForegroundWindow(dialog);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
-        case WM_DESTROY:
-            if (data->authorityDialog == dialog) data->authorityDialog = nullptr;
-            return FALSE;
-        default:
-            return FALSE;
+    if (message == WM_INITDIALOG) {
+        data->authorityDialog = dialog;
+        showAsNotice(dialog, *data, IDC_AUTHORITY_ICON);
+        return TRUE;
     }
+    return answerDialogMessage(dialog, *data, message, wParam, lParam, {&PSWData::authorityDialog});
 }
 
 }  // namespace
@@ -51,10 +36,7 @@ void onUserAuthorityChanged(PSWData& data, WPARAM wParam) {
         SetForegroundWindow(data.authorityDialog);
         return;
     }
-    DialogBoxParamA(pswInstance(), MAKEINTRESOURCEA(IDD_AUTHORITY), main, AuthorityDlgProc,
-                    reinterpret_cast<LPARAM>(&data));
-    if (!IsWindow(main) || pswDataOf(main) != &data) return;
-    data.authorityDialog = nullptr;
+    if (!runModalDialog(data, IDD_AUTHORITY, AuthorityDlgProc, &PSWData::authorityDialog)) return;
     if (IsWindowVisible(main)) closeStatusWindow(main, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "configuration_texts.h"
 #include "guard.h"
 #include "hub/records.h"
+#include "modal_dialog.h"
 #include "module_strings.h"
 #include "panes.h"
 #include "procedures.h"
@@ -78,7 +79,7 @@ void showMemory(HWND dialog, const PSWData& data) {
 }
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
+    PSWData* data = dialogData(dialog, message, lParam);
     if (!data) return FALSE;
     // The main window has read the item already.
     if (message == hub::itemMessage(Item::PrinterBinConfig)) {
@@ -94,48 +95,25 @@ INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         showMemory(dialog, *data);
         return TRUE;
     }
-    switch (message) {
-        case WM_INITDIALOG:
-            data->configurationDialog = dialog;
-            refreshConfigurationCommand(*data);
-            data->items->registerItem(Item::PrinterMemory);
-            data->items->read(Item::PrinterMemory);
-            showSources(dialog, *data);
-            showOptions(dialog, *data);
-            showMemory(dialog, *data);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
-        case WM_HELP:
-            if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
-                openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP,
-                         reinterpret_cast<ULONG_PTR>(kHelpIds));
-            return TRUE;
-        case WM_CONTEXTMENU:
-            openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU,
-                     reinterpret_cast<ULONG_PTR>(kHelpIds));
-            return TRUE;
-        case WM_DESTROY:
-            if (data->configurationDialog == dialog) data->configurationDialog = nullptr;
-            return FALSE;
-        default:
-            return FALSE;
+    if (message == WM_INITDIALOG) {
+        data->configurationDialog = dialog;
+        refreshConfigurationCommand(*data);
+        data->items->registerItem(Item::PrinterMemory);
+        data->items->read(Item::PrinterMemory);
+        showSources(dialog, *data);
+        showOptions(dialog, *data);
+        showMemory(dialog, *data);
+        return TRUE;
     }
+    return answerDialogMessage(dialog, *data, message, wParam, lParam,
+                               {&PSWData::configurationDialog, kHelpIds});
 }
 
 }  // namespace
 
 void openConfigurationDialog(PSWData& data) {
     if (data.configurationDialog) return;
-    HWND main = data.main;
-    DialogBoxParamA(pswInstance(), MAKEINTRESOURCEA(IDD_CONFIGURATION), main, ConfigDlgProc,
-                    reinterpret_cast<LPARAM>(&data));
-    if (!IsWindow(main) || pswDataOf(main) != &data) return;
-    data.configurationDialog = nullptr;
+    if (!runModalDialog(data, IDD_CONFIGURATION, ConfigDlgProc, &PSWData::configurationDialog)) return;
     data.items->endRegistration(Item::PrinterMemory);
     refreshConfigurationCommand(data);
 }

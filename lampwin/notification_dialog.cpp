@@ -1,6 +1,7 @@
 // The notification settings dialog (500): the shown panes, the sounds, the animations and whether
 // the window stays on top.
 #include "guard.h"
+#include "modal_dialog.h"
 #include "window_steps.h"
 #include "notifications.h"
 #include "panes.h"
@@ -124,46 +125,26 @@ void onOk(HWND dialog, PSWData& data) {
 }
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
+    PSWData* data = dialogData(dialog, message, lParam);
     if (!data) return FALSE;
-    switch (message) {
-        case WM_INITDIALOG:
-            onInitDialog(dialog, *data);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                onOk(dialog, *data);
-                return TRUE;
-            }
-            if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, IDCANCEL);
-                return TRUE;
-            }
-            return FALSE;
-        case WM_HELP:
-            if (auto* info = reinterpret_cast<const HELPINFO*>(lParam))
-                openHelp(*data, static_cast<HWND>(info->hItemHandle), HELP_WM_HELP,
-                         reinterpret_cast<ULONG_PTR>(kHelpIds));
-            return TRUE;
-        case WM_CONTEXTMENU:
-            openHelp(*data, reinterpret_cast<HWND>(wParam), HELP_CONTEXTMENU,
-                     reinterpret_cast<ULONG_PTR>(kHelpIds));
-            return TRUE;
-        case WM_DESTROY:
-            if (data->notificationDialog == dialog) data->notificationDialog = nullptr;
-            return FALSE;
-        default:
-            return FALSE;
+    if (message == WM_INITDIALOG) {
+        onInitDialog(dialog, *data);
+        return TRUE;
     }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        onOk(dialog, *data);
+        return TRUE;
+    }
+    return answerDialogMessage(dialog, *data, message, wParam, lParam,
+                               {&PSWData::notificationDialog, kHelpIds});
 }
 
 }  // namespace
 
 void openNotificationDialog(PSWData& data) {
     if (data.notificationDialog) return;
-    DialogBoxParamA(pswInstance(), MAKEINTRESOURCEA(IDD_NOTIFICATION), data.main, OptionMessageDlgProc,
-                    reinterpret_cast<LPARAM>(&data));
-    data.notificationDialog = nullptr;
+    // A window gone meanwhile took its record with it: nothing is left to offer the command on.
+    if (!runModalDialog(data, IDD_NOTIFICATION, OptionMessageDlgProc, &PSWData::notificationDialog)) return;
     // However it was closed, the command is offered again.
     setCommandState(data, kNotificationCommand, CommandState::Enabled);
 }

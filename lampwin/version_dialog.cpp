@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guard.h"
+#include "modal_dialog.h"
 #include "procedures.h"
 #include "resource.h"
 
@@ -11,27 +12,16 @@ namespace lampwin {
 namespace {
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
+    PSWData* data = dialogData(dialog, message, lParam);
     if (!data) return FALSE;
-    switch (message) {
-        case WM_INITDIALOG:
-            data->versionDialog = dialog;
-            SetDlgItemTextA(dialog, IDC_VERSION_LINE, versionLine().c_str());
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
-        case WM_HELP:
-            return TRUE;
-        case WM_DESTROY:
-            if (data->versionDialog == dialog) data->versionDialog = nullptr;
-            return FALSE;
-        default:
-            return FALSE;
+    if (message == WM_INITDIALOG) {
+        data->versionDialog = dialog;
+        SetDlgItemTextA(dialog, IDC_VERSION_LINE, versionLine().c_str());
+        return TRUE;
     }
+    DialogRules rules{&PSWData::versionDialog};
+    rules.quietF1 = true;
+    return answerDialogMessage(dialog, *data, message, wParam, lParam, rules);
 }
 
 }  // namespace
@@ -58,10 +48,7 @@ std::string versionLine() {
 
 void openVersionDialog(PSWData& data) {
     if (data.versionDialog) return;
-    HWND main = data.main;
-    DialogBoxParamA(pswInstance(), MAKEINTRESOURCEA(IDD_VERSION), main, AboutDlgProc,
-                    reinterpret_cast<LPARAM>(&data));
-    if (IsWindow(main) && pswDataOf(main) == &data) data.versionDialog = nullptr;
+    runModalDialog(data, IDD_VERSION, AboutDlgProc, &PSWData::versionDialog);
 }
 
 }  // namespace lampwin

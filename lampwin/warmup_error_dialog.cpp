@@ -2,7 +2,7 @@
 #include "warmup_error_dialog.h"
 
 #include "guard.h"
-#include "module_strings.h"
+#include "modal_dialog.h"
 #include "procedures.h"
 #include "resource.h"
 
@@ -10,29 +10,14 @@ namespace lampwin {
 namespace {
 
 INT_PTR dispatch(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    PSWData* data = message == WM_INITDIALOG ? reinterpret_cast<PSWData*>(lParam) : pswDataOfPane(dialog);
+    PSWData* data = dialogData(dialog, message, lParam);
     if (!data) return FALSE;
-    switch (message) {
-        case WM_INITDIALOG:
-            data->warmupErrorDialog = dialog;
-            SetWindowTextA(dialog,
-                           (ModuleStrings(pswInstance()).load(IDS_PSW_TITLE) + data->printerName).c_str());
-            SendDlgItemMessageA(dialog, IDC_WARMUP_ERROR_ICON, STM_SETICON,
-                                reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_EXCLAMATION)), 0);
-            SetForegroundWindow(dialog);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            return FALSE;
-        case WM_DESTROY:
-            if (data->warmupErrorDialog == dialog) data->warmupErrorDialog = nullptr;
-            return FALSE;
-        default:
-            return FALSE;
+    if (message == WM_INITDIALOG) {
+        data->warmupErrorDialog = dialog;
+        showAsNotice(dialog, *data, IDC_WARMUP_ERROR_ICON);
+        return TRUE;
     }
+    return answerDialogMessage(dialog, *data, message, wParam, lParam, {&PSWData::warmupErrorDialog});
 }
 
 }  // namespace
@@ -42,10 +27,7 @@ void showWarmupError(PSWData& data) {
         SetForegroundWindow(data.warmupErrorDialog);
         return;
     }
-    HWND main = data.main;
-    DialogBoxParamA(pswInstance(), MAKEINTRESOURCEA(IDD_WARMUP_ERROR), main, ErrWarmupDlgProc,
-                    reinterpret_cast<LPARAM>(&data));
-    if (IsWindow(main) && pswDataOf(main) == &data) data.warmupErrorDialog = nullptr;
+    runModalDialog(data, IDD_WARMUP_ERROR, ErrWarmupDlgProc, &PSWData::warmupErrorDialog);
 }
 
 }  // namespace lampwin

@@ -371,6 +371,27 @@ TEST_F(Notifications, TheSettingsDialogTakesItsChangesOnOkAndNothingOnCancel) {
     EXPECT_EQ(destroy(main), 0);
 }
 
+// The host may end the window while the settings dialog is open: the dialog goes with it, and
+// nothing is done afterwards on the record the window took with it (the sanitizer build sees any
+// touch).
+TEST_F(Notifications, TheWindowEndedUnderTheSettingsDialogIsLeftAlone) {
+    start();
+    open();
+    ASSERT_EQ(display(main, 1), 0);
+    settle();
+    bool shown = false;
+    int handler = inkw::automation::onModal([&](inkw::automation::ModalKind, HWND dialog) {
+        shown = IsWindow(dialog) != FALSE;
+        EXPECT_EQ(destroy(main), 0);
+        EXPECT_FALSE(IsWindow(dialog));
+        return true;
+    });
+    SendMessageA(main, WM_COMMAND, MAKEWPARAM(116, 0), 0);
+    inkw::automation::removeModalHandler(handler);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsWindow(main));
+}
+
 // Without the model's sound folder there are no sounds to choose.
 TEST_F(Notifications, WithoutASoundFolderTheSoundChoicesAreOff) {
     load(STATHUB_LIBRARY);
