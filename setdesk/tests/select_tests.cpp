@@ -20,14 +20,17 @@
 #include "rpdoc.h"
 #include "rpitem.h"
 #include "rpview.h"
+#include "panel_walk.h"
 #include "startup_fixture.h"
 
 namespace {
 
 namespace automation = inkw::automation;
 using inkw_test::cp932;
+using setdesk_test::elapse;
 using setdesk_test::RemotePanelStart;
 using setdesk_test::StartResult;
+using setdesk_test::viewOf;
 
 constexpr uint64_t kAnswerMs = 300;
 
@@ -80,11 +83,6 @@ void post(HWND dialog, int button) {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
-CRPView* viewOf(HWND frame) {
-    auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
-    return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
-}
-
 // Whether the menu and the tool bar would offer the printer change.
 int changeEnabled(CRPView* view) {
     struct State : CCmdUI {
@@ -96,12 +94,6 @@ int changeEnabled(CRPView* view) {
     state.m_nID = ID_RP_CHANGE_PRINTER;
     view->OnCmdMsg(ID_RP_CHANGE_PRINTER, CN_UPDATE_COMMAND_UI, &state);
     return state.enabled;
-}
-
-void elapse(uint64_t ms) {
-    automation::advance(ms);
-    stathub::sim::tick();
-    automation::pumpUntilIdle();
 }
 
 bool removeFromSpooler(const std::string& name) {

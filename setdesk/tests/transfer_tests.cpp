@@ -14,15 +14,18 @@
 #include "rpdoc.h"
 #include "rpitem.h"
 #include "rpview.h"
+#include "panel_walk.h"
 #include "startup_fixture.h"
 
 namespace {
 
 namespace automation = inkw::automation;
 using inkw_test::cp932;
+using setdesk_test::elapse;
 using setdesk_test::RemotePanelStart;
 using setdesk_test::ShownBox;
 using setdesk_test::StartResult;
+using setdesk_test::viewOf;
 
 constexpr const char kPrinter[] = "Office 450 2F";
 // Longer than the simulator's answer delay for a transfer.
@@ -37,11 +40,6 @@ struct CommandState : CCmdUI {
     void SetText(LPCSTR) override {}
 };
 
-CRPView* viewOf(HWND frame) {
-    auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
-    return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
-}
-
 CommandState stateOf(CRPView* view, UINT id) {
     CommandState state;
     state.m_nID = id;
@@ -51,13 +49,6 @@ CommandState stateOf(CRPView* view, UINT id) {
 
 void command(CRPView* view, UINT id) {
     view->PostMessage(WM_COMMAND, id, 0);
-    automation::pumpUntilIdle();
-}
-
-// Lets time pass for the printer and the program.
-void elapse(uint64_t ms) {
-    automation::advance(ms);
-    stathub::sim::tick();
     automation::pumpUntilIdle();
 }
 

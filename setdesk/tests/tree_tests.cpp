@@ -17,46 +17,24 @@
 #include "rpdoc.h"
 #include "rpitem.h"
 #include "rpview.h"
+#include "panel_walk.h"
 #include "startup_fixture.h"
 
 namespace {
 
 namespace automation = inkw::automation;
 using inkw_test::cp932;
+using setdesk_test::elapse;
+using setdesk_test::nextOf;
 using setdesk_test::RemotePanelStart;
 using setdesk_test::StartResult;
+using setdesk_test::textOf;
+using setdesk_test::viewOf;
 
 constexpr const char kPrinter[] = "Office 450 2F";
 constexpr uint64_t kAnswerMs = 300;
 
 using Lines = std::vector<std::pair<int, std::string>>;  // depth and text, depth first
-
-CRPView* viewOf(HWND frame) {
-    auto* main = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
-    return main ? dynamic_cast<CRPView*>(main->GetActiveView()) : nullptr;
-}
-
-void elapse(uint64_t ms) {
-    automation::advance(ms);
-    stathub::sim::tick();
-    automation::pumpUntilIdle();
-}
-
-HTREEITEM nextOf(HWND tree, HTREEITEM item, UINT code) {
-    return reinterpret_cast<HTREEITEM>(
-        SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
-}
-
-std::string textOf(HWND tree, HTREEITEM item) {
-    char buffer[256] = {};
-    TVITEMA get{};
-    get.mask = TVIF_TEXT | TVIF_HANDLE;
-    get.hItem = item;
-    get.pszText = buffer;
-    get.cchTextMax = sizeof buffer;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&get));
-    return buffer;
-}
 
 void walkTree(HWND tree, HTREEITEM item, int depth, Lines& out) {
     for (; item; item = nextOf(tree, item, TVGN_NEXT)) {
