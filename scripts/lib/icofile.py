@@ -6,6 +6,13 @@ on a canvas of the size asked for. Standard library only.
 """
 import struct
 
+# The colours every set of pictures uses; a script adds its own.
+BLACK = (0, 0, 0)
+WHITE = (255, 255, 255)
+GREY = (128, 128, 128)
+LIGHT = (208, 208, 208)
+BLUE = (0, 64, 192)
+
 
 class Canvas:
     """A square image of size x size pixels; None is a transparent pixel, else an (r, g, b)."""

@@ -12,15 +12,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no cache left beside the shared module
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts", "lib"))
-from icofile import Canvas, write_ico  # noqa: E402
+from icofile import BLACK, BLUE, GREY, LIGHT, WHITE, Canvas, write_ico  # noqa: E402
 
-BLACK = (0, 0, 0)
-WHITE = (255, 255, 255)
-GREY = (128, 128, 128)
-LIGHT = (208, 208, 208)
 RED = (200, 0, 0)
 GREEN = (0, 160, 0)
-BLUE = (0, 64, 192)
 
 
 class Image(Canvas):
