@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -376,6 +377,102 @@ TEST_F(HostedNetworkView, DeleteStaysGrayedAndPropertiesNeedsFocusAndASelection)
     none.stateMask = LVIS_SELECTED;
     SendMessageA(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&none));
     EXPECT_EQ(toolbarState(10), TBSTATE_INDETERMINATE);
+}
+
+// The system view draws the network items with the pictures of their icon objects, the same
+// ones the browser's tree shows; foldext leaves them as they are.
+TEST_F(HostedNetworkView, EveryItemShowsThePictureOfItsIconObjectInBothSizes) {
+    show(foldext::CLSID_FLDNetworkFolder, FVM_SMALLICON);
+    IShellFolder* top = folder(foldext::CLSID_FLDNetworkFolder);
+    auto expected = [&](IShellFolder* f, const std::string& name, bool small) {
+        LPCITEMIDLIST item = itemNamed(f, name);
+        IExtractIconA* icon = nullptr;
+        EXPECT_EQ(
+            f->GetUIObjectOf(nullptr, 1, &item, IID_IExtractIconA, nullptr, reinterpret_cast<void**>(&icon)),
+            S_OK);
+        if (!icon) return std::vector<COLORREF>{};
+        char file[MAX_PATH] = {};
+        int index = 0;
+        UINT flags = 0;
+        icon->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags);
+        HICON large = nullptr, smallIcon = nullptr;
+        int cx = GetSystemMetrics(SM_CXICON), cxSmall = GetSystemMetrics(SM_CXSMICON);
+        icon->Extract(file, static_cast<UINT>(index), &large, &smallIcon, MAKELONG(cx, cxSmall));
+        icon->Release();
+        // As an image list of that size holds it (which fits a picture of another size to it).
+        int size = small ? cxSmall : cx;
+        HIMAGELIST one = ImageList_Create(size, size, ILC_MASK | ILC_COLOR24, 1, 1);
+        ImageList_ReplaceIcon(one, -1, small ? smallIcon : large);
+        HICON held = ImageList_GetIcon(one, 0, ILD_NORMAL);
+        std::vector<COLORREF> p = held ? folder_test::pixelsOf(held, size) : std::vector<COLORREF>{};
+        if (held) DestroyIcon(held);
+        ImageList_Destroy(one);
+        DestroyIcon(large);
+        DestroyIcon(smallIcon);
+        return p;
+    };
+    auto shown = [&](int item, bool small) {
+        LVITEMA row{};
+        row.mask = LVIF_IMAGE;
+        row.iItem = item;
+        SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row));
+        auto images = reinterpret_cast<HIMAGELIST>(
+            SendMessageA(list_, LVM_GETIMAGELIST, small ? LVSIL_SMALL : LVSIL_NORMAL, 0));
+        HICON icon = images && row.iImage >= 0 ? ImageList_GetIcon(images, row.iImage, ILD_NORMAL) : nullptr;
+        if (!icon) return std::vector<COLORREF>{};
+        std::vector<COLORREF> p =
+            folder_test::pixelsOf(icon, GetSystemMetrics(small ? SM_CXSMICON : SM_CXICON));
+        DestroyIcon(icon);
+        return p;
+    };
+    std::vector<std::string> all = names();
+    ASSERT_EQ(all.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+        for (bool small : {true, false}) {
+            std::vector<COLORREF> want = expected(top, all[size_t(i)], small);
+            ASSERT_FALSE(want.empty());
+            EXPECT_EQ(shown(i, small), want) << all[size_t(i)] << (small ? " small" : " large");
+        }
+
+    // On the screen: the small picture where the list puts the first item's icon.
+    RECT box{};
+    box.left = LVIR_ICON;
+    ASSERT_TRUE(SendMessageA(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&box)));
+    std::optional<inkw::display::Image> screen = inkw::display::capture(list_);
+    ASSERT_TRUE(screen);
+    RECT client{};
+    GetClientRect(list_, &client);
+    POINT origin{0, 0};
+    MapWindowPoints(list_, nullptr, &origin, 1);
+    RECT frame{};
+    GetWindowRect(list_, &frame);
+    int dx = origin.x - frame.left, dy = origin.y - frame.top;
+    uint32_t background = screen->at(dx + client.right - 2, dy + client.bottom - 2);
+    int painted = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (screen->at(dx + x, dy + y) != background) ++painted;
+    EXPECT_GT(painted, 20) << "the first item's icon area holds nothing but the background";
+
+    // Inside the server, the printer share too.
+    IShellFolder* server = nullptr;
+    ASSERT_EQ(top->BindToObject(itemNamed(top, "PRTSRV"), nullptr, IID_IShellFolder,
+                                reinterpret_cast<void**>(&server)),
+              S_OK);
+    keep(server);
+    view_->DestroyViewWindow();
+    view_->Release();
+    view_ = nullptr;
+    browser_ = std::make_unique<ViewBrowser>();
+    ASSERT_EQ(server->CreateViewObject(browser_->pane, IID_IShellView, reinterpret_cast<void**>(&view_)),
+              S_OK);
+    FOLDERSETTINGS settings{FVM_DETAILS, 0};
+    RECT rect{0, 0, 600, 380};
+    ASSERT_EQ(view_->CreateViewWindow(nullptr, &settings, browser_.get(), &rect, &window_), S_OK);
+    list_ = FindWindowExA(window_, nullptr, "SysListView32", nullptr);
+    automation::pumpUntilIdle();
+    ASSERT_EQ(names(), (std::vector<std::string>{"QM"}));
+    EXPECT_EQ(shown(0, true), expected(server, "QM", true));
 }
 
 TEST_F(HostedNetworkView, AServerShowsItsPrinterShareButNotItsDiskShare) {

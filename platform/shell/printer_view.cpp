@@ -1,7 +1,8 @@
 // The views of the system printer folder and of the network neighbourhood: a list control (with
 // its header) of the folder's items, kept in step with the spooler (printers) or refreshed on
-// request (network), toolbar buttons given to the browser, the status text in the browser's
-// status bar, and the view mode kept in the browser's view state.
+// request (network), each item drawn with the picture of its icon object, toolbar buttons given
+// to the browser, the status text in the browser's status bar, and the view mode kept in the
+// browser's view state.
 #include "shell_objects.h"
 #include <base/barrier.h>
 
@@ -12,6 +13,7 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -113,6 +115,7 @@ public:
                                 prcView->bottom - prcView->top, parent, nullptr, nullptr, this);
             if (!hwnd_ || !list_) {
                 if (hwnd_) DestroyWindow(hwnd_);
+                dropPictures();
                 hwnd_ = nullptr;
                 browser_.reset();
                 return E_FAIL;
@@ -145,9 +148,16 @@ public:
             listener_ = 0;
             clearItems();
             HWND w = hwnd_;
+            // The pictures are the view's own, whatever a host did to the list's style meanwhile.
+            for (int kind : {LVSIL_NORMAL, LVSIL_SMALL}) {
+                auto shown = reinterpret_cast<HIMAGELIST>(SendMessageA(list_, LVM_GETIMAGELIST, kind, 0));
+                if (shown && (shown == large_ || shown == small_))
+                    SendMessageA(list_, LVM_SETIMAGELIST, kind, 0);
+            }
             hwnd_ = nullptr;
             list_ = nullptr;
             DestroyWindow(w);
+            dropPictures();
             browser_.reset();
             return S_OK;
         });
@@ -223,9 +233,17 @@ private:
         RECT rc{};
         GetClientRect(hwnd, &rc);
         list_ = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | type, 0, 0, rc.right, rc.bottom,
-                                hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
+                                WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | type, 0, 0,
+                                rc.right, rc.bottom, hwnd, reinterpret_cast<HMENU>(1), nullptr, nullptr);
         if (!list_) return false;
+        // One picture per icon location, shared by all the items showing it; the items ask for
+        // theirs when they are first drawn.
+        const int cx = GetSystemMetrics(SM_CXICON), cxSmall = GetSystemMetrics(SM_CXSMICON);
+        large_ = ImageList_Create(cx, cx, ILC_MASK | ILC_COLOR24, 4, 16);
+        small_ = ImageList_Create(cxSmall, cxSmall, ILC_MASK | ILC_COLOR24, 4, 16);
+        if (!large_ || !small_) return false;
+        SendMessageA(list_, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(large_));
+        SendMessageA(list_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small_));
         const char* printerHeadings[] = {"名前", "ドキュメント", "状態", "コメント"};
         const char* networkHeadings[] = {"名前", "コメント"};
         const char** headings = kind_ == ViewKind::Printers ? printerHeadings : networkHeadings;
@@ -253,6 +271,14 @@ private:
             case LVN_ITEMCHANGED:
                 updateStatus();
                 return 0;
+            case LVN_GETDISPINFOA: {
+                LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(nm)->item;
+                if (item.mask & LVIF_IMAGE) {
+                    item.iImage = pictureOf(reinterpret_cast<PCUITEMID_CHILD>(item.lParam));
+                    item.mask |= LVIF_DI_SETITEM;
+                }
+                return 0;
+            }
             case LVN_DELETEITEM:
                 // Each item owns its identifier, however it leaves the list.
                 ILFree(reinterpret_cast<LPITEMIDLIST>(reinterpret_cast<NMLISTVIEW*>(nm)->lParam));
@@ -309,6 +335,53 @@ private:
         menu->InvokeCommand(&ici);
     }
 
+    // The index of an item's picture in the view's image lists, from the folder's icon object:
+    // extracted by the object itself (GIL_NOTFILENAME, or when it answers S_FALSE) or taken from
+    // the file it names. I_IMAGENONE when the item has no picture.
+    int pictureOf(PCUITEMID_CHILD id) {
+        ComPtr<IExtractIconA> extract;
+        if (!id ||
+            FAILED(folder_->GetUIObjectOf(hwnd_, 1, &id, IID_IExtractIconA, nullptr, extract.putVoid())) ||
+            !extract)
+            return I_IMAGENONE;
+        char file[MAX_PATH] = {};
+        int index = 0;
+        UINT flags = 0;
+        if (FAILED(extract->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags)))
+            return I_IMAGENONE;
+        std::string key =
+            std::string(flags & GIL_NOTFILENAME ? "*" : "") + file + "," + std::to_string(index);
+        if (!(flags & GIL_DONTCACHE))
+            if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+        HICON large = nullptr, small = nullptr;
+        HRESULT hr = S_FALSE;
+        if (flags & GIL_NOTFILENAME)
+            hr = extract->Extract(file, static_cast<UINT>(index), &large, &small,
+                                  MAKELONG(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON)));
+        if (hr == S_FALSE) ExtractIconExA(file, index, &large, &small, 1);
+        int picture = I_IMAGENONE;
+        if (large || small) {
+            picture = ImageList_ReplaceIcon(large_, -1, large ? large : small);
+            if (picture >= 0 && ImageList_ReplaceIcon(small_, -1, small ? small : large) != picture) {
+                // The pair must stay in step: give up this picture rather than shift the others.
+                ImageList_Remove(large_, picture);
+                picture = I_IMAGENONE;
+            }
+        }
+        if (large) DestroyIcon(large);
+        if (small) DestroyIcon(small);
+        if (picture < 0) picture = I_IMAGENONE;
+        if (!(flags & GIL_DONTCACHE)) pictures_[key] = picture;
+        return picture;
+    }
+
+    void dropPictures() {
+        if (large_) ImageList_Destroy(large_);
+        if (small_) ImageList_Destroy(small_);
+        large_ = small_ = nullptr;
+        pictures_.clear();
+    }
+
     PCUITEMID_CHILD itemAt(int index) const {
         LVITEMA item{};
         item.mask = LVIF_PARAM;
@@ -353,8 +426,9 @@ private:
             if (SUCCEEDED(folder_->GetDisplayNameOf(f, SHGDN_NORMAL, &s)))
                 StrRetToBufA(&s, f, name, sizeof name);
             LVITEMA item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
             item.iItem = static_cast<int>(pos);
+            item.iImage = I_IMAGECALLBACK;
             item.pszText = name;
             item.lParam = reinterpret_cast<LPARAM>(f);
             if (SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) < 0) ILFree(f);
@@ -409,6 +483,8 @@ private:
     FOLDERSETTINGS settings_{FVM_ICON, 0};
     HWND hwnd_ = nullptr;
     HWND list_ = nullptr;
+    HIMAGELIST large_ = nullptr, small_ = nullptr;
+    std::unordered_map<std::string, int> pictures_;  // icon location -> picture
     UINT uiState_ = SVUIA_DEACTIVATE;
     int listener_ = 0;
 };

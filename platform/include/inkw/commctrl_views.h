@@ -70,6 +70,7 @@ typedef struct tagNMITEMACTIVATE {
 #define LVIS_STATEIMAGEMASK 0xF000
 
 #define I_IMAGECALLBACK (-1)
+#define I_IMAGENONE (-2)
 #define INDEXTOSTATEIMAGEMASK(i) ((i) << 12)
 
 typedef struct tagLVITEMA {
