@@ -254,12 +254,18 @@ HWND createFromTemplate(HINSTANCE instance, const res::DialogTemplate& tmpl, HWN
     HWND focus = firstFocus(dlg);
     if (SendMessageA(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(focus), param)) {
         focus = firstFocus(dlg);  // the handler may have changed what can take the focus
-        if (IsWindow(dlg) && focus) setFocusTo(dlg, focus);
+        if (IsWindow(dlg) && focus) {
+            // Focusing the control activates the dialog first: the control is the one to give back.
+            if (DialogInfo* i = infoOf(dlg); i && !i->savedFocus) i->savedFocus = focus;
+            setFocusTo(dlg, focus);
+        }
     }
     if (!IsWindow(dlg)) return nullptr;
     info = infoOf(dlg);
     if (!info) return nullptr;
-    if (focus && !info->savedFocus) info->savedFocus = focus;
+    // A handler that answered FALSE and focused nothing leaves no control saved: the dialog takes
+    // the focus itself when it is activated and passes it on from its WM_SETFOCUS.
+    if (isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
     markDefault(dlg, GetFocus());
 
     bool show = (tmpl.style & WS_VISIBLE) || (modality == Modality::Modal && !info->ended);
@@ -343,10 +349,17 @@ static LRESULT defaultProcessing(HWND dlg, UINT msg, WPARAM wParam, LPARAM lPara
             if (!info) return 0;
             if (LOWORD(wParam) == WA_INACTIVE) {
                 if (isChildOf(dlg, GetFocus())) info->savedFocus = GetFocus();
-            } else if (!isChildOf(dlg, GetFocus())) {
-                restoreFocus(dlg, info);
+                return 0;
             }
-            return 0;
+            if (isChildOf(dlg, GetFocus())) return 0;
+            // The control that had the focus when the dialog was deactivated takes it back. With
+            // none saved the dialog takes the focus itself, as any window does when it is activated,
+            // and its WM_SETFOCUS hands it to the first tab stop.
+            if (isChildOf(dlg, info->savedFocus) && IsWindowEnabled(info->savedFocus)) {
+                setFocusTo(dlg, info->savedFocus);
+                return 0;
+            }
+            return DefWindowProcA(dlg, msg, wParam, lParam);
         case WM_SETFOCUS:
             if (info) restoreFocus(dlg, info);
             return 0;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_ids.h"
@@ -146,6 +147,61 @@ TEST_F(Dialogs, CreationSendsFontThenInitDialogAndFocusesTheFirstTabStop) {
         EXPECT_TRUE(GetWindowLongA(dlg, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
         DestroyWindow(dlg);
     }
+}
+
+// ---- Activation ----
+
+// A dialog whose WM_INITDIALOG focused nothing takes the focus itself when it is first activated,
+// and its WM_SETFOCUS hands it on to the first tab stop (the dialog then sees WM_KILLFOCUS naming
+// that control). Deactivated, it keeps the control focused last and gives it straight back on the
+// next activation; a kept control disabled meanwhile goes the first way again.
+TEST_F(Dialogs, ActivationSavesTheFocusedControlAndGivesItBack) {
+    using Focus = std::vector<std::pair<UINT, HWND>>;  // the dialog's WM_KILLFOCUS names the taker
+    auto focusMessages = [] {
+        Focus out;
+        for (const Seen& s : g_seen)
+            if (s.msg == WM_SETFOCUS)
+                out.push_back({s.msg, nullptr});
+            else if (s.msg == WM_KILLFOCUS)
+                out.push_back({s.msg, reinterpret_cast<HWND>(s.wParam)});
+        return out;
+    };
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (INT_PTR answer : {TRUE, FALSE}) {
+        SCOPED_TRACE(answer ? "WM_INITDIALOG answered TRUE" : "WM_INITDIALOG answered FALSE");
+        g_seen.clear();
+        g_initAnswer = answer;
+        HWND dlg = open();
+        HWND name = GetDlgItem(dlg, IDC_NAME), copies = GetDlgItem(dlg, IDC_COPIES);
+        EXPECT_EQ(focusMessages(), (answer ? Focus{} : Focus{{WM_SETFOCUS, nullptr}, {WM_KILLFOCUS, name}}));
+        EXPECT_EQ(GetFocus(), name);
+
+        SetFocus(copies);
+        g_seen.clear();
+        SetActiveWindow(other);
+        pump(dlg);
+        EXPECT_EQ(GetActiveWindow(), other);
+        EXPECT_FALSE(IsChild(dlg, GetFocus()));
+        EXPECT_EQ(focusMessages(), Focus{});  // the control lost the focus, not the dialog
+
+        g_seen.clear();
+        SetActiveWindow(dlg);
+        pump(dlg);
+        EXPECT_EQ(GetFocus(), copies);
+        EXPECT_EQ(focusMessages(), Focus{});
+
+        SetActiveWindow(other);
+        EnableWindow(copies, FALSE);
+        g_seen.clear();
+        SetActiveWindow(dlg);
+        pump(dlg);
+        EXPECT_EQ(GetFocus(), name);
+        EXPECT_EQ(focusMessages(), (Focus{{WM_SETFOCUS, nullptr}, {WM_KILLFOCUS, name}}));
+        DestroyWindow(dlg);
+    }
+    DestroyWindow(other);
 }
 
 TEST_F(Dialogs, ControlsLandOnTheirTemplateRectanglesInTheTemplateFont) {
