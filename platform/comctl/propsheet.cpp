@@ -56,6 +56,22 @@ LRESULT notifyPage(Sheet* s, int index, UINT code) {
     return SendMessageA(s->windows[size_t(index)], WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
 }
 
+// A page is a child of the sheet whatever its template says: the caption, frame and popup
+// styles a template carries (the caption names the page to the sheet) are not drawn on the page,
+// and a page is enabled when it is shown.
+void asChildPage(BYTE* tmpl) {
+    WORD version = 0, signature = 0;
+    std::memcpy(&version, tmpl, sizeof version);
+    std::memcpy(&signature, tmpl + 2, sizeof signature);
+    BYTE* at = (version == 1 && signature == 0xFFFF) ? tmpl + 12 : tmpl;  // DLGTEMPLATEEX keeps it later
+    DWORD style = 0;
+    std::memcpy(&style, at, sizeof style);
+    DWORD page = (style & ~DWORD(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |
+                                 WS_DISABLED | WS_VISIBLE)) |
+                 WS_CHILD;
+    if (page != style) std::memcpy(at, &page, sizeof page);
+}
+
 HWND makePage(Sheet* s, int index) {
     HWND& w = s->windows[size_t(index)];
     if (w) return w;
@@ -63,10 +79,24 @@ HWND makePage(Sheet* s, int index) {
     if ((psp->dwFlags & PSP_USECALLBACK) && psp->pfnCallback && !psp->pfnCallback(nullptr, PSPCB_CREATE, psp))
         return nullptr;
     LPARAM param = reinterpret_cast<LPARAM>(psp);
-    if (psp->dwFlags & PSP_DLGINDIRECT)
+    if (psp->dwFlags & PSP_DLGINDIRECT) {
+        // The caller's template is the caller's to write: the sheet adjusts it where it lies.
+        auto* bytes = reinterpret_cast<BYTE*>(const_cast<DLGTEMPLATE*>(psp->pResource));
+        if (!bytes) return nullptr;
+        asChildPage(bytes);
         w = CreateDialogIndirectParamA(psp->hInstance, psp->pResource, s->frame, psp->pfnDlgProc, param);
-    else
-        w = CreateDialogParamA(psp->hInstance, psp->pszTemplate, s->frame, psp->pfnDlgProc, param);
+    } else {
+        HRSRC found = FindResourceA(psp->hInstance, psp->pszTemplate, RT_DIALOG);
+        HGLOBAL loaded = found ? LoadResource(psp->hInstance, found) : nullptr;
+        const void* data = loaded ? LockResource(loaded) : nullptr;
+        DWORD size = found ? SizeofResource(psp->hInstance, found) : 0;
+        if (!data || size < sizeof(DLGTEMPLATE)) return nullptr;
+        std::vector<DWORD> copy((size + 3) / 4);
+        std::memcpy(copy.data(), data, size);
+        asChildPage(reinterpret_cast<BYTE*>(copy.data()));
+        w = CreateDialogIndirectParamA(psp->hInstance, reinterpret_cast<LPCDLGTEMPLATEA>(copy.data()),
+                                       s->frame, psp->pfnDlgProc, param);
+    }
     if (!w) return nullptr;
     SetWindowPos(w, HWND_TOP, kMargin, kMargin, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     RECT r{};

@@ -163,6 +163,49 @@ TEST_F(WizardTest, NextBackAndFinishTellThePagesInOrder) {
     DestroyWindow(sheet);
 }
 
+// A page template's caption names the page; in a wizard the page is drawn without it, as an
+// enabled child whose client area fills its window, at the top of the page area.
+TEST_F(WizardTest, APageIsShownWithoutItsTemplatesCaptionOrFrame) {
+    DLGTEMPLATE t{};
+    t.style = WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_DISABLED | DS_MODALFRAME;
+    t.cx = 160;
+    t.cy = 90;
+    std::memset(tmpl_, 0, sizeof tmpl_);
+    std::memcpy(tmpl_, &t, sizeof t);
+    WORD* after = tmpl_ + sizeof t / sizeof(WORD);
+    after[0] = 0;  // no menu
+    after[1] = 0;  // the dialog class
+    after[2] = 'P';
+    after[3] = 'g';
+    after[4] = 0;
+    HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&header_));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(automation::windowText(sheet), "Add group printer");
+    HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+    ASSERT_NE(page, nullptr);
+    LONG style = GetWindowLongA(page, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_POPUP | WS_DISABLED), 0) << std::hex << style;
+    EXPECT_TRUE(IsWindowEnabled(page));
+    RECT window{}, client{};
+    GetWindowRect(page, &window);
+    GetClientRect(page, &client);
+    POINT origin{0, 0};
+    ClientToScreen(page, &origin);
+    EXPECT_EQ(origin.x, window.left);
+    EXPECT_EQ(origin.y, window.top);  // no band above the page's own items
+    EXPECT_EQ(client.right, window.right - window.left);
+    EXPECT_EQ(client.bottom, window.bottom - window.top);
+    // The page's top is the sheet's page area top, the same as a page with no caption.
+    POINT top{window.left, window.top};
+    ScreenToClient(sheet, &top);
+    EXPECT_EQ(top.y, 7);
+    // The buttons sit below the page's client area, not below a caption's height more.
+    RECT cancel{};
+    GetWindowRect(GetDlgItem(sheet, IDCANCEL), &cancel);
+    EXPECT_EQ(cancel.top - window.bottom, 11);
+    DestroyWindow(sheet);
+}
+
 TEST_F(WizardTest, APageThatRefusesActivationIsPassedOver) {
     g_answers[1].setActive = -1;
     HWND sheet = reinterpret_cast<HWND>(PropertySheetA(&header_));
