@@ -1,7 +1,8 @@
 // Change-to-message latency across processes: this process changes a simulated printer's
 // condition; another process, registered for "CurrentStatus" through the communication library,
 // notes when the item's message reaches it. Reported: the time from the start of the change to
-// the arrival, per change (manual time), with its median and 90th percentile as counters.
+// the arrival, per change (manual time), with its median and 90th percentile as counters. The
+// argument is the number of simulated printers on the machine (the changed one among them).
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include <time.h>
 
 #include "sim.h"
+#include "store.h"
 
 extern char** environ;
 
@@ -57,6 +59,17 @@ void ChangeToMessageAcrossProcesses(benchmark::State& state) {
     stathub::sim::PrinterSpec spec;
     spec.name = "Bench 450";
     stathub::sim::addPrinter(spec);
+    // The others in one change, as the simulator would make them.
+    stathub::transact([&](stathub::World& w) {
+        stathub::Printer like = *w.find(spec.name);
+        for (int64_t i = 1; i < state.range(0); ++i) {
+            stathub::Printer p = like;
+            p.name = "Other " + std::to_string(i);
+            p.slot = 0;
+            w.printers.push_back(std::move(p));
+        }
+        return 0L;
+    });
 
     WNDCLASSA wc{};
     wc.lpfnWndProc = benchProc;
@@ -64,6 +77,7 @@ void ChangeToMessageAcrossProcesses(benchmark::State& state) {
     RegisterClassA(&wc);
     HWND me =
         CreateWindowExA(0, wc.lpszClassName, "bench", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    g_ready = false;
     const char* argv[] = {STATHUB_BENCH_PEER, STATHUB_LIBRARY, "Bench 450", nullptr};
     pid_t pid = 0;
     if (!me ||
@@ -114,7 +128,13 @@ void ChangeToMessageAcrossProcesses(benchmark::State& state) {
     std::string cleanup = std::string("rm -rf ") + root;
     if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
 }
-BENCHMARK(ChangeToMessageAcrossProcesses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(ChangeToMessageAcrossProcesses)
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

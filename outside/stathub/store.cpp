@@ -80,6 +80,16 @@ struct Stored {
     bool legacy = false;                    // read from the single value
 };
 
+// What this process last read or wrote of each printer: its stored bytes and the printer they
+// make, so that a printer nobody changed is neither parsed again nor written out again. An entry
+// stands only for bytes equal to its own, so it holds across machines and rolled-back changes.
+struct Known {
+    std::string bytes;
+    Printer printer;
+};
+std::mutex g_knownLock;
+std::map<DWORD, Known> g_known;  // by slot
+
 std::string slotName(DWORD slot) {
     char name[16];
     std::snprintf(name, sizeof name, "%08X", unsigned(slot));
@@ -106,23 +116,27 @@ DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored) {
     if (found && deserializeHeader(stored.header, w, slots)) {
         std::vector<inkw::registry::Value> values;
         if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
-        std::map<std::string, std::string> byName;
-        for (inkw::registry::Value& v : values) byName[v.name] = std::move(v.data);
+        for (inkw::registry::Value& v : values) {
+            char* end = nullptr;
+            unsigned long slot = std::strtoul(v.name.c_str(), &end, 16);
+            if (!v.name.empty() && end && *end == 0) stored.printers[DWORD(slot)] = std::move(v.data);
+        }
+        // A value of a slot the header does not name is removed by the next write.
+        std::lock_guard<std::mutex> l(g_knownLock);
+        w.printers.reserve(slots.size());
         for (DWORD slot : slots) {
-            auto it = byName.find(slotName(slot));
-            if (it == byName.end()) continue;
-            stored.printers[slot] = it->second;
-            std::optional<Printer> p =
-                deserializePrinter(std::vector<BYTE>(it->second.begin(), it->second.end()));
+            auto it = stored.printers.find(slot);
+            if (it == stored.printers.end()) continue;
+            const std::string& data = it->second;
+            if (auto k = g_known.find(slot); k != g_known.end() && k->second.bytes == data) {
+                w.printers.push_back(k->second.printer);
+                continue;
+            }
+            std::optional<Printer> p = deserializePrinter(std::vector<BYTE>(data.begin(), data.end()));
             if (!p) continue;  // a damaged printer is dropped, the others stay
             p->slot = slot;
+            g_known[slot] = Known{data, *p};
             w.printers.push_back(std::move(*p));
-        }
-        // Values no slot names are left over from an interrupted change: removed on the next write.
-        for (const auto& [name, data] : byName) {
-            char* end = nullptr;
-            unsigned long slot = std::strtoul(name.c_str(), &end, 16);
-            if (end && *end == 0 && !stored.printers.count(DWORD(slot))) stored.printers[DWORD(slot)] = data;
         }
         return ERROR_SUCCESS;
     }
@@ -141,17 +155,26 @@ DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored) {
     // so that time passing alone changes nothing stored.
     if (!nextEffectIn(w)) w.clock = 0;
     std::set<DWORD> kept;
+    std::lock_guard<std::mutex> l(g_knownLock);
     for (Printer& p : w.printers) {
         if (!p.slot) p.slot = w.nextSlot++;
         kept.insert(p.slot);
-        std::vector<BYTE> bytes = serializePrinter(p);
         auto old = stored.printers.find(p.slot);
+        auto known = g_known.find(p.slot);
+        if (old != stored.printers.end() && known != g_known.end() && known->second.bytes == old->second &&
+            known->second.printer == p)
+            continue;  // as it was read
+        std::vector<BYTE> bytes = serializePrinter(p);
         if (old != stored.printers.end() && old->second.size() == bytes.size() &&
             std::memcmp(old->second.data(), bytes.data(), bytes.size()) == 0)
             continue;
         LONG rc = RegSetValueExA(printersKey, slotName(p.slot).c_str(), 0, REG_BINARY, bytes.data(),
                                  DWORD(bytes.size()));
         if (rc != ERROR_SUCCESS) return DWORD(rc);
+        if (std::optional<Printer> again = deserializePrinter(bytes)) {
+            again->slot = p.slot;
+            g_known[p.slot] = Known{std::string(bytes.begin(), bytes.end()), std::move(*again)};
+        }
     }
     for (const auto& [slot, data] : stored.printers)
         if (!kept.count(slot)) {

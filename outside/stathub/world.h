@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct Document {
     bool deleting = false;
     std::string group;     // the group printer that handed the document on, if any
     bool reprint = false;  // printed again from the printer's private spool
+
+    bool operator==(const Document&) const = default;
 };
 
 struct SpoolFile {
@@ -31,26 +34,39 @@ struct SpoolFile {
     LONG pages = -1;
     DWORD flags = 0;
     uint64_t printedTime = 0;  // FILETIME as one number
+
+    bool operator==(const SpoolFile&) const = default;
 };
 
 struct CopyEntry {
     std::array<BYTE, 64> bytes{};
     uint64_t remainMs = 0;    // until the request ends; 0 once ended
     bool unfollowed = false;  // the requester has closed its progress window
+
+    bool operator==(const CopyEntry&) const = default;
 };
 
 struct Bin {
     WORD source = 0, kind = 0, paper = 0;
     BYTE level = 0;
+
+    bool operator==(const Bin&) const = default;
 };
 
 struct Option {
     WORD option = 0, value = 0;
+
+    bool operator==(const Option&) const = default;
 };
 
 struct LogEntry {
     std::string member, name, owner;
     SYSTEMTIME end{};
+
+    bool operator==(const LogEntry& o) const {
+        return member == o.member && name == o.name && owner == o.owner &&
+               std::memcmp(&end, &o.end, sizeof end) == 0;
+    }
 };
 
 struct Delays {
@@ -60,6 +76,8 @@ struct Delays {
     DWORD reprintMs = 3000;  // a reprint or spool file request
     DWORD answerMs = 200;    // an asynchronous read or write
     DWORD warmupSeconds = 10;
+
+    bool operator==(const Delays&) const = default;
 };
 
 struct Faults {
@@ -71,6 +89,8 @@ struct Faults {
     LONG writeFails = 0;                    // asynchronous writes end with this result
     bool badGroupRecords = false;           // group lists claim more entries than they hold, and a
                                             // string list's last offset points past its record
+
+    bool operator==(const Faults&) const = default;
 };
 
 // A printer on the network that the stand-in reads over IPP instead of simulating it
@@ -80,6 +100,8 @@ struct IppLink {
     DWORD printingJob = 0;  // the job the printer is working on ("PrintingJobInfo"), 0 none
     DWORD sendingJob = 0;   // the job the job commands act on ("SendingJobInfo"), 0 none
     DWORD jobStatus = 0;    // its "JobStatus" bits
+
+    bool operator==(const IppLink&) const = default;
 };
 
 struct Printer {
@@ -120,6 +142,9 @@ struct Printer {
 
     bool isGroup() const { return !members.empty(); }
     bool isIpp() const { return !ipp.uri.empty(); }
+
+    // Field by field, the slot included; what tells a changed printer from the one that was read.
+    bool operator==(const Printer&) const = default;
 };
 
 // A window or an event told when items change.
