@@ -238,7 +238,34 @@ void forgetEvent(DWORD id) {
     g_events.erase(id);
 }
 
+namespace {
+
+// The transactions of this process, whichever copy of the stand-in runs them (the library and a
+// program that links the simulator), take turns together with their deliveries: a change's
+// messages are posted before the process's next change lands, so a thread that ticks or changes
+// and then reads its queue sees what the ticker's change just before it posted.
+class ProcessTurn {
+public:
+    ProcessTurn() {
+        static HANDLE turn =
+            CreateMutexA(nullptr, FALSE, ("STATHUB.Turn." + std::to_string(::getpid())).c_str());
+        DWORD r = turn ? WaitForSingleObject(turn, INFINITE) : WAIT_FAILED;
+        if (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED) held_ = turn;
+    }
+    ~ProcessTurn() {
+        if (held_) ReleaseMutex(held_);
+    }
+    ProcessTurn(const ProcessTurn&) = delete;
+    ProcessTurn& operator=(const ProcessTurn&) = delete;
+
+private:
+    HANDLE held_ = nullptr;
+};
+
+}  // namespace
+
 LONG transact(const std::function<LONG(World&)>& body) {
+    ProcessTurn turn;
     std::vector<Delivery> out;
     std::set<DWORD> wake;
     LONG result = kOk;
