@@ -100,6 +100,21 @@ WORD paperOfSource(const ipp::Observation& o, const std::string& source) {
     return 0;
 }
 
+// The printer's text in the system code page, cut to fit a field of `field` bytes with its
+// terminator, never inside a double-byte character.
+std::string fitted(const std::string& utf8, std::size_t field) {
+    std::string t = inkw::cp932::fromUtf8(utf8);
+    std::size_t at = 0;
+    while (at < t.size()) {
+        const BYTE b = BYTE(t[at]);
+        const std::size_t n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        if (at + n > field - 1) break;
+        at += n;
+    }
+    t.resize(std::min(at, t.size()));
+    return t;
+}
+
 std::vector<BYTE> dword(DWORD v) {
     auto a = hub::encodeDword(v);
     return {a.begin(), a.end()};
@@ -206,8 +221,8 @@ void applyObservation(Printer& p, const ipp::Observation& o) {
         if (j.state >= ipp::JobState::Canceled) continue;
         Document d;
         d.jobId = DWORD(j.id);
-        d.name = inkw::cp932::fromUtf8(j.name);
-        d.owner = inkw::cp932::fromUtf8(j.owner);
+        d.name = fitted(j.name, hub::layout::DocumentEntry::documentName.size);
+        d.owner = fitted(j.owner, hub::layout::DocumentEntry::owner.size);
         d.pages = DWORD(std::max(1, j.pages));
         d.printed = DWORD(j.pagesDone);
         p.queue.push_back(std::move(d));

@@ -137,6 +137,15 @@ TEST(IppStatus, TraysMediaMarkersAndJobsBecomeBinsOptionsAndTheQueue) {
 
     ASSERT_EQ(p.queue.size(), 2u) << "the completed job is gone";
     EXPECT_EQ(p.queue[1].name, inkw::cp932::fromUtf8("報告"));
+    // A name longer than its field is cut between characters: "あ" is two bytes, 127 of them fit.
+    std::string longName;
+    for (int i = 0; i < 200; ++i) longName += "\xe3\x81\x82";
+    o.jobs[1].name = "x" + longName;
+    stathub::applyObservation(p, o);
+    EXPECT_EQ(p.queue[1].name.size(), 255u) << "one byte and 127 characters";
+    o.jobs[1].name = longName;
+    stathub::applyObservation(p, o);
+    EXPECT_EQ(p.queue[1].name.size(), 254u) << "not 255: the last character would not fit whole";
     EXPECT_EQ(p.queue[0].printed, 1u);
     EXPECT_EQ(p.ipp.printingJob, 7u);
     EXPECT_EQ(p.ipp.sendingJob, 7u) << "the commands act on the job being printed";
