@@ -1298,13 +1298,13 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case LVM_SCROLL:
             return ListView::onScroll(hwnd, int(wp), int(lp));
         case LVM_GETORIGIN: {
-            // The list and the report have no origin to give (FALSE); the point still tells how
-            // far the report is scrolled sideways. The icon views do not scroll.
+            // The list and the report have no origin to give: FALSE, and the point is left as it
+            // was. The icon views do not scroll: their origin is the window's corner.
             auto* origin = reinterpret_cast<POINT*>(lp);
-            if (!origin) return FALSE;
             DWORD view = viewOf(hwnd);
-            *origin = POINT{view == LVS_REPORT ? s->originX : 0, 0};
-            return (view == LVS_REPORT || view == LVS_LIST) ? FALSE : TRUE;
+            if (!origin || view == LVS_REPORT || view == LVS_LIST) return FALSE;
+            *origin = POINT{0, 0};
+            return TRUE;
         }
         case LVM_GETSUBITEMRECT:
             return ListView::onGetSubItemRect(hwnd, int(wp), reinterpret_cast<RECT*>(lp));

@@ -683,6 +683,11 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
         EXPECT_TRUE(ListView_GetSubItemRect(lv, item, sub, code, &r));
         return int(r.left);
     };
+    auto scrolled = [&] {
+        RECT r{LVIR_BOUNDS, 0, 0, 0};
+        EXPECT_TRUE(SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r)));
+        return int(-r.left);
+    };
     auto subAt = [&](POINT pt) {
         LVHITTESTINFO hit{};
         hit.pt = pt;
@@ -701,7 +706,7 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
     EXPECT_TRUE(ListView_Scroll(lv, 100, 0));
     POINT origin{-1, -1};
     EXPECT_FALSE(ListView_GetOrigin(lv, &origin));  // the report has no origin to give
-    EXPECT_EQ(origin.x, 100);
+    EXPECT_EQ(origin.x, -1);
     EXPECT_EQ(cellLeft(1, 2), 250);
     EXPECT_EQ(cellLeft(1, 2, LVIR_LABEL), 250);
     EXPECT_EQ(headerItemLeft(2), 250);
@@ -751,13 +756,11 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
                           {SB_RIGHT, 0, most}};
     for (const Step& step : steps) {
         SendMessageA(lv, WM_HSCROLL, MAKEWPARAM(step.code, step.pos), 0);
-        EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
-        EXPECT_EQ(origin.x, step.origin) << "code " << step.code;
+        EXPECT_EQ(scrolled(), step.origin) << "code " << step.code;
         EXPECT_EQ(headerItemLeft(0), -step.origin) << "code " << step.code;
     }
     SendMessageA(lv, WM_KEYDOWN, VK_LEFT, 0);
-    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
-    EXPECT_EQ(origin.x, most - 16);
+    EXPECT_EQ(scrolled(), most - 16);
 
     // A click on the bar's left arrow, as the window manager hands it on.
     RECT wr{};
@@ -765,14 +768,12 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
     POINT arrow{wr.left + 4, wr.bottom - 4};
     EXPECT_EQ(SendMessageA(lv, WM_NCHITTEST, 0, MAKELPARAM(arrow.x, arrow.y)), HTHSCROLL);
     SendMessageA(lv, WM_NCLBUTTONDOWN, HTHSCROLL, MAKELPARAM(arrow.x, arrow.y));
-    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
-    EXPECT_EQ(origin.x, most - 32);
+    EXPECT_EQ(scrolled(), most - 32);
 
     // Narrower columns: nothing left to scroll, the bar goes and the report is back at its left.
     EXPECT_TRUE(SendMessageA(lv, LVM_SETCOLUMNWIDTH, 2, MAKELPARAM(20, 0)));
     EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
-    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
-    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(scrolled(), 0);
     EXPECT_EQ(headerItemLeft(0), 0);
 }
 
@@ -784,12 +785,10 @@ TEST_F(ListViewTest, NoScrollKeepsAWideReportStill) {
     EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
     SendMessageA(lv, WM_HSCROLL, SB_RIGHT, 0);
     EXPECT_TRUE(ListView_Scroll(lv, 100, 0));
-    POINT origin{-1, -1};
-    EXPECT_FALSE(ListView_GetOrigin(lv, &origin));
-    EXPECT_EQ(origin.x, 0);
-    // Rows still scroll by whole lines, rounded to the nearest.
     RECT row{LVIR_BOUNDS, 0, 0, 0};
     SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.left, 0);
+    // Rows still scroll by whole lines, rounded to the nearest.
     int h = row.bottom - row.top;
     EXPECT_TRUE(ListView_Scroll(lv, 0, h / 2 - 1));
     EXPECT_EQ(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0), 0);
