@@ -103,6 +103,11 @@ int ignoreErrors(Display*, XErrorEvent* e) {
     return 0;
 }
 
+int connectionBroken(Display* dpy) {
+    INKW_TRACE("x11", "the connection to %s broke", DisplayString(dpy));
+    return 0;
+}
+
 class Connection {
 public:
     static Connection* instance();
@@ -195,6 +200,9 @@ bool Connection::open() {
     }
     XSetErrorHandler(ignoreErrors);
     // A server that goes away ends the display, not the process: the windows go on headless.
+    // Xlib's own handler of a broken connection ends the process before the exit handler below is
+    // asked, so a quiet one stands in for it.
+    XSetIOErrorHandler(connectionBroken);
     XSetIOErrorExitHandler(
         dpy_, [](Display*, void* self) { static_cast<Connection*>(self)->dead_ = true; }, this);
     screen_ = DefaultScreen(dpy_);

@@ -484,7 +484,17 @@ TEST_F(X11Display, F1AsksForHelpOnTheFocusedWindowAndInAnOpenMenuOnItsSelectedIt
 TEST_F(X11Display, WhenTheServerGoesAwayTheWindowsGoOnHeadless) {
     HWND hwnd = makeWindow("going", 100, 100, 200, 100);
     ASSERT_TRUE(inkw::automation::syncDisplay());
+    // A connection that is in a request when the server goes away (as the display's own may be at
+    // any moment) hears of it through its exit handler, and the process goes on.
+    Display* other = XOpenDisplay(server_.name().c_str());
+    ASSERT_TRUE(other);
+    bool broken = false;
+    XSetIOErrorExitHandler(
+        other, [](Display*, void* flag) { *static_cast<bool*>(flag) = true; }, &broken);
     server_.stop();
+    XSync(other, False);
+    EXPECT_TRUE(broken);
+    XCloseDisplay(other);
     SetWindowTextA(hwnd, "gone");
     InvalidateRect(hwnd, nullptr, TRUE);
     EXPECT_FALSE(inkw::automation::syncDisplay());
