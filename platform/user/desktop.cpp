@@ -112,7 +112,8 @@ enum class Kind : uint32_t {
     BroadcastSend,
     Reply,
     Deactivate,
-    Send
+    Send,
+    Exists  // whether a window of the receiver that its table does not list (a child) exists
 };
 
 struct Packet {
@@ -243,6 +244,10 @@ void handle(const Packet& p) {
                 Wait::No);
             return;
         }
+        case Kind::Exists:
+            // Answered here, not on the window's thread: a busy window still exists.
+            reply(p, lookup(hwnd) ? 1 : -1);
+            return;
         case Kind::Send: {
             WindowPtr w = lookup(hwnd);
             if (!w) {
@@ -589,7 +594,11 @@ bool foreignIsWindow(HWND hwnd) {
     readTable(tablePath(processOfHandle(hwnd)), list);
     for (auto& f : list)
         if (f.hwnd == hwnd) return true;
-    return false;
+    // The tables list top-level windows only. A child window lives under one of them, so a
+    // process that still runs with windows of its own is asked about the others.
+    if (list.empty()) return false;
+    int32_t exists = 0;
+    return request(hwnd, Kind::Exists, 0, &exists) && exists > 0;
 }
 
 bool foreignPost(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -29,6 +29,7 @@ static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         case WM_USER + 10:
             return GetActiveWindow() == h;
         case WM_DESTROY:
+            if (GetParent(h)) return 0;
             PostQuitMessage(0);
             return 0;
     }
@@ -48,6 +49,10 @@ int main() {
     }
     if (!g_host || !me) return 2;
     PostMessageA(g_host, WM_USER + 1, WPARAM(::getpid()), 0);
+    // A child window, which the desktop's tables do not list, told to the test by its handle.
+    HWND child = CreateWindowExA(0, "InkwPeer", "child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, me, nullptr,
+                                 nullptr, nullptr);
+    PostMessageA(g_host, WM_USER + 12, reinterpret_cast<WPARAM>(child), 0);
     MSG m;
     while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
     return 0;

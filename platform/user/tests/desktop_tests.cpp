@@ -94,6 +94,15 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     ASSERT_TRUE(waitFor(WM_USER + 3));
     EXPECT_EQ(g_got[WM_USER + 3].first, WPARAM(42));
 
+    // The peer's child window exists here too and takes what is posted to it.
+    ASSERT_TRUE(waitFor(WM_USER + 12)) << "the peer never told its child window";
+    HWND child = reinterpret_cast<HWND>(g_got[WM_USER + 12].first);
+    EXPECT_TRUE(IsWindow(child));
+    ASSERT_TRUE(PostMessageA(child, WM_USER + 2, 0, 9));
+    ASSERT_TRUE(waitFor(WM_USER + 3, 2));
+    EXPECT_EQ(g_got[WM_USER + 3].first, WPARAM(10));
+    EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(child) + 1)));
+
     // Sends wait for the answer; the sender answers the receiver's own send back meanwhile.
     EXPECT_EQ(SendMessageA(peer, WM_USER + 6, 14, 0), 42);
     EXPECT_EQ(SendMessageA(peer, WM_USER + 7, 1, 0), 102);
@@ -136,6 +145,7 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_FALSE(IsWindow(peer));
+    EXPECT_FALSE(IsWindow(child));
     EXPECT_EQ(FindWindowA("InkwPeer", nullptr), nullptr);
     EXPECT_FALSE(PostMessageA(peer, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
