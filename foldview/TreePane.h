@@ -11,19 +11,22 @@
 
 #include "frame_state.h"
 #include "navigation.h"
+#include "pane_window.h"
 
 namespace foldview {
 
 class TreePane {
 public:
     static constexpr const char* kClassName = "TreePane";
-    static bool registerClass();
+    static bool registerClass() { return PaneWindow<TreePane>::registerClass(); }
     // Creates the pane as a visible child of the main window; its creation fills the tree.
-    static HWND create(FrameState* state, const RECT& rect);
+    static HWND create(FrameState* state, const RECT& rect) {
+        return PaneWindow<TreePane>::create(state, rect);
+    }
 
 private:
+    friend class PaneWindow<TreePane>;
     explicit TreePane(FrameState* state) : state_(state) {}
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void onCreate();

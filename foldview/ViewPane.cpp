@@ -21,43 +21,6 @@ void normalise(FOLDERSETTINGS& fs) {
 
 }  // namespace
 
-bool ViewPane::registerClass() {
-    WNDCLASSA wc{};
-    if (GetClassInfoA(programInstance(), kClassName, &wc)) return true;
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = programInstance();
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    return RegisterClassA(&wc) != 0;
-}
-
-HWND ViewPane::create(FrameState* state, const RECT& rect) {
-    if (!registerClass()) return nullptr;
-    auto* pane = new (std::nothrow) ViewPane(state);
-    if (!pane) return nullptr;
-    HWND hwnd = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                                state->mainWindow, nullptr, programInstance(), pane);
-    if (!hwnd) delete pane;
-    return hwnd;
-}
-
-LRESULT CALLBACK ViewPane::windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* pane = reinterpret_cast<ViewPane*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (msg == WM_NCCREATE) {
-        pane = static_cast<ViewPane*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        pane->hwnd_ = hwnd;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pane));
-    }
-    if (!pane) return DefWindowProcA(hwnd, msg, wParam, lParam);
-    LRESULT result = pane->onMessage(msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        delete pane;
-    }
-    return result;
-}
-
 LRESULT ViewPane::onMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
         case WM_CREATE:

@@ -9,19 +9,22 @@
 
 #include "frame_state.h"
 #include "navigation.h"
+#include "pane_window.h"
 
 namespace foldview {
 
 class ViewPane {
 public:
     static constexpr const char* kClassName = "ViewPane";
-    static bool registerClass();
+    static bool registerClass() { return PaneWindow<ViewPane>::registerClass(); }
     // Creates the pane as a visible child of the main window; its creation makes the first view.
-    static HWND create(FrameState* state, const RECT& rect);
+    static HWND create(FrameState* state, const RECT& rect) {
+        return PaneWindow<ViewPane>::create(state, rect);
+    }
 
 private:
+    friend class PaneWindow<ViewPane>;
     explicit ViewPane(FrameState* state) : state_(state) {}
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void onCreate();
