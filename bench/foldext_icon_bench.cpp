@@ -15,13 +15,12 @@
 
 #include <stdlib.h>
 
+#include "bench_folder.h"
 #include "bench_printers.h"
 
 namespace {
 
 using GetIconProc = BOOL(WINAPI*)(const char*, const char*, HICON*, HICON*);
-
-const GUID kLocalFolder = {0x3ABC00D0, 0xD775, 0x11D1, {0x8A, 0x8F, 0xE4, 0x04, 0x0A, 0xC1, 0x00, 0x00}};
 
 struct Machine {
     HMODULE foldext = nullptr;
@@ -75,16 +74,11 @@ void IconLocationOfOnePrinter(benchmark::State& state) {
         state.SkipWithError("the machine could not be made");
         return;
     }
-    IShellFolder* local = nullptr;
-    IPersistFolder* persist = nullptr;
-    if (FAILED(CoCreateInstance(kLocalFolder, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
-                                reinterpret_cast<void**>(&local))) ||
-        FAILED(local->QueryInterface(IID_IPersistFolder, reinterpret_cast<void**>(&persist))) ||
-        FAILED(persist->Initialize(nullptr))) {
+    IShellFolder* local = bench::openLocalFolder();
+    if (!local) {
         state.SkipWithError("no local folder");
         return;
     }
-    persist->Release();
     // The printer in the middle of the list, found once.
     IEnumIDList* e = nullptr;
     local->EnumObjects(nullptr, SHCONTF_NONFOLDERS, &e);

@@ -18,11 +18,10 @@
 
 #include <stdlib.h>
 
+#include "bench_folder.h"
 #include "bench_printers.h"
 
 namespace {
-
-const GUID kLocalFolder = {0x3ABC00D0, 0xD775, 0x11D1, {0x8A, 0x8F, 0xE4, 0x04, 0x0A, 0xC1, 0x00, 0x00}};
 
 class BenchBrowser final : public IShellBrowser {
 public:
@@ -117,16 +116,11 @@ void OpenTheLocalView(benchmark::State& state) {
         state.SkipWithError("the machine could not be made");
         return;
     }
-    IShellFolder* local = nullptr;
-    IPersistFolder* persist = nullptr;
-    if (FAILED(CoCreateInstance(kLocalFolder, nullptr, CLSCTX_INPROC_SERVER, IID_IShellFolder,
-                                reinterpret_cast<void**>(&local))) ||
-        FAILED(local->QueryInterface(IID_IPersistFolder, reinterpret_cast<void**>(&persist))) ||
-        FAILED(persist->Initialize(nullptr))) {
+    IShellFolder* local = bench::openLocalFolder();
+    if (!local) {
         state.SkipWithError("no local folder");
         return;
     }
-    persist->Release();
     BenchBrowser browser;
     int shown = 0;
     for (auto _ : state) {
