@@ -112,16 +112,20 @@ DWORD readValue(HKEY key, const char* name, std::vector<BYTE>& bytes, bool* foun
 DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored) {
     bool found = false;
     if (DWORD rc = readValue(key, kHeaderValue, stored.header, &found); rc != ERROR_SUCCESS) return rc;
+    // Every printer's value is read, named by the header or not: the next write removes those it
+    // does not name, also when the header is damaged and the world starts again empty.
+    std::vector<inkw::registry::Value> values;
+    if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
+    for (inkw::registry::Value& v : values) {
+        char* end = nullptr;
+        unsigned long slot = std::strtoul(v.name.c_str(), &end, 16);
+        // Only the name a write gives a slot is its value: another spelling of the same number
+        // ("1", "0x1") would stand in for the value writes change.
+        if (!v.name.empty() && end && *end == 0 && v.name == slotName(DWORD(slot)))
+            stored.printers[DWORD(slot)] = std::move(v.data);
+    }
     std::vector<DWORD> slots;
     if (found && deserializeHeader(stored.header, w, slots)) {
-        std::vector<inkw::registry::Value> values;
-        if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
-        for (inkw::registry::Value& v : values) {
-            char* end = nullptr;
-            unsigned long slot = std::strtoul(v.name.c_str(), &end, 16);
-            if (!v.name.empty() && end && *end == 0) stored.printers[DWORD(slot)] = std::move(v.data);
-        }
-        // A value of a slot the header does not name is removed by the next write.
         std::lock_guard<std::mutex> l(g_knownLock);
         w.printers.reserve(slots.size());
         for (DWORD slot : slots) {
