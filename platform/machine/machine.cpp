@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+extern char** environ;
 
 namespace inkw::machine {
 namespace {
@@ -21,12 +24,46 @@ bool isLead(unsigned char c) { return cp932::isLeadByte(c); }
 
 std::string foldAscii(std::string_view s) { return cp932::foldLower(s); }
 
-std::string rawRoot() {
-    if (const char* env = std::getenv("INKWARDEN_ROOT"); env && *env) return env;
+// The entries of the environment the root depends on, found in one pass over it, with what
+// tells a later change of the environment from none: the array, its length, its last entry and
+// the slot of each entry found.
+struct EnvironmentMark {
+    static constexpr const char* kNames[] = {"INKWARDEN_ROOT=", "XDG_DATA_HOME=", "HOME="};
+    char** env = nullptr;
+    size_t count = 0;
+    const char* last = nullptr;
+    size_t slot[3] = {};
+    const char* entry[3] = {};  // the entry as it stood ("NAME=value"), null when missing
+
+    const char* value(int i) const {
+        if (!entry[i]) return nullptr;
+        const char* v = entry[i] + std::strlen(kNames[i]);
+        return *v ? v : nullptr;
+    }
+};
+
+EnvironmentMark markEnvironment() {
+    EnvironmentMark m;
+    m.env = environ;
+    for (char** e = m.env; e && *e; ++e, ++m.count) {
+        m.last = *e;
+        for (int i = 0; i < 3; ++i) {
+            if (m.entry[i] ||
+                std::strncmp(*e, EnvironmentMark::kNames[i], std::strlen(EnvironmentMark::kNames[i])))
+                continue;
+            m.entry[i] = *e;
+            m.slot[i] = m.count;
+        }
+    }
+    return m;
+}
+
+std::string rawRoot(const EnvironmentMark& m) {
+    if (const char* env = m.value(0)) return env;
     std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    if (const char* xdg = m.value(1))
         base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    else if (const char* home = m.value(2))
         base = std::string(home) + "/.local/share";
     else
         base = "/tmp";
@@ -78,23 +115,67 @@ std::string matchComponent(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-const std::string& root() {
-    // Only pointers to interned strings are kept per thread: nothing here is destroyed when a
-    // thread ends, so a window destroyed at its thread's end can still ask for the machine.
-    static thread_local const std::string* last = nullptr;
-    static thread_local const std::string* lastRaw = nullptr;
-    // The common case, asked on every registry call, costs no allocation.
-    if (const char* env = std::getenv("INKWARDEN_ROOT"); last && env && *env && *lastRaw == env) return *last;
-    std::string raw = rawRoot();
-    if (last && raw == *lastRaw) return *last;
-    const std::string& r = intern(normalRoot(raw));
-    makeFolders(r);
-    last = &r;
-    lastRaw = &intern(raw);
-    return r;
+namespace {
+
+// The root as this thread last resolved it, with the environment it came from. Only pointers to
+// interned strings are kept per thread: nothing here is destroyed when a thread ends, so a window
+// destroyed at its thread's end can still ask for the machine.
+struct ResolvedRoot {
+    EnvironmentMark mark;
+    const std::string* entry[3] = {};  // interned copies of the entries' texts
+    const std::string* raw = nullptr;  // the root as the environment names it
+    const std::string* root = nullptr;
+};
+thread_local ResolvedRoot t_resolved;
+
+// Whether the environment still holds what `r` was resolved from, without a search through it.
+// setenv, putenv and unsetenv change the array itself: an entry set again is a new pointer in its
+// slot (glibc hands out the same pointer again only for the same text), a removal moves the later
+// entries down over it, an addition lands after the last entry (or in a new array). So an entry
+// found is still there while its slot holds the same pointer with the same text (putenv's own
+// buffer may be written in place), and a missing one is still missing while the array, its length
+// and its last entry stay. (A program that removes and sets its last entry again and adds
+// INKWARDEN_ROOT in between, keeping the length, is not told apart; the machine's own code and
+// tests set the root, which the first check covers exactly.)
+bool stillHolds(const ResolvedRoot& r) {
+    const EnvironmentMark& m = r.mark;
+    char** env = environ;
+    if (!r.root || env != m.env || !env) return false;
+    auto entryHolds = [&](int i) {
+        return env[m.slot[i]] == m.entry[i] && std::strcmp(m.entry[i], r.entry[i]->c_str()) == 0;
+    };
+    if (m.value(0)) return entryHolds(0);
+    if (m.count == 0 ? env[0] != nullptr : env[m.count] != nullptr || env[m.count - 1] != m.last)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (m.entry[i] && !entryHolds(i)) return false;
+    return true;
 }
 
-std::string configuredRoot() { return normalRoot(rawRoot()); }
+}  // namespace
+
+const std::string& root() {
+    // The common case, asked on every registry call, looks at two or three words of the
+    // environment and compares one entry.
+    if (stillHolds(t_resolved)) return *t_resolved.root;
+    ResolvedRoot r;
+    r.mark = markEnvironment();
+    for (int i = 0; i < 3; ++i)
+        if (r.mark.entry[i]) r.entry[i] = &intern(r.mark.entry[i]);
+    std::string raw = rawRoot(r.mark);
+    if (t_resolved.root && raw == *t_resolved.raw) {
+        r.raw = t_resolved.raw;
+        r.root = t_resolved.root;
+    } else {
+        r.raw = &intern(raw);
+        r.root = &intern(normalRoot(raw));
+        makeFolders(*r.root);
+    }
+    t_resolved = r;
+    return *r.root;
+}
+
+std::string configuredRoot() { return normalRoot(rawRoot(markEnvironment())); }
 
 const std::string& runtimeDir() {
     static thread_local const std::string* last = nullptr;
