@@ -68,10 +68,14 @@ void childAfterFork() {
 // lockWaitLimit() and then fails with ERROR_TIMEOUT.
 using SteadyClock = std::chrono::steady_clock;
 thread_local SteadyClock::time_point t_waitStart;
+thread_local uint64_t t_waitsBegun = 0;  // so that a step can tell whether it waited
 
 int waitWhileBusy(void*, int attempt) {
     SteadyClock::time_point now = SteadyClock::now();
-    if (attempt == 0) t_waitStart = now;
+    if (attempt == 0) {
+        t_waitStart = now;
+        ++t_waitsBegun;
+    }
     if (now - t_waitStart >= lockWaitLimit()) return 0;
     sqlite3_sleep(attempt < 10 ? 1 : attempt < 100 ? 2 : 10);
     return 1;
@@ -269,15 +273,19 @@ Stmt& Stmt::bindNull(int i) {
 
 int Stmt::step() {
     if (!s_) return SQLITE_CANTOPEN;
-    SteadyClock::time_point start = SteadyClock::now();
+    uint64_t waits = t_waitsBegun;
+    int rc = sqlite3_step(s_);
+    if (rc != SQLITE_BUSY) return rc;
+    // The busy handler has waited its limit already, or was not consulted (a reader meeting
+    // recovery): such a wait is bounded here, counted from the handler's first wait when it had
+    // one. The clock is read only then, not for every row.
+    SteadyClock::time_point start = t_waitsBegun != waits ? t_waitStart : SteadyClock::now();
     for (;;) {
-        int rc = sqlite3_step(s_);
-        if (rc != SQLITE_BUSY) return rc;
-        // The busy handler has waited its limit already, or was not consulted (a reader meeting
-        // recovery): such a wait is bounded here.
         sqlite3_reset(s_);
         if (SteadyClock::now() - start >= lockWaitLimit()) return SQLITE_BUSY;
         sqlite3_sleep(1);
+        rc = sqlite3_step(s_);
+        if (rc != SQLITE_BUSY) return rc;
     }
 }
 
