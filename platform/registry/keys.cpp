@@ -373,6 +373,29 @@ DWORD valueAt(KeyId key, DWORD index, ValueRecord* out) {
     return missOn(key, ERROR_NO_MORE_ITEMS);
 }
 
+DWORD visitChildValues(KeyId key, const ChildVisitor& child, const ValueVisitor& value) {
+    Stmt s(
+        "SELECT k.id, k.name, v.name, v.type, v.data FROM keys k LEFT JOIN vals v ON v.key = k.id "
+        "WHERE k.parent = ?1 ORDER BY k.fold, v.id");
+    s.bind(1, key);
+    bool any = false;
+    KeyId current = 0;
+    for (;;) {
+        int rc = s.step();
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) return errorFromSqlite(rc);
+        KeyId id = s.int64(0);
+        if (!any || id != current) {
+            child(s.blob(1));
+            current = id;
+            any = true;
+        }
+        // A subkey without values comes as one row without a value.
+        if (!s.isNull(2)) value(s.blob(2), static_cast<DWORD>(s.int64(3)), s.blob(4));
+    }
+    return any ? ERROR_SUCCESS : missOn(key, ERROR_SUCCESS);
+}
+
 DWORD keyRecord(KeyId key, KeyRecord* out) {
     Stmt s("SELECT name, class, written FROM keys WHERE id = ?1");
     s.bind(1, key);

@@ -1,5 +1,6 @@
 // Keys and values by their ids in the database, below the handles of the Win32 surface.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,13 @@ DWORD deleteValue(KeyId key, std::string_view name);
 DWORD childAt(KeyId key, DWORD index, KeyRecord* out);
 DWORD valueAt(KeyId key, DWORD index, ValueRecord* out);
 DWORD keyRecord(KeyId key, KeyRecord* out);
+
+// Every subkey of `key` in childAt's order, each followed by its values in valueAt's order, from
+// one ordered read: a walk of n subkeys and their values is one query. The views handed to the
+// callbacks hold during the call only, and the callbacks must not call the registry.
+using ChildVisitor = std::function<void(std::string_view name)>;
+using ValueVisitor = std::function<void(std::string_view name, DWORD type, std::string_view data)>;
+DWORD visitChildValues(KeyId key, const ChildVisitor& child, const ValueVisitor& value);
 
 struct KeyInfo {
     DWORD subKeys = 0, maxSubKeyLen = 0, maxClassLen = 0;

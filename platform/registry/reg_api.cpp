@@ -242,6 +242,15 @@ DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out) {
     }
 }
 
+DWORD readSubKeyValues(
+    HKEY key, const std::function<void(std::string_view name)>& subKey,
+    const std::function<void(std::string_view name, DWORD type, std::string_view data)>& value) {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    OpenKey k;
+    if (LONG e = withKey(key, KEY_ENUMERATE_SUB_KEYS, &k)) return static_cast<DWORD>(e);
+    return visitChildValues(k.id, subKey, value);
+}
+
 DWORD deleteTree(HKEY hKey, LPCSTR lpSubKey) {
     std::lock_guard<std::recursive_mutex> guard(storeLock());
     OpenKey base;

@@ -11,6 +11,7 @@
 #pragma GCC visibility push(default)
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../windef.h"
@@ -34,6 +35,16 @@ struct Value {
 };
 DWORD readValues(HKEY key, std::vector<Value>* out);
 DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out);
+
+// Every subkey of an open key (opened with KEY_ENUMERATE_SUB_KEYS) with its values, read in one
+// pass from one state of the registry: `subKey` is called for each subkey in RegEnumKeyExA's order
+// and then `value` for each of that subkey's values in RegEnumValueA's order (texts in CP932, the
+// data as stored). The views hold during the call only; neither callback may call the registry.
+// A key with thousands of subkeys is read with one query instead of an open and a walk of values
+// per subkey.
+DWORD readSubKeyValues(
+    HKEY key, const std::function<void(std::string_view name)>& subKey,
+    const std::function<void(std::string_view name, DWORD type, std::string_view data)>& value);
 
 // The host path of the current machine's registry database.
 std::string currentDatabasePath();

@@ -132,6 +132,67 @@ TEST_F(Registry, EnumerationByIndexFollowsEveryChangeBetweenItsCalls) {
     EXPECT_EQ(RegEnumValueA(key_, 1, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
 }
 
+TEST_F(Registry, SubkeysWithTheirValuesReadInOnePassAsTheWalkReadsThem) {
+    // What readSubKeyValues hands out is what RegEnumKeyExA and RegEnumValueA walk: subkeys in
+    // their order, each one's values in theirs, a subkey without values, nothing from further down.
+    for (const char* n : {"b", "A", "_x", "\x83\x41"}) RegCloseKey(make(n));
+    auto set = [&](const char* sub, const char* name, DWORD type, std::string data) {
+        HKEY k = nullptr;
+        ASSERT_EQ(RegOpenKeyA(key_, sub, &k), ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(k, name, 0, type, bytes(data.c_str()), DWORD(data.size())), ERROR_SUCCESS);
+        RegCloseKey(k);
+    };
+    set("b", "zeta", REG_SZ, std::string("z\0", 2));
+    set("b", "", REG_BINARY, "");
+    set("b", "Alpha", REG_DWORD, std::string("\x01\x02\x03\x04", 4));
+    set("\x83\x41", "\x83\x41", REG_MULTI_SZ, std::string("a\0b\0\0", 5));
+    set("_x", "v", REG_SZ, "under");
+    RegCloseKey(make("_x\\deeper"));
+    set("_x\\deeper", "not", REG_SZ, "here");
+
+    auto walk = [&] {
+        std::string out;
+        for (const std::string& sub : subkeys(key_)) {
+            out += "[" + sub + "]";
+            HKEY k = nullptr;
+            EXPECT_EQ(RegOpenKeyA(key_, sub.c_str(), &k), ERROR_SUCCESS);
+            char name[64];
+            BYTE data[64];
+            for (DWORD i = 0;; ++i) {
+                DWORD cch = sizeof name, cb = sizeof data, type = 0;
+                if (RegEnumValueA(k, i, name, &cch, nullptr, &type, data, &cb) != ERROR_SUCCESS) break;
+                out += std::string(name, cch) + "=" + std::to_string(type) + ":" +
+                       std::string(reinterpret_cast<char*>(data), cb) + ";";
+            }
+            RegCloseKey(k);
+        }
+        return out;
+    };
+    auto onePass = [&](HKEY k, std::string* out) {
+        return inkw::registry::readSubKeyValues(
+            k, [&](std::string_view sub) { *out += "[" + std::string(sub) + "]"; },
+            [&](std::string_view name, DWORD type, std::string_view data) {
+                *out += std::string(name) + "=" + std::to_string(type) + ":" + std::string(data) + ";";
+            });
+    };
+    std::string read;
+    ASSERT_EQ(onePass(key_, &read), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(read, walk());
+    EXPECT_EQ(read.substr(0, 8), "[A][b]ze") << read;
+
+    HKEY empty = make("A"), enumOnly = nullptr, valuesOnly = nullptr, doomed = make("Doomed");
+    read.clear();
+    EXPECT_EQ(onePass(empty, &read), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(read, "");
+    ASSERT_EQ(RegOpenKeyExA(key_, "", 0, KEY_ENUMERATE_SUB_KEYS, &enumOnly), ERROR_SUCCESS);
+    EXPECT_EQ(onePass(enumOnly, &read), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(RegOpenKeyExA(key_, "", 0, KEY_QUERY_VALUE, &valuesOnly), ERROR_SUCCESS);
+    EXPECT_EQ(onePass(valuesOnly, &read), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    ASSERT_EQ(RegDeleteKeyA(key_, "Doomed"), ERROR_SUCCESS);
+    EXPECT_EQ(onePass(doomed, &read), static_cast<DWORD>(ERROR_KEY_DELETED));
+    for (HKEY k : {empty, enumOnly, valuesOnly, doomed}) RegCloseKey(k);
+}
+
 TEST_F(Registry, MachineSettingsFollowEveryChangeOfTheMachine) {
     // The machine's own values are kept between calls; a change here, one rolled back, and one
     // made by another process all show at the next call.
