@@ -94,8 +94,8 @@ KeyValues::KeyValues(HKEY key) {
         LONG r = RegEnumValueA(key, i, name.data(), &cch, nullptr, &type, data.data(), &cb);
         if (r == ERROR_NO_MORE_ITEMS) return;
         if (r == ERROR_SUCCESS) {
-            values_.push_back({std::string(name.data(), cch),
-                               {type, std::string(reinterpret_cast<char*>(data.data()), cb)}});
+            values_.push_back(
+                {std::string(name.data(), cch), type, std::string(reinterpret_cast<char*>(data.data()), cb)});
             continue;
         }
         values_.clear();
@@ -105,48 +105,7 @@ KeyValues::KeyValues(HKEY key) {
     std::vector<registry::Value> all;
     if (registry::readValues(key, &all) != ERROR_SUCCESS) return;
     values_.reserve(all.size());
-    for (auto& v : all) values_.push_back({std::move(v.name), {v.type, std::move(v.data)}});
-}
-
-namespace {
-
-// Value names match as the registry matches them: ASCII letters without regard to case, every
-// other byte as it is.
-bool sameValueName(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return i == a.size() && !b[i];
-}
-
-}  // namespace
-
-const std::string* KeyValues::raw(const char* name, DWORD* type) const {
-    for (const auto& [n, v] : values_) {
-        if (!sameValueName(n, name)) continue;
-        *type = v.first;
-        return &v.second;
-    }
-    return nullptr;
-}
-
-std::string KeyValues::string(const char* name, const std::string& fallback) const {
-    DWORD type = REG_NONE;
-    const std::string* r = raw(name, &type);
-    if (!r || (type != REG_SZ && type != REG_EXPAND_SZ)) return fallback;
-    return r->substr(0, r->find('\0'));
-}
-
-DWORD KeyValues::dword(const char* name, DWORD fallback) const {
-    DWORD type = REG_NONE;
-    const std::string* r = raw(name, &type);
-    if (!r || type != REG_DWORD || r->size() != sizeof(DWORD)) return fallback;
-    const auto* b = reinterpret_cast<const unsigned char*>(r->data());
-    return DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+    for (auto& v : all) values_.push_back({std::move(v.name), v.type, std::move(v.data)});
 }
 
 std::vector<std::string> readMultiString(HKEY key, const char* name) {

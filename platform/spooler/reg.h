@@ -37,18 +37,21 @@ std::string readString(HKEY key, const char* name, const std::string& fallback);
 std::optional<DWORD> readDword(HKEY key, const char* name);
 DWORD readDword(HKEY key, const char* name, DWORD fallback);
 
-// Every value of a key, read in one pass, answering by name under the rules of readString and
-// readDword: for a record of many values, one read instead of one (or two) per value. A key that
-// cannot be read answers every name with its fallback, as the single reads would.
+// Every value of a key in the registry's order, read in one pass: for a record of many values,
+// one read instead of one (or two) per value. A key that cannot be read has no values, so a
+// reader gives every field its fallback, as single reads would.
 class KeyValues {
 public:
+    struct Value {
+        std::string name;
+        DWORD type = REG_NONE;
+        std::string data;
+    };
     explicit KeyValues(HKEY key);
-    std::string string(const char* name, const std::string& fallback) const;
-    DWORD dword(const char* name, DWORD fallback) const;
+    const std::vector<Value>& all() const { return values_; }
 
 private:
-    const std::string* raw(const char* name, DWORD* type) const;
-    std::vector<std::pair<std::string, std::pair<DWORD, std::string>>> values_;
+    std::vector<Value> values_;
 };
 std::vector<std::string> readMultiString(HKEY key, const char* name);
 

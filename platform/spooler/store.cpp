@@ -6,6 +6,7 @@
 #include <inkw/machine_settings.h>
 #include <inkw/spooler.h>
 #include <inkw/codepage.h>
+#include <inkw/registry.h>
 
 #include "profile.h"
 #include "reg.h"
@@ -143,6 +144,87 @@ std::optional<std::vector<PrinterRef>> serverPrinters(const std::string& server)
     return out;
 }
 
+namespace {
+
+// The values of a printer's key that make its record, with what a missing value or one of
+// another type leaves (the record's own defaults).
+struct PrinterField {
+    std::string_view name;
+    std::string PrinterRecord::*text;
+    DWORD PrinterRecord::*number;
+};
+constexpr PrinterField kPrinterFields[] = {
+    {"Share Name", &PrinterRecord::shareName, nullptr},
+    {"Port", &PrinterRecord::port, nullptr},
+    {"Printer Driver", &PrinterRecord::driver, nullptr},
+    {"Description", &PrinterRecord::comment, nullptr},
+    {"Location", &PrinterRecord::location, nullptr},
+    {"Separator File", &PrinterRecord::sepFile, nullptr},
+    {"Print Processor", &PrinterRecord::processor, nullptr},
+    {"Datatype", &PrinterRecord::datatype, nullptr},
+    {"Parameters", &PrinterRecord::parameters, nullptr},
+    {"Attributes", nullptr, &PrinterRecord::attributes},
+    {"Priority", nullptr, &PrinterRecord::priority},
+    {"Default Priority", nullptr, &PrinterRecord::defaultPriority},
+    {"StartTime", nullptr, &PrinterRecord::startTime},
+    {"UntilTime", nullptr, &PrinterRecord::untilTime},
+    {"Status", nullptr, &PrinterRecord::status},
+    {"dnsTimeout", nullptr, &PrinterRecord::dnsTimeout},
+    {"txTimeout", nullptr, &PrinterRecord::txTimeout},
+};
+
+// Value names match as the registry matches them: ASCII letters without regard to case, every
+// other byte as it is (the fields' names are ASCII).
+bool sameValueName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 'a' + 'A');
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 'a' + 'A');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+enum class ShareFrom { Value, Reference };
+
+// Fills a printer's record from its key's values, one value at a time. The values mostly come in
+// the order writePrinter gives them, which is the order of the fields, so the field after the
+// last one found is tried first.
+class PrinterValues {
+public:
+    PrinterValues(PrinterRecord& r, ShareFrom share) : r_(r), share_(share) {}
+
+    // Text as REG_SZ or REG_EXPAND_SZ up to its first zero byte, numbers as a REG_DWORD of four
+    // bytes; a value of another type leaves its field as it is. A key's value names are unique,
+    // so each field is given at most once.
+    void take(std::string_view name, DWORD type, std::string_view data) {
+        constexpr size_t n = std::size(kPrinterFields);
+        for (size_t tried = 0; tried < n; ++tried) {
+            size_t i = (next_ + tried) % n;
+            const PrinterField& f = kPrinterFields[i];
+            if (!sameValueName(name, f.name)) continue;
+            next_ = i + 1;
+            if (f.text) {
+                if (type != REG_SZ && type != REG_EXPAND_SZ) return;
+                if (f.text == &PrinterRecord::shareName && share_ == ShareFrom::Reference) return;
+                (r_.*f.text).assign(data.substr(0, data.find('\0')));
+            } else if (type == REG_DWORD && data.size() == sizeof(DWORD)) {
+                const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+                r_.*f.number = DWORD(b[0]) | DWORD(b[1]) << 8 | DWORD(b[2]) << 16 | DWORD(b[3]) << 24;
+            }
+            return;
+        }
+    }
+
+private:
+    PrinterRecord& r_;
+    ShareFrom share_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
 PrinterRecord readPrinter(const PrinterRef& ref) {
     PrinterRecord r;
     r.name = ref.name;
@@ -154,29 +236,31 @@ PrinterRecord readPrinter(const PrinterRef& ref) {
         return r;
     }
     // The record's values in one read of the key.
-    reg::KeyValues v(k->get());
-    if (!ref.remote()) r.shareName = v.string("Share Name", "");
-    r.port = v.string("Port", "");
-    r.driver = v.string("Printer Driver", "");
-    r.comment = v.string("Description", "");
-    r.location = v.string("Location", "");
-    r.sepFile = v.string("Separator File", "");
-    r.processor = v.string("Print Processor", "");
-    r.datatype = v.string("Datatype", "");
-    r.parameters = v.string("Parameters", "");
-    r.attributes = v.dword("Attributes", 0);
-    r.priority = v.dword("Priority", 1);
-    r.defaultPriority = v.dword("Default Priority", 0);
-    r.startTime = v.dword("StartTime", 0);
-    r.untilTime = v.dword("UntilTime", 0);
-    r.status = v.dword("Status", 0);
-    r.dnsTimeout = v.dword("dnsTimeout", 15000);
-    r.txTimeout = v.dword("txTimeout", 45000);
+    reg::KeyValues values(k->get());
+    PrinterValues fields(r, ref.remote() ? ShareFrom::Reference : ShareFrom::Value);
+    for (const auto& v : values.all()) fields.take(v.name, v.type, v.data);
     if (ref.remote()) {
         // Seen from here a printer of another computer is a network printer.
         r.attributes = (r.attributes & ~DWORD(PRINTER_ATTRIBUTE_LOCAL)) | PRINTER_ATTRIBUTE_NETWORK;
     }
     return r;
+}
+
+Result<std::vector<PrinterRecord>> localPrinterRecords() {
+    std::vector<PrinterRecord> out;
+    auto printers = reg::open(HKEY_LOCAL_MACHINE, kPrintersKey);
+    if (!printers) return out;
+    // Every printer's key and values in one ordered read, as readPrinter would read them one by one.
+    std::optional<PrinterValues> fields;
+    DWORD rc = registry::readSubKeyValues(
+        printers->get(),
+        [&](std::string_view key) {
+            out.emplace_back().name = key;
+            fields.emplace(out.back(), ShareFrom::Value);
+        },
+        [&](std::string_view name, DWORD type, std::string_view data) { fields->take(name, type, data); });
+    if (rc != ERROR_SUCCESS) return fail(rc);
+    return out;
 }
 
 Result<void> writePrinter(const std::string& keyPath, const PrinterRecord& rec) {

@@ -41,6 +41,9 @@ std::string connectionKeyName(const std::string& uncName);
 std::optional<std::vector<PrinterRef>> serverPrinters(const std::string& server);
 
 PrinterRecord readPrinter(const PrinterRef& ref);
+// The records of every local printer in the order of localPrinters(), as readPrinter reads them,
+// from one read of the printers' keys; an error when the registry could not be read.
+Result<std::vector<PrinterRecord>> localPrinterRecords();
 Result<void> writePrinter(const std::string& keyPath, const PrinterRecord& rec);
 
 // Drivers and print processors of an environment (empty: the running system's).

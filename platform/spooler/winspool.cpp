@@ -194,10 +194,23 @@ void fill1(const store::PrinterRecord& r, PRINTER_INFO_1A& out, TextPool& pool) 
     out.pComment = pool.put(r.comment);
 }
 
-DWORD reportedAttributes(const store::PrinterRecord& r) {
+// What the attributes reported depend on besides the record, asked once per call, not per printer.
+struct Reporting {
+    bool nt = true;
+    std::string defaultPrinter;  // on Windows 95/98, where the default mark follows the profile
+};
+
+Reporting reporting() {
+    Reporting how;
+    how.nt = sys::isNt();
+    if (!how.nt) how.defaultPrinter = defaultName();
+    return how;
+}
+
+DWORD reportedAttributes(const store::PrinterRecord& r, const Reporting& how) {
     DWORD a = r.attributes;
-    if (!sys::isNt()) {
-        if (sameText(r.name, defaultName()))
+    if (!how.nt) {
+        if (sameText(r.name, how.defaultPrinter))
             a |= PRINTER_ATTRIBUTE_DEFAULT;
         else
             a &= ~DWORD(PRINTER_ATTRIBUTE_DEFAULT);
@@ -205,7 +218,7 @@ DWORD reportedAttributes(const store::PrinterRecord& r) {
     return a;
 }
 
-void fill2(const store::PrinterRecord& r, PRINTER_INFO_2A& out, TextPool& pool) {
+void fill2(const store::PrinterRecord& r, PRINTER_INFO_2A& out, TextPool& pool, const Reporting& how) {
     out.pServerName = r.server.empty() ? nullptr : pool.put(r.server);
     out.pPrinterName = pool.put(r.name);
     out.pShareName = pool.put(r.shareName);
@@ -220,7 +233,7 @@ void fill2(const store::PrinterRecord& r, PRINTER_INFO_2A& out, TextPool& pool) 
     out.pDatatype = pool.put(r.datatype);
     out.pParameters = pool.put(r.parameters);
     out.pSecurityDescriptor = nullptr;
-    out.Attributes = reportedAttributes(r);
+    out.Attributes = reportedAttributes(r, how);
     out.Priority = r.priority;
     out.DefaultPriority = r.defaultPriority;
     out.StartTime = r.startTime;
@@ -230,16 +243,16 @@ void fill2(const store::PrinterRecord& r, PRINTER_INFO_2A& out, TextPool& pool) 
     out.AveragePPM = 0;
 }
 
-void fill4(const store::PrinterRecord& r, PRINTER_INFO_4A& out, TextPool& pool) {
+void fill4(const store::PrinterRecord& r, PRINTER_INFO_4A& out, TextPool& pool, const Reporting& how) {
     out.pPrinterName = pool.put(r.name);
     out.pServerName = r.server.empty() ? nullptr : pool.put(r.server);
-    out.Attributes = reportedAttributes(r);
+    out.Attributes = reportedAttributes(r, how);
 }
 
-void fill5(const store::PrinterRecord& r, PRINTER_INFO_5A& out, TextPool& pool) {
+void fill5(const store::PrinterRecord& r, PRINTER_INFO_5A& out, TextPool& pool, const Reporting& how) {
     out.pPrinterName = pool.put(r.name);
     out.pPortName = pool.put(r.port);
-    out.Attributes = reportedAttributes(r);
+    out.Attributes = reportedAttributes(r, how);
     out.DeviceNotSelectedTimeout = r.dnsTimeout;
     out.TransmissionRetryTimeout = r.txTimeout;
 }
@@ -251,15 +264,21 @@ bool levelKnown(DWORD level) {
 
 BOOL packPrinters(DWORD level, const std::vector<store::PrinterRecord>& recs, LPBYTE buf, DWORD cb,
                   LPDWORD needed, LPDWORD returned) {
+    Reporting how = reporting();
+    auto with = [&how](auto fill) {
+        return [&how, fill](const store::PrinterRecord& r, auto& out, TextPool& pool) {
+            fill(r, out, pool, how);
+        };
+    };
     switch (level) {
         case 1:
             return packAll<PRINTER_INFO_1A>(recs, fill1, buf, cb, needed, returned);
         case 2:
-            return packAll<PRINTER_INFO_2A>(recs, fill2, buf, cb, needed, returned);
+            return packAll<PRINTER_INFO_2A>(recs, with(fill2), buf, cb, needed, returned);
         case 4:
-            return packAll<PRINTER_INFO_4A>(recs, fill4, buf, cb, needed, returned);
+            return packAll<PRINTER_INFO_4A>(recs, with(fill4), buf, cb, needed, returned);
         case 5:
-            return packAll<PRINTER_INFO_5A>(recs, fill5, buf, cb, needed, returned);
+            return packAll<PRINTER_INFO_5A>(recs, with(fill5), buf, cb, needed, returned);
     }
     return failWith(ERROR_INVALID_LEVEL);
 }
@@ -329,38 +348,36 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
         }
         // Every printer is read from one state of the registry, also while others add and delete.
         std::vector<store::PrinterRecord> recs;
+        bool shared = Flags & PRINTER_ENUM_SHARED;
+        auto keep = [&](store::PrinterRecord rec) {
+            if (shared && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) return;
+            recs.push_back(std::move(rec));
+        };
         DWORD rc = registry::snapshot([&]() -> DWORD {
             recs.clear();
             std::vector<store::PrinterRef> refs;
+            bool locals = false;
+            std::string server;  // a name of this computer that the local printers are named through
             if (Flags & PRINTER_ENUM_NAME) {
-                std::string server = text(Name);
+                server = text(Name);
                 if (server.empty()) {
                     if (!(Flags & PRINTER_ENUM_LOCAL))
                         return ERROR_NOT_SUPPORTED;  // print providers: not built
-                    refs = store::localPrinters();
+                    locals = true;
                 } else {
                     if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
                         return ERROR_INVALID_NAME;
                     if (store::isThisComputer(server.substr(2))) {
-                        // Named through this computer, the local printers carry its name, as on NT.
-                        for (const auto& ref : store::localPrinters()) {
-                            auto rec = store::readPrinter(ref);
-                            if (sys::isNt()) {
-                                rec.server = server;
-                                rec.name = server + "\\" + rec.name;
-                            }
-                            if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED))
-                                continue;
-                            recs.push_back(std::move(rec));
-                        }
-                        return ERROR_SUCCESS;
+                        locals = true;
+                    } else {
+                        auto shares = store::serverPrinters(server.substr(2));
+                        if (!shares) return ERROR_INVALID_NAME;
+                        refs = *shares;
+                        server.clear();
                     }
-                    auto shares = store::serverPrinters(server.substr(2));
-                    if (!shares) return ERROR_INVALID_NAME;
-                    refs = *shares;
                 }
             } else {
-                if (Flags & PRINTER_ENUM_LOCAL) refs = store::localPrinters();
+                locals = Flags & PRINTER_ENUM_LOCAL;
                 // Windows 95/98 has no connections: its network printers are local printers.
                 if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
                     for (auto& c : store::connections()) refs.push_back(std::move(c));
@@ -368,11 +385,22 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
                     if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
                 }
             }
-            for (const auto& ref : refs) {
-                auto rec = store::readPrinter(ref);
-                if ((Flags & PRINTER_ENUM_SHARED) && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) continue;
-                recs.push_back(std::move(rec));
+            if (locals) {
+                auto all = store::localPrinterRecords();
+                if (!all) return all.error();
+                recs = std::move(*all);
+                if (shared)
+                    std::erase_if(recs,
+                                  [](const auto& r) { return !(r.attributes & PRINTER_ATTRIBUTE_SHARED); });
+                // Named through this computer, the local printers carry its name, as on NT.
+                if (!server.empty() && sys::isNt()) {
+                    for (auto& rec : recs) {
+                        rec.server = server;
+                        rec.name = server + "\\" + rec.name;
+                    }
+                }
             }
+            for (const auto& ref : refs) keep(store::readPrinter(ref));
             return ERROR_SUCCESS;
         });
         if (rc != ERROR_SUCCESS) return failWith(rc);

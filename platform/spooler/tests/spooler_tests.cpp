@@ -185,6 +185,89 @@ TEST_F(Spooler, PrinterWrittenUnderTheKeyIsSeenByTheSpooler) {
     ClosePrinter(h);
 }
 
+TEST_F(Spooler, TheListReadsEveryKindOfValueAsOnePrinterIsRead) {
+    // The list reads all printers at once and one printer is read on its own: both give the same
+    // fields for values of the wrong type or size, names in another case, text without its
+    // terminator or with bytes after it, values in another order, and a key without values.
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    auto key = [&](const char* name) {
+        HKEY k = nullptr;
+        std::string path = std::string(kPrinters) + "\\" + name;
+        EXPECT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, path.c_str(), &k), ERROR_SUCCESS);
+        return k;
+    };
+    HKEY odd = key("Odd One");
+    auto raw = [&](const char* name, DWORD type, const void* data, DWORD size) {
+        EXPECT_EQ(RegSetValueExA(odd, name, 0, type, static_cast<const BYTE*>(data), size), ERROR_SUCCESS);
+    };
+    DWORD seven = 7, shared = PRINTER_ATTRIBUTE_LOCAL | PRINTER_ATTRIBUTE_SHARED;
+    raw("txTimeout", REG_DWORD, &seven, 4);
+    raw("Zebra", REG_SZ, "not a field", 12);
+    raw("port", REG_SZ, "LPT3:", 5);
+    raw("Location", REG_EXPAND_SZ, "3F\0after", 9);
+    raw("Description", REG_BINARY, "bin", 3);
+    raw("ATTRIBUTES", REG_DWORD, &shared, 4);
+    raw("Priority", REG_DWORD, "\x05\x00\x00", 3);
+    raw("StartTime", REG_SZ, "60", 3);
+    raw("Share Name", REG_SZ, "odd", 4);
+    raw("Printer Driver", REG_SZ, "ZOK Quillmark 450", 18);
+    RegCloseKey(odd);
+    RegCloseKey(key("Bare"));
+
+    std::vector<BYTE> buf;
+    auto list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(str(list[0].pPrinterName), "Bare");
+    EXPECT_EQ(str(list[1].pPrinterName), "Laser A");
+    const PRINTER_INFO_2A& o = list[2];
+    EXPECT_EQ(str(o.pPrinterName), "Odd One");
+    EXPECT_EQ(str(o.pPortName), "LPT3:");
+    EXPECT_EQ(str(o.pLocation), "3F");
+    EXPECT_EQ(str(o.pComment), "");
+    EXPECT_EQ(str(o.pShareName), "odd");
+    EXPECT_EQ(str(o.pDriverName), "ZOK Quillmark 450");
+    EXPECT_EQ(o.Attributes, shared);
+    EXPECT_EQ(o.Priority, 1u) << "a number of three bytes is not a number";
+    EXPECT_EQ(o.StartTime, 0u);
+    EXPECT_EQ(list[0].Priority, 1u);
+    EXPECT_EQ(str(list[0].pPortName), "");
+
+    auto five = enumPrinters<PRINTER_INFO_5A>(PRINTER_ENUM_LOCAL, 5, &buf);
+    ASSERT_EQ(five.size(), 3u);
+    EXPECT_EQ(five[0].DeviceNotSelectedTimeout, 15000u);
+    EXPECT_EQ(five[0].TransmissionRetryTimeout, 45000u);
+    EXPECT_EQ(five[2].DeviceNotSelectedTimeout, 15000u);
+    EXPECT_EQ(five[2].TransmissionRetryTimeout, 7u);
+
+    list = enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf);
+    for (const PRINTER_INFO_2A& e : list) {
+        SCOPED_TRACE(str(e.pPrinterName));
+        HANDLE h = nullptr;
+        ASSERT_TRUE(OpenPrinterA(e.pPrinterName, &h, nullptr));
+        DWORD needed = 0;
+        GetPrinterA(h, 2, nullptr, 0, &needed);
+        std::vector<BYTE> one(needed);
+        ASSERT_TRUE(GetPrinterA(h, 2, one.data(), needed, &needed));
+        ClosePrinter(h);
+        const auto& g = *reinterpret_cast<PRINTER_INFO_2A*>(one.data());
+        const std::pair<LPSTR, LPSTR> texts[] = {
+            {e.pPrinterName, g.pPrinterName}, {e.pShareName, g.pShareName},
+            {e.pPortName, g.pPortName},       {e.pDriverName, g.pDriverName},
+            {e.pComment, g.pComment},         {e.pLocation, g.pLocation},
+            {e.pSepFile, g.pSepFile},         {e.pPrintProcessor, g.pPrintProcessor},
+            {e.pDatatype, g.pDatatype},       {e.pParameters, g.pParameters},
+            {e.pServerName, g.pServerName},
+        };
+        for (const auto& [listed, alone] : texts) EXPECT_EQ(str(listed), str(alone));
+        EXPECT_EQ(e.Attributes, g.Attributes);
+        EXPECT_EQ(e.Priority, g.Priority);
+        EXPECT_EQ(e.DefaultPriority, g.DefaultPriority);
+        EXPECT_EQ(e.StartTime, g.StartTime);
+        EXPECT_EQ(e.UntilTime, g.UntilTime);
+        EXPECT_EQ(e.Status, g.Status);
+    }
+}
+
 TEST_F(Spooler, AddPrinterRefusals) {
     ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
     struct Case {
