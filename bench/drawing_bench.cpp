@@ -1,12 +1,15 @@
 // The drawing primitives the status window leans on, on memory bitmaps of the display's depth:
 // copies and the mask operations of BitBlt, the colour and monochrome conversions of a keyed
 // draw, DIBs from the module's bitmap resources (loaded, or handed straight to StretchDIBits and
-// SetDIBitsToDevice), FillRect, a short Japanese DrawTextA, TransparentBlt and DrawIconEx.
-// Figures are per call; the pixels drawn per second are reported where a call draws a picture.
+// SetDIBitsToDevice), FillRect, a short Japanese DrawTextA, TransparentBlt and DrawIconEx; and a
+// dialog of its own template made and destroyed, with the heap it leaves held. Figures are per
+// call; the pixels drawn per second are reported where a call draws a picture.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 
 #include <inkw_test/device_canvas.h>
+
+#include <malloc.h>
 
 #include <string>
 
@@ -204,6 +207,50 @@ void DrawIconExStatus(benchmark::State& state) {
     pixelsPerSecond(state, SIZE{32, 32});
 }
 BENCHMARK(DrawIconExStatus);
+
+INT_PTR CALLBACK quietDialog(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+// Small blocks and the large ones the allocator maps apart.
+size_t heapInUse() {
+    struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// A dialog from its template (font, ten controls), shown and painted, then destroyed. The first
+// one made in the process is measured apart: what it leaves held on the heap once destroyed is
+// what the process keeps for having made a dialog (fonts, measuring contexts, caches).
+void DialogCreation(benchmark::State& state) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    auto make = [&] {
+        HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(IDD_SETTINGS), nullptr, quietDialog, 0);
+        if (dialog) {
+            ShowWindow(dialog, SW_SHOW);
+            UpdateWindow(dialog);
+        }
+        return dialog;
+    };
+    // (Google Benchmark calls this more than once; the first call measures it.)
+    static double firstHeldKb = -1;
+    if (firstHeldKb < 0) {
+        size_t before = heapInUse();
+        HWND dialog = make();
+        if (!dialog) {
+            state.SkipWithError("the dialog was not made");
+            return;
+        }
+        DestroyWindow(dialog);
+        firstHeldKb = double(heapInUse()) / 1024.0 - double(before) / 1024.0;
+    }
+    state.counters["first_held_kb"] = firstHeldKb;
+    size_t before = heapInUse();
+    for (auto _ : state) {
+        HWND dialog = make();
+        benchmark::DoNotOptimize(dialog);
+        DestroyWindow(dialog);
+    }
+    state.counters["later_held_kb"] = double(heapInUse()) / 1024.0 - double(before) / 1024.0;
+}
+BENCHMARK(DialogCreation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // displayed; each iteration sets or clears "paper out on hopper 2" and pumps this thread until the
 // information pane has painted the new status's long text (looking every 0.1 ms). Reported per
 // change (manual time, wall clock): the time to the painted text, with median, 90th percentile and
-// maximum, and the process's CPU time per change (every thread, the hub's included).
+// maximum, and the process's CPU time per change (every thread, the hub's included). A second run
+// repaints the shown window whole (every pane, its pictures and texts) and reports the time per
+// paint.
 #include <benchmark/benchmark.h>
 #include <windows.h>
 #include <winspool.h>
@@ -150,6 +152,74 @@ void ChangeToShownStatus(benchmark::State& state) {
     if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
 }
 BENCHMARK(ChangeToShownStatus)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The shown status window (paper out on hopper 2, so the visual pane draws its trouble marks)
+// invalidated whole and painted at once, on this thread.
+void StatusWindowPaint(benchmark::State& state) {
+    char root[] = "/tmp/lampwin-bench-XXXXXX";
+    if (!mkdtemp(root)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    ::setenv("INKWARDEN_ROOT", root, 1);
+    std::string error;
+    HMODULE library = nullptr;
+    HWND main = nullptr;
+    if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter())
+        library = LoadLibraryA(LAMPWIN_LIBRARY);
+    auto initialize =
+        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
+                : nullptr;
+    auto display =
+        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
+    auto destroy =
+        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "LampwinPaintBenchHost";
+    RegisterClassA(&wc);
+    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                                nullptr, nullptr);
+    std::string name = kPrinter;
+    HWND jobArea = nullptr;
+    HACCEL keys = nullptr;
+    HWND pane = nullptr;
+    inkw::automation::Query infoPane;
+    infoPane.cls = std::string("InfoClass ") + kPrinter;
+    if (initialize && display && destroy && initialize(name.data(), 0, host, &main, &jobArea, &keys) == 0 &&
+        display(main, 1) == 0)
+        pane = inkw::automation::findDescendant(main, infoPane);
+    char noPaper[256] = {};
+    if (library) LoadStringA(library, 5020, noPaper, sizeof noPaper);
+    stathub::sim::ConditionDetail detail;
+    detail.source = 2;
+    detail.paper = 9;
+    bool shown = false;
+    if (pane && stathub::sim::setCondition(kPrinter, "no-paper", detail) == 0) {
+        double end = clockSeconds(CLOCK_MONOTONIC) + 5;
+        while (!shown && clockSeconds(CLOCK_MONOTONIC) < end) {
+            MSG m;
+            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+                if (m.message != WM_QUIT) DispatchMessageA(&m);
+            shown = paneShows(pane, noPaper);
+            if (!shown) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    }
+    if (!shown) {
+        state.SkipWithError("the status window did not show the change");
+        return;
+    }
+    for (auto _ : state)
+        RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    destroy(main);
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    DestroyWindow(host);
+    std::string cleanup = std::string("rm -rf ") + root;
+    if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
+}
+BENCHMARK(StatusWindowPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
