@@ -6,9 +6,11 @@
 namespace inkw::dialog {
 
 HFONT makeTemplateFont(const res::DialogTemplate& tmpl) {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    // A memory context answers the display's resolution as the screen's does, without the screen's
+    // picture (a screen context keeps a whole screen of pixels alive for as long as it is held).
+    HDC measuring = CreateCompatibleDC(nullptr);
+    int dpi = measuring ? GetDeviceCaps(measuring, LOGPIXELSY) : 96;
+    if (measuring) DeleteDC(measuring);
     LOGFONTA lf{};
     // The point size is the character height, so the height given is negative.
     lf.lfHeight = -mulDiv(tmpl.pointSize, dpi, 72);
