@@ -31,30 +31,19 @@ RECT DC::clipRect() const {
     return r;
 }
 
-void DC::forEachSpan(const RECT& sr, const std::function<void(int, int, int)>& fn) const {
-    RECT r = intersectRect(sr, clipRect());
-    if (r.left >= r.right) return;
-    std::vector<RECT> cut = excluded;
-    for (const RECT& u : state.userExcluded) cut.push_back(deviceToSurface(u));
-    if (cut.empty()) {
-        for (int y = r.top; y < r.bottom; ++y) fn(y, r.left, r.right);
-        return;
-    }
-    std::vector<std::pair<int, int>> holes;
-    for (int y = r.top; y < r.bottom; ++y) {
-        holes.clear();
-        for (const RECT& c : cut)
-            if (y >= c.top && y < c.bottom && c.right > r.left && c.left < r.right)
-                holes.emplace_back(c.left, c.right);
-        std::sort(holes.begin(), holes.end());
-        int x = r.left;
-        for (auto [a, b] : holes) {
-            if (a > x) fn(y, x, std::min<int>(a, r.right));
-            x = std::max(x, b);
-            if (x >= r.right) break;
-        }
-        if (x < r.right) fn(y, x, r.right);
-    }
+RECT DC::visiblePart(const RECT& sr) const { return intersectRect(sr, clipRect()); }
+
+DC::Holes::Holes(const DC& dc, const RECT& area) : area_(area), cut_(dc.excluded) {
+    for (const RECT& u : dc.state.userExcluded) cut_.push_back(dc.deviceToSurface(u));
+}
+
+const std::vector<std::pair<int, int>>& DC::Holes::at(int y) {
+    row_.clear();
+    for (const RECT& c : cut_)
+        if (y >= c.top && y < c.bottom && c.right > area_.left && c.left < area_.right)
+            row_.emplace_back(c.left, c.right);
+    std::sort(row_.begin(), row_.end());
+    return row_;
 }
 
 void setDefaults(DC& dc) {

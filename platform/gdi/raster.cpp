@@ -134,12 +134,17 @@ void readRow(const Surface& s, const BYTE* r, int x, int n, DWORD* out) {
         case 8:
             for (int i = 0; i < n; ++i) out[i] = r[x + i];
             break;
-        case 1:
-            for (int i = 0; i < n; ++i) {
-                int c = x + i;
-                out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
+        case 1: {
+            // Bit by bit up to a byte boundary, then eight at a time.
+            int i = 0, c = x;
+            for (; i < n && (c & 7); ++i, ++c) out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
+            for (; i + 8 <= n; i += 8, c += 8) {
+                unsigned b = r[c >> 3];
+                for (int k = 0; k < 8; ++k) out[i + k] = (b >> (7 - k)) & 1;
             }
+            for (; i < n; ++i, ++c) out[i] = (r[c >> 3] >> (7 - (c & 7))) & 1;
             break;
+        }
         default:
             for (int i = 0; i < n; ++i) out[i] = s.getIn(r, x + i);
             break;
@@ -180,13 +185,22 @@ void writeRow(Surface& s, BYTE* r, int x, int n, const DWORD* v) {
         case 8:
             for (int i = 0; i < n; ++i) r[x + i] = BYTE(v[i]);
             break;
-        case 1:
-            for (int i = 0; i < n; ++i) {
-                int c = x + i;
+        case 1: {
+            auto one = [&](int i, int c) {
                 BYTE bit = BYTE(0x80 >> (c & 7));
                 r[c >> 3] = BYTE((v[i] & 1) ? (r[c >> 3] | bit) : (r[c >> 3] & ~bit));
+            };
+            // Bit by bit up to a byte boundary, then whole bytes.
+            int i = 0, c = x;
+            for (; i < n && (c & 7); ++i, ++c) one(i, c);
+            for (; i + 8 <= n; i += 8, c += 8) {
+                unsigned b = 0;
+                for (int k = 0; k < 8; ++k) b |= (v[i + k] & 1) << (7 - k);
+                r[c >> 3] = BYTE(b);
             }
+            for (; i < n; ++i, ++c) one(i, c);
             break;
+        }
         default:
             for (int i = 0; i < n; ++i) s.setIn(r, x + i, v[i]);
             break;
@@ -269,9 +283,77 @@ void combineAny32(DWORD rop, const DWORD* p, const DWORD* s, BYTE* d, int n) {
     }
 }
 
+// A source row read straight where it lies, for the copies into a 32-bit destination that need
+// no row buffers: 32 and 24 bits as they are, 8 bits through the conversion table, 1 bit as the
+// destination's values of its two raw values.
+struct SourceRow {
+    const BYTE* row = nullptr;
+    int x = 0;  // the column of the first pixel
+    const DWORD* table = nullptr;
+    DWORD zero = 0, one = 0;
+};
+
+template <int B>
+inline DWORD fetch(const SourceRow& s, int i) {
+    int c = s.x + i;
+    if constexpr (B == 32)
+        return load32(s.row + size_t(c) * 4) & 0x00FFFFFF;
+    else if constexpr (B == 24) {
+        const BYTE* q = s.row + size_t(c) * 3;
+        return DWORD(q[0]) | (DWORD(q[1]) << 8) | (DWORD(q[2]) << 16);
+    } else if constexpr (B == 8)
+        return s.table[s.row[c]];
+    else
+        return ((s.row[c >> 3] >> (7 - (c & 7))) & 1) ? s.one : s.zero;
+}
+
+using FusedRow32 = void (*)(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int n);
+
+template <unsigned T, int B>
+void fusedRow32(DWORD, DWORD p, const SourceRow& s, BYTE* d, int n) {
+    for (int i = 0; i < n; ++i) {
+        BYTE* at = d + size_t(i) * 4;
+        DWORD v = rop3<T>(p, fetch<B>(s, i), load32(at)) & 0x00FFFFFF;
+        std::memcpy(at, &v, 4);
+    }
+}
+
+template <int B>
+void fusedAny32(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int n) {
+    for (int i = 0; i < n; ++i) {
+        BYTE* at = d + size_t(i) * 4;
+        DWORD v = ternary(rop, p, fetch<B>(s, i), load32(at) & 0x00FFFFFF) & 0x00FFFFFF;
+        std::memcpy(at, &v, 4);
+    }
+}
+
+// The fused rows by source depth: 1, 8, 24 and 32 bits.
+struct Fused32 {
+    FusedRow32 from1, from8, from24, from32;
+    FusedRow32 forDepth(int bpp) const {
+        switch (bpp) {
+            case 1:
+                return from1;
+            case 8:
+                return from8;
+            case 24:
+                return from24;
+            case 32:
+                return from32;
+            default:
+                return nullptr;
+        }
+    }
+};
+
 template <unsigned T>
 constexpr Combiner combinerOf() {
     return Combiner{combineRow<T>, combineRow32<T>};
+}
+
+template <unsigned T>
+constexpr Fused32 fusedOf() {
+    return Fused32{fusedRow32<T, 1>, fusedRow32<T, 8>, fusedRow32<T, 24>, fusedRow32<T, 32>};
 }
 
 // The operations the suite's drawing uses get their own loop; the rest share the table walk.
@@ -310,6 +392,54 @@ Combiner combinerFor(DWORD rop) {
         default:
             return Combiner{combineAny, combineAny32};
     }
+}
+
+// The same table of operations for the fused copies.
+Fused32 fusedFor(DWORD rop) {
+    switch ((rop >> 16) & 0xFF) {
+        case 0xCC:
+            return fusedOf<0xCC>();
+        case 0x88:
+            return fusedOf<0x88>();
+        case 0xEE:
+            return fusedOf<0xEE>();
+        case 0x66:
+            return fusedOf<0x66>();
+        case 0x44:
+            return fusedOf<0x44>();
+        case 0x33:
+            return fusedOf<0x33>();
+        case 0x11:
+            return fusedOf<0x11>();
+        case 0xC0:
+            return fusedOf<0xC0>();
+        case 0xBB:
+            return fusedOf<0xBB>();
+        case 0xB8:
+            return fusedOf<0xB8>();
+        case 0xE2:
+            return fusedOf<0xE2>();
+        default:
+            return Fused32{fusedAny32<1>, fusedAny32<8>, fusedAny32<24>, fusedAny32<32>};
+    }
+}
+
+// A colour row into a monochrome one: white (1) where the source is its key colour, black
+// elsewhere, eight pixels to each whole byte.
+void keyRowToMono(const BYTE* in, int sx, DWORD key, BYTE* out, int x, int n) {
+    auto bitOf = [&](int i) -> unsigned { return (load32(in + size_t(sx + i) * 4) & 0x00FFFFFF) == key; };
+    auto one = [&](int i, int c) {
+        BYTE bit = BYTE(0x80 >> (c & 7));
+        out[c >> 3] = BYTE(bitOf(i) ? (out[c >> 3] | bit) : (out[c >> 3] & ~bit));
+    };
+    int i = 0, c = x;
+    for (; i < n && (c & 7); ++i, ++c) one(i, c);
+    for (; i + 8 <= n; i += 8, c += 8) {
+        unsigned b = 0;
+        for (int k = 0; k < 8; ++k) b |= bitOf(i + k) << (7 - k);
+        out[c >> 3] = BYTE(b);
+    }
+    for (; i < n; ++i, ++c) one(i, c);
 }
 
 RECT intersected(const RECT& a, const RECT& b) {
@@ -491,6 +621,22 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
     bool wordCopy = (rop >> 16 & 0xFF) == 0xCC && same && contiguous && s->bpp == 32;
     // A colour source into monochrome: its background colour is white, the rest black.
     bool keyToMono = needSrc && !same && !s->mono() && d.mono() && s->bpp > 8;
+    // Into a 32-bit destination, a source of 1, 8 (through its table), 24 or 32 bits with no
+    // pattern or a solid one is read where it lies, in one loop chosen here for the whole call.
+    FusedRow32 fused = nullptr;
+    SourceRow fusedSource;
+    DWORD fusedPattern = solidPattern ? bp.solid : 0;
+    if (needSrc && contiguous && d.bpp == 32 && !byteCopy && !wordCopy && (!brush || solidPattern) &&
+        (s->bpp != 8 || !table.empty())) {
+        fused = fusedFor(rop).forDepth(s->bpp);
+        fusedSource.table = table.data();
+        if (s->bpp == 1) {
+            fusedSource.zero = convert(0);
+            fusedSource.one = convert(1);
+        }
+    }
+    // A plain copy of a 32-bit colour source into monochrome packs its key test into whole bytes.
+    bool keyCopy = keyToMono && contiguous && s->bpp == 32 && (rop >> 16 & 0xFF) == 0xCC;
     std::vector<DWORD> buffers(size_t(width) * 3);
     DWORD* sv = buffers.data();
     DWORD* pv = sv + width;
@@ -527,6 +673,16 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
                 DWORD v = load32(in + size_t(i) * 4) & 0x00FFFFFF;
                 std::memcpy(to + size_t(i) * 4, &v, 4);
             }
+            return;
+        }
+        if (fused) {
+            fusedSource.row = s->row(sy);
+            fusedSource.x = cols[size_t(x0 - area.left)];
+            fused(rop, fusedPattern, fusedSource, out + size_t(x0) * 4, n);
+            return;
+        }
+        if (keyCopy) {
+            keyRowToMono(s->row(sy), cols[size_t(x0 - area.left)], srcKey, out, x0, n);
             return;
         }
         if (needSrc) {

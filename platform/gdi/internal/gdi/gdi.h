@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace inkw::gdi {
@@ -218,8 +219,41 @@ struct DC : Object {
     }
     // The clip rectangle in surface coordinates (bounds and the application's clip).
     RECT clipRect() const;
-    // Calls fn(y, x0, x1) for the visible spans of a surface rectangle.
-    void forEachSpan(const RECT& surfaceRect, const std::function<void(int, int, int)>& fn) const;
+    // The part of a surface rectangle inside the clip rectangle (empty when none is).
+    RECT visiblePart(const RECT& surfaceRect) const;
+    // Calls fn(y, x0, x1) for the visible spans of a surface rectangle. A template, so that the
+    // caller's loop body is compiled into the walk: it runs once per row of every drawing call.
+    template <typename Fn>
+    void forEachSpan(const RECT& surfaceRect, Fn&& fn) const {
+        RECT r = visiblePart(surfaceRect);
+        if (r.left >= r.right) return;
+        if (excluded.empty() && state.userExcluded.empty()) {
+            for (int y = r.top; y < r.bottom; ++y) fn(y, r.left, r.right);
+            return;
+        }
+        Holes holes(*this, r);
+        for (int y = r.top; y < r.bottom; ++y) {
+            int x = r.left;
+            for (auto [a, b] : holes.at(y)) {
+                if (a > x) fn(y, x, std::min<int>(a, r.right));
+                x = std::max<int>(x, b);
+                if (x >= r.right) break;
+            }
+            if (x < r.right) fn(y, x, r.right);
+        }
+    }
+    // The excluded rectangles (child windows, ExcludeClipRect) that cross one row of an area, as
+    // sorted column ranges.
+    class Holes {
+    public:
+        Holes(const DC& dc, const RECT& area);
+        const std::vector<std::pair<int, int>>& at(int y);
+
+    private:
+        RECT area_;
+        std::vector<RECT> cut_;
+        std::vector<std::pair<int, int>> row_;
+    };
     bool silent = false;  // a paint with nothing to update: it shows nothing, records nothing
     bool recording() const { return (type == Type::Window && hwnd && !silent) || type == Type::Memory; }
 };
