@@ -283,6 +283,28 @@ static void blendGlyph(DC& dc, const Glyph& gl, int penX, int baseline, COLORREF
     DWORD solid = s.fromColor(color);
     bool blend = s.bpp >= 16;
     int cr = GetRValue(color), cg = GetGValue(color), cb = GetBValue(color);
+    if (s.bpp == 32) {
+        // The display's depth: the channels blended straight in the row (0x00RRGGBB).
+        dc.forEachSpan(sr, [&](int y, int x0, int x1) {
+            const BYTE* cover = gl.coverage.data() + size_t(y - sr.top) * size_t(gl.width);
+            BYTE* row = s.row(y);
+            for (int x = x0; x < x1; ++x) {
+                int a = cover[x - sr.left];
+                if (a == 0) continue;
+                BYTE* at = row + size_t(x) * 4;
+                DWORD v = solid & 0x00FFFFFF;
+                if (a != 255) {
+                    DWORD d;
+                    std::memcpy(&d, at, 4);
+                    int dr = int((d >> 16) & 0xFF), dg = int((d >> 8) & 0xFF), db = int(d & 0xFF);
+                    v = (DWORD(dr + (cr - dr) * a / 255) << 16) | (DWORD(dg + (cg - dg) * a / 255) << 8) |
+                        DWORD(db + (cb - db) * a / 255);
+                }
+                std::memcpy(at, &v, 4);
+            }
+        });
+        return;
+    }
     dc.forEachSpan(sr, [&](int y, int x0, int x1) {
         const BYTE* row = gl.coverage.data() + size_t(y - sr.top) * size_t(gl.width);
         for (int x = x0; x < x1; ++x) {
