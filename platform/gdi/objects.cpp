@@ -23,6 +23,22 @@ std::shared_ptr<Surface> Surface::make(int width, int height, int bpp, bool bott
     return s;
 }
 
+std::shared_ptr<Surface> Surface::copy() const {
+    auto c = std::make_shared<Surface>();
+    c->width = width;
+    c->height = height;
+    c->bpp = bpp;
+    c->stride = stride;
+    c->bottomUp = bottomUp;
+    c->own.assign(bits, bits + size_t(stride) * size_t(height));
+    c->bits = c->own.data();
+    c->palette = palette;
+    c->source = source;
+    c->maskOf = maskOf;
+    c->drawn = drawn;
+    return c;
+}
+
 COLORREF Surface::toColor(DWORD raw) const {
     if (bpp <= 8) {
         if (raw >= palette.size()) return RGB(0, 0, 0);

@@ -5,7 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 namespace inkw::modules::detail {
@@ -17,6 +19,10 @@ struct ModuleRecord {
     std::size_t size = 0;
     bool refused = false;
     std::vector<res::Entry> entries;
+    // What users of the module made of its resources (decoded pictures), by their keys; it goes
+    // with the record when the module unloads.
+    mutable std::mutex madeLock;
+    mutable std::map<std::string, std::shared_ptr<const void>> made;
 };
 
 // The record of a loaded module that registered resources (NULL: the program), or null.

@@ -102,6 +102,24 @@ std::optional<Origin> originOf(const void* data) {
     return std::nullopt;
 }
 
+std::shared_ptr<const void> madeFrom(HMODULE module, const std::string& key) {
+    auto record = modules::detail::record(module);
+    if (!record) return nullptr;
+    std::lock_guard<std::mutex> guard(record->madeLock);
+    auto it = record->made.find(key);
+    return it == record->made.end() ? nullptr : it->second;
+}
+
+void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value) {
+    auto record = modules::detail::record(module);
+    if (!record || !value) return;
+    std::lock_guard<std::mutex> guard(record->madeLock);
+    // Sizes and flags are the caller's to choose: a bound keeps a caller that asks for ever new
+    // ones from growing the module's share without end.
+    if (record->made.size() >= kMadeValuesPerModule && !record->made.count(key)) return;
+    record->made[key] = std::move(value);
+}
+
 }  // namespace inkw::res
 
 extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size) {

@@ -106,7 +106,8 @@ void mapColors(std::vector<res::Rgb>& colors, const res::Dib& dib, UINT flags) {
     }
 }
 
-HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
+// The picture LoadImageA makes of a DIB with its flags and size, or null when its data is bad.
+std::shared_ptr<Surface> pictureOfDib(res::Dib dib, UINT flags, int cx, int cy) {
     std::vector<res::Rgb> colors = dib.colors;
     mapColors(colors, dib, flags);
     dib.colors = colors;
@@ -117,21 +118,22 @@ HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
         for (size_t i = 0; i < colors.size() && i < s->palette.size(); ++i)
             s->palette[i] = RGBQUAD{colors[i].blue, colors[i].green, colors[i].red, 0};
     }
-    if (!s) {
-        SetLastError(ERROR_INVALID_DATA);
-        return nullptr;
-    }
+    if (!s) return nullptr;
     if (flags & LR_MONOCHROME) {
         auto m = Surface::make(s->width, s->height, 1);
         for (int y = 0; y < s->height; ++y)
             for (int x = 0; x < s->width; ++x) m->set(x, y, m->fromColor(s->toColor(s->get(x, y))));
         s = m;
     }
-    s = stretched(s, cx > 0 ? cx : s->width, cy > 0 ? cy : s->height);
+    return stretched(s, cx > 0 ? cx : s->width, cy > 0 ? cy : s->height);
+}
+
+// A bitmap object of its own picture (a DIB section when LR_CREATEDIBSECTION asks for one).
+HBITMAP bitmapOfPicture(std::shared_ptr<Surface> s, UINT flags, Source src) {
     s->source = std::move(src);
     auto b = std::make_shared<Bitmap>();
     b->surface = s;
-    if (section) {
+    if (flags & LR_CREATEDIBSECTION) {
         b->dibSection = true;
         b->dibHeader = BITMAPINFOHEADER{40,
                                         s->width,
@@ -146,6 +148,61 @@ HBITMAP bitmapFromDib(res::Dib dib, UINT flags, Source src, int cx, int cy) {
                                         0};
     }
     return static_cast<HBITMAP>(addObject(b));
+}
+
+HBITMAP bitmapFromDib(const res::Dib& dib, UINT flags, Source src, int cx, int cy) {
+    auto s = pictureOfDib(dib, flags, cx, cy);
+    if (!s) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    return bitmapOfPicture(std::move(s), flags, std::move(src));
+}
+
+// What a module's picture is made with: the resource's data, the flags that change the pixels,
+// the size, and the system colours the colour flags put in.
+std::string pictureKey(const char* kind, const void* data, UINT flags, int cx, int cy) {
+    std::string key = std::string(kind) + "|" + std::to_string(reinterpret_cast<uintptr_t>(data)) + "|" +
+                      std::to_string(flags) + "|" + std::to_string(cx) + "x" + std::to_string(cy);
+    if (flags & LR_LOADTRANSPARENT) key += "|w" + std::to_string(GetSysColor(COLOR_WINDOW));
+    if (flags & LR_LOADMAP3DCOLORS)
+        for (int c : {COLOR_3DSHADOW, COLOR_3DFACE, COLOR_3DLIGHT})
+            key += "|" + std::to_string(GetSysColor(c));
+    return key;
+}
+
+// A bitmap resource of a module, decoded once per module and way of loading: each call gets a
+// copy of the decoded pixels, its own to draw into and to delete.
+HBITMAP bitmapFromModule(HMODULE module, LPCSTR name, UINT flags, int cx, int cy) {
+    auto id = res::idFromA(name);
+    if (!id) {
+        SetLastError(id.error());
+        return nullptr;
+    }
+    auto data = res::load(module, res::Id::of(res::kBitmap), *id);
+    if (!data) {
+        SetLastError(data.error());
+        return nullptr;
+    }
+    const UINT pixelFlags =
+        flags & (LR_CREATEDIBSECTION | LR_MONOCHROME | LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS);
+    const std::string key = pictureKey("bitmap", data->data(), pixelFlags, cx, cy);
+    auto kept = std::static_pointer_cast<const Surface>(res::madeFrom(module, key));
+    if (!kept) {
+        auto dib = res::parseDib(*data);
+        if (!dib) {
+            SetLastError(dib.error());
+            return nullptr;
+        }
+        auto made = pictureOfDib(*dib, pixelFlags, cx, cy);
+        if (!made) {
+            SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
+        res::keepMade(module, key, made);
+        kept = made;
+    }
+    return bitmapOfPicture(kept->copy(), flags, sourceOf(module, name));
 }
 
 std::shared_ptr<Surface> maskOf(const res::IconImage& img) {
@@ -298,11 +355,10 @@ HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, L
         return nullptr;
     }
     std::vector<BYTE> data;
-    if (!isIcon) {
-        // A cursor file keeps the hot spot in the entry; a cursor resource starts with it.
-        data.assign(file.begin() + ptrdiff_t(e + 4), file.begin() + ptrdiff_t(e + 8));
-    }
-    data.insert(data.end(), file.begin() + ptrdiff_t(offset), file.begin() + ptrdiff_t(offset + size));
+    data.reserve(size_t(size) + 4);
+    // A cursor file keeps the hot spot in the entry; a cursor resource starts with it.
+    if (!isIcon) data.insert(data.end(), file.data() + e + 4, file.data() + e + 8);
+    data.insert(data.end(), file.data() + offset, file.data() + offset + size);
     auto img = res::parseIconImage(res::Bytes(data.data(), data.size()),
                                    isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
     if (!img) {
@@ -467,22 +523,7 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, 
                     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
                     return nullptr;
                 }
-                auto id = inkw::res::idFromA(name);
-                if (!id) {
-                    SetLastError(id.error());
-                    return nullptr;
-                }
-                auto data = inkw::res::load(instance, inkw::res::Id::of(inkw::res::kBitmap), *id);
-                if (!data) {
-                    SetLastError(data.error());
-                    return nullptr;
-                }
-                auto dib = inkw::res::parseDib(*data);
-                if (!dib) {
-                    SetLastError(dib.error());
-                    return nullptr;
-                }
-                return bitmapFromDib(*dib, flags, sourceOf(instance, name), cx, cy);
+                return bitmapFromModule(instance, name, flags, cx, cy);
             }
             case IMAGE_ICON:
             case IMAGE_CURSOR: {

@@ -270,6 +270,78 @@ TEST(DibResources, LoadTransparentReplacesTheFirstPixelsColourByTheWindowColour)
     DeleteObject(b);
 }
 
+// A bitmap resource is decoded once per module and way of loading; every load must still hand out
+// a bitmap of its own, whatever was drawn into or written over an earlier one, and each way of
+// loading (flags, size) its own picture, in whatever order they come.
+TEST(DibResources, EveryLoadGetsItsOwnPictureWhateverWasDoneToAnEarlierOne) {
+    HMODULE self = GetModuleHandleA(nullptr);
+    auto grid = [](int x, int y) { return RGB(x * 50, y * 80, 255 - x * 40); };
+    auto pixelOf = [](HBITMAP b, int x, int y) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, b);
+        COLORREF c = GetPixel(dc, x, y);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return c;
+    };
+    HBITMAP first = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_GRID24));
+    ASSERT_NE(first, nullptr);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, first);
+        RECT all{0, 0, 5, 3};
+        HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    HBITMAP second = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_GRID24));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(pixelOf(first, 4, 2), RGB(9, 9, 9));
+    EXPECT_EQ(pixelOf(second, 4, 2), grid(4, 2));
+    EXPECT_TRUE(DeleteObject(first));
+    EXPECT_EQ(pixelOf(second, 1, 1), grid(1, 1));
+    EXPECT_TRUE(DeleteObject(second));
+
+    // Another size, then the picture's own size again.
+    HBITMAP wide =
+        static_cast<HBITMAP>(LoadImageA(self, MAKEINTRESOURCEA(IDB_GRID24), IMAGE_BITMAP, 10, 3, 0));
+    HBITMAP own = static_cast<HBITMAP>(LoadImageA(self, MAKEINTRESOURCEA(IDB_GRID24), IMAGE_BITMAP, 0, 0, 0));
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectA(wide, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 10);
+    EXPECT_EQ(pixelOf(wide, 9, 0), grid(4, 0));
+    ASSERT_TRUE(GetObjectA(own, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 5);
+    DeleteObject(wide);
+    DeleteObject(own);
+
+    // The colour flags and a DIB section, each after the plain load of the same resource.
+    HBITMAP plain = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_KEYED));
+    HBITMAP transparent = static_cast<HBITMAP>(
+        LoadImageA(self, MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0, LR_LOADTRANSPARENT));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(transparent, nullptr);
+    EXPECT_NE(pixelOf(plain, 0, 0), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(pixelOf(transparent, 0, 0), GetSysColor(COLOR_WINDOW));
+    DIBSECTION section{};
+    HBITMAP dib = static_cast<HBITMAP>(
+        LoadImageA(self, MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_EQ(GetObjectA(dib, sizeof section, &section), int(sizeof section));
+    ASSERT_NE(section.dsBm.bmBits, nullptr);
+    EXPECT_EQ(section.dsBm.bmBitsPixel, 4);  // its own depth
+    // Written over through its bits, it leaves the next section of the same picture alone.
+    std::memset(section.dsBm.bmBits, 0, size_t(section.dsBm.bmWidthBytes) * size_t(section.dsBm.bmHeight));
+    HBITMAP again = static_cast<HBITMAP>(
+        LoadImageA(self, MAKEINTRESOURCEA(IDB_KEYED), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    EXPECT_EQ(pixelOf(again, 0, 0), pixelOf(plain, 0, 0));
+    EXPECT_EQ(pixelOf(again, 1, 1), RGB(0, 0, 255));
+    EXPECT_NE(pixelOf(dib, 1, 1), RGB(0, 0, 255));
+    for (HBITMAP b : {plain, transparent, dib, again}) EXPECT_TRUE(DeleteObject(b));
+}
+
 TEST(Dibs, TopDownAndBottomUpAgreeThroughStretchDIBitsAndGetDIBits) {
     // A 3x2 picture given top-down and bottom-up must land the same.
     DWORD topDown[6] = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006};

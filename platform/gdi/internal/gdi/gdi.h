@@ -46,6 +46,8 @@ struct Surface {
     std::vector<display::Op> drawn;
 
     static std::shared_ptr<Surface> make(int width, int height, int bpp, bool bottomUp = false);
+    // A surface like this one with pixels of its own (copied once).
+    std::shared_ptr<Surface> copy() const;
     BYTE* row(int y) { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
     const BYTE* row(int y) const { return bits + size_t(bottomUp ? height - 1 - y : y) * size_t(stride); }
     // Inline: every drawing loop that has no row-wise path goes through these per pixel.

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -96,6 +97,15 @@ Result<const Entry*> find(HMODULE module, const Id& type, const Id& name,
                           std::optional<WORD> language = std::nullopt);
 // Just the data of a resource found as above.
 Result<Bytes> load(HMODULE module, const Id& type, const Id& name);
+
+// What is made of a module's resources and kept with the module: a picture decoded from a
+// bitmap or icon resource, say, so that loading it again copies the decoded pixels instead of
+// decoding them. A kept value is shared between threads and never changed; it goes when the
+// module unloads. Keys name the resource (its data's address) and how it was made. A module
+// keeps at most kMadeValuesPerModule values (beyond that, keepMade keeps nothing).
+constexpr std::size_t kMadeValuesPerModule = 512;
+std::shared_ptr<const void> madeFrom(HMODULE module, const std::string& key);
+void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value);
 
 // The resource whose data starts at an address (as LockResource handed it out), so that pictures
 // drawn straight from a module's data can still be named; nothing for any other address.
