@@ -376,6 +376,47 @@ extern "C" BOOL WINAPI ImageList_Remove(HIMAGELIST h_himl, int i) {
     });
 }
 
+extern "C" BOOL WINAPI ImageList_SetImageCount(HIMAGELIST h_himl, UINT uNewCount) {
+    return inkw::barrier::lastError("ImageList_SetImageCount", BOOL(FALSE), [&]() -> BOOL {
+        ImageListData* himl = from(h_himl);
+        if (!validList(himl)) return FALSE;
+        size_t count = uNewCount;
+        if (count > himl->images.size()) {
+            ensureRoom(himl, count - himl->images.size());
+            // New places hold a picture that shows nothing until one is put there.
+            ImageListData::Image clear;
+            clear.pixels.assign(size_t(himl->cx) * size_t(himl->cy), 0);
+            clear.mask.assign(clear.pixels.size(), himl->masked());
+            himl->images.resize(count, clear);
+        } else {
+            himl->images.resize(count);
+            for (int& o : himl->overlays)
+                if (o >= int(count)) o = -1;
+        }
+        himl->infoStale = true;
+        return TRUE;
+    });
+}
+
+extern "C" BOOL WINAPI ImageList_Copy(HIMAGELIST himlDst, int iDst, HIMAGELIST himlSrc, int iSrc,
+                                      UINT uFlags) {
+    return inkw::barrier::lastError("ImageList_Copy", BOOL(FALSE), [&]() -> BOOL {
+        // Images are copied within one list only.
+        ImageListData* himl = from(himlDst);
+        if (!validList(himl) || himlSrc != himlDst) return FALSE;
+        int n = int(himl->images.size());
+        if (iDst < 0 || iDst >= n || iSrc < 0 || iSrc >= n) return FALSE;
+        if (uFlags == ILCF_SWAP)
+            std::swap(himl->images[size_t(iDst)], himl->images[size_t(iSrc)]);
+        else if (uFlags == ILCF_MOVE)
+            himl->images[size_t(iDst)] = himl->images[size_t(iSrc)];
+        else
+            return FALSE;
+        himl->infoStale = true;
+        return TRUE;
+    });
+}
+
 extern "C" BOOL WINAPI ImageList_SetOverlayImage(HIMAGELIST h_himl, int iImage, int iOverlay) {
     ImageListData* himl = from(h_himl);
     if (!validList(himl) || iOverlay < 1 || iOverlay > 15) return FALSE;

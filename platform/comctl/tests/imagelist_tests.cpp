@@ -173,6 +173,44 @@ TEST_F(ImageListTest, IconsGoInAndComeOut) {
     ImageList_Destroy(il);
 }
 
+TEST_F(ImageListTest, SetImageCountMakesClearPlacesThatCopyFillsWithinTheList) {
+    HIMAGELIST il = ImageList_Create(4, 3, ILC_COLOR24 | ILC_MASK, 1, 1);
+    HBITMAP bm = strip(4, 3, {kRed, kGreen});
+    ASSERT_EQ(ImageList_AddMasked(il, bm, RGB(255, 0, 255)), 0);
+    ASSERT_TRUE(ImageList_SetImageCount(il, 4));
+    EXPECT_EQ(ImageList_GetImageCount(il), 4);
+    auto drawn = [&](int i) {
+        Canvas canvas(4, 3, kWhite);
+        ImageList_Draw(il, i, canvas.dc, 0, 0, ILD_TRANSPARENT);
+        return canvas.at(2, 2);
+    };
+    EXPECT_EQ(drawn(0), kRed);
+    EXPECT_EQ(drawn(1), kGreen);
+    EXPECT_EQ(drawn(2), kWhite) << "a new place shows nothing";
+
+    EXPECT_TRUE(ImageList_Copy(il, 3, il, 0, ILCF_MOVE));
+    EXPECT_EQ(drawn(3), kRed);
+    EXPECT_EQ(drawn(0), kRed) << "the source stays";
+    EXPECT_TRUE(ImageList_Copy(il, 0, il, 1, ILCF_SWAP));
+    EXPECT_EQ(drawn(0), kGreen);
+    EXPECT_EQ(drawn(1), kRed);
+
+    HIMAGELIST other = ImageList_Create(4, 3, ILC_COLOR24 | ILC_MASK, 1, 1);
+    ImageList_SetImageCount(other, 1);
+    EXPECT_FALSE(ImageList_Copy(other, 0, il, 0, ILCF_MOVE)) << "only within one list";
+    EXPECT_FALSE(ImageList_Copy(il, 4, il, 0, ILCF_MOVE));
+    EXPECT_FALSE(ImageList_Copy(il, 0, il, -1, ILCF_MOVE));
+    EXPECT_FALSE(ImageList_Copy(il, 0, il, 1, 7));
+
+    ASSERT_TRUE(ImageList_SetImageCount(il, 1));
+    EXPECT_EQ(ImageList_GetImageCount(il), 1);
+    EXPECT_EQ(drawn(0), kGreen);
+    EXPECT_FALSE(ImageList_SetImageCount(nullptr, 1));
+    DeleteObject(bm);
+    ImageList_Destroy(other);
+    ImageList_Destroy(il);
+}
+
 TEST_F(ImageListTest, RemoveAndImageInfo) {
     HIMAGELIST il = ImageList_Create(4, 3, ILC_COLOR24 | ILC_MASK, 4, 4);
     HBITMAP bm = strip(4, 3, {kRed, kGreen, kBlue});
