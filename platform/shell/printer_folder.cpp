@@ -7,44 +7,82 @@
 
 #include <winspool.h>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace inkw::shell {
 namespace {
 
-struct PrinterRow {
-    std::string name;
-    DWORD attributes = 0;
-};
+// A spooler answer read into `buffer`: one call when the buffer is big enough, else again at the
+// size the spooler asked for (with room to spare for printers added meanwhile).
+template <typename Read>
+bool readGrowing(std::vector<BYTE>& buffer, Read read) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD needed = 0;
+        if (read(buffer.data(), static_cast<DWORD>(buffer.size()), &needed)) return true;
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return false;
+        // A little room beyond what was asked, for printers added before the next read.
+        buffer.resize(needed + needed / 8);
+    }
+    return false;
+}
+
+PrinterRow rowOf(const PRINTER_INFO_2A& info) {
+    PrinterRow row;
+    row.name = info.pPrinterName;
+    row.attributes = info.Attributes;
+    row.jobs = info.cJobs;
+    row.status = info.Status;
+    if (info.pComment) row.comment = info.pComment;
+    return row;
+}
+
+}  // namespace
 
 std::vector<PrinterRow> spoolerPrinters() {
+    // One read of the spooler: the buffer starts at the size the last enumeration needed.
+    static std::atomic<size_t> lastSize{4096};
     DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
-    DWORD needed = 0, returned = 0;
-    EnumPrintersA(flags, nullptr, 2, nullptr, 0, &needed, &returned);
-    std::vector<BYTE> buffer(needed ? needed : 1);
-    if (!EnumPrintersA(flags, nullptr, 2, buffer.data(), needed, &needed, &returned)) return {};
+    std::vector<BYTE> buffer(std::max<size_t>(lastSize.load(), 4096));
+    DWORD returned = 0;
+    if (!readGrowing(buffer, [&](BYTE* data, DWORD size, DWORD* needed) {
+            return EnumPrintersA(flags, nullptr, 2, data, size, needed, &returned);
+        }))
+        return {};
+    lastSize = buffer.size();
     std::vector<PrinterRow> rows;
+    rows.reserve(returned);
     auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
     for (DWORD i = 0; i < returned; ++i)
-        if (info[i].pPrinterName) rows.push_back({info[i].pPrinterName, info[i].Attributes});
+        if (info[i].pPrinterName) rows.push_back(rowOf(info[i]));
     return rows;
 }
+
+std::optional<PrinterRow> spoolerPrinter(const std::string& name) {
+    HANDLE h = nullptr;
+    if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, nullptr)) return std::nullopt;
+    std::vector<BYTE> buffer(2048);
+    std::optional<PrinterRow> row;
+    if (readGrowing(buffer, [&](BYTE* data, DWORD size, DWORD* needed) {
+            return GetPrinterA(h, 2, data, size, needed);
+        }))
+        row = rowOf(*reinterpret_cast<PRINTER_INFO_2A*>(buffer.data()));
+    ClosePrinter(h);
+    return row;
+}
+
+namespace {
 
 // The attributes of a printer as the spooler reports it now; nullopt when it has gone. One lookup
 // of the printer by its name, so that asking for every item of a large folder stays flat.
 std::optional<DWORD> printerAttributes(const std::string& name) {
-    HANDLE h = nullptr;
-    if (!OpenPrinterA(const_cast<LPSTR>(name.c_str()), &h, nullptr)) return std::nullopt;
-    DWORD needed = 0;
-    GetPrinterA(h, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed ? needed : 1);
-    std::optional<DWORD> attributes;
-    if (GetPrinterA(h, 2, buffer.data(), needed, &needed))
-        attributes = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data())->Attributes;
-    ClosePrinter(h);
-    return attributes;
+    std::optional<PrinterRow> row = spoolerPrinter(name);
+    if (!row) return std::nullopt;
+    return row->attributes;
 }
 
 // What the printer folder lists: the add-printer entry first, then the spooler's printers.

@@ -25,38 +25,15 @@ constexpr UINT kSpoolerChanged = WM_USER + 0x200;
 constexpr UINT kCommandBase = 0x7000;  // the view's commands are its menu commands from here
 constexpr UINT kDeleteCommand = kCommandBase + 2, kPropertiesCommand = kCommandBase + 3, kRefreshOffset = 5;
 
-struct PrinterDetails {
-    std::string jobs, status, comment;
-};
-
-PrinterDetails detailsOf(const PrinterItem& item) {
-    PrinterDetails d;
-    if (item.entry == PrinterEntry::AddPrinter) return d;
-    HANDLE h = nullptr;
-    if (!OpenPrinterA(const_cast<LPSTR>(item.name.c_str()), &h, nullptr)) return d;
-    DWORD needed = 0;
-    GetPrinterA(h, 2, nullptr, 0, &needed);
-    std::vector<BYTE> buffer(needed ? needed : 1);
-    if (GetPrinterA(h, 2, buffer.data(), needed, &needed)) {
-        auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
-        d.jobs = std::to_string(info->cJobs);
-        d.status = text(info->Status & PRINTER_STATUS_PAUSED ? "一時停止" : "準備完了");
-        if (info->pComment) d.comment = info->pComment;
-    }
-    ClosePrinter(h);
-    return d;
+// The detail columns of a printer: its documents, its state and its comment.
+std::vector<std::string> printerDetails(const PrinterRow& row) {
+    return {std::to_string(row.jobs), text(row.status & PRINTER_STATUS_PAUSED ? "一時停止" : "準備完了"),
+            row.comment};
 }
 
 std::vector<std::string> networkDetails(PCUITEMID_CHILD pidl) {
     std::optional<NetworkItem> item = readNetworkItem(pidl);
     return {item ? item->comment : std::string()};
-}
-
-std::vector<std::string> printerDetails(PCUITEMID_CHILD pidl) {
-    std::optional<PrinterItem> item = readPrinterItem(pidl);
-    if (!item) return {};
-    PrinterDetails d = detailsOf(*item);
-    return {d.jobs, d.status, d.comment};
 }
 
 enum class ViewKind { Printers, Network };
@@ -390,35 +367,57 @@ private:
         return reinterpret_cast<PCUITEMID_CHILD>(item.lParam);
     }
 
-    // Brings the list in step with the folder: items that have gone are deleted, new ones
-    // inserted at their place, and every printer's details read again. Items are matched by
-    // their identifiers' bytes, through one index of the list, so a pass costs the same per item
-    // however many there are.
-    void sync() {
-        std::vector<LPITEMIDLIST> fresh;
+    // An item the folder holds now, with the texts of its detail columns.
+    struct FreshItem {
+        LPITEMIDLIST id = nullptr;
+        std::vector<std::string> details;
+    };
+
+    // What the folder holds now. The printers come with their details from the same read of the
+    // spooler, the add-printer entry first, as the folder lists them.
+    std::vector<FreshItem> freshItems() {
+        std::vector<FreshItem> fresh;
+        if (kind_ == ViewKind::Printers) {
+            std::vector<PrinterRow> rows = spoolerPrinters();
+            fresh.reserve(rows.size() + 1);
+            fresh.push_back({makePrinterItem({PrinterEntry::AddPrinter, addPrinterName()}),
+                             {std::string(), std::string(), std::string()}});
+            for (const PrinterRow& row : rows)
+                fresh.push_back({makePrinterItem({PrinterEntry::Printer, row.name}), printerDetails(row)});
+            return fresh;
+        }
         ComPtr<IEnumIDList> e;
-        SHCONTF flags =
-            kind_ == ViewKind::Printers ? SHCONTF_NONFOLDERS : SHCONTF_FOLDERS | SHCONTF_NONFOLDERS;
-        if (SUCCEEDED(folder_->EnumObjects(hwnd_, flags, e.put())) && e) {
+        if (SUCCEEDED(folder_->EnumObjects(hwnd_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, e.put())) && e) {
             LPITEMIDLIST item = nullptr;
             ULONG got = 0;
-            while (e->Next(1, &item, &got) == S_OK) fresh.push_back(item);
+            while (e->Next(1, &item, &got) == S_OK) fresh.push_back({item, networkDetails(item)});
         }
+        return fresh;
+    }
+
+    // Brings the list in step with the folder: items that have gone are deleted, new ones
+    // inserted at their place, and every item's details set again. Items are matched by their
+    // identifiers' bytes, through one index of the list, so a pass costs the same per item
+    // however many there are.
+    void sync() {
+        std::vector<FreshItem> fresh = freshItems();
         auto keyOf = [](PCUITEMID_CHILD id) {
             return id ? std::string(reinterpret_cast<const char*>(id), ILGetSize(id)) : std::string();
         };
-        std::unordered_set<std::string> wanted;
-        for (LPITEMIDLIST f : fresh) wanted.insert(keyOf(f));
+        std::unordered_map<std::string, const std::vector<std::string>*> wanted;
+        for (const FreshItem& f : fresh)
+            if (f.id) wanted.emplace(keyOf(f.id), &f.details);
         for (int i = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; --i)
             if (!wanted.count(keyOf(itemAt(i)))) SendMessageA(list_, LVM_DELETEITEM, i, 0);
         std::unordered_set<std::string> shown;
         for (int i = 0, n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i)
             shown.insert(keyOf(itemAt(i)));
         for (size_t pos = 0; pos < fresh.size(); ++pos) {
-            LPITEMIDLIST f = fresh[pos];
+            LPITEMIDLIST f = fresh[pos].id;
+            if (!f) continue;
             if (shown.count(keyOf(f))) {
                 ILFree(f);
-                fresh[pos] = nullptr;
+                fresh[pos].id = nullptr;
                 continue;
             }
             STRRET s{};
@@ -434,8 +433,9 @@ private:
             if (SendMessageA(list_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) < 0) ILFree(f);
         }
         for (int i = 0, n = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); i < n; ++i) {
-            std::vector<std::string> details =
-                kind_ == ViewKind::Printers ? printerDetails(itemAt(i)) : networkDetails(itemAt(i));
+            auto found = wanted.find(keyOf(itemAt(i)));
+            if (found == wanted.end()) continue;
+            const std::vector<std::string>& details = *found->second;
             for (size_t sub = 0; sub < details.size(); ++sub)
                 setSubItem(i, static_cast<int>(sub + 1), details[sub]);
         }

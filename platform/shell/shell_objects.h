@@ -111,6 +111,19 @@ HRESULT createPrinterView(HWND owner, IShellFolder* folder, REFIID riid, void** 
 HRESULT createNetworkView(HWND owner, IShellFolder* folder, REFIID riid, void** ppv);
 HRESULT createPrinterMenu(HWND owner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, void** ppv);
 
+// ---- The spooler's printers ---------------------------------------------------------------
+// A printer as the printer folder and its view show it.
+struct PrinterRow {
+    std::string name;
+    DWORD attributes = 0, jobs = 0, status = 0;
+    std::string comment;
+};
+// Every printer the spooler knows (local printers and connections), in one read of the spooler;
+// empty when it cannot be read.
+std::vector<PrinterRow> spoolerPrinters();
+// One printer as the spooler reports it now, looked up by its name; nullopt when it has gone.
+std::optional<PrinterRow> spoolerPrinter(const std::string& name);
+
 // ---- Actions -----------------------------------------------------------------------------
 // The add-printer action: asks for a printer name and a driver and adds the printer. Recorded in
 // the machine's log of outside effects.
