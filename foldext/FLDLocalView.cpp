@@ -11,6 +11,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -258,13 +260,15 @@ void FLDLocalView::adjustStyles() {
 
 void FLDLocalView::hideAddPrinterEntry() {
     if (!list_ || !system_) return;
+    // Only an empty list may still be filling: then, when the folder holds at least one printer
+    // besides the entry, the system view is waited for.
     ComPtr<IEnumIDList> items;
-    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_NONFOLDERS, items.put())) && items) {
+    if (itemCount(list_) == 0 && SUCCEEDED(system_->EnumObjects(window_, SHCONTF_NONFOLDERS, items.put())) &&
+        items) {
         LPITEMIDLIST first[2] = {};
         ULONG fetched = 0;
         items->Next(2, first, &fetched);
         for (ULONG i = 0; i < fetched && i < 2; ++i) ILFree(first[i]);
-        // At least one printer besides the entry: the system view may still be filling its list.
         if (fetched == 2 && itemCount(list_) == 0) waitForItems();
     }
     int count = itemCount(list_);
@@ -307,16 +311,18 @@ void FLDLocalView::waitForItems() {
     }
 }
 
-bool FLDLocalView::iconsOf(LPCITEMIDLIST item, HICON& large, HICON& small, int& index) {
-    large = small = nullptr;
+bool FLDLocalView::locationOf(LPCITEMIDLIST item, ComPtr<IExtractIconA>& icon, char (&file)[MAX_PATH],
+                              int& index, UINT& flags) {
     index = 0;
-    ComPtr<IExtractIconA> icon;
-    if (FAILED(folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, icon.putVoid())) ||
-        !icon)
-        return false;
-    char file[MAX_PATH] = {};
-    UINT flags = 0;
-    if (FAILED(icon->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags))) return false;
+    flags = 0;
+    std::fill(std::begin(file), std::end(file), '\0');
+    return SUCCEEDED(folder_->GetUIObjectOf(window_, 1, &item, IID_IExtractIconA, nullptr, icon.putVoid())) &&
+           icon && SUCCEEDED(icon->GetIconLocation(GIL_FORSHELL, file, sizeof file, &index, &flags));
+}
+
+bool FLDLocalView::extractAt(IExtractIconA* icon, const char* file, int index, UINT flags, HICON& large,
+                             HICON& small) {
+    large = small = nullptr;
     if (flags & GIL_NOTFILENAME) {
         UINT sizes = MAKELONG(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CXSMICON));
         if (FAILED(icon->Extract(file, static_cast<UINT>(index), &large, &small, sizes))) return false;
@@ -328,6 +334,37 @@ bool FLDLocalView::iconsOf(LPCITEMIDLIST item, HICON& large, HICON& small, int& 
     if (small) DestroyIcon(small);
     large = small = nullptr;
     return false;
+}
+
+bool FLDLocalView::iconsOf(LPCITEMIDLIST item, HICON& large, HICON& small, int& index) {
+    large = small = nullptr;
+    ComPtr<IExtractIconA> icon;
+    char file[MAX_PATH];
+    UINT flags = 0;
+    return locationOf(item, icon, file, index, flags) &&
+           extractAt(icon.get(), file, index, flags, large, small);
+}
+
+LPCITEMIDLIST FLDLocalView::identifierOf(int index, const std::string& text,
+                                         std::unordered_map<std::string, LPITEMIDLIST>& byName,
+                                         bool& enumerated) {
+    std::string key = keyOf(text);
+    // The system view keeps each item's identifier with it.
+    if (LPCITEMIDLIST own = itemAt(index); own && keyOf(nameOf(system_.get(), own)) == key) return own;
+    if (!enumerated) {
+        enumerated = true;
+        ComPtr<IEnumIDList> items;
+        if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) &&
+            items) {
+            LPITEMIDLIST item = nullptr;
+            while (items->Next(1, &item, nullptr) == S_OK && item) {
+                if (!byName.emplace(keyOf(nameOf(system_.get(), item)), item).second) ILFree(item);
+                item = nullptr;
+            }
+        }
+    }
+    auto found = byName.find(key);
+    return found != byName.end() ? found->second : nullptr;
 }
 
 void FLDLocalView::setItemImage(int item, int image, int iconIndex) {
@@ -361,35 +398,57 @@ void FLDLocalView::paintIcons() {
     int cx = GetSystemMetrics(SM_CXICON), cxSmall = GetSystemMetrics(SM_CXSMICON);
     HIMAGELIST large = ImageList_Create(cx, cx, ILC_MASK | ILC_COLOR24, count > 0 ? count : 1, 16);
     HIMAGELIST small = ImageList_Create(cxSmall, cxSmall, ILC_MASK | ILC_COLOR24, count > 0 ? count : 1, 16);
-    if (!large || !small) {
+    // Every item's picture goes at its own position.
+    if (!large || !small || !ImageList_SetImageCount(large, static_cast<UINT>(count)) ||
+        !ImageList_SetImageCount(small, static_cast<UINT>(count))) {
         if (large) ImageList_Destroy(large);
         if (small) ImageList_Destroy(small);
         return;
     }
-    // One enumeration of the folder for the whole pass: every printer by its name.
     std::unordered_map<std::string, LPITEMIDLIST> byName;
-    ComPtr<IEnumIDList> items;
-    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) &&
-        items) {
-        LPITEMIDLIST item = nullptr;
-        while (items->Next(1, &item, nullptr) == S_OK && item) {
-            if (!byName.emplace(keyOf(nameOf(system_.get(), item)), item).second) ILFree(item);
-            item = nullptr;
-        }
-    }
+    bool enumerated = false;
+    // Printers of one model, mark and connection share their picture: it is composed for the first
+    // item at its location and copied for the others.
+    std::unordered_map<std::string, int> composed;
+    const std::string kFallbackKey(1, '\0');
     HICON fallback = LoadIconA(nullptr, IDI_APPLICATION);
     painting_ = true;
     for (int i = 0; i < count; ++i) {
-        auto found = byName.find(keyOf(itemText(list_, i)));
-        HICON bigIcon = nullptr, smallIcon = nullptr;
+        LPCITEMIDLIST item = identifierOf(i, itemText(list_, i), byName, enumerated);
+        ComPtr<IExtractIconA> icon;
+        char file[MAX_PATH];
         int index = 0;
-        bool have = found != byName.end() && iconsOf(found->second, bigIcon, smallIcon, index);
-        // A printer without a composite icon keeps a picture of the system's, so that every
-        // item's picture stays at its own position.
-        int image = ImageList_ReplaceIcon(large, -1, have ? bigIcon : fallback);
-        ImageList_ReplaceIcon(small, -1, have ? smallIcon : fallback);
+        UINT flags = 0;
+        bool located = item && locationOf(item, icon, file, index, flags);
+        std::string key;
+        if (located && !(flags & GIL_DONTCACHE))
+            key = std::string(file, sizeof file) + std::to_string(index) + "," + std::to_string(flags);
+        if (!key.empty()) {
+            if (auto seen = composed.find(key); seen != composed.end()) {
+                ImageList_Copy(large, i, large, seen->second, ILCF_MOVE);
+                ImageList_Copy(small, i, small, seen->second, ILCF_MOVE);
+                setItemImage(i, i, index);
+                continue;
+            }
+        }
+        HICON bigIcon = nullptr, smallIcon = nullptr;
+        bool have = located && extractAt(icon.get(), file, index, flags, bigIcon, smallIcon);
+        if (!have) {
+            // A printer without a composite icon keeps a picture of the system's, so that every
+            // item's picture stays at its own position.
+            key = kFallbackKey;
+            if (auto seen = composed.find(key); seen != composed.end()) {
+                ImageList_Copy(large, i, large, seen->second, ILCF_MOVE);
+                ImageList_Copy(small, i, small, seen->second, ILCF_MOVE);
+                setItemImage(i, i, index);
+                continue;
+            }
+        }
+        int image = ImageList_ReplaceIcon(large, i, have ? bigIcon : fallback);
+        bool placed = image >= 0 && ImageList_ReplaceIcon(small, i, have ? smallIcon : fallback) >= 0;
         if (bigIcon) DestroyIcon(bigIcon);
         if (smallIcon) DestroyIcon(smallIcon);
+        if (placed && !key.empty()) composed.emplace(key, i);
         if (image >= 0) setItemImage(i, image, index);
     }
     painting_ = false;
@@ -405,24 +464,13 @@ void FLDLocalView::paintIcons() {
 
 void FLDLocalView::repaintItem(int item) {
     if (!large_ || !small_ || !system_) return;
-    std::string key = keyOf(itemText(list_, item));
-    LPITEMIDLIST match = nullptr;
-    ComPtr<IEnumIDList> items;
-    if (SUCCEEDED(system_->EnumObjects(window_, SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, items.put())) &&
-        items) {
-        LPITEMIDLIST next = nullptr;
-        while (!match && items->Next(1, &next, nullptr) == S_OK && next) {
-            if (keyOf(nameOf(system_.get(), next)) == key)
-                match = next;
-            else
-                ILFree(next);
-            next = nullptr;
-        }
-    }
+    std::unordered_map<std::string, LPITEMIDLIST> byName;
+    bool enumerated = false;
+    LPCITEMIDLIST match = identifierOf(item, itemText(list_, item), byName, enumerated);
     HICON bigIcon = nullptr, smallIcon = nullptr;
     int index = 0;
     bool have = match && iconsOf(match, bigIcon, smallIcon, index);
-    ILFree(match);
+    for (auto& entry : byName) ILFree(entry.second);
     if (!have) return;
     // Pictures up to the item's position, so that the item's own goes there.
     HICON fallback = LoadIconA(nullptr, IDI_APPLICATION);

@@ -4,6 +4,8 @@
 #pragma once
 #include "hosted_view.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace foldext {
@@ -35,8 +37,19 @@ private:
     void adjustStyles();
     void hideAddPrinterEntry();
     void waitForItems();
-    // The composite icons of every item, found through one map of the folder's items.
+    // The composite icons of every item, each picture composed once per icon location.
     void paintIcons();
+    // The system folder's identifier of the item at `index` whose text is `text`: the item's own
+    // when its name is that text, else the folder's item of that name, looked up in `byName`
+    // (filled from one enumeration of the folder the first time it is needed). Null when there is
+    // none.
+    LPCITEMIDLIST identifierOf(int index, const std::string& text,
+                               std::unordered_map<std::string, LPITEMIDLIST>& byName, bool& enumerated);
+    // The icon object of one printer and its location; false when it has none.
+    bool locationOf(LPCITEMIDLIST item, inkw::com::ComPtr<IExtractIconA>& icon, char (&file)[MAX_PATH],
+                    int& index, UINT& flags);
+    // The composite icon pair at a location; false when it has none.
+    bool extractAt(IExtractIconA* icon, const char* file, int index, UINT flags, HICON& large, HICON& small);
     // The composite icon pair of one printer; false when it has none.
     bool iconsOf(LPCITEMIDLIST item, HICON& large, HICON& small, int& index);
     void setItemImage(int item, int image, int iconIndex);

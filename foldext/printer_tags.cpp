@@ -1,4 +1,6 @@
-// Reading a printer's icon tags. Each step opens the printer on its own and closes it again.
+// Reading a printer's icon tags. The printer is opened once and its level-2 record read once:
+// that record names its driver (what GetPrinterDriver reports at level 1), its port, its server
+// and its attributes, which is all the tags need.
 #include "printer_tags.h"
 
 #include <windows.h>
@@ -11,6 +13,7 @@ namespace foldext {
 namespace {
 
 struct PrinterSummary {
+    std::string driver;
     std::string port;
     bool hasServer = false;
     DWORD attributes = 0;
@@ -33,29 +36,21 @@ private:
     HANDLE handle_ = nullptr;
 };
 
-std::optional<std::string> driverNameOf(const std::string& name) {
-    OpenedPrinter printer(name);
-    if (!printer.get()) return std::nullopt;
-    DWORD needed = 0;
-    GetPrinterDriverA(printer.get(), nullptr, 1, nullptr, 0, &needed);
-    if (needed < sizeof(DRIVER_INFO_1A)) return std::nullopt;
-    std::vector<BYTE> buffer(needed);
-    if (!GetPrinterDriverA(printer.get(), nullptr, 1, buffer.data(), needed, &needed)) return std::nullopt;
-    auto* info = reinterpret_cast<DRIVER_INFO_1A*>(buffer.data());
-    if (!info->pName) return std::nullopt;
-    return std::string(info->pName);
-}
-
+// The printer's level-2 record, read into a buffer of the usual size first and again at the size
+// the spooler asks for when that is too small.
 std::optional<PrinterSummary> summaryOf(const std::string& name) {
     OpenedPrinter printer(name);
     if (!printer.get()) return std::nullopt;
+    std::vector<BYTE> buffer(2048);
     DWORD needed = 0;
-    GetPrinterA(printer.get(), 2, nullptr, 0, &needed);
-    if (needed < sizeof(PRINTER_INFO_2A)) return std::nullopt;
-    std::vector<BYTE> buffer(needed);
-    if (!GetPrinterA(printer.get(), 2, buffer.data(), needed, &needed)) return std::nullopt;
+    if (!GetPrinterA(printer.get(), 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return std::nullopt;
+        buffer.resize(needed);
+        if (!GetPrinterA(printer.get(), 2, buffer.data(), needed, &needed)) return std::nullopt;
+    }
     auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());
     PrinterSummary s;
+    if (info->pDriverName) s.driver = info->pDriverName;
     if (info->pPortName) s.port = info->pPortName;
     s.hasServer = info->pServerName && info->pServerName[0];
     s.attributes = info->Attributes;
@@ -83,8 +78,8 @@ std::string modelOfDriver(const std::string& driverName) {
 
 PrinterTags printerTagsOf(const std::string& name) {
     PrinterTags tags;
-    std::optional<std::string> driver = driverNameOf(name);
-    tags.model = driver ? modelOfDriver(*driver) : "<GENERIC>";
+    std::optional<PrinterSummary> s = summaryOf(name);
+    tags.model = s && !s->driver.empty() ? modelOfDriver(s->driver) : "<GENERIC>";
 
     std::string defaultName = defaultPrinterName();
     tags.defaultMark = !defaultName.empty() && lstrcmpiA(defaultName.c_str(), name.c_str()) == 0
@@ -98,9 +93,9 @@ PrinterTags printerTagsOf(const std::string& name) {
     const bool win9x = version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && version.dwMajorVersion == 4;
 
     if (nt4 && startsWithTwoBackslashes(name)) {
-        // A connection on NT 4 is a network printer without asking the spooler.
+        // A connection on NT 4 is a network printer whatever the spooler says of it.
         tags.connection = "<NULL_NETWORK>";
-    } else if (std::optional<PrinterSummary> s = summaryOf(name)) {
+    } else if (s) {
         if (lstrcmpiA(s->port.c_str(), "FILE:") == 0)
             tags.connection = "<NULL_FILE>";
         else if (s->hasServer || startsWithTwoBackslashes(s->port) || startsWithTwoBackslashes(name))
@@ -114,10 +109,7 @@ PrinterTags printerTagsOf(const std::string& name) {
     }
 
     tags.state = "<STATE_NULL>";
-    if (win9x) {
-        std::optional<PrinterSummary> s = summaryOf(name);
-        if (!s || (s->attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE)) tags.state = "<STATE_UNKNOWN>";
-    }
+    if (win9x && (!s || (s->attributes & PRINTER_ATTRIBUTE_WORK_OFFLINE))) tags.state = "<STATE_UNKNOWN>";
     return tags;
 }
 

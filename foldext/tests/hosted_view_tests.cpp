@@ -165,12 +165,24 @@ TEST_F(HostedViews, TheLocalViewShowsThePrintersAndNeverTheAddPrinterEntry) {
 
     // The system view inserts again when the spooler tells it of a new printer.
     ASSERT_EQ(addPrinter("Annex", "Quillmark 450", "LPT3:"), ERROR_SUCCESS);
+    ASSERT_EQ(addPrinter("Annex 2", "ZOK Quillmark 450 ZPDL2", "LPT3:"), ERROR_SUCCESS);
     automation::pumpUntilIdle();
     std::vector<std::string> now = names();
-    EXPECT_EQ(now.size(), 3u);
+    EXPECT_EQ(now.size(), 4u);
     EXPECT_EQ(indexOf(cp932("プリンタの追加")), -1) << "after the system view inserted its items again";
     EXPECT_NE(indexOf("Annex"), -1);
-    for (const std::string& n : now) EXPECT_EQ(pictureOf(indexOf(n)), compositeOf(n)) << n;
+    // The two annex printers show the same model, mark and connection: their pictures are the
+    // same, each at its own position.
+    for (const std::string& n : now) {
+        EXPECT_EQ(pictureOf(indexOf(n)), compositeOf(n)) << n;
+        LVITEMA row{};
+        row.mask = LVIF_IMAGE;
+        row.iItem = indexOf(n);
+        SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&row));
+        EXPECT_EQ(row.iImage, indexOf(n)) << n;
+    }
+    EXPECT_EQ(pictureOf(indexOf("Annex")), pictureOf(indexOf("Annex 2")));
+    EXPECT_NE(pictureOf(indexOf("Annex")), pictureOf(indexOf("QM450 2F"))) << "the default mark";
 }
 
 TEST_F(HostedViews, ColumnHeadersOfTheLocalViewDoNotSort) {
