@@ -258,7 +258,7 @@ namespace {
 // The top-level window composed with its frames, as the screen shows it, on a copy of its
 // backing store; only the part inside area (window coordinates) is sure to be drawn.
 std::shared_ptr<Surface> compose(HWND top, const RECT& area) {
-    auto backing = inkw::user::windowdc::surface(top);
+    auto backing = inkw::user::windowdc::picture(top);
     // Compose on a copy, so the backing store keeps only what the windows painted.
     auto picture = std::make_shared<Surface>(*backing);
     picture->own.assign(backing->bits, backing->bits + size_t(backing->stride) * size_t(backing->height));

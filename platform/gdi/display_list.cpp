@@ -92,10 +92,13 @@ void beginPaintList(HWND hwnd) {
     g_lists[hwnd].clear();
 }
 
-void forgetPaintLists(bool (*gone)(HWND hwnd)) {
+void forgetPaintList(HWND hwnd) {
+    std::vector<display::Op> gone;  // freed outside the lock
     std::lock_guard<std::mutex> g(g_listsLock);
-    for (auto it = g_lists.begin(); it != g_lists.end();)
-        it = gone(it->first) ? g_lists.erase(it) : std::next(it);
+    auto it = g_lists.find(hwnd);
+    if (it == g_lists.end()) return;
+    gone.swap(it->second);
+    g_lists.erase(it);
 }
 
 }  // namespace inkw::gdi

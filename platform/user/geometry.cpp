@@ -4,6 +4,7 @@
 #include <base/barrier.h>
 
 #include <user/hooks.h>
+#include <user/window_dc.h>
 
 #include <inkw/machine_settings.h>
 
@@ -593,6 +594,9 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
             HWND focus = GetFocus();
             if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(GetParent(hwnd));
         }
+        // Nothing of a hidden window shows: its picture goes, and is made again when it is
+        // shown and repainted.
+        if (top) windowdc::releaseSurface(hwnd);
     }
     if (top) publishTopLevel();
     return true;

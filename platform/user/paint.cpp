@@ -48,6 +48,17 @@ bool visibleLocked(const Window& w) {
 
 HWND g_locked = nullptr;
 
+// The windows that were given an update region or an internal paint and may not have painted
+// yet, so that finding the next window to paint looks at those and not at every window. Each is
+// listed once (Window::paintListed) and dropped when found painted or gone.
+std::vector<HWND> g_paintPending;
+
+void notePaintPending(Window& w) {
+    if (w.paintListed) return;
+    w.paintListed = true;
+    g_paintPending.push_back(w.hwnd);
+}
+
 bool isLockedLocked(const Window& w) {
     if (!g_locked) return false;
     for (const Window* a = &w; a; a = a->parent)
@@ -65,6 +76,7 @@ void invalidate(Window& w, const RECT* rc, bool erase, bool children) {
         if (!w.hasUpdate) w.update = RECT{0, 0, 0, 0};
         unionInto(w.update, area);
         w.hasUpdate = true;
+        notePaintPending(w);
         if (erase) w.erase = true;
     }
     if (children && !(w.style & WS_MINIMIZE)) {
@@ -96,8 +108,27 @@ static Window* paintIn(Window* w, HWND filter) {
 
 Window* findPaintWindowLocked(DWORD threadId, HWND filter) {
     if (filter == reinterpret_cast<HWND>(-1)) return nullptr;
+    // The top-level windows that hold a window waiting for its paint; the list forgets the
+    // windows that painted or are gone.
+    std::vector<Window*> tops;
+    size_t kept = 0;
+    for (HWND h : g_paintPending) {
+        Window* w = lookupLocked(h);
+        if (!w || !(w->hasUpdate || w->internalPaint)) {
+            if (w) w->paintListed = false;
+            continue;
+        }
+        g_paintPending[kept++] = h;
+        Window* top = w;
+        while (top->parent) top = top->parent;
+        if (top->threadId == threadId && std::find(tops.begin(), tops.end(), top) == tops.end())
+            tops.push_back(top);
+    }
+    g_paintPending.resize(kept);
+    if (tops.empty()) return nullptr;
+    // In z-order, as a walk over every window would find them.
     for (Window* w : topLevelListLocked()) {
-        if (w->threadId != threadId) continue;
+        if (std::find(tops.begin(), tops.end(), w) == tops.end()) continue;
         if (Window* r = paintIn(w, filter)) return r;
     }
     return nullptr;
@@ -223,6 +254,49 @@ static void paintNow(HWND hwnd, bool children) {
     for (HWND k : kids) paintNow(k, true);
 }
 
+namespace inkw::user {
+
+static void markWhole(Window& w) {
+    RECT area = clientBounds(w);
+    if (area.left < area.right && area.top < area.bottom) {
+        w.update = area;
+        w.hasUpdate = true;
+        w.erase = true;
+        notePaintPending(w);
+    }
+    if (w.style & WS_MINIMIZE) return;
+    for (Window* c : w.children)
+        if (c->style & WS_VISIBLE) markWhole(*c);
+}
+
+static void paintMarked(HWND hwnd) {
+    bool need;
+    std::vector<HWND> kids;
+    {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(hwnd);
+        if (!w) return;
+        need = w->hasUpdate && !w->inPaint;
+        if (!(w->style & WS_MINIMIZE))
+            for (Window* c : w->children)
+                if (c->style & WS_VISIBLE) kids.push_back(c->hwnd);
+    }
+    if (need) SendMessageA(hwnd, WM_PAINT, 0, 0);
+    for (HWND k : kids) paintMarked(k);
+}
+
+void paintHiddenTree(HWND topLevel) {
+    {
+        Lock guard(wmLock());
+        Window* w = lookupLocked(topLevel);
+        if (!w || w->parent) return;
+        markWhole(*w);
+    }
+    paintMarked(topLevel);
+}
+
+}  // namespace inkw::user
+
 extern "C" BOOL WINAPI UpdateWindow(HWND hwnd) {
     return inkw::barrier::lastError("UpdateWindow", BOOL(FALSE), [&]() -> BOOL {
         if (!IsWindow(hwnd)) {
@@ -255,6 +329,7 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT fl
                 if (flags & RDW_INVALIDATE) invalidate(x, rc, (flags & RDW_ERASE) != 0, children);
                 if (flags & RDW_INTERNALPAINT) {
                     x.internalPaint = true;
+                    notePaintPending(x);
                     wakeThreadLocked(x.threadId);
                 }
                 if (flags & RDW_NOINTERNALPAINT) x.internalPaint = false;

@@ -1,6 +1,9 @@
 // Window classes and windows: registration, creation and destruction, long values, subclassing,
 // texts, properties, relations, enumeration and the find functions.
 #include <user/wm.h>
+#include <user/window_dc.h>
+
+#include <gdi/gdi.h>
 
 #include <inkw/trace.h>
 #include <inkw/codepage.h>
@@ -19,7 +22,10 @@ namespace {
 
 struct State {
     std::mutex lock;
-    std::vector<std::shared_ptr<WndClass>> classes;
+    // Classes by their folded names and by their atoms: a process that registers classes per
+    // window (one per printer, say) finds each in one lookup.
+    std::unordered_map<std::string, std::shared_ptr<WndClass>> classes;
+    std::unordered_map<ATOM, std::shared_ptr<WndClass>> classAtoms;
     ATOM nextAtom = 0xC000;
     std::unordered_map<uint64_t, WindowPtr> windows;
     std::vector<Window*> topLevel;  // z-order, topmost first
@@ -219,12 +225,12 @@ LRESULT callProc(Window& w, WNDPROC proc, UINT msg, WPARAM wParam, LPARAM lParam
 
 static std::shared_ptr<WndClass> findClassLocked(LPCSTR name) {
     if (!name) return nullptr;
-    for (auto& c : st().classes) {
-        if (IS_INTRESOURCE(name) ? c->atom == LOWORD(reinterpret_cast<uintptr_t>(name))
-                                 : equalsNoCase(c->name, name))
-            return c;
+    if (IS_INTRESOURCE(name)) {
+        auto it = st().classAtoms.find(ATOM(LOWORD(reinterpret_cast<uintptr_t>(name))));
+        return it == st().classAtoms.end() ? nullptr : it->second;
     }
-    return nullptr;
+    auto it = st().classes.find(cp932::foldUpper(name));
+    return it == st().classes.end() ? nullptr : it->second;
 }
 
 }  // namespace inkw::user
@@ -267,7 +273,8 @@ extern "C" ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* wc) {
             c->menuName = wc->lpszMenuName;
         }
         c->extra.assign(size_t(c->clsExtra), 0);
-        st().classes.push_back(c);
+        st().classes[inkw::cp932::foldUpper(c->name)] = c;
+        st().classAtoms[c->atom] = c;
         return c->atom;
     });
 }
@@ -306,8 +313,8 @@ extern "C" BOOL WINAPI UnregisterClassA(LPCSTR name, HINSTANCE) {
             SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
-        auto& v = st().classes;
-        v.erase(std::remove(v.begin(), v.end(), c), v.end());
+        st().classes.erase(inkw::cp932::foldUpper(c->name));
+        st().classAtoms.erase(c->atom);
         return TRUE;
     });
 }
@@ -776,6 +783,9 @@ static void freeWindow(HWND hwnd) {
         st().windows.erase(it);
     }
     destroyWindowMenus(*keep);
+    // Its pixels and its last paint's list go with it.
+    windowdc::releaseSurface(hwnd);
+    gdi::forgetPaintList(hwnd);
 }
 
 static void ncDestroyTree(HWND hwnd) {

@@ -8,6 +8,7 @@
 #include <gdi/gdi.h>
 #include <inkw/display.h>
 #include <user/hooks.h>
+#include <user/wm.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <mutex>
 
 namespace inkw::user::windowdc {
@@ -36,6 +38,8 @@ namespace {
 
 std::mutex g_surfacesLock;
 std::map<HWND, std::shared_ptr<Surface>> g_surfaces;
+// Hidden windows painted for a snapshot just now: their contexts draw into their pictures.
+std::set<HWND> g_offscreen;
 std::shared_ptr<Surface> g_screen;
 
 RECT screenRect(HWND hwnd) {
@@ -70,9 +74,6 @@ std::shared_ptr<Surface> surface(HWND top) {
     int w = std::clamp<LONG>(r.right - r.left, 1, kMaxPictureSide);
     int h = std::clamp<LONG>(r.bottom - r.top, 1, kMaxPictureSide);
     std::lock_guard<std::mutex> g(g_surfacesLock);
-    // Forget the pixels of windows that are gone.
-    for (auto it = g_surfaces.begin(); it != g_surfaces.end();)
-        it = IsWindow(it->first) ? std::next(it) : g_surfaces.erase(it);
     auto& s = g_surfaces[top];
     if (!s || s->width != w || s->height != h) {
         auto fresh = Surface::make(w, h, 32);
@@ -91,6 +92,31 @@ std::shared_ptr<Surface> surface(HWND top) {
     return s;
 }
 
+std::shared_ptr<Surface> picture(HWND top) {
+    if (IsWindowVisible(top)) return surface(top);
+    // A hidden window has no pixels: it paints into a picture of its own for the asker, which
+    // it does not keep.
+    {
+        std::lock_guard<std::mutex> g(g_surfacesLock);
+        g_offscreen.insert(top);
+    }
+    auto s = surface(top);
+    paintHiddenTree(top);
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    g_offscreen.erase(top);
+    g_surfaces.erase(top);
+    return s;
+}
+
+void releaseSurface(HWND top) {
+    std::shared_ptr<Surface> gone;  // freed outside the lock
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    auto it = g_surfaces.find(top);
+    if (it == g_surfaces.end()) return;
+    gone = std::move(it->second);
+    g_surfaces.erase(it);
+}
+
 namespace {
 
 std::shared_ptr<Surface> screenSurface() {
@@ -103,6 +129,18 @@ std::shared_ptr<Surface> screenSurface() {
             for (int x = 0; x < g_screen->width; ++x) g_screen->set(x, y, desk);
     }
     return g_screen;
+}
+
+bool offscreen(HWND top) {
+    std::lock_guard<std::mutex> g(g_surfacesLock);
+    return g_offscreen.count(top) != 0;
+}
+
+// What the device contexts of a hidden window draw into: nothing shows, so nothing is kept. One
+// pixel, never written: such a context's bounds are empty.
+std::shared_ptr<Surface> nowhere() {
+    static const std::shared_ptr<Surface> s = Surface::make(1, 1, 32);
+    return s;
 }
 
 }  // namespace
@@ -121,7 +159,11 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
     dc->wholeWindow = whole;
     dc->paint = clip != nullptr && !whole;
     HWND top = topLevelOf(hwnd);
-    dc->surface = surface(top);
+    // Only a shown window has pixels: a hidden one's drawing is clipped away, as on the screen
+    // (its display list is still recorded). It gets its picture when it is first shown and
+    // painted, and loses it when it is hidden again.
+    const bool shown = IsWindowVisible(top) || offscreen(top);
+    dc->surface = shown ? surface(top) : nowhere();
     RECT topR = screenRect(top);
     RECT wr = screenRect(hwnd);
     RECT cr{0, 0, 0, 0};
@@ -146,6 +188,7 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
         RECT{area.left - topR.left, area.top - topR.top, area.right - topR.left, area.bottom - topR.top};
     if (clip) dc->bounds = intersectRect(dc->bounds, dc->deviceToSurface(*clip));
     dc->bounds = intersectRect(dc->bounds, RECT{0, 0, dc->surface->width, dc->surface->height});
+    if (!shown) dc->bounds = RECT{0, 0, 0, 0};
     // A child with WS_CLIPSIBLINGS leaves the siblings above it in the z-order alone.
     if ((GetWindowLongA(hwnd, GWL_STYLE) & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS)) {
         for (HWND s = GetWindow(hwnd, GW_HWNDPREV); s; s = GetWindow(s, GW_HWNDPREV)) {
@@ -168,11 +211,7 @@ HDC acquire(HWND hwnd, bool whole, const RECT* clip) {
         dc->silent = true;
         dc->bounds = RECT{0, 0, 0, 0};
     }
-    if (dc->paint && !dc->silent) {
-        // Forget the lists of windows that are gone.
-        forgetPaintLists([](HWND w) { return !IsWindow(w); });
-        beginPaintList(hwnd);
-    }
+    if (dc->paint && !dc->silent) beginPaintList(hwnd);
     return addDC(dc);
 }
 

@@ -324,8 +324,8 @@ HDC addDC(std::shared_ptr<DC> dc);
 
 // A paint starts the window's display list afresh.
 void beginPaintList(HWND hwnd);
-// Drops the display lists of the windows for which gone answers true.
-void forgetPaintLists(bool (*gone)(HWND hwnd));
+// Drops the display list of a window that is destroyed.
+void forgetPaintList(HWND hwnd);
 
 // ---- Fonts ----
 

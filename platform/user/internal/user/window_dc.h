@@ -25,6 +25,11 @@ std::shared_ptr<gdi::Surface> surface(HWND topLevel);
 // width); a larger window is drawn only that far.
 constexpr int kMaxPictureSide = 4096;
 std::shared_ptr<gdi::Surface> existingSurface(HWND topLevel);
+// What a top-level window shows: a shown one's pixels; a hidden one is painted for the asker
+// into a picture that it does not keep.
+std::shared_ptr<gdi::Surface> picture(HWND topLevel);
+// A top-level window that is hidden or destroyed lets go of its pixels.
+void releaseSurface(HWND topLevel);
 // After a paint: the snapshot of the window's top level when INKWARDEN_SNAPSHOT_DIR asks for one.
 void afterPaint(HWND hwnd);
 

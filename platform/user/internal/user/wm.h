@@ -71,8 +71,9 @@ struct Window {
     bool eraseDeclined = false;  // WM_ERASEBKGND answered 0: the paint handler erases
     bool internalPaint = false;
     bool inPaint = false;
-    uint64_t zStamp = 0;      // when last brought to the top, for the shared desktop's order
-    HICON bigIcon = nullptr;  // WM_SETICON
+    bool paintListed = false;  // in the list of windows that may need painting (paint.cpp)
+    uint64_t zStamp = 0;       // when last brought to the top, for the shared desktop's order
+    HICON bigIcon = nullptr;   // WM_SETICON
     HICON smallIcon = nullptr;
 };
 
@@ -178,6 +179,9 @@ bool newLook();                       // not under wmLock()
 void invalidate(Window& w, const RECT* rc, bool erase, bool children);
 Window* findPaintWindowLocked(DWORD threadId, HWND filter);
 UINT eraseMessageLocked(const Window& w);  // WM_ERASEBKGND, or WM_ICONERASEBKGND for a class icon
+// Paints a hidden top-level window and the children that would show with it, wholly and at once,
+// as if it were shown (for a snapshot of it).
+void paintHiddenTree(HWND topLevel);
 
 // Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow.
 void activate(HWND hwnd);
