@@ -132,6 +132,7 @@ BENCHMARK(ChangeToMessageAcrossProcesses)
     ->Arg(1)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);

@@ -10,9 +10,13 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include <signal.h>
 #include <time.h>
@@ -69,26 +73,56 @@ bool localEvent(DWORD id, HANDLE* out) {
 std::string wakeName(DWORD pid) { return "STATHUB.Wake." + std::to_string(pid); }
 
 // The world is kept as a header value and one value per printer under a subkey, so that a
-// change writes only what it changed and a read writes nothing. A machine that still holds the
-// whole world in the single value of earlier versions is read from it once and moved over.
+// change writes only what it changed and a read writes nothing. The header names the stamp of
+// each printer's value, so a transaction reads only the values written since this process last
+// saw them. A machine that still holds the whole world in the single value of earlier versions
+// is read from it once and moved over.
 constexpr const char* kHeaderValue = "State";
 constexpr const char* kPrintersKey = "Printers";
+// More values than this to read, and over a quarter of them: the key is read in one pass.
+constexpr std::size_t kFewValues = 16;
+
+// What this process knows of the stored printers: for each slot, the stamp of the value it last
+// read or wrote there and the printer those bytes make; and the printers the last transaction
+// left, handed whole to the next one (each equal to its slot's kept printer). So a transaction
+// reads and parses only the values whose stamp moved, and writes only the printers that differ
+// from what it kept. A stamp is drawn at random for each write, so an entry never stands for
+// another machine's value or for a write that was rolled back. Transactions run one at a time in
+// a process (inside the registry's transaction), and each takes the whole of it while it runs.
+struct Kept {
+    uint64_t stamp = 0;     // 0: read from a header without stamps, good for this transaction only
+    uint64_t loadedBy = 0;  // the transaction that last found it as stored
+    Printer printer;
+};
+struct Cache {
+    std::unordered_map<DWORD, Kept> bySlot;
+    std::vector<Printer> left;
+    uint64_t serial = 0;  // transactions that loaded printers
+};
+Cache g_cache;
+
+// A stamp for a value being written: never 0, and drawn afresh in a forked child.
+uint64_t freshStamp() {
+    static std::mt19937_64 draw;
+    static pid_t owner = 0;
+    if (owner != ::getpid()) {
+        owner = ::getpid();
+        std::random_device device;
+        std::seed_seq seed{device(), device(), unsigned(owner), unsigned(monotonicMs())};
+        draw.seed(seed);
+    }
+    uint64_t stamp = 0;
+    while (!stamp) stamp = draw();
+    return stamp;
+}
 
 struct Stored {
     std::vector<BYTE> header;
-    std::map<DWORD, std::string> printers;  // slot, value
-    bool legacy = false;                    // read from the single value
+    std::vector<StoredPrinter> slots;  // as the header names them
+    uint64_t serial = 0;               // the kept printers this transaction found as stored
+    std::vector<DWORD> strays;         // values of slots the header does not name
+    bool legacy = false;               // read from the single value
 };
-
-// What this process last read or wrote of each printer: its stored bytes and the printer they
-// make, so that a printer nobody changed is neither parsed again nor written out again. An entry
-// stands only for bytes equal to its own, so it holds across machines and rolled-back changes.
-struct Known {
-    std::string bytes;
-    Printer printer;
-};
-std::mutex g_knownLock;
-std::map<DWORD, Known> g_known;  // by slot
 
 std::string slotName(DWORD slot) {
     char name[16];
@@ -96,55 +130,145 @@ std::string slotName(DWORD slot) {
     return name;
 }
 
-DWORD readValue(HKEY key, const char* name, std::vector<BYTE>& bytes, bool* found) {
-    DWORD size = 0, type = 0;
-    *found = false;
-    LONG rc = RegQueryValueExA(key, name, nullptr, &type, nullptr, &size);
-    if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-    if (rc != ERROR_SUCCESS) return DWORD(rc);
-    bytes.resize(size);
-    rc = RegQueryValueExA(key, name, nullptr, &type, bytes.data(), &size);
-    bytes.resize(size);
-    *found = rc == ERROR_SUCCESS;
-    return DWORD(rc);
+// The slot a value's name stands for. Only the name a write gives a slot is its value: another
+// spelling of the same number ("1", "0x1") would stand in for the value writes change.
+bool slotOf(const std::string& name, DWORD* slot) {
+    char* end = nullptr;
+    *slot = DWORD(std::strtoul(name.c_str(), &end, 16));
+    return !name.empty() && end && *end == 0 && name == slotName(*slot);
 }
 
-DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored) {
-    bool found = false;
-    if (DWORD rc = readValue(key, kHeaderValue, stored.header, &found); rc != ERROR_SUCCESS) return rc;
-    // Every printer's value is read, named by the header or not: the next write removes those it
-    // does not name, also when the header is damaged and the world starts again empty.
-    std::vector<inkw::registry::Value> values;
-    if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
-    for (inkw::registry::Value& v : values) {
-        char* end = nullptr;
-        unsigned long slot = std::strtoul(v.name.c_str(), &end, 16);
-        // Only the name a write gives a slot is its value: another spelling of the same number
-        // ("1", "0x1") would stand in for the value writes change.
-        if (!v.name.empty() && end && *end == 0 && v.name == slotName(DWORD(slot)))
-            stored.printers[DWORD(slot)] = std::move(v.data);
-    }
-    std::vector<DWORD> slots;
-    if (found && deserializeHeader(stored.header, w, slots)) {
-        std::lock_guard<std::mutex> l(g_knownLock);
-        w.printers.reserve(slots.size());
-        for (DWORD slot : slots) {
-            auto it = stored.printers.find(slot);
-            if (it == stored.printers.end()) continue;
-            const std::string& data = it->second;
-            if (auto k = g_known.find(slot); k != g_known.end() && k->second.bytes == data) {
-                w.printers.push_back(k->second.printer);
-                continue;
-            }
-            std::optional<Printer> p = deserializePrinter(std::vector<BYTE>(data.begin(), data.end()));
-            if (!p) continue;  // a damaged printer is dropped, the others stay
-            p->slot = slot;
-            g_known[slot] = Known{data, *p};
-            w.printers.push_back(std::move(*p));
+// One value into bytes (kept as large as it has been, so that most reads are one call).
+DWORD readValue(HKEY key, const char* name, std::vector<BYTE>& bytes, bool* found) {
+    *found = false;
+    if (bytes.size() < 1024) bytes.resize(1024);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD size = DWORD(bytes.capacity()), type = 0;
+        bytes.resize(size);
+        LONG rc = RegQueryValueExA(key, name, nullptr, &type, bytes.data(), &size);
+        if (rc == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
+        if (rc == ERROR_MORE_DATA) {
+            bytes.resize(size);
+            continue;
         }
+        if (rc != ERROR_SUCCESS) return DWORD(rc);
+        bytes.resize(size);
+        *found = true;
         return ERROR_SUCCESS;
     }
+    return ERROR_MORE_DATA;
+}
+
+// The world's printers in the header's order: the ones this process kept as they are, the others
+// read from their values.
+DWORD loadPrinters(HKEY printersKey, World& w, Stored& stored, Cache& cache) {
+    const std::size_t n = stored.slots.size();
+    std::vector<char> stale(n, 0);
+    std::size_t staleCount = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const StoredPrinter& s = stored.slots[i];
+        auto k = cache.bySlot.find(s.slot);
+        if (!s.stamp || k == cache.bySlot.end() || k->second.stamp != s.stamp) {
+            stale[i] = 1;
+            ++staleCount;
+        }
+    }
+    if (staleCount) {
+        std::unordered_map<DWORD, std::string> read;
+        if (staleCount > kFewValues && staleCount * 4 > n) {
+            std::unordered_set<DWORD> named;
+            for (const StoredPrinter& s : stored.slots) named.insert(s.slot);
+            std::vector<inkw::registry::Value> values;
+            if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
+            for (inkw::registry::Value& v : values) {
+                DWORD slot = 0;
+                if (!slotOf(v.name, &slot)) continue;
+                if (named.count(slot))
+                    read[slot] = std::move(v.data);
+                else
+                    stored.strays.push_back(slot);  // removed by the next write
+            }
+        } else {
+            std::vector<BYTE> bytes;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!stale[i]) continue;
+                const DWORD slot = stored.slots[i].slot;
+                bool found = false;
+                if (DWORD rc = readValue(printersKey, slotName(slot).c_str(), bytes, &found);
+                    rc != ERROR_SUCCESS)
+                    return rc;
+                if (found) read[slot].assign(bytes.begin(), bytes.end());
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!stale[i]) continue;
+            const StoredPrinter& s = stored.slots[i];
+            auto data = read.find(s.slot);
+            std::optional<Printer> p;
+            if (data != read.end())
+                p = deserializePrinter(std::vector<BYTE>(data->second.begin(), data->second.end()));
+            if (!p) {
+                cache.bySlot.erase(s.slot);  // a damaged printer is dropped, the others stay
+                continue;
+            }
+            p->slot = s.slot;
+            cache.bySlot[s.slot] = Kept{s.stamp, 0, std::move(*p)};
+        }
+    }
+
+    // The printers the last transaction left are taken over whole where the header still names
+    // them in the same order; each read anew, or out of place, is copied from what was kept.
+    const uint64_t serial = ++cache.serial;
+    stored.serial = serial;
+    bool inPlace = cache.left.size() == n;
+    for (std::size_t i = 0; inPlace && i < n; ++i) inPlace = cache.left[i].slot == stored.slots[i].slot;
+    std::vector<Printer> left = std::exchange(cache.left, {});
+    std::unordered_map<DWORD, std::size_t> leftAt;
+    if (!inPlace)
+        for (std::size_t i = 0; i < left.size(); ++i) leftAt.emplace(left[i].slot, i);
+    if (inPlace) w.printers = std::move(left);
+    std::size_t loaded = 0, placed = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DWORD slot = stored.slots[i].slot;
+        auto k = cache.bySlot.find(slot);
+        if (k == cache.bySlot.end()) continue;  // dropped
+        Kept& kept = k->second;
+        const bool again = kept.loadedBy == serial;  // a slot the header names twice
+        kept.loadedBy = serial;
+        loaded += !again;
+        if (inPlace) {
+            if (stale[i] || again) w.printers[i] = kept.printer;
+            if (placed != i) w.printers[placed] = std::move(w.printers[i]);
+        } else if (auto at = leftAt.find(slot); at != leftAt.end() && !stale[i] && !again) {
+            w.printers.push_back(std::move(left[at->second]));
+        } else {
+            w.printers.push_back(kept.printer);
+        }
+        ++placed;
+    }
+    if (inPlace) w.printers.resize(placed);
+    // What is kept of printers removed meanwhile goes.
+    if (cache.bySlot.size() > loaded)
+        std::erase_if(cache.bySlot, [&](const auto& e) { return e.second.loadedBy != serial; });
+    return ERROR_SUCCESS;
+}
+
+DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored, Cache& cache) {
+    static std::size_t headerSize = 0;  // the last one's, so that most reads are one call
+    stored.header.reserve(headerSize + 256);
+    bool found = false;
+    if (DWORD rc = readValue(key, kHeaderValue, stored.header, &found); rc != ERROR_SUCCESS) return rc;
+    if (!found) stored.header.clear();
+    headerSize = stored.header.size();
+    if (found && deserializeHeader(stored.header, w, stored.slots))
+        return loadPrinters(printersKey, w, stored, cache);
     stored.header.clear();
+    // Without a header that names them, every printer's value there is is removed by the next
+    // write, also when the header is damaged and the world starts again empty.
+    std::vector<inkw::registry::Value> values;
+    if (DWORD rc = inkw::registry::readValues(printersKey, &values); rc != ERROR_SUCCESS) return rc;
+    for (const inkw::registry::Value& v : values)
+        if (DWORD slot = 0; slotOf(v.name, &slot)) stored.strays.push_back(slot);
     std::vector<BYTE> single;
     if (DWORD rc = readValue(key, kValue, single, &found); rc != ERROR_SUCCESS) return rc;
     if (found) {
@@ -154,38 +278,69 @@ DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored) {
     return ERROR_SUCCESS;
 }
 
-DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored) {
+DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored, Cache& cache) {
     // With nothing running, the time the effects have run up to means nothing: it is kept as 0
     // so that time passing alone changes nothing stored.
     if (!nextEffectIn(w)) w.clock = 0;
-    std::set<DWORD> kept;
-    std::lock_guard<std::mutex> l(g_knownLock);
-    for (Printer& p : w.printers) {
+    std::vector<uint64_t> stamps(w.printers.size(), 0);
+    // Most changes keep every printer in its place: then none was removed.
+    bool samePlaces = w.printers.size() == stored.slots.size();
+    for (std::size_t i = 0; i < w.printers.size(); ++i) {
+        Printer& p = w.printers[i];
         if (!p.slot) p.slot = w.nextSlot++;
-        kept.insert(p.slot);
-        auto old = stored.printers.find(p.slot);
-        auto known = g_known.find(p.slot);
-        if (old != stored.printers.end() && known != g_known.end() && known->second.bytes == old->second &&
-            known->second.printer == p)
-            continue;  // as it was read
-        std::vector<BYTE> bytes = serializePrinter(p);
-        if (old != stored.printers.end() && old->second.size() == bytes.size() &&
-            std::memcmp(old->second.data(), bytes.data(), bytes.size()) == 0)
-            continue;
+        samePlaces = samePlaces && p.slot == stored.slots[i].slot;
+        auto k = cache.bySlot.find(p.slot);
+        if (k != cache.bySlot.end() && (!stored.serial || k->second.loadedBy != stored.serial))
+            k = cache.bySlot.end();
+        std::vector<BYTE> bytes;
+        if (k != cache.bySlot.end()) {
+            Kept& was = k->second;
+            // As it was read, or changed and back to the same bytes: its value stays.
+            bool same = was.printer == p;
+            if (!same) {
+                bytes = serializePrinter(p);
+                if (bytes == serializePrinter(was.printer)) {
+                    p = was.printer;
+                    same = true;
+                }
+            }
+            if (same) {
+                if (!was.stamp) was.stamp = freshStamp();  // from a header without stamps
+                stamps[i] = was.stamp;
+                continue;
+            }
+        } else {
+            bytes = serializePrinter(p);
+        }
         LONG rc = RegSetValueExA(printersKey, slotName(p.slot).c_str(), 0, REG_BINARY, bytes.data(),
                                  DWORD(bytes.size()));
         if (rc != ERROR_SUCCESS) return DWORD(rc);
+        stamps[i] = freshStamp();
+        // What the next transaction gets is what the value reads back as.
         if (std::optional<Printer> again = deserializePrinter(bytes)) {
             again->slot = p.slot;
-            g_known[p.slot] = Known{std::string(bytes.begin(), bytes.end()), std::move(*again)};
+            p = *again;
+            cache.bySlot[p.slot] = Kept{stamps[i], 0, std::move(*again)};
+        } else {
+            cache.bySlot.erase(p.slot);
         }
     }
-    for (const auto& [slot, data] : stored.printers)
-        if (!kept.count(slot)) {
-            LONG rc = RegDeleteValueA(printersKey, slotName(slot).c_str());
-            if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) return DWORD(rc);
-        }
-    std::vector<BYTE> header = serializeHeader(w);
+    auto remove = [&](DWORD slot) -> DWORD {
+        cache.bySlot.erase(slot);
+        LONG rc = RegDeleteValueA(printersKey, slotName(slot).c_str());
+        return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : DWORD(rc);
+    };
+    if (!samePlaces || !stored.strays.empty()) {
+        std::unordered_set<DWORD> kept;
+        for (const Printer& p : w.printers) kept.insert(p.slot);
+        for (const StoredPrinter& s : stored.slots)
+            if (!kept.count(s.slot))
+                if (DWORD rc = remove(s.slot)) return rc;
+        for (DWORD slot : stored.strays)
+            if (!kept.count(slot))
+                if (DWORD rc = remove(slot)) return rc;
+    }
+    std::vector<BYTE> header = serializeHeader(w, stamps);
     if (header != stored.header) {
         LONG rc = RegSetValueExA(key, kHeaderValue, 0, REG_BINARY, header.data(), DWORD(header.size()));
         if (rc != ERROR_SUCCESS) return DWORD(rc);
@@ -290,7 +445,10 @@ LONG transact(const std::function<LONG(World&)>& body) {
         }
         World w;
         Stored stored;
-        DWORD lrc = loadWorld(key, printersKey, w, stored);
+        // Taken whole: a transaction that fails or throws leaves nothing kept, and the next one
+        // reads every printer.
+        Cache cache = std::exchange(g_cache, Cache{});
+        DWORD lrc = loadWorld(key, printersKey, w, stored, cache);
         if (lrc != ERROR_SUCCESS) {
             RegCloseKey(printersKey);
             RegCloseKey(key);
@@ -349,9 +507,13 @@ LONG transact(const std::function<LONG(World&)>& body) {
                 out.push_back(Delivery{nullptr, 0, 0, 0, self, q.eventId});
             }
 
-        DWORD src = saveWorld(key, printersKey, w, stored);
+        DWORD src = saveWorld(key, printersKey, w, stored, cache);
         RegCloseKey(printersKey);
         RegCloseKey(key);
+        if (src == ERROR_SUCCESS) {
+            cache.left = std::move(w.printers);
+            g_cache = std::move(cache);
+        }
         return src;
     });
     if (err != ERROR_SUCCESS) return kErrMachine;

@@ -30,8 +30,10 @@ namespace {
 
 // The single value every printer used to be kept in, still read once to move it over.
 constexpr DWORD kFormat = 0x53480003;
-// The header kept beside one value per printer.
-constexpr DWORD kHeaderFormat = 0x53480004;
+// The header kept beside one value per printer, with the stamp of each printer's value; and the
+// same header before it had stamps.
+constexpr DWORD kHeaderFormat = 0x53480005;
+constexpr DWORD kUnstampedHeaderFormat = 0x53480004;
 
 class Writer {
 public:
@@ -441,24 +443,34 @@ World deserialize(const std::vector<BYTE>& bytes) {
     return world;
 }
 
-std::vector<BYTE> serializeHeader(const World& world) {
+std::vector<BYTE> serializeHeader(const World& world, const std::vector<uint64_t>& stamps) {
     Writer w;
     putRest(w, world, kHeaderFormat);
     w.u32(world.nextSlot);
     w.u32(DWORD(world.printers.size()));
-    for (const Printer& p : world.printers) w.u32(p.slot);
+    for (std::size_t i = 0; i < world.printers.size(); ++i) {
+        w.u32(world.printers[i].slot);
+        w.u64(i < stamps.size() ? stamps[i] : 0);
+    }
     putRegistrationsAndRequests(w, world);
     return w.take();
 }
 
-bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<DWORD>& slots) {
+bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<StoredPrinter>& slots) {
     Reader r(bytes);
     World out;
-    std::vector<DWORD> order;
-    if (r.u32() != kHeaderFormat) return false;
+    std::vector<StoredPrinter> order;
+    const DWORD format = r.u32();
+    if (format != kHeaderFormat && format != kUnstampedHeaderFormat) return false;
+    const bool stamped = format == kHeaderFormat;
     getRest(r, out);
     out.nextSlot = r.u32();
-    for (DWORD n = r.count(4); n && r.ok(); --n) order.push_back(r.u32());
+    for (DWORD n = r.count(stamped ? 12 : 4); n && r.ok(); --n) {
+        StoredPrinter s;
+        s.slot = r.u32();
+        if (stamped) s.stamp = r.u64();
+        order.push_back(s);
+    }
     getRegistrationsAndRequests(r, out);
     if (!r.ok()) return false;
     world = std::move(out);

@@ -191,11 +191,20 @@ std::vector<BYTE> serialize(const World& world);
 // A value that does not parse gives an empty world.
 World deserialize(const std::vector<BYTE>& bytes);
 
-// The stored form: a header (counters, clock, the printers' slots in order, registrations and
-// requests) and one value per printer. A header that does not parse leaves world and slots as
-// they were and answers false; so does a printer's value (nothing).
-std::vector<BYTE> serializeHeader(const World& world);
-bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<DWORD>& slots);
+// The stored form: a header (counters, clock, the printers' slots in order with the stamp of each
+// one's value, registrations and requests) and one value per printer. A stamp is drawn anew each
+// time a printer's value is written: a process that kept the bytes of a stamp the header still
+// names need not read that value again. Stamp 0 is unknown (a header of the earlier format,
+// which had none, reads with 0 for every printer).
+struct StoredPrinter {
+    DWORD slot = 0;
+    uint64_t stamp = 0;
+};
+// stamps are world.printers' own, in order.
+std::vector<BYTE> serializeHeader(const World& world, const std::vector<uint64_t>& stamps);
+// A header that does not parse leaves world and slots as they were and answers false; so does a
+// printer's value (nothing).
+bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector<StoredPrinter>& slots);
 std::vector<BYTE> serializePrinter(const Printer& printer);
 std::optional<Printer> deserializePrinter(const std::vector<BYTE>& bytes);
 

@@ -315,6 +315,25 @@ std::vector<std::string> changed(const std::map<std::string, std::string>& a,
     return names;
 }
 
+// The name of the stored value that holds a printer's name, as storedValues() names it.
+std::string valueNaming(const std::string& printer) {
+    for (const auto& [name, data] : storedValues())
+        if (name.find("\\Printers\\") != std::string::npos && data.find(printer) != std::string::npos)
+            return name;
+    return {};
+}
+
+// Writes a printer's value by hand, leaving the header as it is.
+void overwrite(const std::string& value, const std::string& data) {
+    std::string path = value.substr(0, value.rfind('\\'));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key), 0);
+    EXPECT_EQ(RegSetValueExA(key, value.substr(path.size() + 1).c_str(), 0, REG_BINARY,
+                             reinterpret_cast<const BYTE*>(data.data()), DWORD(data.size())),
+              0);
+    RegCloseKey(key);
+}
+
 }  // namespace storage
 
 TEST_F(Scenario, AReadWritesNothingAndAChangeRewritesOnlyItsPrinter) {
@@ -332,10 +351,12 @@ TEST_F(Scenario, AReadWritesNothingAndAChangeRewritesOnlyItsPrinter) {
     ASSERT_EQ(sim::tick(), 0);
     EXPECT_EQ(storage::changed(before, storage::storedValues()), std::vector<std::string>{});
 
-    // A change of one printer's condition rewrites that printer's value only.
+    // A change of one printer's condition rewrites that printer's value only (and the header,
+    // which names the new value's stamp).
     ASSERT_EQ(sim::setCondition("Office A", "paper-jam"), 0);
     auto later = storage::storedValues();
     std::vector<std::string> names = storage::changed(before, later);
+    std::erase(names, std::string(storage::kSimKey) + "\\State");
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(later[names[0]].find("Office A"), std::string::npos);
     EXPECT_EQ(later[names[0]].find("Office B"), std::string::npos);
@@ -347,6 +368,52 @@ TEST_F(Scenario, AReadWritesNothingAndAChangeRewritesOnlyItsPrinter) {
     ASSERT_EQ(sim::tick(), 0);
     for (const std::string& name : storage::changed(before, storage::storedValues()))
         EXPECT_EQ(before[name].find("Office A"), std::string::npos) << name;
+}
+
+// A process reads again only the printers changed since it last looked: a value damaged behind
+// the header's back is not read by changes of other printers (a read would drop the printer), in
+// either copy of the stand-in, until a change of that printer writes it anew.
+TEST_F(Scenario, AChangeReadsNoPrinterChangedByNobodySinceThisProcessLooked) {
+    hub::HMANAGER a = printer("Office A");
+    hub::HMANAGER b = printer("Office B");
+    ASSERT_EQ(sim::setCondition("Office B", "paper-jam"), 0);
+    ASSERT_EQ(statusWord(b, 2) & (1u << 16), 1u << 16);  // the library has read B's new value
+    const std::string valueOfB = storage::valueNaming("Office B");
+    ASSERT_FALSE(valueOfB.empty());
+    storage::overwrite(valueOfB, "damaged");
+
+    ASSERT_EQ(sim::setCondition("Office A", "cover-open"), 0);
+    EXPECT_EQ(statusWord(a, 2) & (1u << 15), 1u << 15);
+    EXPECT_EQ(sim::printerNames(), (std::vector<std::string>{"Office A", "Office B"}));
+    EXPECT_EQ(statusWord(b, 2) & (1u << 16), 1u << 16);
+    EXPECT_EQ(storage::storedValues()[valueOfB], "damaged");
+
+    ASSERT_EQ(sim::printDocument("Office B", "Memo", "taro", 1), 0);
+    EXPECT_EQ(count(b, "SpoolerQueue"), 1u);
+    EXPECT_EQ(statusWord(b, 2) & (1u << 16), 1u << 16);
+    EXPECT_NE(storage::storedValues()[valueOfB], "damaged");
+}
+
+// What a process keeps of a machine's printers does not stand for another machine's, though
+// both keep their first printer in the same place.
+TEST_F(Scenario, WhatAProcessKeptOfOneMachineDoesNotStandForAnother) {
+    printer("Office A");
+    ASSERT_EQ(sim::setCondition("Office A", "paper-jam"), 0);
+    const std::string other = inkw_test::makeTempRoot();
+    ::setenv("INKWARDEN_ROOT", other.c_str(), 1);
+    sim::PrinterSpec z;
+    z.name = "Office Z";
+    EXPECT_EQ(sim::addPrinter(z), 0);
+    EXPECT_EQ(sim::printerNames(), std::vector<std::string>{"Office Z"});
+    auto status = sim::readItem("Office Z", "CurrentStatus");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(hub::RecordView(*status).u32(8) & (1u << 16), 0u);
+    ::setenv("INKWARDEN_ROOT", root().c_str(), 1);
+    EXPECT_EQ(sim::printerNames(), std::vector<std::string>{"Office A"});
+    status = sim::readItem("Office A", "CurrentStatus");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(hub::RecordView(*status).u32(8) & (1u << 16), 1u << 16);
+    inkw_test::removeTree(other);
 }
 
 TEST_F(Scenario, AWorldStoredAsOneValueIsMovedToAValuePerPrinter) {
