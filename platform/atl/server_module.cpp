@@ -1,6 +1,7 @@
 // The counts and class table of one server module.
 #include <inkw/comserver.h>
 
+#include <base/barrier.h>
 #include <com/unknown.h>
 
 #include <map>
@@ -19,12 +20,14 @@ public:
 
     INKW_COM_INTERFACES(INKW_COM_ENTRY(ClassFactory, IClassFactory))
 
-    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override try {
         if (!ppv) return E_POINTER;
         *ppv = nullptr;
         return create_(outer, riid, ppv);
+    } catch (...) {
+        return inkw::barrier::caughtHresult("CreateInstance");
     }
-    STDMETHODIMP LockServer(BOOL lock) override {
+    STDMETHODIMP LockServer(BOOL lock) noexcept override {
         if (lock)
             moduleAddRef();
         else

@@ -2,6 +2,8 @@
 // handle is a record of its own, so the data can move on GlobalReAlloc while the handle stays.
 #include <windows.h>
 
+#include <base/barrier.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -72,9 +74,13 @@ auto withBlock(HGLOBAL h, F&& f, decltype(f(std::declval<Block&>())) failure) {
 
 }  // namespace
 
-extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) { return allocBlock(uFlags, dwBytes); }
+extern "C" HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) try {
+    return allocBlock(uFlags, dwBytes);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalAlloc", HGLOBAL(nullptr));
+}
 
-extern "C" LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
+extern "C" LPVOID WINAPI GlobalLock(HGLOBAL hMem) try {
     return withBlock(
         hMem,
         [](Block& b) -> LPVOID {
@@ -82,9 +88,11 @@ extern "C" LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
             return b.data;
         },
         nullptr);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalLock", LPVOID(nullptr));
 }
 
-extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
+extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem) try {
     return withBlock(
         hMem,
         [](Block& b) -> BOOL {
@@ -100,28 +108,36 @@ extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
             return TRUE;
         },
         FALSE);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalUnlock", BOOL(FALSE));
 }
 
-extern "C" SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
+extern "C" SIZE_T WINAPI GlobalSize(HGLOBAL hMem) try {
     return withBlock(
         hMem, [](Block& b) -> SIZE_T { return b.size; }, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalSize", SIZE_T(0));
 }
 
-extern "C" UINT WINAPI GlobalFlags(HGLOBAL hMem) {
+extern "C" UINT WINAPI GlobalFlags(HGLOBAL hMem) try {
     return withBlock(
         hMem, [](Block& b) -> UINT { return b.locks & GMEM_LOCKCOUNT; }, GMEM_INVALID_HANDLE);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalFlags", UINT(GMEM_INVALID_HANDLE));
 }
 
-extern "C" HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) {
+extern "C" HGLOBAL WINAPI GlobalHandle(LPCVOID pMem) try {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     for (auto& [handle, block] : t.blocks)
         if (block.data == pMem) return handle;
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalHandle", HGLOBAL(nullptr));
 }
 
-extern "C" HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) {
+extern "C" HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlags) try {
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
     auto it = t.blocks.find(hMem);
@@ -154,9 +170,11 @@ extern "C" HGLOBAL WINAPI GlobalReAlloc(HGLOBAL hMem, SIZE_T dwBytes, UINT uFlag
     t.blocks.erase(it);
     t.blocks[data] = moved;
     return data;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalReAlloc", HGLOBAL(nullptr));
 }
 
-extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
+extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) try {
     if (!hMem) return nullptr;
     Table& t = table();
     std::lock_guard<std::mutex> g(t.lock);
@@ -169,10 +187,24 @@ extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
     if (it->second.moveable) std::free(hMem);
     t.blocks.erase(it);
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GlobalFree", hMem);
 }
 
-extern "C" HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) { return GlobalAlloc(uFlags, uBytes); }
-extern "C" HLOCAL WINAPI LocalFree(HLOCAL hMem) { return GlobalFree(hMem); }
-extern "C" LPVOID WINAPI LocalLock(HLOCAL hMem) { return GlobalLock(hMem); }
-extern "C" BOOL WINAPI LocalUnlock(HLOCAL hMem) { return GlobalUnlock(hMem); }
-extern "C" SIZE_T WINAPI LocalSize(HLOCAL hMem) { return GlobalSize(hMem); }
+extern "C" HLOCAL WINAPI LocalAlloc(UINT uFlags, SIZE_T uBytes) try {
+    return GlobalAlloc(uFlags, uBytes);
+} catch (...) {
+    return inkw::barrier::caughtLastError("LocalAlloc", HLOCAL(nullptr));
+}
+extern "C" HLOCAL WINAPI LocalFree(HLOCAL hMem) try { return GlobalFree(hMem); } catch (...) {
+    return inkw::barrier::caughtLastError("LocalFree", hMem);
+}
+extern "C" LPVOID WINAPI LocalLock(HLOCAL hMem) try { return GlobalLock(hMem); } catch (...) {
+    return inkw::barrier::caughtLastError("LocalLock", LPVOID(nullptr));
+}
+extern "C" BOOL WINAPI LocalUnlock(HLOCAL hMem) try { return GlobalUnlock(hMem); } catch (...) {
+    return inkw::barrier::caughtLastError("LocalUnlock", BOOL(FALSE));
+}
+extern "C" SIZE_T WINAPI LocalSize(HLOCAL hMem) try { return GlobalSize(hMem); } catch (...) {
+    return inkw::barrier::caughtLastError("LocalSize", SIZE_T(0));
+}

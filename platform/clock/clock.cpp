@@ -1,6 +1,7 @@
 // The process clock: monotonic by default, manual once a test asks for it.
 #include <inkw/clock.h>
 #include <windows.h>
+#include <base/barrier.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -99,4 +100,6 @@ void removeListener(ListenerId id) {
 
 }  // namespace inkw::clock
 
-extern "C" DWORD WINAPI GetTickCount(void) { return DWORD(inkw::clock::nowMs()); }
+extern "C" DWORD WINAPI GetTickCount(void) try { return DWORD(inkw::clock::nowMs()); } catch (...) {
+    return inkw::barrier::caughtLastError("GetTickCount", DWORD(0));
+}

@@ -134,14 +134,18 @@ extern "C" HRESULT WINAPI CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
     });
 }
 
-extern "C" HRESULT WINAPI CoInitialize(LPVOID pvReserved) {
+extern "C" HRESULT WINAPI CoInitialize(LPVOID pvReserved) try {
     return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED);
+} catch (...) {
+    return inkw::barrier::caughtHresult("CoInitialize");
 }
 
-extern "C" void WINAPI CoUninitialize(void) {
+extern "C" void WINAPI CoUninitialize(void) try {
     ThreadApartment& a = t_apartment;
     if (a.initCount == 0) return;
     if (--a.initCount == 0) CoFreeUnusedLibraries();
+} catch (...) {
+    inkw::barrier::caughtQuiet("CoUninitialize");
 }
 
 extern "C" HRESULT WINAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved,

@@ -76,11 +76,13 @@ HRESULT allocString(const std::u16string& text, LPOLESTR* out) {
 
 }  // namespace
 
-extern "C" int WINAPI StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax) {
+extern "C" int WINAPI StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax) try {
     if (!lpsz || cchMax < kGuidChars + 1) return 0;
     std::u16string text = formatGuid(rguid);
     std::memcpy(lpsz, text.c_str(), (text.size() + 1) * sizeof(OLECHAR));
     return kGuidChars + 1;
+} catch (...) {
+    return inkw::barrier::caughtLastError("StringFromGUID2", int(0));
 }
 
 extern "C" HRESULT WINAPI StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz) {

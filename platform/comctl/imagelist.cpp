@@ -232,30 +232,38 @@ extern "C" BOOL WINAPI ImageList_Destroy(HIMAGELIST h_himl) {
     });
 }
 
-extern "C" int WINAPI ImageList_GetImageCount(HIMAGELIST h_himl) {
+extern "C" int WINAPI ImageList_GetImageCount(HIMAGELIST h_himl) try {
     ImageListData* himl = from(h_himl);
     return validList(himl) ? int(himl->images.size()) : 0;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_GetImageCount", int(0));
 }
 
-extern "C" BOOL WINAPI ImageList_GetIconSize(HIMAGELIST h_himl, int* cx, int* cy) {
+extern "C" BOOL WINAPI ImageList_GetIconSize(HIMAGELIST h_himl, int* cx, int* cy) try {
     ImageListData* himl = from(h_himl);
     if (!validList(himl) || !cx || !cy) return FALSE;
     *cx = himl->cx;
     *cy = himl->cy;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_GetIconSize", BOOL(FALSE));
 }
 
-extern "C" COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST h_himl, COLORREF clrBk) {
+extern "C" COLORREF WINAPI ImageList_SetBkColor(HIMAGELIST h_himl, COLORREF clrBk) try {
     ImageListData* himl = from(h_himl);
     if (!validList(himl)) return CLR_NONE;
     COLORREF old = himl->bk;
     himl->bk = clrBk;
     return old;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_SetBkColor", COLORREF(CLR_NONE));
 }
 
-extern "C" COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST h_himl) {
+extern "C" COLORREF WINAPI ImageList_GetBkColor(HIMAGELIST h_himl) try {
     ImageListData* himl = from(h_himl);
     return validList(himl) ? himl->bk : CLR_NONE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_GetBkColor", COLORREF(CLR_NONE));
 }
 
 extern "C" int WINAPI ImageList_Add(HIMAGELIST h_himl, HBITMAP hbmImage, HBITMAP hbmMask) {
@@ -417,12 +425,14 @@ extern "C" BOOL WINAPI ImageList_Copy(HIMAGELIST himlDst, int iDst, HIMAGELIST h
     });
 }
 
-extern "C" BOOL WINAPI ImageList_SetOverlayImage(HIMAGELIST h_himl, int iImage, int iOverlay) {
+extern "C" BOOL WINAPI ImageList_SetOverlayImage(HIMAGELIST h_himl, int iImage, int iOverlay) try {
     ImageListData* himl = from(h_himl);
     if (!validList(himl) || iOverlay < 1 || iOverlay > 15) return FALSE;
     if (iImage != -1 && (iImage < 0 || iImage >= int(himl->images.size()))) return FALSE;
     himl->overlays[size_t(iOverlay)] = iImage;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_SetOverlayImage", BOOL(FALSE));
 }
 
 extern "C" BOOL WINAPI ImageList_DrawEx(HIMAGELIST h_himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
@@ -482,7 +492,7 @@ extern "C" HICON WINAPI ImageList_GetIcon(HIMAGELIST h_himl, int i, UINT) {
     });
 }
 
-extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINFO* info) {
+extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINFO* info) try {
     ImageListData* himl = from(h_himl);
     if (!validList(himl) || !info || i < 0 || i >= int(himl->images.size())) return FALSE;
     if (himl->infoStale) {
@@ -510,6 +520,8 @@ extern "C" BOOL WINAPI ImageList_GetImageInfo(HIMAGELIST h_himl, int i, IMAGEINF
     info->Unused1 = info->Unused2 = 0;
     info->rcImage = RECT{LONG(i * himl->cx), 0, LONG((i + 1) * himl->cx), LONG(himl->cy)};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ImageList_GetImageInfo", BOOL(FALSE));
 }
 
 extern "C" HIMAGELIST WINAPI ImageList_Merge(HIMAGELIST h_himl1, int i1, HIMAGELIST h_himl2, int i2, int dx,

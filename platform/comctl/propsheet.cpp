@@ -466,8 +466,10 @@ extern "C" HPROPSHEETPAGE WINAPI CreatePropertySheetPageA(LPCPROPSHEETPAGEA lpps
                                     });
 }
 
-extern "C" BOOL WINAPI DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage) {
+extern "C" BOOL WINAPI DestroyPropertySheetPage(HPROPSHEETPAGE hPSPage) try {
     if (!hPSPage) return FALSE;
     delete reinterpret_cast<inkw::comctl::OwnedPage*>(hPSPage);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("DestroyPropertySheetPage", BOOL(FALSE));
 }

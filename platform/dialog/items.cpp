@@ -72,17 +72,21 @@ extern "C" BOOL WINAPI SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned
     });
 }
 
-extern "C" BOOL WINAPI CheckDlgButton(HWND dlg, int id, UINT check) {
+extern "C" BOOL WINAPI CheckDlgButton(HWND dlg, int id, UINT check) try {
     HWND item = itemOf(dlg, id);
     if (!item) return FALSE;
     SendMessageA(item, BM_SETCHECK, check, 0);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("CheckDlgButton", BOOL(FALSE));
 }
 
-extern "C" UINT WINAPI IsDlgButtonChecked(HWND dlg, int id) {
+extern "C" UINT WINAPI IsDlgButtonChecked(HWND dlg, int id) try {
     HWND item = itemOf(dlg, id);
     if (!item) return 0;
     return UINT(SendMessageA(item, BM_GETCHECK, 0, 0));
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsDlgButtonChecked", UINT(0));
 }
 
 extern "C" BOOL WINAPI CheckRadioButton(HWND dlg, int first, int last, int check) {
@@ -112,7 +116,7 @@ extern "C" LRESULT WINAPI SendDlgItemMessageA(HWND dlg, int id, UINT msg, WPARAM
     });
 }
 
-extern "C" BOOL WINAPI MapDialogRect(HWND dlg, LPRECT rect) {
+extern "C" BOOL WINAPI MapDialogRect(HWND dlg, LPRECT rect) try {
     DialogInfo* info = infoOf(dlg);
     if (!info || !rect) {
         SetLastError(info ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
@@ -123,10 +127,14 @@ extern "C" BOOL WINAPI MapDialogRect(HWND dlg, LPRECT rect) {
     rect->top = mulDiv(rect->top, info->baseY, 8);
     rect->bottom = mulDiv(rect->bottom, info->baseY, 8);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("MapDialogRect", BOOL(FALSE));
 }
 
-extern "C" LONG WINAPI GetDialogBaseUnits(void) {
+extern "C" LONG WINAPI GetDialogBaseUnits(void) try {
     int x = kSystemBaseX, y = kSystemBaseY;
     baseUnitsOf(nullptr, &x, &y);
     return MAKELONG(x, y);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetDialogBaseUnits", LONG(0));
 }

@@ -119,7 +119,7 @@ extern "C" BOOL WINAPI RestoreDC(HDC hdc, int n) {
     });
 }
 
-extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
+extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) try {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     switch (index) {
@@ -145,6 +145,8 @@ extern "C" int WINAPI GetDeviceCaps(HDC hdc, int index) {
         default:
             return 0;
     }
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetDeviceCaps", int(0));
 }
 
 static int clipKind(const DC& dc) {
@@ -153,7 +155,7 @@ static int clipKind(const DC& dc) {
     return dc.excluded.empty() && dc.state.userExcluded.empty() ? SIMPLEREGION : COMPLEXREGION;
 }
 
-extern "C" int WINAPI GetClipBox(HDC hdc, LPRECT out) {
+extern "C" int WINAPI GetClipBox(HDC hdc, LPRECT out) try {
     auto dc = dcOf(hdc);
     if (!dc || !out) return ERROR;
     RECT r = dc->clipRect();
@@ -166,6 +168,8 @@ extern "C" int WINAPI GetClipBox(HDC hdc, LPRECT out) {
                 -dc->origin.y + dc->state.windowOrg.y - dc->state.viewportOrg.y};
     *out = RECT{r.left + shift.x, r.top + shift.y, r.right + shift.x, r.bottom + shift.y};
     return clipKind(*dc);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClipBox", int(ERROR));
 }
 
 extern "C" int WINAPI IntersectClipRect(HDC hdc, int l, int t, int r, int b) {
@@ -196,33 +200,45 @@ static BOOL setPoint(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, 
     return TRUE;
 }
 
-extern "C" BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+extern "C" BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) try {
     return setPoint(hdc, &DCState::windowOrg, x, y, old);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetWindowOrgEx", BOOL(FALSE));
 }
-extern "C" BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+extern "C" BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) try {
     return setPoint(hdc, &DCState::viewportOrg, x, y, old);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetViewportOrgEx", BOOL(FALSE));
 }
-extern "C" BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+extern "C" BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) try {
     return setPoint(hdc, &DCState::viewportOrg, x, y, old, true);
+} catch (...) {
+    return inkw::barrier::caughtLastError("OffsetViewportOrgEx", BOOL(FALSE));
 }
-extern "C" BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+extern "C" BOOL WINAPI SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) try {
     return setPoint(hdc, &DCState::brushOrg, x, y, old);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetBrushOrgEx", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT p) {
+extern "C" BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT p) try {
     auto dc = dcOf(hdc);
     if (!dc || !p) return FALSE;
     *p = dc->state.windowOrg;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowOrgEx", BOOL(FALSE));
 }
-extern "C" BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT p) {
+extern "C" BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT p) try {
     auto dc = dcOf(hdc);
     if (!dc || !p) return FALSE;
     *p = dc->state.viewportOrg;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetViewportOrgEx", BOOL(FALSE));
 }
 
-extern "C" int WINAPI SetMapMode(HDC hdc, int mode) {
+extern "C" int WINAPI SetMapMode(HDC hdc, int mode) try {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     if (mode != MM_TEXT) {
@@ -231,22 +247,30 @@ extern "C" int WINAPI SetMapMode(HDC hdc, int mode) {
         return 0;
     }
     return MM_TEXT;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetMapMode", int(0));
 }
-extern "C" int WINAPI GetMapMode(HDC hdc) { return dcOf(hdc) ? MM_TEXT : 0; }
+extern "C" int WINAPI GetMapMode(HDC hdc) try { return dcOf(hdc) ? MM_TEXT : 0; } catch (...) {
+    return inkw::barrier::caughtLastError("GetMapMode", int(0));
+}
 
-extern "C" BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int n) {
+extern "C" BOOL WINAPI LPtoDP(HDC hdc, LPPOINT pts, int n) try {
     auto dc = dcOf(hdc);
     if (!dc || (n > 0 && !pts)) return FALSE;
     for (int i = 0; i < n; ++i) pts[i] = dc->toDevice(pts[i].x, pts[i].y);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("LPtoDP", BOOL(FALSE));
 }
-extern "C" BOOL WINAPI DPtoLP(HDC hdc, LPPOINT pts, int n) {
+extern "C" BOOL WINAPI DPtoLP(HDC hdc, LPPOINT pts, int n) try {
     auto dc = dcOf(hdc);
     if (!dc || (n > 0 && !pts)) return FALSE;
     for (int i = 0; i < n; ++i)
         pts[i] = POINT{pts[i].x + dc->state.windowOrg.x - dc->state.viewportOrg.x,
                        pts[i].y + dc->state.windowOrg.y - dc->state.viewportOrg.y};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("DPtoLP", BOOL(FALSE));
 }
 
 // ---- Attributes ----
@@ -265,51 +289,83 @@ static T getAttr(HDC hdc, T DCState::*field, T failed) {
     return dc ? dc->state.*field : failed;
 }
 
-extern "C" COLORREF WINAPI SetTextColor(HDC hdc, COLORREF c) {
+extern "C" COLORREF WINAPI SetTextColor(HDC hdc, COLORREF c) try {
     return swapAttr(hdc, &DCState::textColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetTextColor", COLORREF(CLR_INVALID));
 }
-extern "C" COLORREF WINAPI GetTextColor(HDC hdc) {
+extern "C" COLORREF WINAPI GetTextColor(HDC hdc) try {
     return getAttr(hdc, &DCState::textColor, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetTextColor", COLORREF(CLR_INVALID));
 }
-extern "C" COLORREF WINAPI SetBkColor(HDC hdc, COLORREF c) {
+extern "C" COLORREF WINAPI SetBkColor(HDC hdc, COLORREF c) try {
     return swapAttr(hdc, &DCState::bkColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetBkColor", COLORREF(CLR_INVALID));
 }
-extern "C" COLORREF WINAPI GetBkColor(HDC hdc) {
+extern "C" COLORREF WINAPI GetBkColor(HDC hdc) try {
     return getAttr(hdc, &DCState::bkColor, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetBkColor", COLORREF(CLR_INVALID));
 }
-extern "C" int WINAPI SetBkMode(HDC hdc, int mode) {
+extern "C" int WINAPI SetBkMode(HDC hdc, int mode) try {
     if (mode != TRANSPARENT && mode != OPAQUE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     return swapAttr(hdc, &DCState::bkMode, mode, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetBkMode", int(0));
 }
-extern "C" int WINAPI GetBkMode(HDC hdc) { return getAttr(hdc, &DCState::bkMode, 0); }
-extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT a) {
+extern "C" int WINAPI GetBkMode(HDC hdc) try { return getAttr(hdc, &DCState::bkMode, 0); } catch (...) {
+    return inkw::barrier::caughtLastError("GetBkMode", int(0));
+}
+extern "C" UINT WINAPI SetTextAlign(HDC hdc, UINT a) try {
     return swapAttr(hdc, &DCState::textAlign, a, UINT(GDI_ERROR));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetTextAlign", UINT(GDI_ERROR));
 }
-extern "C" UINT WINAPI GetTextAlign(HDC hdc) { return getAttr(hdc, &DCState::textAlign, UINT(GDI_ERROR)); }
-extern "C" int WINAPI SetROP2(HDC hdc, int rop2) {
+extern "C" UINT WINAPI GetTextAlign(HDC hdc) try {
+    return getAttr(hdc, &DCState::textAlign, UINT(GDI_ERROR));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetTextAlign", UINT(GDI_ERROR));
+}
+extern "C" int WINAPI SetROP2(HDC hdc, int rop2) try {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     return swapAttr(hdc, &DCState::rop2, rop2, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetROP2", int(0));
 }
-extern "C" int WINAPI GetROP2(HDC hdc) { return getAttr(hdc, &DCState::rop2, 0); }
-extern "C" int WINAPI SetStretchBltMode(HDC hdc, int mode) {
+extern "C" int WINAPI GetROP2(HDC hdc) try { return getAttr(hdc, &DCState::rop2, 0); } catch (...) {
+    return inkw::barrier::caughtLastError("GetROP2", int(0));
+}
+extern "C" int WINAPI SetStretchBltMode(HDC hdc, int mode) try {
     if (mode < BLACKONWHITE || mode > HALFTONE) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     return swapAttr(hdc, &DCState::stretchMode, mode, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetStretchBltMode", int(0));
 }
-extern "C" int WINAPI GetStretchBltMode(HDC hdc) { return getAttr(hdc, &DCState::stretchMode, 0); }
-extern "C" COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF c) {
+extern "C" int WINAPI GetStretchBltMode(HDC hdc) try {
+    return getAttr(hdc, &DCState::stretchMode, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetStretchBltMode", int(0));
+}
+extern "C" COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF c) try {
     return swapAttr(hdc, &DCState::dcBrushColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetDCBrushColor", COLORREF(CLR_INVALID));
 }
-extern "C" COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF c) {
+extern "C" COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF c) try {
     return swapAttr(hdc, &DCState::dcPenColor, c & 0x00FFFFFF, COLORREF(CLR_INVALID));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetDCPenColor", COLORREF(CLR_INVALID));
 }
 
 extern "C" BOOL WINAPI GdiFlush(void) { return TRUE; }

@@ -224,10 +224,12 @@ HGDIOBJ defaultBitmap() { return stock().defaultBitmap; }
 
 using namespace inkw::gdi;
 
-extern "C" HGDIOBJ WINAPI GetStockObject(int i) {
+extern "C" HGDIOBJ WINAPI GetStockObject(int i) try {
     HGDIOBJ h = stockObject(i);
     if (!h) SetLastError(ERROR_INVALID_PARAMETER);
     return h;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetStockObject", HGDIOBJ(nullptr));
 }
 
 extern "C" HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
@@ -416,7 +418,7 @@ extern "C" HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
     });
 }
 
-extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) {
+extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) try {
     auto bm = bitmapOf(hbm);
     if (!bm || cb < 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -432,6 +434,8 @@ extern "C" LONG WINAPI GetBitmapBits(HBITMAP hbm, LONG cb, LPVOID out) {
         std::memcpy(o + size_t(y) * size_t(rowBytes), s.row(y),
                     size_t(std::min<LONG>(rowBytes, n - LONG(y) * rowBytes)));
     return n;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetBitmapBits", LONG(0));
 }
 
 extern "C" LONG WINAPI SetBitmapBits(HBITMAP hbm, DWORD cb, const VOID* in) {
@@ -532,7 +536,7 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ h) {
     });
 }
 
-extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) {
+extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) try {
     auto o = object(h);
     if (!o || o->kind == Kind::Icon) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -541,9 +545,11 @@ extern "C" DWORD WINAPI GetObjectType(HGDIOBJ h) {
     if (o->kind == Kind::DC)
         return std::static_pointer_cast<DC>(o)->type == DC::Type::Memory ? OBJ_MEMDC : OBJ_DC;
     return DWORD(o->kind);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetObjectType", DWORD(0));
 }
 
-extern "C" HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
+extern "C" HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) try {
     auto dc = dcOf(hdc);
     if (!dc) return nullptr;
     switch (type) {
@@ -559,9 +565,11 @@ extern "C" HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
     }
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetCurrentObject", HGDIOBJ(nullptr));
 }
 
-extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
+extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) try {
     auto o = object(h);
     if (!o) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -611,4 +619,6 @@ extern "C" int WINAPI GetObjectA(HANDLE h, int c, LPVOID pv) {
             SetLastError(ERROR_INVALID_HANDLE);
             return 0;
     }
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetObjectA", int(0));
 }

@@ -917,7 +917,7 @@ extern "C" BOOL WINAPI TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDe
     });
 }
 
-extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) try {
     auto dc = dcOf(hdc);
     if (!dc || !dc->surface) return CLR_INVALID;
     POINT p = dc->toDevice(x, y);
@@ -925,6 +925,8 @@ extern "C" COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     RECT c = dc->clipRect();
     if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) return CLR_INVALID;
     return dc->surface->toColor(dc->surface->get(sx, sy));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetPixel", COLORREF(CLR_INVALID));
 }
 
 extern "C" COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
@@ -991,12 +993,14 @@ static void deviceLine(DC& dc, const Pen& pen, POINT a, POINT b) {
     }
 }
 
-extern "C" BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) {
+extern "C" BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT old) try {
     auto dc = dcOf(hdc);
     if (!dc) return FALSE;
     if (old) *old = dc->state.pos;
     dc->state.pos = POINT{x, y};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("MoveToEx", BOOL(FALSE));
 }
 
 extern "C" BOOL WINAPI LineTo(HDC hdc, int x, int y) {

@@ -205,7 +205,7 @@ extern "C" BOOL WINAPI GetTextMetricsA(HDC hdc, LPTEXTMETRICA tm) {
     });
 }
 
-extern "C" int WINAPI GetTextFaceA(HDC hdc, int size, LPSTR name) {
+extern "C" int WINAPI GetTextFaceA(HDC hdc, int size, LPSTR name) try {
     auto dc = dcOf(hdc);
     if (!dc) return 0;
     const std::string& face = currentFont(*dc).faceName;
@@ -219,4 +219,6 @@ extern "C" int WINAPI GetTextFaceA(HDC hdc, int size, LPSTR name) {
     std::memcpy(name, face.data(), n);
     name[n] = 0;
     return int(n);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetTextFaceA", int(0));
 }

@@ -72,7 +72,7 @@ extern "C" BOOL WINAPI WinHelpA(HWND hWndMain, LPCSTR lpszHelp, UINT uCommand, U
     });
 }
 
-extern "C" BOOL WINAPI MessageBeep(UINT uType) {
+extern "C" BOOL WINAPI MessageBeep(UINT uType) try {
     inkw::effects::Effect e;
     e.function = "MessageBeep";
     e.timeMs = inkw::kernel::clockNowMs();
@@ -83,4 +83,6 @@ extern "C" BOOL WINAPI MessageBeep(UINT uType) {
         return FALSE;
     }
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("MessageBeep", BOOL(FALSE));
 }

@@ -295,7 +295,7 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
     });
 }
 
-extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) try {
     HMODULE module = hModule ? hModule : programBase();
     std::string path = pathOfModule(module);
     if (path.empty()) {
@@ -332,6 +332,8 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         return nullptr;
     }
     return reinterpret_cast<FARPROC>(sym);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetProcAddress", FARPROC(nullptr));
 }
 
 extern "C" HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName) {
@@ -401,7 +403,7 @@ extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DW
     });
 }
 
-extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
+extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) try {
     Loader& l = loader();
     std::lock_guard<std::recursive_mutex> guard(l.lock);
     auto it = l.modules.find(hLibModule);
@@ -411,4 +413,6 @@ extern "C" BOOL WINAPI DisableThreadLibraryCalls(HMODULE hLibModule) {
     }
     it->second.threadCalls = false;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("DisableThreadLibraryCalls", BOOL(FALSE));
 }

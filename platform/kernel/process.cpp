@@ -590,24 +590,36 @@ extern "C" BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode) {
     });
 }
 
-extern "C" void WINAPI ExitProcess(UINT uExitCode) {
+extern "C" void WINAPI ExitProcess(UINT uExitCode) try {
     detachAllAtExit();
     recordExitCode(uExitCode);
     std::fflush(nullptr);
     std::exit(static_cast<int>(uExitCode & 0xFF));
+} catch (...) {
+    // The process ends all the same, without what was left to run at exit.
+    inkw::barrier::caughtQuiet("ExitProcess");
+    std::_Exit(static_cast<int>(uExitCode & 0xFF));
 }
 
 extern "C" HANDLE WINAPI GetCurrentProcess(void) { return currentProcessPseudoHandle(); }
-extern "C" DWORD WINAPI GetCurrentProcessId(void) { return currentProcessId(); }
+extern "C" DWORD WINAPI GetCurrentProcessId(void) try { return currentProcessId(); } catch (...) {
+    return inkw::barrier::caughtLastError("GetCurrentProcessId", DWORD(0));
+}
 
-extern "C" LPSTR WINAPI GetCommandLineA(void) { return const_cast<LPSTR>(commandLine().c_str()); }
+extern "C" LPSTR WINAPI GetCommandLineA(void) try {
+    return const_cast<LPSTR>(commandLine().c_str());
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetCommandLineA", LPSTR(nullptr));
+}
 
-extern "C" void WINAPI GetStartupInfoA(LPSTARTUPINFOA lpStartupInfo) {
+extern "C" void WINAPI GetStartupInfoA(LPSTARTUPINFOA lpStartupInfo) try {
     if (!lpStartupInfo) return;
     SelfStartup& s = self();
     *lpStartupInfo = s.info;
     lpStartupInfo->cb = sizeof(STARTUPINFOA);
     lpStartupInfo->lpTitle = s.title.empty() ? nullptr : s.title.data();
+} catch (...) {
+    inkw::barrier::caughtQuiet("GetStartupInfoA");
 }
 
 namespace inkw::program {

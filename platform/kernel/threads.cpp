@@ -157,7 +157,7 @@ extern "C" HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T dwStackSize,
     });
 }
 
-extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
+extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) try {
     Result<HandleEntry> entry = lookupHandle(hThread, ObjectKind::Thread);
     if (!entry) {
         SetLastError(entry.error());
@@ -174,30 +174,38 @@ extern "C" BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode) {
     }
     // The main thread of a child process answers for its process.
     return processThreadExitCode(*entry->object, lpExitCode);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetExitCodeThread", BOOL(FALSE));
 }
 
 extern "C" HANDLE WINAPI GetCurrentThread(void) { return currentThreadPseudoHandle(); }
-extern "C" DWORD WINAPI GetCurrentThreadId(void) { return currentThreadId(); }
+extern "C" DWORD WINAPI GetCurrentThreadId(void) try { return currentThreadId(); } catch (...) {
+    return inkw::barrier::caughtLastError("GetCurrentThreadId", DWORD(0));
+}
 
-extern "C" void WINAPI Sleep(DWORD dwMilliseconds) {
+extern "C" void WINAPI Sleep(DWORD dwMilliseconds) try {
     if (dwMilliseconds == 0) {
         sched_yield();
         return;
     }
     // Sleep follows the process clock: with a manual clock it ends when a test advances the clock.
     clockSleep(dwMilliseconds);
+} catch (...) {
+    inkw::barrier::caughtQuiet("Sleep");
 }
 
-extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+extern "C" void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION lpCriticalSection) try {
     lpCriticalSection->DebugInfo = nullptr;
     lpCriticalSection->LockCount = 0;
     lpCriticalSection->RecursionCount = 0;
     lpCriticalSection->OwningThread = nullptr;
     lpCriticalSection->LockSemaphore = nullptr;
     lpCriticalSection->SpinCount = 0;
+} catch (...) {
+    inkw::barrier::caughtQuiet("InitializeCriticalSection");
 }
 
-extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) try {
     if (owner(lpCriticalSection).load() == ownerValue()) {
         ++lpCriticalSection->RecursionCount;
         return TRUE;
@@ -207,9 +215,11 @@ extern "C" BOOL WINAPI TryEnterCriticalSection(LPCRITICAL_SECTION lpCriticalSect
     owner(lpCriticalSection).store(ownerValue());
     lpCriticalSection->RecursionCount = 1;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("TryEnterCriticalSection", BOOL(FALSE));
 }
 
-extern "C" void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+extern "C" void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection) try {
     if (owner(lpCriticalSection).load() == ownerValue()) {
         ++lpCriticalSection->RecursionCount;
         return;
@@ -225,19 +235,25 @@ extern "C" void WINAPI EnterCriticalSection(LPCRITICAL_SECTION lpCriticalSection
     }
     owner(lpCriticalSection).store(ownerValue());
     lpCriticalSection->RecursionCount = 1;
+} catch (...) {
+    inkw::barrier::caughtQuiet("EnterCriticalSection");
 }
 
-extern "C" void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+extern "C" void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION lpCriticalSection) try {
     // Leaving a section the thread does not hold is undefined on Windows; here it is ignored.
     if (owner(lpCriticalSection).load() != ownerValue()) return;
     if (--lpCriticalSection->RecursionCount > 0) return;
     owner(lpCriticalSection).store(nullptr);
     std::atomic<LONG>& word = lockWord(lpCriticalSection);
     if (word.exchange(0) == 2) futex(&word, FUTEX_WAKE_PRIVATE, 1);
+} catch (...) {
+    inkw::barrier::caughtQuiet("LeaveCriticalSection");
 }
 
-extern "C" void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) {
+extern "C" void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection) try {
     InitializeCriticalSection(lpCriticalSection);
+} catch (...) {
+    inkw::barrier::caughtQuiet("DeleteCriticalSection");
 }
 
 extern "C" LONG WINAPI InterlockedIncrement(LONG volatile* lpAddend) {

@@ -3,6 +3,8 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include <base/barrier.h>
+
 #include <cstring>
 
 namespace {
@@ -37,19 +39,25 @@ UINT wideLength(const OLECHAR* s) {
 
 extern "C" {
 
-BSTR WINAPI SysAllocString(const OLECHAR* psz) {
+BSTR WINAPI SysAllocString(const OLECHAR* psz) try {
     if (!psz) return nullptr;
     return SysAllocStringLen(psz, wideLength(psz));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SysAllocString", BSTR(nullptr));
 }
 
-BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui) {
+BSTR WINAPI SysAllocStringLen(const OLECHAR* strIn, UINT ui) try {
     if (ui > kMaxBytes / sizeof(OLECHAR)) return nullptr;
     return allocateBytes(strIn, ui * sizeof(OLECHAR));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SysAllocStringLen", BSTR(nullptr));
 }
 
-BSTR WINAPI SysAllocStringByteLen(LPCSTR psz, UINT len) { return allocateBytes(psz, len); }
+BSTR WINAPI SysAllocStringByteLen(LPCSTR psz, UINT len) try { return allocateBytes(psz, len); } catch (...) {
+    return inkw::barrier::caughtLastError("SysAllocStringByteLen", BSTR(nullptr));
+}
 
-INT WINAPI SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
+INT WINAPI SysReAllocString(BSTR* pbstr, const OLECHAR* psz) try {
     if (!pbstr) return FALSE;
     BSTR fresh = nullptr;
     if (psz) {
@@ -59,20 +67,28 @@ INT WINAPI SysReAllocString(BSTR* pbstr, const OLECHAR* psz) {
     SysFreeString(*pbstr);
     *pbstr = fresh;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SysReAllocString", INT(FALSE));
 }
 
-void WINAPI SysFreeString(BSTR bstrString) {
+void WINAPI SysFreeString(BSTR bstrString) try {
     if (!bstrString) return;
     CoTaskMemFree(reinterpret_cast<unsigned char*>(bstrString) - sizeof(DWORD));
+} catch (...) {
+    inkw::barrier::caughtQuiet("SysFreeString");
 }
 
-UINT WINAPI SysStringByteLen(BSTR bstr) {
+UINT WINAPI SysStringByteLen(BSTR bstr) try {
     if (!bstr) return 0;
     DWORD length = 0;
     std::memcpy(&length, reinterpret_cast<unsigned char*>(bstr) - sizeof(DWORD), sizeof length);
     return length;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SysStringByteLen", UINT(0));
 }
 
-UINT WINAPI SysStringLen(BSTR pbstr) { return SysStringByteLen(pbstr) / sizeof(OLECHAR); }
+UINT WINAPI SysStringLen(BSTR pbstr) try { return SysStringByteLen(pbstr) / sizeof(OLECHAR); } catch (...) {
+    return inkw::barrier::caughtLastError("SysStringLen", UINT(0));
+}
 
 }  // extern "C"

@@ -305,8 +305,10 @@ HRESULT WINAPI LoadTypeLibEx(LPCOLESTR szFile, REGKIND regkind, ITypeLib** pptli
     });
 }
 
-HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) {
+HRESULT WINAPI LoadTypeLib(LPCOLESTR szFile, ITypeLib** pptlib) try {
     return LoadTypeLibEx(szFile, REGKIND_DEFAULT, pptlib);
+} catch (...) {
+    return inkw::barrier::caughtHresult("LoadTypeLib");
 }
 
 HRESULT WINAPI QueryPathOfRegTypeLib(REFGUID guid, USHORT wMaj, USHORT wMin, LCID lcid,

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <new>
 
+#include <base/barrier.h>
 #include <com/unknown.h>
 
 namespace inkw::oleaut {
@@ -63,51 +64,51 @@ public:
 
     // ITypeInfo
     STDMETHODIMP GetTypeAttr(TYPEATTR** ppTypeAttr) override;
-    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override {
+    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) noexcept override {
         if (ppTComp) *ppTComp = nullptr;
         return E_NOTIMPL;
     }
-    STDMETHODIMP GetFuncDesc(UINT, FUNCDESC** ppFuncDesc) override {
+    STDMETHODIMP GetFuncDesc(UINT, FUNCDESC** ppFuncDesc) noexcept override {
         if (ppFuncDesc) *ppFuncDesc = nullptr;
         return E_NOTIMPL;
     }
-    STDMETHODIMP GetVarDesc(UINT, VARDESC** ppVarDesc) override {
+    STDMETHODIMP GetVarDesc(UINT, VARDESC** ppVarDesc) noexcept override {
         if (ppVarDesc) *ppVarDesc = nullptr;
         return E_NOTIMPL;
     }
     STDMETHODIMP GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) override;
     STDMETHODIMP GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) override;
     STDMETHODIMP GetImplTypeFlags(UINT index, INT* pImplTypeFlags) override;
-    STDMETHODIMP GetIDsOfNames(LPOLESTR*, UINT, MEMBERID*) override { return E_NOTIMPL; }
-    STDMETHODIMP Invoke(PVOID, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    STDMETHODIMP GetIDsOfNames(LPOLESTR*, UINT, MEMBERID*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(PVOID, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) noexcept override {
         return E_NOTIMPL;
     }
     STDMETHODIMP GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
                                   DWORD* pdwHelpContext, BSTR* pBstrHelpFile) override;
     STDMETHODIMP GetDllEntry(MEMBERID, INVOKEKIND, BSTR* pBstrDllName, BSTR* pBstrName,
-                             WORD* pwOrdinal) override {
+                             WORD* pwOrdinal) noexcept override {
         if (pBstrDllName) *pBstrDllName = nullptr;
         if (pBstrName) *pBstrName = nullptr;
         if (pwOrdinal) *pwOrdinal = 0;
         return E_NOTIMPL;
     }
     STDMETHODIMP GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) override;
-    STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) override {
+    STDMETHODIMP AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) noexcept override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }
-    STDMETHODIMP CreateInstance(IUnknown*, REFIID, PVOID* ppvObj) override {
+    STDMETHODIMP CreateInstance(IUnknown*, REFIID, PVOID* ppvObj) noexcept override {
         if (ppvObj) *ppvObj = nullptr;
         return E_NOTIMPL;
     }
-    STDMETHODIMP GetMops(MEMBERID, BSTR* pBstrMops) override {
+    STDMETHODIMP GetMops(MEMBERID, BSTR* pBstrMops) noexcept override {
         if (pBstrMops) *pBstrMops = nullptr;
         return E_NOTIMPL;
     }
     STDMETHODIMP GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) override;
-    STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) override { delete pTypeAttr; }
-    STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC*) override {}
-    STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) override {}
+    STDMETHODIMP_(void) ReleaseTypeAttr(TYPEATTR* pTypeAttr) noexcept override { delete pTypeAttr; }
+    STDMETHODIMP_(void) ReleaseFuncDesc(FUNCDESC*) noexcept override {}
+    STDMETHODIMP_(void) ReleaseVarDesc(VARDESC*) noexcept override {}
 
 private:
     const TypeEntry& entry() const;
@@ -136,23 +137,33 @@ public:
     INKW_COM_INTERFACES(INKW_COM_ENTRY(TypeLib, ITypeLib))
 
     // ITypeLib
-    STDMETHODIMP_(UINT) GetTypeInfoCount() override { return static_cast<UINT>(image_.types.size()); }
-    STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** ppTInfo) override { return typeInfo(index, ppTInfo); }
-    STDMETHODIMP GetTypeInfoType(UINT index, TYPEKIND* pTKind) override {
+    STDMETHODIMP_(UINT) GetTypeInfoCount() noexcept override {
+        return static_cast<UINT>(image_.types.size());
+    }
+    STDMETHODIMP GetTypeInfo(UINT index, ITypeInfo** ppTInfo) override try {
+        return typeInfo(index, ppTInfo);
+    } catch (...) {
+        return inkw::barrier::caughtHresult("GetTypeInfo");
+    }
+    STDMETHODIMP GetTypeInfoType(UINT index, TYPEKIND* pTKind) override try {
         if (!pTKind) return E_INVALIDARG;
         if (index >= image_.types.size()) return TYPE_E_ELEMENTNOTFOUND;
         *pTKind = image_.types[index].kind;
         return S_OK;
+    } catch (...) {
+        return inkw::barrier::caughtHresult("GetTypeInfoType");
     }
-    STDMETHODIMP GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTinfo) override {
+    STDMETHODIMP GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** ppTinfo) override try {
         if (!ppTinfo) return E_INVALIDARG;
         *ppTinfo = nullptr;
         for (UINT i = 0; i < image_.types.size(); ++i) {
             if (IsEqualGUID(image_.types[i].guid, guid)) return typeInfo(i, ppTinfo);
         }
         return TYPE_E_ELEMENTNOTFOUND;
+    } catch (...) {
+        return inkw::barrier::caughtHresult("GetTypeInfoOfGuid");
     }
-    STDMETHODIMP GetLibAttr(TLIBATTR** ppTLibAttr) override {
+    STDMETHODIMP GetLibAttr(TLIBATTR** ppTLibAttr) override try {
         if (!ppTLibAttr) return E_INVALIDARG;
         auto* attr = new (std::nothrow) TLIBATTR{};
         *ppTLibAttr = attr;
@@ -164,13 +175,15 @@ public:
         attr->wMinorVerNum = image_.minor;
         attr->wLibFlags = image_.flags;
         return S_OK;
+    } catch (...) {
+        return inkw::barrier::caughtHresult("GetLibAttr");
     }
-    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) override {
+    STDMETHODIMP GetTypeComp(ITypeComp** ppTComp) noexcept override {
         if (ppTComp) *ppTComp = nullptr;
         return E_NOTIMPL;
     }
     STDMETHODIMP GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrDocString, DWORD* pdwHelpContext,
-                                  BSTR* pBstrHelpFile) override {
+                                  BSTR* pBstrHelpFile) override try {
         if (index == -1)
             return documentation(image_.name, image_.doc, image_.helpContext, image_.helpFile, pBstrName,
                                  pBstrDocString, pdwHelpContext, pBstrHelpFile);
@@ -178,11 +191,13 @@ public:
         const TypeEntry& t = image_.types[index];
         return documentation(t.name, t.doc, t.helpContext, image_.helpFile, pBstrName, pBstrDocString,
                              pdwHelpContext, pBstrHelpFile);
+    } catch (...) {
+        return inkw::barrier::caughtHresult("GetDocumentation");
     }
     STDMETHODIMP IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) override;
     STDMETHODIMP FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, MEMBERID* rgMemId,
                           USHORT* pcFound) override;
-    STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* pTLibAttr) override { delete pTLibAttr; }
+    STDMETHODIMP_(void) ReleaseTLibAttr(TLIBATTR* pTLibAttr) noexcept override { delete pTLibAttr; }
 
 private:
     LibraryImage image_;
@@ -192,7 +207,7 @@ private:
 
 // A type's name or one of its functions' names matches (parameters are not members); on a match
 // the buffer gets the name as the library spells it.
-STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) {
+STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) try {
     if (!szNameBuf || !pfName) return E_INVALIDARG;
     *pfName = FALSE;
     auto match = [&](const std::u16string& name) {
@@ -208,12 +223,14 @@ STDMETHODIMP TypeLib::IsName(LPOLESTR szNameBuf, ULONG, BOOL* pfName) {
         }
     }
     return S_OK;
+} catch (...) {
+    return inkw::barrier::caughtHresult("IsName");
 }
 
 // Up to *pcFound occurrences of a type or function name: the type info and MEMBERID_NIL for a
 // type, the containing type info and the member's id for a function.
 STDMETHODIMP TypeLib::FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, MEMBERID* rgMemId,
-                               USHORT* pcFound) {
+                               USHORT* pcFound) try {
     if (!szNameBuf || !ppTInfo || !rgMemId || !pcFound) return E_INVALIDARG;
     const USHORT wanted = *pcFound;
     USHORT found = 0;
@@ -240,6 +257,8 @@ STDMETHODIMP TypeLib::FindName(LPOLESTR szNameBuf, ULONG, ITypeInfo** ppTInfo, M
     }
     *pcFound = found;
     return hr;
+} catch (...) {
+    return inkw::barrier::caughtHresult("FindName");
 }
 
 // ---- TypeInfo ---------------------------------------------------------------------------
@@ -263,7 +282,7 @@ WORD TypeInfo::vtableSlots() const {
     return static_cast<WORD>(slots);
 }
 
-STDMETHODIMP TypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr) {
+STDMETHODIMP TypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr) try {
     if (!ppTypeAttr) return E_INVALIDARG;
     auto* attr = new (std::nothrow) TYPEATTR{};
     *ppTypeAttr = attr;
@@ -288,9 +307,11 @@ STDMETHODIMP TypeInfo::GetTypeAttr(TYPEATTR** ppTypeAttr) {
         attr->cbSizeVft = static_cast<WORD>(vtableSlots() * sizeof(void*));
     }
     return S_OK;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetTypeAttr");
 }
 
-STDMETHODIMP TypeInfo::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) {
+STDMETHODIMP TypeInfo::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) try {
     if (!rgBstrNames || !pcNames) return E_INVALIDARG;
     *pcNames = 0;
     for (const FuncEntry& f : entry().funcs) {
@@ -316,27 +337,33 @@ STDMETHODIMP TypeInfo::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxName
         return S_OK;
     }
     return TYPE_E_ELEMENTNOTFOUND;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetNames");
 }
 
 // A reference names the referenced type by its index in the library.
-STDMETHODIMP TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) {
+STDMETHODIMP TypeInfo::GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) try {
     if (!pRefType) return E_INVALIDARG;
     const TypeEntry& t = entry();
     if (index >= t.impls.size()) return TYPE_E_ELEMENTNOTFOUND;
     *pRefType = t.impls[index].type;
     return S_OK;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetRefTypeOfImplType");
 }
 
-STDMETHODIMP TypeInfo::GetImplTypeFlags(UINT index, INT* pImplTypeFlags) {
+STDMETHODIMP TypeInfo::GetImplTypeFlags(UINT index, INT* pImplTypeFlags) try {
     if (!pImplTypeFlags) return E_INVALIDARG;
     const TypeEntry& t = entry();
     if (index >= t.impls.size()) return TYPE_E_ELEMENTNOTFOUND;
     *pImplTypeFlags = t.impls[index].flags;
     return S_OK;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetImplTypeFlags");
 }
 
 STDMETHODIMP TypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
-                                        DWORD* pdwHelpContext, BSTR* pBstrHelpFile) {
+                                        DWORD* pdwHelpContext, BSTR* pBstrHelpFile) try {
     const TypeEntry& t = entry();
     const std::u16string& helpFile = lib_->image().helpFile;
     if (memid == MEMBERID_NIL)
@@ -348,19 +375,25 @@ STDMETHODIMP TypeInfo::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* p
                                  pBstrHelpFile);
     }
     return TYPE_E_ELEMENTNOTFOUND;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetDocumentation");
 }
 
-STDMETHODIMP TypeInfo::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
+STDMETHODIMP TypeInfo::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) try {
     if (!ppTInfo) return E_INVALIDARG;
     return lib_->typeInfo(hRefType, ppTInfo);
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetRefTypeInfo");
 }
 
-STDMETHODIMP TypeInfo::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) {
+STDMETHODIMP TypeInfo::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) try {
     if (!ppTLib) return E_INVALIDARG;
     *ppTLib = lib_;
     lib_->AddRef();
     if (pIndex) *pIndex = index_;
     return S_OK;
+} catch (...) {
+    return inkw::barrier::caughtHresult("GetContainingTypeLib");
 }
 
 }  // namespace

@@ -534,13 +534,15 @@ LONG WINAPI RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
     });
 }
 
-DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) {
+DWORD WINAPI SHDeleteKeyA(HKEY hKey, LPCSTR pszSubKey) try {
     return static_cast<DWORD>(inkw::barrier::status("SHDeleteKeyA", [&]() -> LONG {
         if (!pszSubKey) return ERROR_INVALID_PARAMETER;
         std::lock_guard<std::recursive_mutex> guard(storeLock());
         if (!*pszSubKey && isPredefined(hKey)) return ERROR_ACCESS_DENIED;
         return deleteTree(hKey, pszSubKey);
     }));
+} catch (...) {
+    return inkw::barrier::caughtStatus("SHDeleteKeyA");
 }
 
 }  // extern "C"

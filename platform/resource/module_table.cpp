@@ -5,6 +5,7 @@
 
 #include <resource/modules.h>
 #include <inkw/trace.h>
+#include <base/barrier.h>
 
 #include <filesystem>
 #include <functional>
@@ -122,7 +123,7 @@ void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void
 
 }  // namespace inkw::res
 
-extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size) {
+extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data, std::size_t size) try {
     using namespace inkw;
     const void* base = modules::baseOf(anchor);
     if (!base) return;
@@ -143,9 +144,11 @@ extern "C" void InkwRegisterModuleResources(const void* anchor, const void* data
     auto& t = modules::table();
     std::unique_lock guard(t.lock);
     t.byBase[base] = std::move(record);
+} catch (...) {
+    inkw::barrier::caughtQuiet("InkwRegisterModuleResources");
 }
 
-extern "C" void InkwUnregisterModuleResources(const void* anchor) {
+extern "C" void InkwUnregisterModuleResources(const void* anchor) try {
     auto& t = inkw::modules::table();
     std::unique_lock guard(t.lock);
     for (auto it = t.byBase.begin(); it != t.byBase.end(); ++it) {
@@ -154,4 +157,6 @@ extern "C" void InkwUnregisterModuleResources(const void* anchor) {
             return;
         }
     }
+} catch (...) {
+    inkw::barrier::caughtQuiet("InkwUnregisterModuleResources");
 }

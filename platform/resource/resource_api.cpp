@@ -75,15 +75,19 @@ extern "C" HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo) {
     });
 }
 
-extern "C" LPVOID WINAPI LockResource(HGLOBAL hResData) { return hResData; }
+extern "C" LPVOID WINAPI LockResource(HGLOBAL hResData) try { return hResData; } catch (...) {
+    return inkw::barrier::caughtLastError("LockResource", LPVOID(nullptr));
+}
 
-extern "C" DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) {
+extern "C" DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo) try {
     const Entry* e = entryOf(hModule, hResInfo);
     if (!e) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
     return static_cast<DWORD>(e->data.size());
+} catch (...) {
+    return inkw::barrier::caughtLastError("SizeofResource", DWORD(0));
 }
 
 // Resources are never copied out of the module, so there is nothing to free.

@@ -295,7 +295,7 @@ DWORD get32(const BYTE* p) {
 
 }  // namespace
 
-extern "C" DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD lpdwHandle) {
+extern "C" DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD lpdwHandle) try {
     if (lpdwHandle) *lpdwHandle = 0;
     auto block = versionBlockOf(lptstrFilename);
     if (!block) {
@@ -303,6 +303,8 @@ extern "C" DWORD WINAPI GetFileVersionInfoSizeA(LPCSTR lptstrFilename, LPDWORD l
         return 0;
     }
     return static_cast<DWORD>(align4(block->size()) + ansiAreaSize(ansiTexts(*block)));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetFileVersionInfoSizeA", DWORD(0));
 }
 
 extern "C" BOOL WINAPI GetFileVersionInfoA(LPCSTR lptstrFilename, DWORD, DWORD dwLen, LPVOID lpData) {

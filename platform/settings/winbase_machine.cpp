@@ -4,6 +4,7 @@
 
 #include <inkw/machine_settings.h>
 #include <windows.h>
+#include <base/barrier.h>
 
 namespace {
 
@@ -26,15 +27,19 @@ UINT copyFolder(const std::string& path, LPSTR buffer, UINT size) {
 
 extern "C" {
 
-UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) {
+UINT WINAPI GetSystemDirectoryA(LPSTR lpBuffer, UINT uSize) try {
     return copyFolder(systemDirectory(), lpBuffer, uSize);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetSystemDirectoryA", UINT(0));
 }
 
-UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) {
+UINT WINAPI GetWindowsDirectoryA(LPSTR lpBuffer, UINT uSize) try {
     return copyFolder("C:\\WINDOWS", lpBuffer, uSize);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowsDirectoryA", UINT(0));
 }
 
-BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
+BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) try {
     // The extended form arrived with a later service pack than the one emulated.
     if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -47,17 +52,21 @@ BOOL WINAPI GetVersionExA(LPOSVERSIONINFOA info) {
     info->dwPlatformId = v.platform;
     std::memset(info->szCSDVersion, 0, sizeof(info->szCSDVersion));
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetVersionExA", BOOL(FALSE));
 }
 
-DWORD WINAPI GetVersion(void) {
+DWORD WINAPI GetVersion(void) try {
     inkw::machine::VersionNumbers v = inkw::machine::versionNumbers(inkw::machine::windowsVersion());
     DWORD low = v.major | (v.minor << 8);
     // Windows NT puts its build number in the high word; Windows 95/98 set the top bits instead.
     DWORD high = v.platform == VER_PLATFORM_WIN32_NT ? (v.build & 0x7FFF) : 0xC000;
     return low | (high << 16);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetVersion", DWORD(0));
 }
 
-BOOL WINAPI GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer) {
+BOOL WINAPI GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer) try {
     if (!pcbBuffer) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -72,9 +81,11 @@ BOOL WINAPI GetUserNameA(LPSTR lpBuffer, LPDWORD pcbBuffer) {
     std::memcpy(lpBuffer, name.c_str(), need);
     *pcbBuffer = need;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetUserNameA", BOOL(FALSE));
 }
 
-BOOL WINAPI GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
+BOOL WINAPI GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) try {
     if (!nSize) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -89,6 +100,8 @@ BOOL WINAPI GetComputerNameA(LPSTR lpBuffer, LPDWORD nSize) {
     std::memcpy(lpBuffer, name.c_str(), need);
     *nSize = need - 1;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetComputerNameA", BOOL(FALSE));
 }
 
 }  // extern "C"

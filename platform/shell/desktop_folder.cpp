@@ -55,12 +55,12 @@ public:
                         inkw::com::interfaceEntry<DesktopFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
-    STDMETHODIMP GetClassID(CLSID* pClassID) override {
+    STDMETHODIMP GetClassID(CLSID* pClassID) noexcept override {
         if (!pClassID) return E_POINTER;
         *pClassID = CLSID_ShellDesktop;
         return S_OK;
     }
-    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // always the root
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) noexcept override { return S_OK; }  // always the root
 
     // IShellFolder
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
@@ -93,7 +93,7 @@ public:
             return bindRest(folder, pidl, pbc, riid, ppv);
         });
     }
-    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) noexcept override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }

@@ -48,27 +48,33 @@ extern "C" HRESULT WINAPI SHGetMalloc(LPMALLOC* ppMalloc) {
                                   [&]() -> HRESULT { return CoGetMalloc(MEMCTX_TASK, ppMalloc); });
 }
 
-extern "C" UINT WINAPI ILGetSize(PCUIDLIST_RELATIVE pidl) {
+extern "C" UINT WINAPI ILGetSize(PCUIDLIST_RELATIVE pidl) try {
     if (!pidl) return 0;
     UINT size = 0;
     if (!contentSize(pidl, size)) return 0;
     return size + sizeof(USHORT);
+} catch (...) {
+    return inkw::barrier::caughtLastError("ILGetSize", UINT(0));
 }
 
-extern "C" PIDLIST_RELATIVE WINAPI ILGetNext(PCUIDLIST_RELATIVE pidl) {
+extern "C" PIDLIST_RELATIVE WINAPI ILGetNext(PCUIDLIST_RELATIVE pidl) try {
     if (!pidl) return nullptr;
     USHORT cb = cbOf(bytes(pidl));
     if (cb == 0) return nullptr;
     return reinterpret_cast<PIDLIST_RELATIVE>(const_cast<BYTE*>(bytes(pidl) + cb));
+} catch (...) {
+    return inkw::barrier::caughtLastError("ILGetNext", PIDLIST_RELATIVE(nullptr));
 }
 
-extern "C" PITEMID_CHILD WINAPI ILFindLastID(PCUIDLIST_RELATIVE pidl) {
+extern "C" PITEMID_CHILD WINAPI ILFindLastID(PCUIDLIST_RELATIVE pidl) try {
     if (!pidl) return nullptr;
     UINT size = 0;
     if (!contentSize(pidl, size)) return nullptr;
     const BYTE* last = bytes(pidl);
     for (const BYTE* p = last; cbOf(p) != 0; p += cbOf(p)) last = p;
     return reinterpret_cast<PITEMID_CHILD>(const_cast<BYTE*>(last));
+} catch (...) {
+    return inkw::barrier::caughtLastError("ILFindLastID", PITEMID_CHILD(nullptr));
 }
 
 extern "C" PIDLIST_RELATIVE WINAPI ILClone(PCUIDLIST_RELATIVE pidl) {
@@ -107,21 +113,27 @@ extern "C" PIDLIST_ABSOLUTE WINAPI ILCombine(PCIDLIST_ABSOLUTE pidl1, PCUIDLIST_
     });
 }
 
-extern "C" void WINAPI ILFree(PIDLIST_RELATIVE pidl) { CoTaskMemFree(pidl); }
+extern "C" void WINAPI ILFree(PIDLIST_RELATIVE pidl) try { CoTaskMemFree(pidl); } catch (...) {
+    inkw::barrier::caughtQuiet("ILFree");
+}
 
-extern "C" BOOL WINAPI ILIsEqual(PCIDLIST_ABSOLUTE pidl1, PCIDLIST_ABSOLUTE pidl2) {
+extern "C" BOOL WINAPI ILIsEqual(PCIDLIST_ABSOLUTE pidl1, PCIDLIST_ABSOLUTE pidl2) try {
     if (!pidl1 || !pidl2) return pidl1 == pidl2;
     UINT a = 0, b = 0;
     if (!contentSize(pidl1, a) || !contentSize(pidl2, b)) return FALSE;
     return a == b && std::memcmp(pidl1, pidl2, a) == 0;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ILIsEqual", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI ILRemoveLastID(PIDLIST_RELATIVE pidl) {
+extern "C" BOOL WINAPI ILRemoveLastID(PIDLIST_RELATIVE pidl) try {
     if (!pidl || cbOf(bytes(pidl)) == 0) return FALSE;
     PITEMID_CHILD last = ILFindLastID(pidl);
     if (!last) return FALSE;
     std::memset(last, 0, sizeof(USHORT));
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ILRemoveLastID", BOOL(FALSE));
 }
 
 namespace {

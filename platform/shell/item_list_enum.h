@@ -38,13 +38,13 @@ public:
             return got == celt ? S_OK : S_FALSE;
         });
     }
-    STDMETHODIMP Skip(ULONG celt) override {
+    STDMETHODIMP Skip(ULONG celt) noexcept override {
         next_ += celt;
         if (next_ <= items_.size()) return S_OK;
         next_ = items_.size();
         return S_FALSE;
     }
-    STDMETHODIMP Reset() override {
+    STDMETHODIMP Reset() noexcept override {
         next_ = 0;
         return S_OK;
     }

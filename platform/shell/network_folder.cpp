@@ -107,12 +107,14 @@ public:
                         inkw::com::interfaceEntry<NetworkFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
-    STDMETHODIMP GetClassID(CLSID* pClassID) override {
+    STDMETHODIMP GetClassID(CLSID* pClassID) noexcept override {
         if (!pClassID) return E_POINTER;
         *pClassID = kClsidNetwork;
         return S_OK;
     }
-    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // placed by the folder that made it
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) noexcept override {
+        return S_OK;
+    }  // placed by the folder that made it
 
     // IShellFolder
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR, ULONG* pchEaten, PIDLIST_RELATIVE* ppidl,
@@ -145,7 +147,7 @@ public:
             return bindRest(folder, pidl, pbc, riid, ppv);
         });
     }
-    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) noexcept override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }

@@ -104,12 +104,14 @@ public:
                         inkw::com::interfaceEntry<PrinterFolder, IPersistFolder>(IID_IPersist))
 
     // IPersist, IPersistFolder
-    STDMETHODIMP GetClassID(CLSID* pClassID) override {
+    STDMETHODIMP GetClassID(CLSID* pClassID) noexcept override {
         if (!pClassID) return E_POINTER;
         *pClassID = kClsidPrinters;
         return S_OK;
     }
-    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) override { return S_OK; }  // one printer folder per machine
+    STDMETHODIMP Initialize(PCIDLIST_ABSOLUTE) noexcept override {
+        return S_OK;
+    }  // one printer folder per machine
 
     // IShellFolder
     STDMETHODIMP ParseDisplayName(HWND, LPBC, LPOLESTR pszDisplayName, ULONG* pchEaten,
@@ -163,7 +165,7 @@ public:
             return E_INVALIDARG;
         });
     }
-    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) override {
+    STDMETHODIMP BindToStorage(PCUIDLIST_RELATIVE, LPBC, REFIID, void** ppv) noexcept override {
         if (ppv) *ppv = nullptr;
         return E_NOTIMPL;
     }

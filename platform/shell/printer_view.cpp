@@ -49,18 +49,18 @@ public:
                         inkw::com::interfaceEntry<PrinterView, IShellView>(IID_IOleWindow))
 
     // IOleWindow
-    STDMETHODIMP GetWindow(HWND* phwnd) override {
+    STDMETHODIMP GetWindow(HWND* phwnd) noexcept override {
         if (!phwnd) return E_INVALIDARG;
         *phwnd = hwnd_;
         return hwnd_ ? S_OK : E_FAIL;
     }
-    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) noexcept override { return E_NOTIMPL; }
 
     // IShellView
     STDMETHODIMP TranslateAccelerator(MSG*) override {
         return inkw::barrier::hresult("TranslateAccelerator", [&]() -> HRESULT { return S_FALSE; });
     }
-    STDMETHODIMP EnableModeless(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP EnableModeless(BOOL) noexcept override { return E_NOTIMPL; }
     STDMETHODIMP UIActivate(UINT uState) override {
         return inkw::barrier::hresult("UIActivate", [&]() -> HRESULT {
             uiState_ = uState;
@@ -139,19 +139,23 @@ public:
             return S_OK;
         });
     }
-    STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) override {
+    STDMETHODIMP GetCurrentInfo(LPFOLDERSETTINGS pfs) noexcept override {
         if (!pfs) return E_INVALIDARG;
         *pfs = settings_;
         return S_OK;
     }
-    STDMETHODIMP AddPropertySheetPages(DWORD, LPFNSVADDPROPSHEETPAGE, LPARAM) override { return E_NOTIMPL; }
-    STDMETHODIMP SaveViewState() override {
+    STDMETHODIMP AddPropertySheetPages(DWORD, LPFNSVADDPROPSHEETPAGE, LPARAM) noexcept override {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP SaveViewState() override try {
         if (!browser_) return E_UNEXPECTED;
         ComPtr<IStream> stream;
         if (FAILED(browser_->GetViewStateStream(STGM_WRITE, stream.put())) || !stream) return E_FAIL;
         ULONG written = 0;
         HRESULT hr = stream->Write(&settings_, sizeof settings_, &written);
         return FAILED(hr) ? hr : S_OK;
+    } catch (...) {
+        return inkw::barrier::caughtHresult("SaveViewState");
     }
     STDMETHODIMP SelectItem(PCUITEMID_CHILD, SVSIF) override {
         return inkw::barrier::hresult("SelectItem", [&]() -> HRESULT { return E_NOTIMPL; });

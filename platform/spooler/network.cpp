@@ -230,8 +230,10 @@ extern "C" DWORD WINAPI WNetEnumResourceA(HANDLE hEnum, LPDWORD lpcCount, LPVOID
     });
 }
 
-extern "C" DWORD WINAPI WNetCloseEnum(HANDLE hEnum) {
+extern "C" DWORD WINAPI WNetCloseEnum(HANDLE hEnum) try {
     std::lock_guard<std::mutex> g(gLock);
     if (gEnums.erase(reinterpret_cast<uintptr_t>(hEnum)) == 0) return ERROR_INVALID_HANDLE;
     return NO_ERROR;
+} catch (...) {
+    return inkw::barrier::caughtStatus("WNetCloseEnum");
 }

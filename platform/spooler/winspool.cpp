@@ -435,10 +435,12 @@ extern "C" BOOL WINAPI OpenPrinterA(LPSTR pPrinterName, LPHANDLE phPrinter, LPPR
     });
 }
 
-extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) {
+extern "C" BOOL WINAPI ClosePrinter(HANDLE hPrinter) try {
     std::lock_guard<std::mutex> g(gHandlesLock);
     if (gHandles.erase(reinterpret_cast<uintptr_t>(hPrinter)) == 0) return failWith(ERROR_INVALID_HANDLE);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ClosePrinter", BOOL(FALSE));
 }
 
 extern "C" BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter, DWORD cbBuf,

@@ -158,4 +158,37 @@ TEST_F(Barriers, RunningOutOfMemoryInADrawingCallIsItsFailure) {
 #endif
 }
 
+// Memory running out in a comparison of texts, which has no failure to answer: the order of their
+// bytes is the answer, and the error code tells why.
+TEST_F(Barriers, RunningOutOfMemoryInATextComparisonAnswersTheOrderOfTheBytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits do not work under the address sanitizer";
+#else
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        // Two texts of 32 MB that differ at their ends: weighing each takes 256 MB.
+        std::string a(32 << 20, 'a'), b = a;
+        a.back() = 'c';
+        b.back() = 'B';
+        std::ifstream status("/proc/self/status");
+        long kb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) kb = std::stol(line.substr(7));
+        rlimit limit{rlim_t(kb + 65536) * 1024, rlim_t(kb + 65536) * 1024};
+        ::setrlimit(RLIMIT_AS, &limit);
+        int code = 0;
+        SetLastError(0);
+        if (lstrcmpA(a.c_str(), b.c_str()) != 1 || GetLastError() != ERROR_NOT_ENOUGH_MEMORY) code |= 1;
+        SetLastError(0);
+        if (lstrcmpiA(b.c_str(), a.c_str()) != -1 || GetLastError() != ERROR_NOT_ENOUGH_MEMORY) code |= 2;
+        if (lstrcmpA("a", "B") != -1) code |= 4;  // with its weights again: letters before case
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: lstrcmpA, 2: lstrcmpiA, 4: a small comparison after them";
+#endif
+}
+
 }  // namespace

@@ -74,12 +74,14 @@ LPSTR changeCaseOf(LPSTR lpsz, To to) {
 
 }  // namespace
 
-extern "C" LPSTR WINAPI CharNextA(LPCSTR lpsz) {
+extern "C" LPSTR WINAPI CharNextA(LPCSTR lpsz) try {
     if (!lpsz) return nullptr;
     return const_cast<LPSTR>(lpsz + charLength(lpsz));
+} catch (...) {
+    return inkw::barrier::caughtLastError("CharNextA", LPSTR(nullptr));
 }
 
-extern "C" LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent) {
+extern "C" LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent) try {
     if (!lpszStart || !lpszCurrent || lpszCurrent <= lpszStart) return const_cast<LPSTR>(lpszStart);
     // Trail bytes look like lead bytes and like ASCII ("ソ" is 0x83 0x5C), so only a walk from the
     // start knows where characters begin.
@@ -90,6 +92,8 @@ extern "C" LPSTR WINAPI CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent) {
         if (next >= lpszCurrent) return const_cast<LPSTR>(p);
         p = next;
     }
+} catch (...) {
+    return inkw::barrier::caughtLastError("CharPrevA", LPSTR(nullptr));
 }
 
 extern "C" LPSTR WINAPI CharUpperA(LPSTR lpsz) {
@@ -101,26 +105,40 @@ extern "C" LPSTR WINAPI CharLowerA(LPSTR lpsz) {
                                     [&]() -> LPSTR { return changeCaseOf(lpsz, To::Lower); });
 }
 
-extern "C" DWORD WINAPI CharUpperBuffA(LPSTR lpsz, DWORD cchLength) {
+extern "C" DWORD WINAPI CharUpperBuffA(LPSTR lpsz, DWORD cchLength) try {
     if (!lpsz) return 0;
     changeCase(lpsz, cchLength, To::Upper);
     return cchLength;
+} catch (...) {
+    return inkw::barrier::caughtLastError("CharUpperBuffA", DWORD(0));
 }
 
-extern "C" DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength) {
+extern "C" DWORD WINAPI CharLowerBuffA(LPSTR lpsz, DWORD cchLength) try {
     if (!lpsz) return 0;
     changeCase(lpsz, cchLength, To::Lower);
     return cchLength;
+} catch (...) {
+    return inkw::barrier::caughtLastError("CharLowerBuffA", DWORD(0));
 }
 
 // Single bytes only: a lead byte is no character on its own. Half-width katakana letters (and the
 // prolonged sound mark) count as letters, half-width punctuation (0xA1-0xA5) does not.
-extern "C" BOOL WINAPI IsCharAlphaA(CHAR ch) {
+extern "C" BOOL WINAPI IsCharAlphaA(CHAR ch) try {
     const auto c = static_cast<unsigned char>(ch);
     return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || (c >= 0xA6 && c <= 0xDF);
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsCharAlphaA", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI IsCharAlphaNumericA(CHAR ch) { return IsCharAlphaA(ch) || (ch >= '0' && ch <= '9'); }
+extern "C" BOOL WINAPI IsCharAlphaNumericA(CHAR ch) try {
+    return IsCharAlphaA(ch) || (ch >= '0' && ch <= '9');
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsCharAlphaNumericA", BOOL(FALSE));
+}
 
-extern "C" BOOL WINAPI IsCharUpperA(CHAR ch) { return ch >= 'A' && ch <= 'Z'; }
-extern "C" BOOL WINAPI IsCharLowerA(CHAR ch) { return ch >= 'a' && ch <= 'z'; }
+extern "C" BOOL WINAPI IsCharUpperA(CHAR ch) try { return ch >= 'A' && ch <= 'Z'; } catch (...) {
+    return inkw::barrier::caughtLastError("IsCharUpperA", BOOL(FALSE));
+}
+extern "C" BOOL WINAPI IsCharLowerA(CHAR ch) try { return ch >= 'a' && ch <= 'z'; } catch (...) {
+    return inkw::barrier::caughtLastError("IsCharLowerA", BOOL(FALSE));
+}

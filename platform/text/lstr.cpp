@@ -21,6 +21,8 @@
 
 #include <inkw/codepage.h>
 
+#include <base/barrier.h>
+
 #include "cp932_detail.h"
 #include "text_internal.h"
 
@@ -301,19 +303,30 @@ int compare(const char* a, const char* b, Case sensitivity) {
     return 0;
 }
 
-}  // namespace
-
-extern "C" int WINAPI lstrlenA(LPCSTR lpString) {
-    return lpString ? static_cast<int>(std::strlen(lpString)) : 0;
+// The order of two texts by their bytes alone, for when the weights cannot be had.
+int compareBytes(const char* a, const char* b) noexcept {
+    if (!a || !b) return a ? 1 : b ? -1 : 0;
+    int order = std::strcmp(a, b);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-extern "C" LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2) {
+}  // namespace
+
+extern "C" int WINAPI lstrlenA(LPCSTR lpString) try {
+    return lpString ? static_cast<int>(std::strlen(lpString)) : 0;
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrlenA", int(0));
+}
+
+extern "C" LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2) try {
     if (!lpString1 || !lpString2) return nullptr;
     std::memmove(lpString1, lpString2, std::strlen(lpString2) + 1);
     return lpString1;
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrcpyA", LPSTR(nullptr));
 }
 
-extern "C" LPSTR WINAPI lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) {
+extern "C" LPSTR WINAPI lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLength) try {
     if (!lpString1 || !lpString2) return nullptr;
     if (iMaxLength <= 0) return lpString1;
     // At most iMaxLength - 1 bytes and the terminator, and never the first half of a character.
@@ -323,18 +336,26 @@ extern "C" LPSTR WINAPI lstrcpynA(LPSTR lpString1, LPCSTR lpString2, int iMaxLen
     std::memmove(lpString1, lpString2, used);
     lpString1[used] = '\0';
     return lpString1;
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrcpynA", LPSTR(nullptr));
 }
 
-extern "C" LPSTR WINAPI lstrcatA(LPSTR lpString1, LPCSTR lpString2) {
+extern "C" LPSTR WINAPI lstrcatA(LPSTR lpString1, LPCSTR lpString2) try {
     if (!lpString1 || !lpString2) return nullptr;
     std::memmove(lpString1 + std::strlen(lpString1), lpString2, std::strlen(lpString2) + 1);
     return lpString1;
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrcatA", LPSTR(nullptr));
 }
 
-extern "C" int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2) {
+extern "C" int WINAPI lstrcmpA(LPCSTR lpString1, LPCSTR lpString2) try {
     return compare(lpString1, lpString2, Case::Sensitive);
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrcmpA", compareBytes(lpString1, lpString2));
 }
 
-extern "C" int WINAPI lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2) {
+extern "C" int WINAPI lstrcmpiA(LPCSTR lpString1, LPCSTR lpString2) try {
     return compare(lpString1, lpString2, Case::Insensitive);
+} catch (...) {
+    return inkw::barrier::caughtLastError("lstrcmpiA", compareBytes(lpString1, lpString2));
 }

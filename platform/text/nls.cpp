@@ -45,9 +45,13 @@ extern "C" LCID WINAPI GetSystemDefaultLCID(void) { return kJapanese; }
 extern "C" LANGID WINAPI GetUserDefaultLangID(void) { return static_cast<LANGID>(kJapanese); }
 extern "C" LANGID WINAPI GetSystemDefaultLangID(void) { return static_cast<LANGID>(kJapanese); }
 
-extern "C" BOOL WINAPI IsDBCSLeadByte(BYTE TestChar) { return inkw::cp932::isLeadByte(TestChar); }
+extern "C" BOOL WINAPI IsDBCSLeadByte(BYTE TestChar) try {
+    return inkw::cp932::isLeadByte(TestChar);
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsDBCSLeadByte", BOOL(FALSE));
+}
 
-extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) {
+extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) try {
     switch (resolve(CodePage)) {
         case CodePage::Cp932:
             return inkw::cp932::isLeadByte(TestChar);
@@ -56,6 +60,8 @@ extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT CodePage, BYTE TestChar) {
         default:
             return fail(ERROR_INVALID_PARAMETER);
     }
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsDBCSLeadByteEx", BOOL(FALSE));
 }
 
 extern "C" int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr,

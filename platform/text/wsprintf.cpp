@@ -219,10 +219,12 @@ extern "C" int WINAPI wvsprintfA(LPSTR lpOut, LPCSTR lpFmt, va_list arglist) {
     });
 }
 
-extern "C" int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) {
+extern "C" int WINAPIV wsprintfA(LPSTR lpOut, LPCSTR lpFmt, ...) try {
     va_list args;
     va_start(args, lpFmt);
     const int result = wvsprintfA(lpOut, lpFmt, args);
     va_end(args);
     return result;
+} catch (...) {
+    return inkw::barrier::caughtLastError("wsprintfA", int(0));
 }

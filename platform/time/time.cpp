@@ -37,34 +37,44 @@ BOOL shift(const FILETIME* in, FILETIME* out, int64_t minutes) {
 
 }  // namespace
 
-extern "C" void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) {
+extern "C" void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) try {
     if (lpSystemTimeAsFileTime) *lpSystemTimeAsFileTime = fileTimeOf(nowTicks());
+} catch (...) {
+    inkw::barrier::caughtQuiet("GetSystemTimeAsFileTime");
 }
 
-extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime) {
+extern "C" void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime) try {
     if (lpSystemTime) *lpSystemTime = systemTimeFromTicks(nowTicks());
+} catch (...) {
+    inkw::barrier::caughtQuiet("GetSystemTime");
 }
 
-extern "C" void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime) {
+extern "C" void WINAPI GetLocalTime(LPSYSTEMTIME lpSystemTime) try {
     if (!lpSystemTime) return;
     const int64_t now = nowTicks();
     *lpSystemTime =
         systemTimeFromTicks(now - static_cast<int64_t>(biasAt(currentZone(), now)) * kTicksPerMinute);
+} catch (...) {
+    inkw::barrier::caughtQuiet("GetLocalTime");
 }
 
-extern "C" BOOL WINAPI FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime) {
+extern "C" BOOL WINAPI FileTimeToSystemTime(const FILETIME* lpFileTime, LPSYSTEMTIME lpSystemTime) try {
     if (!lpFileTime || !lpSystemTime) return fail(ERROR_INVALID_PARAMETER);
     const int64_t ticks = ticksOf(*lpFileTime);
     if (ticks < 0) return fail(ERROR_INVALID_PARAMETER);
     *lpSystemTime = systemTimeFromTicks(ticks);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("FileTimeToSystemTime", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime) {
+extern "C" BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, LPFILETIME lpFileTime) try {
     if (!lpSystemTime || !lpFileTime) return fail(ERROR_INVALID_PARAMETER);
     if (!validDate(*lpSystemTime) || !validTime(*lpSystemTime)) return fail(ERROR_INVALID_PARAMETER);
     *lpFileTime = fileTimeOf(ticksFromSystemTime(*lpSystemTime));
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SystemTimeToFileTime", BOOL(FALSE));
 }
 
 // Both directions use the bias in effect now, not the one at the converted instant: that is how

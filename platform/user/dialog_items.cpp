@@ -3,6 +3,8 @@
 // radio button checking its group) and the dialog manager both build on them.
 #include <windows.h>
 
+#include <base/barrier.h>
+
 #include <vector>
 
 namespace {
@@ -26,7 +28,7 @@ int indexOf(const std::vector<HWND>& v, HWND hwnd) {
 
 }  // namespace
 
-extern "C" HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
+extern "C" HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) try {
     if (!IsWindow(dlg) || (ctl && GetParent(ctl) != dlg)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -42,9 +44,11 @@ extern "C" HWND WINAPI GetNextDlgTabItem(HWND dlg, HWND ctl, BOOL previous) {
         if ((styleOf(c) & WS_TABSTOP) && usable(c)) return c;
     }
     return ctl;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetNextDlgTabItem", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
+extern "C" HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) try {
     if (!IsWindow(dlg) || (ctl && GetParent(ctl) != dlg)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
@@ -65,4 +69,6 @@ extern "C" HWND WINAPI GetNextDlgGroupItem(HWND dlg, HWND ctl, BOOL previous) {
         if (usable(c)) return c;
     }
     return ctl ? ctl : all[size_t(at)];
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetNextDlgGroupItem", HWND(nullptr));
 }

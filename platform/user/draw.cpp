@@ -50,12 +50,16 @@ static void pixel(DC& dc, int x, int y, COLORREF c) {
 using namespace inkw::gdi;
 namespace display = inkw::display;
 
-extern "C" DWORD WINAPI GetSysColor(int index) {
+extern "C" DWORD WINAPI GetSysColor(int index) try {
     if (index < 0 || index >= 31) return 0;
     return sys(index);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetSysColor", DWORD(0));
 }
 
-extern "C" HBRUSH WINAPI GetSysColorBrush(int index) { return sysColorBrush(index); }
+extern "C" HBRUSH WINAPI GetSysColorBrush(int index) try { return sysColorBrush(index); } catch (...) {
+    return inkw::barrier::caughtLastError("GetSysColorBrush", HBRUSH(nullptr));
+}
 
 // ---- Rectangles ----
 

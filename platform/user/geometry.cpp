@@ -151,8 +151,10 @@ int metricFor(int index, bool modern, SIZE screen) {
 
 }  // namespace
 
-extern "C" int WINAPI GetSystemMetrics(int index) {
+extern "C" int WINAPI GetSystemMetrics(int index) try {
     return metricFor(index, newLook(), needsScreen(index) ? inkw::machine::screenSize() : SIZE{0, 0});
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetSystemMetrics", int(0));
 }
 
 namespace inkw::user {
@@ -248,7 +250,7 @@ static POINT parentOrigin(const Window& w) {
 
 }  // namespace inkw::user
 
-extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT out) {
+extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT out) try {
     if (!out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -271,9 +273,11 @@ extern "C" BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT out) {
     POINT o = parentOrigin(*w);
     *out = RECT{w->rect.left + o.x, w->rect.top + o.y, w->rect.right + o.x, w->rect.bottom + o.y};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowRect", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT out) {
+extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT out) try {
     if (!out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -286,9 +290,11 @@ extern "C" BOOL WINAPI GetClientRect(HWND hwnd, LPRECT out) {
     }
     *out = RECT{0, 0, w->clientRect.right - w->clientRect.left, w->clientRect.bottom - w->clientRect.top};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClientRect", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
+extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) try {
     if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -302,13 +308,17 @@ extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, D
     rect->right += in.right;
     rect->bottom += in.bottom;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("AdjustWindowRectEx", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
+extern "C" BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) try {
     return AdjustWindowRectEx(rect, style, menu, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("AdjustWindowRect", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p) {
+extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w || !p) {
@@ -319,9 +329,11 @@ extern "C" BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT p) {
     p->x += o.x;
     p->y += o.y;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ClientToScreen", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT p) {
+extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT p) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w || !p) {
@@ -332,9 +344,11 @@ extern "C" BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT p) {
     p->x -= o.x;
     p->y -= o.y;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ScreenToClient", BOOL(FALSE));
 }
 
-extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) try {
     Lock guard(wmLock());
     POINT a{0, 0}, b{0, 0};
     if (from && from != GetDesktopWindow()) {
@@ -360,6 +374,8 @@ extern "C" int WINAPI MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT c
     }
     SetLastError(ERROR_SUCCESS);
     return MAKELONG(WORD(SHORT(dx)), WORD(SHORT(dy)));
+} catch (...) {
+    return inkw::barrier::caughtLastError("MapWindowPoints", int(0));
 }
 
 static HWND childAt(Window* parent, POINT screen, bool onlyVisible) {
@@ -373,7 +389,7 @@ static HWND childAt(Window* parent, POINT screen, bool onlyVisible) {
     return nullptr;
 }
 
-extern "C" HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {
+extern "C" HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) try {
     Lock guard(wmLock());
     Window* p = lookupLocked(parent);
     if (!p) return nullptr;
@@ -383,9 +399,11 @@ extern "C" HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {
     if (pt.x < 0 || pt.y < 0 || pt.x >= c.right - c.left || pt.y >= c.bottom - c.top) return nullptr;
     HWND hit = childAt(p, s, false);
     return hit ? hit : parent;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ChildWindowFromPoint", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI WindowFromPoint(POINT pt) {
+extern "C" HWND WINAPI WindowFromPoint(POINT pt) try {
     Lock guard(wmLock());
     for (Window* w : topLevelListLocked()) {
         if (!(w->style & WS_VISIBLE)) continue;
@@ -402,6 +420,8 @@ extern "C" HWND WINAPI WindowFromPoint(POINT pt) {
         return cur->hwnd;
     }
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("WindowFromPoint", HWND(nullptr));
 }
 
 // ---- Positions ----
@@ -793,7 +813,7 @@ extern "C" BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     });
 }
 
-extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
+extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) try {
     if (isForeignHandle(hwnd)) {
         for (auto& f : foreignTopLevels())
             if (f.hwnd == hwnd) return (f.style & WS_VISIBLE) != 0;
@@ -805,6 +825,8 @@ extern "C" BOOL WINAPI IsWindowVisible(HWND hwnd) {
     for (Window* a = w; a; a = a->parent)
         if (!(a->style & WS_VISIBLE)) return FALSE;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsWindowVisible", BOOL(FALSE));
 }
 
 static DWORD styleOf(HWND hwnd) {
@@ -818,9 +840,17 @@ static DWORD styleOf(HWND hwnd) {
     return w ? w->style : 0;
 }
 
-extern "C" BOOL WINAPI IsIconic(HWND hwnd) { return (styleOf(hwnd) & WS_MINIMIZE) != 0; }
-extern "C" BOOL WINAPI IsZoomed(HWND hwnd) { return (styleOf(hwnd) & WS_MAXIMIZE) != 0; }
-extern "C" BOOL WINAPI IsWindowEnabled(HWND hwnd) { return IsWindow(hwnd) && !(styleOf(hwnd) & WS_DISABLED); }
+extern "C" BOOL WINAPI IsIconic(HWND hwnd) try { return (styleOf(hwnd) & WS_MINIMIZE) != 0; } catch (...) {
+    return inkw::barrier::caughtLastError("IsIconic", BOOL(FALSE));
+}
+extern "C" BOOL WINAPI IsZoomed(HWND hwnd) try { return (styleOf(hwnd) & WS_MAXIMIZE) != 0; } catch (...) {
+    return inkw::barrier::caughtLastError("IsZoomed", BOOL(FALSE));
+}
+extern "C" BOOL WINAPI IsWindowEnabled(HWND hwnd) try {
+    return IsWindow(hwnd) && !(styleOf(hwnd) & WS_DISABLED);
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsWindowEnabled", BOOL(FALSE));
+}
 
 extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     return inkw::barrier::lastError("EnableWindow", BOOL(FALSE), [&]() -> BOOL {
@@ -850,7 +880,7 @@ extern "C" BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
     });
 }
 
-extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
+extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) try {
     if (!wp) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -873,6 +903,8 @@ extern "C" BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
     wp->ptMaxPosition = POINT{-1, -1};
     wp->rcNormalPosition = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->normalRect : w->rect;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowPlacement", BOOL(FALSE));
 }
 
 extern "C" BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
@@ -952,7 +984,9 @@ uint64_t nextZStamp() { return ++g_zCounter + (uint64_t(::time(nullptr)) << 20);
 
 }  // namespace inkw::user
 
-extern "C" HWND WINAPI GetActiveWindow(void) { return currentQueue().active; }
+extern "C" HWND WINAPI GetActiveWindow(void) try { return currentQueue().active; } catch (...) {
+    return inkw::barrier::caughtLastError("GetActiveWindow", HWND(nullptr));
+}
 
 extern "C" HWND WINAPI SetActiveWindow(HWND hwnd) {
     return inkw::barrier::lastError("SetActiveWindow", HWND(nullptr), [&]() -> HWND {
@@ -1005,9 +1039,13 @@ extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
     });
 }
 
-extern "C" HWND WINAPI GetForegroundWindow(void) { return machineForeground(); }
+extern "C" HWND WINAPI GetForegroundWindow(void) try { return machineForeground(); } catch (...) {
+    return inkw::barrier::caughtLastError("GetForegroundWindow", HWND(nullptr));
+}
 
-extern "C" HWND WINAPI GetFocus(void) { return currentQueue().focus; }
+extern "C" HWND WINAPI GetFocus(void) try { return currentQueue().focus; } catch (...) {
+    return inkw::barrier::caughtLastError("GetFocus", HWND(nullptr));
+}
 
 extern "C" HWND WINAPI SetFocus(HWND hwnd) {
     return inkw::barrier::lastError("SetFocus", HWND(nullptr), [&]() -> HWND {
@@ -1046,7 +1084,7 @@ extern "C" HWND WINAPI SetFocus(HWND hwnd) {
     });
 }
 
-extern "C" HWND WINAPI SetCapture(HWND hwnd) {
+extern "C" HWND WINAPI SetCapture(HWND hwnd) try {
     Queue& q = currentQueue();
     HWND old = q.capture;
     if (hwnd && !lookup(hwnd)) return old;
@@ -1054,16 +1092,22 @@ extern "C" HWND WINAPI SetCapture(HWND hwnd) {
     if (old && old != hwnd && IsWindow(old))
         sendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetCapture", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI GetCapture(void) { return currentQueue().capture; }
+extern "C" HWND WINAPI GetCapture(void) try { return currentQueue().capture; } catch (...) {
+    return inkw::barrier::caughtLastError("GetCapture", HWND(nullptr));
+}
 
-extern "C" BOOL WINAPI ReleaseCapture(void) {
+extern "C" BOOL WINAPI ReleaseCapture(void) try {
     Queue& q = currentQueue();
     HWND old = q.capture;
     q.capture = nullptr;
     if (old && IsWindow(old)) sendMessage(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ReleaseCapture", BOOL(FALSE));
 }
 
 // ---- Cursor ----
@@ -1074,15 +1118,19 @@ POINT g_cursorPos{0, 0};
 std::mutex g_cursorLock;
 }  // namespace
 
-extern "C" HCURSOR WINAPI SetCursor(HCURSOR cursor) {
+extern "C" HCURSOR WINAPI SetCursor(HCURSOR cursor) try {
     Queue& q = currentQueue();
     HCURSOR old = q.cursor;
     q.cursor = cursor;
     if (old != cursor) hooks::displayCursorChanged(cursor);
     return old;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetCursor", HCURSOR(nullptr));
 }
 
-extern "C" HCURSOR WINAPI GetCursor(void) { return currentQueue().cursor; }
+extern "C" HCURSOR WINAPI GetCursor(void) try { return currentQueue().cursor; } catch (...) {
+    return inkw::barrier::caughtLastError("GetCursor", HCURSOR(nullptr));
+}
 
 extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     return inkw::barrier::lastError("LoadCursorA", HCURSOR(nullptr), [&]() -> HCURSOR {
@@ -1106,7 +1154,7 @@ extern "C" HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name) {
     });
 }
 
-extern "C" BOOL WINAPI GetCursorPos(LPPOINT p) {
+extern "C" BOOL WINAPI GetCursorPos(LPPOINT p) try {
     if (!p) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
@@ -1114,13 +1162,21 @@ extern "C" BOOL WINAPI GetCursorPos(LPPOINT p) {
     std::lock_guard<std::mutex> g(g_cursorLock);
     *p = g_cursorPos;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetCursorPos", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI SetCursorPos(int x, int y) {
+extern "C" BOOL WINAPI SetCursorPos(int x, int y) try {
     const int right = GetSystemMetrics(SM_CXSCREEN) - 1, bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
     std::lock_guard<std::mutex> g(g_cursorLock);
     g_cursorPos = POINT{std::clamp(x, 0, right), std::clamp(y, 0, bottom)};
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetCursorPos", BOOL(FALSE));
 }
 
-extern "C" int WINAPI ShowCursor(BOOL show) { return show ? ++g_cursorCount : --g_cursorCount; }
+extern "C" int WINAPI ShowCursor(BOOL show) try {
+    return show ? ++g_cursorCount : --g_cursorCount;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ShowCursor", int(0));
+}

@@ -574,7 +574,7 @@ extern "C" HICON WINAPI CreateIconIndirect(PICONINFO info) {
     });
 }
 
-extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) {
+extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) try {
     auto icon = iconOf(hicon);
     if (!icon || !info) {
         SetLastError(icon ? ERROR_INVALID_PARAMETER : ERROR_INVALID_CURSOR_HANDLE);
@@ -591,6 +591,8 @@ extern "C" BOOL WINAPI GetIconInfo(HICON hicon, PICONINFO info) {
     info->hbmMask = wrap(icon->mask);
     info->hbmColor = icon->color ? wrap(icon->color) : nullptr;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetIconInfo", BOOL(FALSE));
 }
 
 extern "C" HICON WINAPI CopyIcon(HICON hicon) {
@@ -607,7 +609,7 @@ extern "C" HICON WINAPI CopyIcon(HICON hicon) {
     });
 }
 
-extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
+extern "C" BOOL WINAPI DestroyIcon(HICON hicon) try {
     auto icon = iconOf(hicon);
     if (!icon) {
         SetLastError(ERROR_INVALID_CURSOR_HANDLE);
@@ -616,6 +618,8 @@ extern "C" BOOL WINAPI DestroyIcon(HICON hicon) {
     // A shared icon belongs to the system and stays.
     if (!icon->shared) removeObject(hicon);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("DestroyIcon", BOOL(FALSE));
 }
 
 extern "C" BOOL WINAPI DrawIconEx(HDC hdc, int x, int y, HICON hicon, int cx, int cy, UINT step,

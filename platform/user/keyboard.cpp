@@ -45,32 +45,42 @@ std::atomic<UINT> g_doubleClickTime{500};
 
 using namespace inkw::user;
 
-extern "C" UINT WINAPI GetDoubleClickTime(void) { return g_doubleClickTime; }
-
-// Zero asks for the default of 500 milliseconds.
-extern "C" BOOL WINAPI SetDoubleClickTime(UINT ms) {
-    g_doubleClickTime = ms ? ms : 500;
-    return TRUE;
+extern "C" UINT WINAPI GetDoubleClickTime(void) try { return g_doubleClickTime; } catch (...) {
+    return inkw::barrier::caughtLastError("GetDoubleClickTime", UINT(0));
 }
 
-extern "C" SHORT WINAPI GetKeyState(int vk) {
+// Zero asks for the default of 500 milliseconds.
+extern "C" BOOL WINAPI SetDoubleClickTime(UINT ms) try {
+    g_doubleClickTime = ms ? ms : 500;
+    return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetDoubleClickTime", BOOL(FALSE));
+}
+
+extern "C" SHORT WINAPI GetKeyState(int vk) try {
     if (vk < 0 || vk > 255) return 0;
     BYTE s = currentQueue().keys[vk];
     return SHORT((s & 0x80 ? 0x8000 : 0) | (s & 0x01));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetKeyState", SHORT(0));
 }
 
-extern "C" SHORT WINAPI GetAsyncKeyState(int vk) {
+extern "C" SHORT WINAPI GetAsyncKeyState(int vk) try {
     if (vk < 0 || vk > 255) return 0;
     return SHORT(g_async[vk] & 0x80 ? 0x8000 : 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetAsyncKeyState", SHORT(0));
 }
 
-extern "C" BOOL WINAPI GetKeyboardState(PBYTE out) {
+extern "C" BOOL WINAPI GetKeyboardState(PBYTE out) try {
     if (!out) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     std::copy(std::begin(currentQueue().keys), std::end(currentQueue().keys), out);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetKeyboardState", BOOL(FALSE));
 }
 
 // The character a key gives on the Japanese keyboard with the shift and caps states, or 0.
@@ -231,9 +241,11 @@ extern "C" HACCEL WINAPI LoadAcceleratorsA(HINSTANCE instance, LPCSTR name) {
     });
 }
 
-extern "C" BOOL WINAPI DestroyAcceleratorTable(HACCEL h) {
+extern "C" BOOL WINAPI DestroyAcceleratorTable(HACCEL h) try {
     std::lock_guard<std::mutex> g(accelLock());
     return tables().erase(uint64_t(reinterpret_cast<uintptr_t>(h))) ? TRUE : FALSE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("DestroyAcceleratorTable", BOOL(FALSE));
 }
 
 extern "C" int WINAPI CopyAcceleratorTableA(HACCEL h, LPACCEL out, int count) {

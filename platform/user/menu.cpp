@@ -202,27 +202,35 @@ extern "C" BOOL WINAPI DestroyMenu(HMENU h) {
     });
 }
 
-extern "C" BOOL WINAPI IsMenu(HMENU h) { return isMenuHandle(h) ? TRUE : FALSE; }
-
-extern "C" int WINAPI GetMenuItemCount(HMENU h) {
-    MENU_OR_FAIL(h, -1);
-    return int(m->items.size());
+extern "C" BOOL WINAPI IsMenu(HMENU h) try { return isMenuHandle(h) ? TRUE : FALSE; } catch (...) {
+    return inkw::barrier::caughtLastError("IsMenu", BOOL(FALSE));
 }
 
-extern "C" UINT WINAPI GetMenuItemID(HMENU h, int pos) {
+extern "C" int WINAPI GetMenuItemCount(HMENU h) try {
+    MENU_OR_FAIL(h, -1);
+    return int(m->items.size());
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuItemCount", -1);
+}
+
+extern "C" UINT WINAPI GetMenuItemID(HMENU h, int pos) try {
     std::lock_guard<std::mutex> g(menuLock());
     Menu* m = get(h);
     if (!m || pos < 0 || size_t(pos) >= m->items.size()) return UINT(-1);
     const Item& it = m->items[size_t(pos)];
     if (it.sub) return UINT(-1);
     return it.id;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuItemID", UINT(-1));
 }
 
-extern "C" HMENU WINAPI GetSubMenu(HMENU h, int pos) {
+extern "C" HMENU WINAPI GetSubMenu(HMENU h, int pos) try {
     std::lock_guard<std::mutex> g(menuLock());
     Menu* m = get(h);
     if (!m || pos < 0 || size_t(pos) >= m->items.size()) return nullptr;
     return m->items[size_t(pos)].sub;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetSubMenu", HMENU(nullptr));
 }
 
 static BOOL insertItem(HMENU h, UINT item, bool byPosition, Item it) {
@@ -298,7 +306,11 @@ extern "C" BOOL WINAPI DeleteMenu(HMENU h, UINT pos, UINT flags) {
     return inkw::barrier::lastError("DeleteMenu", BOOL(FALSE),
                                     [&]() -> BOOL { return removeItem(h, pos, flags, true); });
 }
-extern "C" BOOL WINAPI RemoveMenu(HMENU h, UINT pos, UINT flags) { return removeItem(h, pos, flags, false); }
+extern "C" BOOL WINAPI RemoveMenu(HMENU h, UINT pos, UINT flags) try {
+    return removeItem(h, pos, flags, false);
+} catch (...) {
+    return inkw::barrier::caughtLastError("RemoveMenu", BOOL(FALSE));
+}
 
 static void toInfo(const Item& it, LPMENUITEMINFOA mi) {
     UINT mask = mi->fMask;
@@ -430,7 +442,7 @@ extern "C" int WINAPI GetMenuStringA(HMENU h, UINT item, LPSTR buf, int max, UIN
     });
 }
 
-extern "C" UINT WINAPI GetMenuState(HMENU h, UINT item, UINT flags) {
+extern "C" UINT WINAPI GetMenuState(HMENU h, UINT item, UINT flags) try {
     std::lock_guard<std::mutex> g(menuLock());
     Found f = find(h, item, (flags & MF_BYPOSITION) != 0);
     if (!f.menu) return UINT(-1);
@@ -442,9 +454,11 @@ extern "C" UINT WINAPI GetMenuState(HMENU h, UINT item, UINT flags) {
         s = (s & 0xFF) | (UINT(sub ? sub->items.size() : 0) << 8);
     }
     return s;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuState", UINT(-1));
 }
 
-extern "C" BOOL WINAPI EnableMenuItem(HMENU h, UINT item, UINT enable) {
+extern "C" BOOL WINAPI EnableMenuItem(HMENU h, UINT item, UINT enable) try {
     std::lock_guard<std::mutex> g(menuLock());
     Found f = find(h, item, (enable & MF_BYPOSITION) != 0);
     if (!f.menu) return -1;
@@ -452,9 +466,11 @@ extern "C" BOOL WINAPI EnableMenuItem(HMENU h, UINT item, UINT enable) {
     UINT old = it.state & (MF_GRAYED | MF_DISABLED);
     it.state = (it.state & ~UINT(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
     return BOOL(old);
+} catch (...) {
+    return inkw::barrier::caughtLastError("EnableMenuItem", BOOL(FALSE));
 }
 
-extern "C" DWORD WINAPI CheckMenuItem(HMENU h, UINT item, UINT check) {
+extern "C" DWORD WINAPI CheckMenuItem(HMENU h, UINT item, UINT check) try {
     std::lock_guard<std::mutex> g(menuLock());
     Found f = find(h, item, (check & MF_BYPOSITION) != 0);
     if (!f.menu) return DWORD(-1);
@@ -465,9 +481,11 @@ extern "C" DWORD WINAPI CheckMenuItem(HMENU h, UINT item, UINT check) {
     else
         it.state &= ~UINT(MF_CHECKED);
     return old;
+} catch (...) {
+    return inkw::barrier::caughtLastError("CheckMenuItem", DWORD(-1));
 }
 
-extern "C" BOOL WINAPI CheckMenuRadioItem(HMENU h, UINT first, UINT last, UINT check, UINT flags) {
+extern "C" BOOL WINAPI CheckMenuRadioItem(HMENU h, UINT first, UINT last, UINT check, UINT flags) try {
     std::lock_guard<std::mutex> g(menuLock());
     Menu* m = nullptr;
     size_t lo = 0, hi = 0, sel = 0;
@@ -507,9 +525,11 @@ extern "C" BOOL WINAPI CheckMenuRadioItem(HMENU h, UINT first, UINT last, UINT c
         }
     }
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("CheckMenuRadioItem", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI SetMenuDefaultItem(HMENU h, UINT item, UINT byPos) {
+extern "C" BOOL WINAPI SetMenuDefaultItem(HMENU h, UINT item, UINT byPos) try {
     MENU_OR_FAIL(h, FALSE);
     for (auto& it : m->items) it.state &= ~UINT(MFS_DEFAULT);
     if (item == UINT(-1)) return TRUE;
@@ -532,6 +552,8 @@ extern "C" BOOL WINAPI SetMenuDefaultItem(HMENU h, UINT item, UINT byPos) {
     }
     m->items[index].state |= MFS_DEFAULT;
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetMenuDefaultItem", BOOL(FALSE));
 }
 
 static UINT defaultItem(HMENU h, UINT byPos, UINT gmdi, int depth) {
@@ -550,13 +572,15 @@ static UINT defaultItem(HMENU h, UINT byPos, UINT gmdi, int depth) {
     return UINT(-1);
 }
 
-extern "C" UINT WINAPI GetMenuDefaultItem(HMENU h, UINT byPos, UINT flags) {
+extern "C" UINT WINAPI GetMenuDefaultItem(HMENU h, UINT byPos, UINT flags) try {
     MENU_OR_FAIL(h, UINT(-1));
     (void)m;
     return defaultItem(h, byPos, flags, 0);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuDefaultItem", UINT(-1));
 }
 
-extern "C" BOOL WINAPI HiliteMenuItem(HWND, HMENU h, UINT item, UINT hilite) {
+extern "C" BOOL WINAPI HiliteMenuItem(HWND, HMENU h, UINT item, UINT hilite) try {
     std::lock_guard<std::mutex> g(menuLock());
     Found f = find(h, item, (hilite & MF_BYPOSITION) != 0);
     if (!f.menu) return FALSE;
@@ -566,11 +590,15 @@ extern "C" BOOL WINAPI HiliteMenuItem(HWND, HMENU h, UINT item, UINT hilite) {
     else
         it.state &= ~UINT(MFS_HILITE);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("HiliteMenuItem", BOOL(FALSE));
 }
 
-extern "C" DWORD WINAPI GetMenuCheckMarkDimensions(void) {
+extern "C" DWORD WINAPI GetMenuCheckMarkDimensions(void) try {
     return DWORD(MAKELONG(GetSystemMetrics(SM_CXMENUCHECK) ? GetSystemMetrics(SM_CXMENUCHECK) : 13,
                           GetSystemMetrics(SM_CYMENUCHECK) ? GetSystemMetrics(SM_CYMENUCHECK) : 13));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuCheckMarkDimensions", DWORD(0));
 }
 
 // ---- Menu bars and the system menu ----
@@ -606,11 +634,13 @@ extern "C" BOOL WINAPI SetMenu(HWND hwnd, HMENU menu) {
     });
 }
 
-extern "C" HMENU WINAPI GetMenu(HWND hwnd) {
+extern "C" HMENU WINAPI GetMenu(HWND hwnd) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w || (w->style & WS_CHILD)) return nullptr;
     return reinterpret_cast<HMENU>(w->id);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenu", HMENU(nullptr));
 }
 
 extern "C" BOOL WINAPI DrawMenuBar(HWND hwnd) {
@@ -1010,8 +1040,10 @@ extern "C" BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int,
     });
 }
 
-extern "C" BOOL WINAPI EndMenu(void) {
+extern "C" BOOL WINAPI EndMenu(void) try {
     if (!t_tracking) return FALSE;
     trackingCancel();
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("EndMenu", BOOL(FALSE));
 }

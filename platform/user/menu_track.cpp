@@ -6,6 +6,7 @@
 #include <inkw/codepage.h>
 
 #include <user/hooks.h>
+#include <base/barrier.h>
 
 #include <algorithm>
 #include <cctype>
@@ -483,10 +484,12 @@ void trackVisually(HWND owner, HMENU root, TrackMode mode, POINT at, int item, O
 
 using namespace inkw::user;
 
-extern "C" BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) {
+extern "C" BOOL WINAPI GetMenuItemRect(HWND hwnd, HMENU menu, UINT item, LPRECT rect) try {
     if (!rect || !IsWindow(hwnd) || menu != GetMenu(hwnd)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     return menuBarItemRect(hwnd, int(item), rect) ? TRUE : FALSE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMenuItemRect", BOOL(FALSE));
 }

@@ -351,7 +351,7 @@ extern "C" UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPR
     });
 }
 
-extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
+extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) try {
     Queue& q = currentQueue();
     Lock guard(wmLock());
     auto it = std::find_if(q.timers.begin(), q.timers.end(),
@@ -362,6 +362,8 @@ extern "C" BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
     }
     q.timers.erase(it);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("KillTimer", BOOL(FALSE));
 }
 
 // ---- Sending and posting ----
@@ -491,7 +493,7 @@ extern "C" BOOL WINAPI PostThreadMessageA(DWORD tid, UINT msg, WPARAM wParam, LP
     });
 }
 
-extern "C" VOID WINAPI PostQuitMessage(int code) {
+extern "C" VOID WINAPI PostQuitMessage(int code) try {
     Queue& q = currentQueue();
     {
         std::lock_guard<std::mutex> g(q.m);
@@ -500,6 +502,8 @@ extern "C" VOID WINAPI PostQuitMessage(int code) {
         ++q.wakes;
     }
     q.cv.notify_all();
+} catch (...) {
+    inkw::barrier::caughtQuiet("PostQuitMessage");
 }
 
 // ---- Retrieving ----
@@ -629,13 +633,15 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT
     });
 }
 
-extern "C" BOOL WINAPI WaitMessage(void) {
+extern "C" BOOL WINAPI WaitMessage(void) try {
     MSG m;
     getOne(&m, nullptr, 0, 0, Remove::No, Block::Yes);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("WaitMessage", BOOL(FALSE));
 }
 
-extern "C" DWORD WINAPI GetQueueStatus(UINT flags) {
+extern "C" DWORD WINAPI GetQueueStatus(UINT flags) try {
     (void)flags;
     Queue& q = currentQueue();
     DWORD status = 0;
@@ -653,28 +659,38 @@ extern "C" DWORD WINAPI GetQueueStatus(UINT flags) {
             if (t.due <= now) status |= 0x0010;  // QS_TIMER
     }
     return (status << 16) | status;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetQueueStatus", DWORD(0));
 }
 
-extern "C" LONG WINAPI GetMessageTime(void) { return LONG(currentQueue().msgTime); }
-extern "C" DWORD WINAPI GetMessagePos(void) {
+extern "C" LONG WINAPI GetMessageTime(void) try { return LONG(currentQueue().msgTime); } catch (...) {
+    return inkw::barrier::caughtLastError("GetMessageTime", LONG(0));
+}
+extern "C" DWORD WINAPI GetMessagePos(void) try {
     POINT p;
     GetCursorPos(&p);
     return DWORD(MAKELONG(WORD(p.x), WORD(p.y)));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetMessagePos", DWORD(0));
 }
 
-extern "C" BOOL WINAPI InSendMessage(void) {
+extern "C" BOOL WINAPI InSendMessage(void) try {
     Queue& q = currentQueue();
     for (auto& sm : q.receiving)
         if (!sm->task) return TRUE;
     return FALSE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("InSendMessage", BOOL(FALSE));
 }
 
-extern "C" DWORD WINAPI InSendMessageEx(LPVOID) {
+extern "C" DWORD WINAPI InSendMessageEx(LPVOID) try {
     Queue& q = currentQueue();
     if (q.receiving.empty() || q.receiving.back()->task) return ISMEX_NOSEND;
     DWORD r = q.receiving.back()->async ? ISMEX_NOTIFY : ISMEX_SEND;
     if (q.receiving.back()->done) r |= ISMEX_REPLIED;
     return r;
+} catch (...) {
+    return inkw::barrier::caughtLastError("InSendMessageEx", DWORD(0));
 }
 
 extern "C" BOOL WINAPI ReplyMessage(LRESULT result) {

@@ -198,7 +198,7 @@ static void validateLocked(Window& w, const RECT* rc) {
     }
 }
 
-extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) {
+extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) try {
     Lock guard(wmLock());
     if (!hwnd) return TRUE;
     Window* w = lookupLocked(hwnd);
@@ -208,9 +208,11 @@ extern "C" BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rc) {
     }
     validateLocked(*w, rc);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ValidateRect", BOOL(FALSE));
 }
 
-extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
+extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) try {
     bool doErase;
     UINT eraseMessage;
     {
@@ -233,6 +235,8 @@ extern "C" BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rc, BOOL erase) {
         if (Window* w = lookupLocked(hwnd); w && done) w->erase = false;
     }
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetUpdateRect", BOOL(FALSE));
 }
 
 static void paintNow(HWND hwnd, bool children) {
@@ -358,7 +362,7 @@ extern "C" BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* rc, HRGN rgn, UINT fl
     });
 }
 
-extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) {
+extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) try {
     Lock guard(wmLock());
     if (hwnd) {
         if (g_locked) {
@@ -376,6 +380,8 @@ extern "C" BOOL WINAPI LockWindowUpdate(HWND hwnd) {
     g_locked = nullptr;
     if (Window* w = was ? lookupLocked(was) : nullptr) invalidate(*w, nullptr, true, true);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("LockWindowUpdate", BOOL(FALSE));
 }
 
 extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
@@ -415,10 +421,12 @@ extern "C" HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     });
 }
 
-extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+extern "C" BOOL WINAPI EndPaint(HWND hwnd, const PAINTSTRUCT* ps) try {
     if (!ps) return FALSE;
     if (ps->hdc) windowdc::release(hwnd, ps->hdc);
     return TRUE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("EndPaint", BOOL(FALSE));
 }
 
 extern "C" HDC WINAPI GetDC(HWND hwnd) {
@@ -441,8 +449,10 @@ extern "C" HDC WINAPI GetWindowDC(HWND hwnd) {
     });
 }
 
-extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC dc) {
+extern "C" int WINAPI ReleaseDC(HWND hwnd, HDC dc) try {
     if (!dc) return 0;
     windowdc::release(hwnd, dc);
     return 1;
+} catch (...) {
+    return inkw::barrier::caughtLastError("ReleaseDC", int(0));
 }

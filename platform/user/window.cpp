@@ -390,7 +390,7 @@ static int copyOut(const std::string& s, LPSTR buf, int max) {
     return int(i);
 }
 
-extern "C" int WINAPI GetClassNameA(HWND hwnd, LPSTR buf, int max) {
+extern "C" int WINAPI GetClassNameA(HWND hwnd, LPSTR buf, int max) try {
     std::string name;
     if (isForeignHandle(hwnd)) {
         bool found = false;
@@ -417,6 +417,8 @@ extern "C" int WINAPI GetClassNameA(HWND hwnd, LPSTR buf, int max) {
         return 0;
     }
     return copyOut(name, buf, max);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClassNameA", int(0));
 }
 
 static bool classLong(Window* w, int index, ULONG_PTR* value, const LONG_PTR* set, int width) {
@@ -486,21 +488,31 @@ static ULONG_PTR classLongCall(HWND hwnd, int index, const LONG_PTR* set, int wi
     return v;
 }
 
-extern "C" DWORD WINAPI GetClassLongA(HWND hwnd, int index) {
+extern "C" DWORD WINAPI GetClassLongA(HWND hwnd, int index) try {
     return DWORD(classLongCall(hwnd, index, nullptr, 4));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClassLongA", DWORD(0));
 }
-extern "C" DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value) {
+extern "C" DWORD WINAPI SetClassLongA(HWND hwnd, int index, LONG value) try {
     LONG_PTR v = value;
     return DWORD(classLongCall(hwnd, index, &v, 4));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetClassLongA", DWORD(0));
 }
-extern "C" ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) {
+extern "C" ULONG_PTR WINAPI GetClassLongPtrA(HWND hwnd, int index) try {
     return classLongCall(hwnd, index, nullptr, int(sizeof(LONG_PTR)));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClassLongPtrA", ULONG_PTR(0));
 }
-extern "C" ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+extern "C" ULONG_PTR WINAPI SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value) try {
     return classLongCall(hwnd, index, &value, int(sizeof(LONG_PTR)));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetClassLongPtrA", ULONG_PTR(0));
 }
-extern "C" WORD WINAPI GetClassWord(HWND hwnd, int index) {
+extern "C" WORD WINAPI GetClassWord(HWND hwnd, int index) try {
     return WORD(classLongCall(hwnd, index, nullptr, 2));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetClassWord", WORD(0));
 }
 
 // ---- Creation ----
@@ -855,10 +867,12 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
     });
 }
 
-extern "C" BOOL WINAPI IsWindow(HWND hwnd) {
+extern "C" BOOL WINAPI IsWindow(HWND hwnd) try {
     if (!hwnd) return FALSE;
     if (isForeignHandle(hwnd)) return foreignIsWindow(hwnd);
     return lookup(hwnd) != nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsWindow", BOOL(FALSE));
 }
 
 // ---- Long values ----
@@ -975,22 +989,30 @@ LONG_PTR windowLong(HWND hwnd, int index, const LONG_PTR* set, Width width) {
 
 }  // namespace
 
-extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) {
+extern "C" LONG WINAPI GetWindowLongA(HWND hwnd, int index) try {
     return LONG(windowLong(hwnd, index, nullptr, Width::Long));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowLongA", LONG(0));
 }
-extern "C" LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) {
+extern "C" LONG WINAPI SetWindowLongA(HWND hwnd, int index, LONG value) try {
     LONG_PTR v = value;
     SetLastError(ERROR_SUCCESS);
     return LONG(windowLong(hwnd, index, &v, Width::Long));
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetWindowLongA", LONG(0));
 }
-extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) {
+extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND hwnd, int index) try {
     return windowLong(hwnd, index, nullptr, Width::Ptr);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowLongPtrA", LONG_PTR(0));
 }
-extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) {
+extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value) try {
     SetLastError(ERROR_SUCCESS);
     return windowLong(hwnd, index, &value, Width::Ptr);
+} catch (...) {
+    return inkw::barrier::caughtLastError("SetWindowLongPtrA", LONG_PTR(0));
 }
-extern "C" WORD WINAPI GetWindowWord(HWND hwnd, int index) {
+extern "C" WORD WINAPI GetWindowWord(HWND hwnd, int index) try {
     WindowPtr w = lookup(hwnd);
     if (!w) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -1004,6 +1026,8 @@ extern "C" WORD WINAPI GetWindowWord(HWND hwnd, int index) {
     WORD v;
     std::memcpy(&v, w->extra.data() + index, 2);
     return v;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowWord", WORD(0));
 }
 
 extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1051,7 +1075,7 @@ extern "C" int WINAPI GetWindowTextA(HWND hwnd, LPSTR buf, int max) {
     });
 }
 
-extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) {
+extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) try {
     if (isForeignHandle(hwnd)) {
         for (auto& f : foreignTopLevels())
             if (f.hwnd == hwnd) return int(f.title.size());
@@ -1063,6 +1087,8 @@ extern "C" int WINAPI GetWindowTextLengthA(HWND hwnd) {
         return 0;
     }
     return int(sendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowTextLengthA", int(0));
 }
 
 namespace inkw::user {
@@ -1116,12 +1142,14 @@ extern "C" BOOL WINAPI SetPropA(HWND hwnd, LPCSTR name, HANDLE data) {
     });
 }
 
-extern "C" HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) {
+extern "C" HANDLE WINAPI GetPropA(HWND hwnd, LPCSTR name) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w || !name) return nullptr;
     auto it = w->props.find(propKey(name));
     return it == w->props.end() ? nullptr : it->second;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetPropA", HANDLE(nullptr));
 }
 
 extern "C" HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name) {
@@ -1139,7 +1167,7 @@ extern "C" HANDLE WINAPI RemovePropA(HWND hwnd, LPCSTR name) {
 
 // ---- Relations ----
 
-extern "C" HWND WINAPI GetParent(HWND hwnd) {
+extern "C" HWND WINAPI GetParent(HWND hwnd) try {
     if (isForeignHandle(hwnd)) return nullptr;  // every foreign window we see is top-level
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
@@ -1150,6 +1178,8 @@ extern "C" HWND WINAPI GetParent(HWND hwnd) {
     if (w->style & WS_CHILD) return w->parent ? w->parent->hwnd : nullptr;
     if (w->style & WS_POPUP) return w->owner;
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetParent", HWND(nullptr));
 }
 
 extern "C" HWND WINAPI SetParent(HWND child, HWND newParent) {
@@ -1177,17 +1207,21 @@ extern "C" HWND WINAPI SetParent(HWND child, HWND newParent) {
     });
 }
 
-extern "C" BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
+extern "C" BOOL WINAPI IsChild(HWND parent, HWND hwnd) try {
     Lock guard(wmLock());
     return isChildLocked(parent, hwnd) ? TRUE : FALSE;
+} catch (...) {
+    return inkw::barrier::caughtLastError("IsChild", BOOL(FALSE));
 }
 
-extern "C" HWND WINAPI GetDesktopWindow(void) {
+extern "C" HWND WINAPI GetDesktopWindow(void) try {
     // The desktop is the machine's one root; it has a fixed handle that no process owns.
     return reinterpret_cast<HWND>(uintptr_t(0x10010));
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetDesktopWindow", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
+extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w) {
@@ -1215,17 +1249,21 @@ extern "C" HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
     }
     SetLastError(ERROR_INVALID_GW_COMMAND);
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindow", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI GetTopWindow(HWND hwnd) {
+extern "C" HWND WINAPI GetTopWindow(HWND hwnd) try {
     if (!hwnd) {
         Lock guard(wmLock());
         return st().topLevel.empty() ? nullptr : st().topLevel.front()->hwnd;
     }
     return GetWindow(hwnd, GW_CHILD);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetTopWindow", HWND(nullptr));
 }
 
-extern "C" HWND WINAPI GetDlgItem(HWND dlg, int id) {
+extern "C" HWND WINAPI GetDlgItem(HWND dlg, int id) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(dlg);
     if (!w) {
@@ -1236,9 +1274,11 @@ extern "C" HWND WINAPI GetDlgItem(HWND dlg, int id) {
         if (int(c->id) == id) return c->hwnd;
     SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetDlgItem", HWND(nullptr));
 }
 
-extern "C" int WINAPI GetDlgCtrlID(HWND hwnd) {
+extern "C" int WINAPI GetDlgCtrlID(HWND hwnd) try {
     Lock guard(wmLock());
     Window* w = lookupLocked(hwnd);
     if (!w) {
@@ -1247,9 +1287,11 @@ extern "C" int WINAPI GetDlgCtrlID(HWND hwnd) {
     }
     if (!(w->style & WS_CHILD)) return 0;
     return int(w->id);
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetDlgCtrlID", int(0));
 }
 
-extern "C" DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
+extern "C" DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD pid) try {
     if (isForeignHandle(hwnd)) {
         for (auto& f : foreignTopLevels())
             if (f.hwnd == hwnd) {
@@ -1267,6 +1309,8 @@ extern "C" DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
     }
     if (pid) *pid = currentProcessId();
     return w->threadId;
+} catch (...) {
+    return inkw::barrier::caughtLastError("GetWindowThreadProcessId", DWORD(0));
 }
 
 // ---- Enumeration and finding ----

@@ -28,9 +28,9 @@ private:
 }  // namespace inkw::com
 
 // AddRef and Release of a class derived from RefCounted.
-#define INKW_REFCOUNTED_IUNKNOWN                                      \
-    STDMETHODIMP_(ULONG) AddRef() override { return this->addRef(); } \
-    STDMETHODIMP_(ULONG) Release() override { return this->release(); }
+#define INKW_REFCOUNTED_IUNKNOWN                                               \
+    STDMETHODIMP_(ULONG) AddRef() noexcept override { return this->addRef(); } \
+    STDMETHODIMP_(ULONG) Release() noexcept override { return this->release(); }
 
 // IUnknown of a class derived from RefCounted, from the table of the interfaces it implements:
 //   INKW_COM_INTERFACES(INKW_COM_ENTRY(Folder, IShellFolder), INKW_COM_ENTRY(Folder, IPersistFolder))
@@ -41,7 +41,7 @@ private:
         static const inkw::com::InterfaceEntry table[] = {__VA_ARGS__, {nullptr, nullptr}}; \
         return table;                                                                       \
     }                                                                                       \
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {                         \
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) noexcept override {                \
         return inkw::com::queryFromTable(this, interfaces(), riid, ppv);                    \
     }                                                                                       \
     INKW_REFCOUNTED_IUNKNOWN
