@@ -311,6 +311,19 @@ using FusedRow32 = void (*)(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int
 
 template <unsigned T, int B>
 void fusedRow32(DWORD, DWORD p, const SourceRow& s, BYTE* d, int n) {
+    if constexpr (B == 1) {
+        // Each source byte read once for the eight pixels it holds.
+        for (int i = 0; i < n;) {
+            int c = s.x + i;
+            unsigned bits = s.row[c >> 3];
+            for (int bit = 7 - (c & 7); bit >= 0 && i < n; --bit, ++i) {
+                BYTE* at = d + size_t(i) * 4;
+                DWORD v = rop3<T>(p, ((bits >> bit) & 1) ? s.one : s.zero, load32(at)) & 0x00FFFFFF;
+                std::memcpy(at, &v, 4);
+            }
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         BYTE* at = d + size_t(i) * 4;
         DWORD v = rop3<T>(p, fetch<B>(s, i), load32(at)) & 0x00FFFFFF;

@@ -235,8 +235,9 @@ std::shared_ptr<Surface> monochromeMaskOf(const res::IconImage& img) {
 }
 
 // An icon or cursor of an image, stretched to cx by cy where the image has another size (0: the
-// image's own width or height); a cursor's hot spot moves with the picture.
-HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared, int cx, int cy) {
+// image's own width or height); a cursor's hot spot moves with the picture. Null, with the last
+// error set, when the image cannot be drawn.
+std::shared_ptr<Icon> iconPicture(const res::IconImage& img, bool isIcon, int cx, int cy) {
     if (img.png) {
         // PNG-compressed icon images are not built; the suite's icons are DIBs.
         SetLastError(ERROR_NOT_SUPPORTED);
@@ -258,9 +259,22 @@ HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool sha
     icon->hotY = isIcon ? DWORD(h / 2) : DWORD(int64_t(img.hotspotY) * h / img.height);
     icon->color = stretched(color, w, h);
     icon->mask = stretched(mask, w, monochrome ? 2 * h : h);
+    return icon;
+}
+
+// The same as an object of its own. An icon's pictures are never drawn into (CopyIcon shares
+// them too), so icons made from one image share them.
+HICON iconObject(const Icon& picture, Source src, bool shared) {
+    auto icon = std::make_shared<Icon>(picture);
+    icon->stock = false;
     icon->source = std::move(src);
     icon->shared = shared;
     return static_cast<HICON>(addObject(icon));
+}
+
+HICON iconFromImage(const res::IconImage& img, bool isIcon, Source src, bool shared, int cx, int cy) {
+    auto picture = iconPicture(img, isIcon, cx, cy);
+    return picture ? iconObject(*picture, std::move(src), shared) : nullptr;
 }
 
 HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int cy, bool shared);
@@ -311,12 +325,21 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
         SetLastError(data.error());
         return nullptr;
     }
-    auto img = res::parseIconImage(*data, isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
-    if (!img) {
-        SetLastError(img.error());
-        return nullptr;
+    // The image decoded once per module and size.
+    const std::string key = pictureKey(isIcon ? "icon" : "cursor", data->data(), 0, cx, cy);
+    auto kept = std::static_pointer_cast<const Icon>(res::madeFrom(module, key));
+    if (!kept) {
+        auto img = res::parseIconImage(*data, isIcon ? res::ImageKind::Icon : res::ImageKind::Cursor);
+        if (!img) {
+            SetLastError(img.error());
+            return nullptr;
+        }
+        auto made = iconPicture(*img, isIcon, cx, cy);
+        if (!made) return nullptr;
+        res::keepMade(module, key, made);
+        kept = made;
     }
-    return iconFromImage(*img, isIcon, sourceOf(module, name), shared, cx, cy);
+    return iconObject(*kept, sourceOf(module, name), shared);
 }
 
 // An .ico or .cur file: ICONDIR, entries, images.

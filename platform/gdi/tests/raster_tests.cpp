@@ -772,6 +772,25 @@ TEST(Icons, ResourceIconsDrawThroughTheirMaskAndReportTheirParts) {
     DeleteObject(info.hbmColor);
     EXPECT_NE(LoadIconA(nullptr, IDI_EXCLAMATION), nullptr);
     EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(5)), nullptr);
+    // Icons loaded without LR_SHARED are the caller's, one handle each, though their image is
+    // decoded once: destroying one leaves the next drawable, and the shared one too.
+    HICON a = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SQUARE), IMAGE_ICON, 32, 32, 0));
+    HICON b = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_SQUARE), IMAGE_ICON, 32, 32, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, icon);
+    EXPECT_TRUE(DestroyIcon(a));
+    EXPECT_FALSE(DestroyIcon(a));
+    for (HICON drawn : {b, icon}) {
+        c.fill(RGB(0, 255, 0));
+        ASSERT_TRUE(DrawIcon(c.dc, 0, 0, drawn));
+        EXPECT_EQ(GetPixel(c.dc, 2, 2), RGB(0, 255, 0));
+        EXPECT_EQ(GetPixel(c.dc, 16, 16), RGB(255, 0, 0));
+    }
+    EXPECT_TRUE(DestroyIcon(b));
 }
 
 TEST(Icons, CursorsAndPicturesFromResourcesAndFiles) {
