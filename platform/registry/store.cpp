@@ -117,7 +117,12 @@ uint64_t* mapGeneration(const std::string& root) {
     }
     void* p = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     ::close(fd);
-    return p == MAP_FAILED ? nullptr : static_cast<uint64_t*>(p);
+    if (p == MAP_FAILED) return nullptr;
+    // A new counter reads 0, which tells readers nothing (they would cache nothing until the first
+    // write ends): no write has run under it, so it starts as the first settled generation.
+    uint64_t fresh = 0;
+    std::atomic_ref<uint64_t>(*static_cast<uint64_t*>(p)).compare_exchange_strong(fresh, 2);
+    return static_cast<uint64_t*>(p);
 }
 
 void beginGeneration() {
