@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <inkw/machine.h>
 #include <inkw/registry.h>
 #include <machine/setting_keys.h>
 #include <shlwapi.h>
@@ -180,6 +181,14 @@ DWORD snapshot(const std::function<DWORD()>& body) {
 }
 
 std::string currentDatabasePath() { return databasePath(); }
+
+ChangeMark changeMark() {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    // The generation is the machine's own counter, so the machine goes with it; connection() has
+    // followed the root already when the generation is asked.
+    uint64_t generation = stableGeneration();
+    return generation ? ChangeMark{&machine::root(), generation} : ChangeMark{};
+}
 
 namespace {
 

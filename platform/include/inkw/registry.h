@@ -9,6 +9,7 @@
 // bytes (a value name), and when they hold a NUL, a line break or bytes that are not CP932 text.
 #pragma once
 #pragma GCC visibility push(default)
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,19 @@ DWORD readSubKeyNames(HKEY key, std::vector<std::string>* out);
 DWORD readSubKeyValues(
     HKEY key, const std::function<void(std::string_view name)>& subKey,
     const std::function<void(std::string_view name, DWORD type, std::string_view data)>& value);
+
+// A mark of the machine's registry that tells whether anything in it changed since. Two equal
+// usable marks mean that no write landed in between, from this process or any other (nor was one
+// rolled back), so what was read between them is still what the registry holds. A mark is not
+// usable while a write is under way anywhere, inside a transaction of this process, or when the
+// database cannot be opened; marks of two machines never compare equal.
+struct ChangeMark {
+    const void* machine = nullptr;
+    uint64_t generation = 0;
+    bool usable() const { return generation != 0; }
+    bool operator==(const ChangeMark&) const = default;
+};
+ChangeMark changeMark();
 
 // The host path of the current machine's registry database.
 std::string currentDatabasePath();
