@@ -1,5 +1,6 @@
 // The costs that grow with the machine's printers, at 100, 1,000 and 10,000 of them: EnumPrintersA
-// at level 2 beside the same rows read straight from the registry's database (the reference), one
+// at level 2 (the size and then the records, one call alone, and again on an unchanged machine)
+// beside the same rows read straight from the registry's database (the reference), one
 // AddPrinterA, GetPrinterA on an open printer, and the system printer folder: its view opened in a
 // small browser of the benchmark's own, and every item's attributes and icon location.
 #include <benchmark/benchmark.h>
@@ -69,7 +70,66 @@ bool setUp(benchmark::State& state) {
     return true;
 }
 
+// A write elsewhere in the registry: what a process kept of what it read (the registry's read
+// cache, the spooler's list of printers) no longer answers, as after any change on the machine.
+bool touchRegistry() {
+    static DWORD tick = 0;
+    HKEY k = nullptr;
+    if (RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Bench", &k) != ERROR_SUCCESS) return false;
+    ++tick;
+    LONG rc = RegSetValueExA(k, "tick", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&tick), sizeof tick);
+    RegCloseKey(k);
+    return rc == ERROR_SUCCESS;
+}
+
+// EnumPrintersA as callers use it: the size first, then the records. Each iteration follows a
+// write elsewhere (outside the timing), so the printers are read afresh by the size query and
+// the data call is served from what that read.
 void BM_EnumPrintersLevel2(benchmark::State& state) {
+    if (!setUp(state)) return;
+    std::vector<BYTE> buf;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool touched = touchRegistry();
+        state.ResumeTiming();
+        DWORD needed = 0, returned = 0;
+        EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+        buf.resize(needed);
+        if (!touched ||
+            !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), needed, &needed, &returned) ||
+            returned < static_cast<DWORD>(state.range(0))) {
+            state.SkipWithError("EnumPrintersA failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+
+// One EnumPrintersA into a buffer that is large enough, after a write elsewhere: every printer
+// read afresh and packed.
+void BM_EnumPrintersLevel2OneCall(benchmark::State& state) {
+    if (!setUp(state)) return;
+    DWORD needed = 0, returned = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+    std::vector<BYTE> buf(needed + 4096);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool touched = touchRegistry();
+        state.ResumeTiming();
+        if (!touched ||
+            !EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), static_cast<DWORD>(buf.size()),
+                           &needed, &returned) ||
+            returned < static_cast<DWORD>(state.range(0))) {
+            state.SkipWithError("EnumPrintersA failed");
+            break;
+        }
+        benchmark::DoNotOptimize(buf.data());
+    }
+}
+
+// The size query and the data call again on a machine where nothing changed since the last
+// enumeration.
+void BM_EnumPrintersLevel2Unchanged(benchmark::State& state) {
     if (!setUp(state)) return;
     std::vector<BYTE> buf;
     for (auto _ : state) {
@@ -344,6 +404,8 @@ int main(int argc, char** argv) {
     for (int n : {100, 1000, 10000}) {
         for (auto [name, fn] : {std::pair{"BM_RawSqlitePrinterRows", &BM_RawSqlitePrinterRows},
                                 std::pair{"BM_EnumPrintersLevel2", &BM_EnumPrintersLevel2},
+                                std::pair{"BM_EnumPrintersLevel2OneCall", &BM_EnumPrintersLevel2OneCall},
+                                std::pair{"BM_EnumPrintersLevel2Unchanged", &BM_EnumPrintersLevel2Unchanged},
                                 std::pair{"BM_OpenAndGetPrinter", &BM_OpenAndGetPrinter},
                                 std::pair{"BM_AddPrinter", &BM_AddPrinter},
                                 std::pair{"BM_OpenPrinterFolderView", &BM_OpenPrinterFolderView},

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include <inkw/codepage.h>
@@ -16,6 +18,7 @@
 #include <inkw/trace.h>
 
 #include "pack.h"
+#include "printer_cache.h"
 #include "profile.h"
 #include "reg.h"
 #include "store.h"
@@ -41,6 +44,9 @@ struct PrinterHandle {
     ACCESS_MASK access = 0;
     std::string datatype;
 };
+
+// The local printers as last enumerated.
+LocalPrinterCache gLocalPrinters;
 
 std::mutex gHandlesLock;
 std::map<uintptr_t, PrinterHandle> gHandles;
@@ -262,17 +268,19 @@ bool levelKnown(DWORD level) {
     return level == 1 || level == 2 || level == 5;
 }
 
-BOOL packPrinters(DWORD level, const std::vector<store::PrinterRecord>& recs, LPBYTE buf, DWORD cb,
+BOOL packPrinters(DWORD level, const std::vector<const store::PrinterRecord*>& recs, LPBYTE buf, DWORD cb,
                   LPDWORD needed, LPDWORD returned) {
     Reporting how = reporting();
     auto with = [&how](auto fill) {
-        return [&how, fill](const store::PrinterRecord& r, auto& out, TextPool& pool) {
-            fill(r, out, pool, how);
+        return [&how, fill](const store::PrinterRecord* r, auto& out, TextPool& pool) {
+            fill(*r, out, pool, how);
         };
     };
     switch (level) {
         case 1:
-            return packAll<PRINTER_INFO_1A>(recs, fill1, buf, cb, needed, returned);
+            return packAll<PRINTER_INFO_1A>(
+                recs, [](const store::PrinterRecord* r, auto& out, TextPool& pool) { fill1(*r, out, pool); },
+                buf, cb, needed, returned);
         case 2:
             return packAll<PRINTER_INFO_2A>(recs, with(fill2), buf, cb, needed, returned);
         case 4:
@@ -347,28 +355,37 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
             return failWith(ERROR_NOT_SUPPORTED);
         }
         // Every printer is read from one state of the registry, also while others add and delete.
-        std::vector<store::PrinterRecord> recs;
+        // The local printers' records are kept while the registry stays as it was, so the second
+        // call of a caller that asked for the size first reads nothing again. Records kept from
+        // before are used only when nothing changed until the enumeration ended, so that they are
+        // never mixed with what a later state holds; else it is done again from the registry.
+        registry::ChangeMark before = registry::changeMark();
+        LocalPrinterCache::Records kept = gLocalPrinters.find(before);
+        std::vector<const store::PrinterRecord*> recs;
+        std::deque<store::PrinterRecord> owned;  // records not in the local list, or renamed
+        LocalPrinterCache::Records locals;
         bool shared = Flags & PRINTER_ENUM_SHARED;
-        auto keep = [&](store::PrinterRecord rec) {
-            if (shared && !(rec.attributes & PRINTER_ATTRIBUTE_SHARED)) return;
-            recs.push_back(std::move(rec));
+        auto keep = [&](const store::PrinterRecord* rec) {
+            if (!shared || (rec->attributes & PRINTER_ATTRIBUTE_SHARED)) recs.push_back(rec);
         };
-        DWORD rc = registry::snapshot([&]() -> DWORD {
+        auto enumerate = [&]() -> DWORD {
             recs.clear();
+            owned.clear();
+            locals = nullptr;
             std::vector<store::PrinterRef> refs;
-            bool locals = false;
+            bool local = false;
             std::string server;  // a name of this computer that the local printers are named through
             if (Flags & PRINTER_ENUM_NAME) {
                 server = text(Name);
                 if (server.empty()) {
                     if (!(Flags & PRINTER_ENUM_LOCAL))
                         return ERROR_NOT_SUPPORTED;  // print providers: not built
-                    locals = true;
+                    local = true;
                 } else {
                     if (server.rfind("\\\\", 0) != 0 || server.find('\\', 2) != std::string::npos)
                         return ERROR_INVALID_NAME;
                     if (store::isThisComputer(server.substr(2))) {
-                        locals = true;
+                        local = true;
                     } else {
                         auto shares = store::serverPrinters(server.substr(2));
                         if (!shares) return ERROR_INVALID_NAME;
@@ -377,7 +394,7 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
                     }
                 }
             } else {
-                locals = Flags & PRINTER_ENUM_LOCAL;
+                local = Flags & PRINTER_ENUM_LOCAL;
                 // Windows 95/98 has no connections: its network printers are local printers.
                 if ((Flags & PRINTER_ENUM_CONNECTIONS) && sys::isNt())
                     for (auto& c : store::connections()) refs.push_back(std::move(c));
@@ -385,25 +402,39 @@ extern "C" BOOL WINAPI EnumPrintersA(DWORD Flags, LPSTR Name, DWORD Level, LPBYT
                     if (auto d = store::findPrinter(defaultName()); d && !d->remote()) refs.push_back(*d);
                 }
             }
-            if (locals) {
-                auto all = store::localPrinterRecords();
-                if (!all) return all.error();
-                recs = std::move(*all);
-                if (shared)
-                    std::erase_if(recs,
-                                  [](const auto& r) { return !(r.attributes & PRINTER_ATTRIBUTE_SHARED); });
+            if (local) {
+                locals = kept;
+                if (!locals) {
+                    auto all = store::localPrinterRecords();
+                    if (!all) return all.error();
+                    locals = std::make_shared<const std::vector<store::PrinterRecord>>(std::move(*all));
+                }
                 // Named through this computer, the local printers carry its name, as on NT.
-                if (!server.empty() && sys::isNt()) {
-                    for (auto& rec : recs) {
-                        rec.server = server;
-                        rec.name = server + "\\" + rec.name;
+                bool named = !server.empty() && sys::isNt();
+                for (const auto& rec : *locals) {
+                    if (!named) {
+                        keep(&rec);
+                        continue;
                     }
+                    store::PrinterRecord& copy = owned.emplace_back(rec);
+                    copy.server = server;
+                    copy.name = server + "\\" + rec.name;
+                    keep(&copy);
                 }
             }
-            for (const auto& ref : refs) keep(store::readPrinter(ref));
+            for (const auto& ref : refs) keep(&owned.emplace_back(store::readPrinter(ref)));
             return ERROR_SUCCESS;
-        });
+        };
+        DWORD rc = registry::snapshot(enumerate);
+        registry::ChangeMark after = registry::changeMark();
+        if (rc == ERROR_SUCCESS && kept && !(after == before)) {
+            kept = nullptr;
+            before = after;
+            rc = registry::snapshot(enumerate);
+            after = registry::changeMark();
+        }
         if (rc != ERROR_SUCCESS) return failWith(rc);
+        if (!kept && locals && after == before) gLocalPrinters.keep(before, locals);
         return packPrinters(Level, recs, pPrinterEnum, cbBuf, pcbNeeded, pcReturned);
     });
 }
@@ -451,7 +482,7 @@ extern "C" BOOL WINAPI GetPrinterA(HANDLE hPrinter, DWORD Level, LPBYTE pPrinter
         auto t = targetOf(hPrinter, &error);
         if (!t) return failWith(error);
         if (!levelKnown(Level)) return failWith(ERROR_INVALID_LEVEL);
-        return packPrinters(Level, {t->rec}, pPrinter, cbBuf, pcbNeeded, nullptr);
+        return packPrinters(Level, {&t->rec}, pPrinter, cbBuf, pcbNeeded, nullptr);
     });
 }
 

@@ -2,7 +2,13 @@
 // spooler and through the registry, connections, printer data, drivers, ports, change notices.
 #include "spooler_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
+
+#include <inkw/registry.h>
 
 #include <inkw/machine_settings.h>
 
@@ -266,6 +272,108 @@ TEST_F(Spooler, TheListReadsEveryKindOfValueAsOnePrinterIsRead) {
         EXPECT_EQ(e.UntilTime, g.UntilTime);
         EXPECT_EQ(e.Status, g.Status);
     }
+}
+
+TEST_F(Spooler, WhatTheListKeepsIsNeverServedAfterAChange) {
+    // The list keeps the printers it read for the next call while nothing changed. Each change
+    // below comes after a size query and a full call (the second served from what the first
+    // read), and the next calls show it: a change by another process (also one that lands between
+    // the size query and the data call), by this process straight on the keys or in a batch that
+    // is rolled back, and a switch to another machine.
+    ASSERT_EQ(add("Laser A"), ERROR_SUCCESS);
+    ASSERT_EQ(add("Laser B"), ERROR_SUCCESS);
+    auto listed = [] {
+        std::vector<BYTE> buf;
+        std::string out;
+        for (const auto& p : enumPrinters<PRINTER_INFO_2A>(PRINTER_ENUM_LOCAL, 2, &buf))
+            out += str(p.pPrinterName) + "=" + str(p.pComment) + ";";
+        return out;
+    };
+    auto inChild = [](auto body) {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(body() ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    auto setComment = [](const char* printer, const char* comment) {
+        HKEY k = nullptr;
+        std::string path = std::string(kPrinters) + "\\" + printer;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+            return false;
+        LONG rc = RegSetValueExA(k, "Description", 0, REG_SZ, reinterpret_cast<const BYTE*>(comment),
+                                 DWORD(std::strlen(comment) + 1));
+        RegCloseKey(k);
+        return rc == ERROR_SUCCESS;
+    };
+    auto removePrinter = [](const char* printer) {
+        HANDLE h = nullptr;
+        PRINTER_DEFAULTSA all{nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!OpenPrinterA(const_cast<LPSTR>(printer), &h, &all)) return false;
+        BOOL ok = DeletePrinter(h);
+        ClosePrinter(h);
+        return ok != FALSE;
+    };
+    std::string second = inkw_test::makeTempRoot();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string expected;
+    } steps[] = {
+        {"another process changes a comment",
+         [&] { EXPECT_TRUE(inChild([&] { return setComment("Laser A", "moved"); })); },
+         "Laser A=moved;Laser B=comment;"},
+        {"another process adds a printer", [&] { EXPECT_TRUE(inChild([&] { return add("Laser C") == 0; })); },
+         "Laser A=moved;Laser B=comment;Laser C=comment;"},
+        {"another process deletes one",
+         [&] { EXPECT_TRUE(inChild([&] { return removePrinter("Laser B"); })); },
+         "Laser A=moved;Laser C=comment;"},
+        {"this process writes on a printer's key", [&] { EXPECT_TRUE(setComment("Laser C", "here")); },
+         "Laser A=moved;Laser C=here;"},
+        {"a batch of this process adds one and is rolled back",
+         [&] {
+             EXPECT_EQ(inkw::registry::batch([&]() -> DWORD {
+                           EXPECT_EQ(add("Laser D"), ERROR_SUCCESS);
+                           EXPECT_EQ(listed(), "Laser A=moved;Laser C=here;Laser D=comment;");
+                           return ERROR_CANCELLED;
+                       }),
+                       static_cast<DWORD>(ERROR_CANCELLED));
+         },
+         "Laser A=moved;Laser C=here;"},
+        {"another machine",
+         [&] {
+             ::setenv("INKWARDEN_ROOT", second.c_str(), 1);
+             ASSERT_TRUE(inkw::spooler::installBase().ok());
+             inkw::spooler::DriverSpec d;
+             d.name = "ZOK Quillmark 450";
+             d.driverPath = "RASDD.DLL";
+             ASSERT_TRUE(inkw::spooler::addDriver(d).ok());
+             ASSERT_EQ(add("Elsewhere"), ERROR_SUCCESS);
+         },
+         "Elsewhere=comment;"},
+        {"back on the first machine", [&] { ::setenv("INKWARDEN_ROOT", root().c_str(), 1); },
+         "Laser A=moved;Laser C=here;"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        listed();
+        listed();
+        step.change();
+        EXPECT_EQ(listed(), step.expected);
+        EXPECT_EQ(listed(), step.expected);
+    }
+
+    // Between the size query and the data call another process makes a text longer: the data call
+    // asks for more room instead of handing out the old records.
+    DWORD needed = 0, returned = 0, again = 0;
+    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &returned);
+    ASSERT_TRUE(inChild([&] { return setComment("Laser A", "moved to the third floor"); }));
+    std::vector<BYTE> buf(needed);
+    SetLastError(0);
+    EXPECT_FALSE(EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), needed, &again, &returned));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(again, needed + std::strlen(" to the third floor"));
+    inkw_test::removeTree(second);
 }
 
 TEST_F(Spooler, AddPrinterRefusals) {
