@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -533,26 +534,74 @@ std::mutex& publicationLock() {
     return *m;
 }
 
+namespace {
+
+// A window's line of the table and what it was made from: a window whose published state did
+// not change since is not formatted again.
+struct TableLine {
+    DWORD threadId = 0, style = 0, exStyle = 0;
+    RECT rect{};
+    uint64_t zStamp = 0;
+    std::string text;
+    std::string line;
+    uint64_t seen = 0;  // the publication that last listed the window
+};
+
+struct Publication {
+    std::unordered_map<HWND, TableLine> lines;
+    uint64_t serial = 0;
+    std::map<std::string, std::string> written;  // the last table written to each path
+};
+
+Publication& publication() {
+    static auto* p = new Publication;  // guarded by publicationLock()
+    return *p;
+}
+
+bool sameLine(const TableLine& l, const Window& w) {
+    return l.threadId == w.threadId && l.style == w.style && l.exStyle == w.exStyle &&
+           l.rect.left == w.rect.left && l.rect.top == w.rect.top && l.rect.right == w.rect.right &&
+           l.rect.bottom == w.rect.bottom && l.zStamp == w.zStamp && l.text == w.text;
+}
+
+}  // namespace
+
 void publishTopLevel() {
     hooks::displayWindowsChanged();
     std::lock_guard<std::mutex> serial(publicationLock());
-    std::ostringstream out;
+    Publication& pub = publication();
+    const uint64_t now = ++pub.serial;
+    std::string out;
     size_t count = 0;
     DWORD pid = currentProcessId();
-    out << "pid " << pid << " " << startTimeOf(pid) << "\n";
+    out += "pid " + std::to_string(pid) + " " + std::to_string(startTimeOf(pid)) + "\n";
     {
         Lock guard(wmLock());
         for (Window* w : topLevelListLocked()) {
             if (w->destroyed) continue;
-            POINT o{0, 0};
-            (void)o;
-            out << "w " << std::hex << uint64_t(reinterpret_cast<uintptr_t>(w->hwnd)) << std::dec << " "
-                << w->threadId << " " << std::hex << w->style << " " << w->exStyle << std::dec << " "
-                << w->rect.left << " " << w->rect.top << " " << w->rect.right << " " << w->rect.bottom << " "
-                << w->zStamp << " " << hex(w->cls->name) << " " << hex(w->text) << "\n";
+            TableLine& l = pub.lines[w->hwnd];
+            if (l.line.empty() || !sameLine(l, *w)) {
+                std::ostringstream f;
+                f << "w " << std::hex << uint64_t(reinterpret_cast<uintptr_t>(w->hwnd)) << std::dec << " "
+                  << w->threadId << " " << std::hex << w->style << " " << w->exStyle << std::dec << " "
+                  << w->rect.left << " " << w->rect.top << " " << w->rect.right << " " << w->rect.bottom
+                  << " " << w->zStamp << " " << hex(w->cls->name) << " " << hex(w->text) << "\n";
+                l.threadId = w->threadId;
+                l.style = w->style;
+                l.exStyle = w->exStyle;
+                l.rect = w->rect;
+                l.zStamp = w->zStamp;
+                l.text = w->text;
+                l.line = f.str();
+            }
+            l.seen = now;
+            out += l.line;
             ++count;
         }
     }
+    // Lines of windows that are gone.
+    if (pub.lines.size() > count)
+        std::erase_if(pub.lines, [&](const auto& e) { return e.second.seen != now; });
     Desktop& d = dt();
     std::string path = tablePath(pid);
     bool published;
@@ -561,16 +610,21 @@ void publishTopLevel() {
         published = std::find(d.ownTables.begin(), d.ownTables.end(), path) != d.ownTables.end();
     }
     if (!count && !published) return;
+    // A change that leaves the table as it was (a window moved to where it is) writes nothing.
+    auto last = pub.written.find(path);
+    std::error_code ec;
+    if (published && last != pub.written.end() && last->second == out && fs::exists(path, ec)) return;
     ensureStarted();
     // Readers list only ".tbl" files, so the half-written temporary is never taken for a table.
     std::string tmp = path + ".tmp";
     {
         std::ofstream f(tmp, std::ios::trunc);
-        f << out.str();
+        f << out;
         if (!f) return;
     }
-    std::error_code ec;
     fs::rename(tmp, path, ec);
+    if (ec) return;
+    pub.written[path] = std::move(out);
     if (!published) {
         std::lock_guard<std::mutex> g(d.lock);
         if (d.ownTables.empty()) std::atexit(removeOwnTables);
