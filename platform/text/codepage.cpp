@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdint>
 
 #include <inkw/trace.h>
@@ -77,19 +78,38 @@ const DoubleByteTable& doubleByteTable() {
 // Where several byte pairs read as the same character, Windows writes the JIS X 0208 form first,
 // then the NEC row 13 form, then the IBM extension, and the NEC-selected IBM extension last
 // (U+2252 as 0x81E0, U+2160 as 0x8754, U+2170 as 0xFA40, U+7E8A as 0xFA5C).
-using WriteTable = std::array<uint16_t, 0x10000>;
+// Kept in pages of 256 characters, only the pages that hold a written character: about a hundred
+// of the 256, so every process that converts text holds some 50 KB instead of 128 KB.
+class WriteTable {
+public:
+    uint16_t at(char16_t c) const {
+        const Page* p = pages_[c >> 8].get();
+        return p ? (*p)[c & 0xFF] : 0;
+    }
+    void setIfEmpty(char16_t c, uint16_t code) {
+        auto& p = pages_[c >> 8];
+        if (!p) {
+            p = std::make_unique<Page>();
+            p->fill(0);
+        }
+        if (!(*p)[c & 0xFF]) (*p)[c & 0xFF] = code;
+    }
+
+private:
+    using Page = std::array<uint16_t, 256>;
+    std::array<std::unique_ptr<Page>, 256> pages_;
+};
 
 const WriteTable& writeTable() {
     static const WriteTable* const built = [] {
         auto* table = new WriteTable;
-        table->fill(0);
         const DoubleByteTable& read = doubleByteTable();
         auto fillRows = [&](unsigned first, unsigned last) {
             for (unsigned lead = first; lead <= last; ++lead) {
                 if (lead > 0x9F && lead < 0xE0) continue;
                 for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                     const char16_t c = read[leadIndex(static_cast<unsigned char>(lead))][trail];
-                    if (c && !(*table)[c]) (*table)[c] = static_cast<uint16_t>(lead << 8 | trail);
+                    if (c) table->setIfEmpty(c, static_cast<uint16_t>(lead << 8 | trail));
                 }
             }
         };
@@ -143,7 +163,7 @@ inline int codeFor(char16_t c, Form& form) {
         default:
             break;
     }
-    if (const uint16_t code = writeTable()[c]) return code;
+    if (const uint16_t code = writeTable().at(c)) return code;
     form = Form::BestFit;
     if (c < 0x100) return kLatin1[c - 0x80] ? kLatin1[c - 0x80] : kUnmappable;
     if (c == 0x3094) return 0x8394;  // "ゔ" as katakana "ヴ"
