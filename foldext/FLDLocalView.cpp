@@ -7,12 +7,14 @@
 #include "extensions.h"
 #include "guids.h"
 #include "menu_sources.h"
+#include "printer_snapshot.h"
 #include "view_shared.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -412,6 +414,9 @@ void FLDLocalView::paintIcons() {
     std::unordered_map<std::string, int> composed;
     const std::string kFallbackKey(1, '\0');
     HICON fallback = LoadIconA(nullptr, IDI_APPLICATION);
+    // Every printer's icon tags from one read of the spooler.
+    std::optional<PrinterSnapshot> printers;
+    if (count > 0) printers.emplace();
     painting_ = true;
     for (int i = 0; i < count; ++i) {
         LPCITEMIDLIST item = identifierOf(i, itemText(list_, i), byName, enumerated);

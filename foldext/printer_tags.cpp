@@ -1,7 +1,10 @@
 // Reading a printer's icon tags. The printer is opened once and its level-2 record read once:
 // that record names its driver (what GetPrinterDriver reports at level 1), its port, its server
-// and its attributes, which is all the tags need.
+// and its attributes, which is all the tags need. While a printer snapshot lives on the thread,
+// the record and the default printer come from it.
 #include "printer_tags.h"
+
+#include "printer_snapshot.h"
 
 #include <windows.h>
 #include <winspool.h>
@@ -11,13 +14,6 @@
 
 namespace foldext {
 namespace {
-
-struct PrinterSummary {
-    std::string driver;
-    std::string port;
-    bool hasServer = false;
-    DWORD attributes = 0;
-};
 
 // An open printer handle, closed when it goes.
 class OpenedPrinter {
@@ -39,6 +35,8 @@ private:
 // The printer's level-2 record, read into a buffer of the usual size first and again at the size
 // the spooler asks for when that is too small.
 std::optional<PrinterSummary> summaryOf(const std::string& name) {
+    if (const PrinterSnapshot* snapshot = PrinterSnapshot::current())
+        if (const PrinterSummary* s = snapshot->find(name)) return *s;
     OpenedPrinter printer(name);
     if (!printer.get()) return std::nullopt;
     std::vector<BYTE> buffer(2048);
@@ -60,10 +58,8 @@ std::optional<PrinterSummary> summaryOf(const std::string& name) {
 bool startsWithTwoBackslashes(const std::string& s) { return s.size() >= 2 && s[0] == '\\' && s[1] == '\\'; }
 
 std::string defaultPrinterName() {
-    char device[MAX_PATH * 2] = {};
-    GetProfileStringA("windows", "device", "", device, sizeof device);
-    std::string text(device);
-    return text.substr(0, text.find(','));
+    const PrinterSnapshot* snapshot = PrinterSnapshot::current();
+    return snapshot ? snapshot->defaultPrinter() : PrinterSnapshot::readDefaultPrinter();
 }
 
 }  // namespace

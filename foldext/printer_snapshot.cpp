@@ -1,0 +1,63 @@
+// One enumeration of the spooler's printers, kept for the thread that made it while it lives.
+#include "printer_snapshot.h"
+
+#include <winspool.h>
+
+#include <vector>
+
+namespace foldext {
+namespace {
+
+thread_local PrinterSnapshot* t_current = nullptr;
+
+}  // namespace
+
+PrinterSnapshot::PrinterSnapshot() : default_(readDefaultPrinter()), previous_(t_current) {
+    const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    DWORD needed = 0, returned = 0;
+    std::vector<BYTE> buffer;
+    // The printers may grow between asking for the size and reading: ask again a few times.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (EnumPrintersA(flags, nullptr, 2, buffer.empty() ? nullptr : buffer.data(),
+                          static_cast<DWORD>(buffer.size()), &needed, &returned))
+            break;
+        returned = 0;
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) break;
+        buffer.resize(needed + needed / 8);
+    }
+    auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    printers_.reserve(returned);
+    for (DWORD i = 0; i < returned; ++i) {
+        if (!info[i].pPrinterName) continue;
+        PrinterSummary s;
+        if (info[i].pDriverName) s.driver = info[i].pDriverName;
+        if (info[i].pPortName) s.port = info[i].pPortName;
+        s.hasServer = info[i].pServerName && info[i].pServerName[0];
+        s.attributes = info[i].Attributes;
+        printers_.emplace(keyOf(info[i].pPrinterName), std::move(s));
+    }
+    t_current = this;
+}
+
+PrinterSnapshot::~PrinterSnapshot() { t_current = previous_; }
+
+const PrinterSnapshot* PrinterSnapshot::current() { return t_current; }
+
+const PrinterSummary* PrinterSnapshot::find(const std::string& name) const {
+    auto found = printers_.find(keyOf(name));
+    return found != printers_.end() ? &found->second : nullptr;
+}
+
+std::string PrinterSnapshot::readDefaultPrinter() {
+    char device[MAX_PATH * 2] = {};
+    GetProfileStringA("windows", "device", "", device, sizeof device);
+    std::string text(device);
+    return text.substr(0, text.find(','));
+}
+
+std::string PrinterSnapshot::keyOf(std::string name) {
+    if (!name.empty()) CharLowerBuffA(name.data(), static_cast<DWORD>(name.size()));
+    return name;
+}
+
+}  // namespace foldext
