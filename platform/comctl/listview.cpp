@@ -75,6 +75,9 @@ struct ListView::State {
     int listWidth = 0;  // column width of the list view, 0 for the default
     int downItem = -1;  // item under the last button press, for NM_CLICK
     COLORREF bk = CLR_DEFAULT, textColor = CLR_DEFAULT, textBk = CLR_DEFAULT;
+    // The height of a line of text in the font it was measured in, kept for every item's bounds.
+    LOGFONTA measuredFont{};
+    int measuredHeight = -1;
 };
 
 namespace {
@@ -94,12 +97,24 @@ SIZE imageSize(HIMAGELIST list) {
 }
 
 int textHeight(HWND hwnd) {
+    State* s = st(hwnd);
+    HFONT font = fontOf(s);
+    // Measured once per font: the font's description tells a font apart from the one measured
+    // before, also when a handle was freed and made again for another font.
+    LOGFONTA described{};
+    bool known = GetObjectA(font, sizeof described, &described) == sizeof described;
+    if (known && s->measuredHeight >= 0 && std::memcmp(&described, &s->measuredFont, sizeof described) == 0)
+        return s->measuredHeight;
     HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, fontOf(st(hwnd)));
+    HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
+    if (known) {
+        s->measuredFont = described;
+        s->measuredHeight = int(tm.tmHeight);
+    }
     return int(tm.tmHeight);
 }
 

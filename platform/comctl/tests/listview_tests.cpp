@@ -540,6 +540,41 @@ TEST_F(ListViewTest, GeometryFollowsTheViewSwitchedAtRunTime) {
     EXPECT_EQ(i1.top, i0.bottom);
 }
 
+TEST_F(ListViewTest, RowsFollowTheFontEachTimeItChanges) {
+    HWND lv = make();
+    column(lv, 0, "Name", 150);
+    insert(lv, 0, "item");
+    auto rowHeight = [&] {
+        RECT r{};
+        r.left = LVIR_BOUNDS;
+        SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        return int(r.bottom - r.top);
+    };
+    auto lineOf = [&](HFONT font) {
+        HDC dc = GetDC(lv);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(lv, dc);
+        return int(tm.tmHeight);
+    };
+    int plain = rowHeight();
+    HFONT big = CreateFontA(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS UI Gothic");
+    SendMessageA(lv, WM_SETFONT, reinterpret_cast<WPARAM>(big), FALSE);
+    EXPECT_EQ(rowHeight(), lineOf(big) + 1);
+    EXPECT_GT(rowHeight(), plain);
+    // Another font in its place, perhaps under the same handle: measured again.
+    SendMessageA(lv, WM_SETFONT, 0, FALSE);
+    DeleteObject(big);
+    HFONT small = CreateFontA(-10, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS UI Gothic");
+    SendMessageA(lv, WM_SETFONT, reinterpret_cast<WPARAM>(small), FALSE);
+    EXPECT_EQ(rowHeight(), lineOf(small) + 1);
+    SendMessageA(lv, WM_SETFONT, 0, FALSE);
+    EXPECT_EQ(rowHeight(), plain);
+    DeleteObject(small);
+}
+
 HBITMAP solid(int w, int h, COLORREF colour) {
     HDC screen = GetDC(nullptr);
     HBITMAP bm = CreateCompatibleBitmap(screen, w, h);
