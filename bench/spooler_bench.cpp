@@ -2,7 +2,8 @@
 // at level 2 (the size and then the records, one call alone, and again on an unchanged machine)
 // beside the same rows read straight from the registry's database (the reference), one
 // AddPrinterA, GetPrinterA on an open printer, and the system printer folder: its view opened in a
-// small browser of the benchmark's own, and every item's attributes and icon location.
+// small browser of the benchmark's own, and every item's attributes with its name, and its icon
+// location.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <inkw/com_table.h>
 #include <inkw/registry.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 #include <inkw/spooler.h>
 #include <windows.h>
 #include <winspool.h>
@@ -331,8 +333,9 @@ void BM_OpenPrinterFolderView(benchmark::State& state) {
     folder->Release();
 }
 
-// One enumeration of the folder with GetAttributesOf asked for each item.
-void BM_AttributesOfEveryItem(benchmark::State& state) {
+// One enumeration of the folder with each item's attributes (GetAttributesOf) and its name
+// (GetDisplayNameOf) asked for.
+void BM_AttributesAndNamesOfEveryItem(benchmark::State& state) {
     if (!setUp(state)) return;
     IShellFolder* folder = printerFolder();
     if (!folder) {
@@ -342,15 +345,21 @@ void BM_AttributesOfEveryItem(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<LPITEMIDLIST> items = itemsOf(folder);
         SFGAOF all = 0;
+        size_t named = 0;
         for (LPITEMIDLIST item : items) {
             SFGAOF a = SFGAO_SHARE | SFGAO_CANDELETE;
             PCUITEMID_CHILD one[] = {item};
             folder->GetAttributesOf(1, one, &a);
             all |= a;
+            STRRET name{};
+            char text[MAX_PATH] = {};
+            if (SUCCEEDED(folder->GetDisplayNameOf(item, SHGDN_NORMAL, &name)) &&
+                SUCCEEDED(StrRetToBufA(&name, item, text, sizeof text)) && text[0])
+                ++named;
             ILFree(item);
         }
-        if (items.size() <= static_cast<size_t>(state.range(0))) {
-            state.SkipWithError("the folder misses printers");
+        if (items.size() <= static_cast<size_t>(state.range(0)) || named != items.size()) {
+            state.SkipWithError("the folder misses printers or names");
             break;
         }
         benchmark::DoNotOptimize(all);
@@ -402,15 +411,16 @@ int main(int argc, char** argv) {
     if (!inkw::spooler::addDriver(d).ok()) return 1;
     // The machine only grows, so every benchmark runs at one size before any runs at the next.
     for (int n : {100, 1000, 10000}) {
-        for (auto [name, fn] : {std::pair{"BM_RawSqlitePrinterRows", &BM_RawSqlitePrinterRows},
-                                std::pair{"BM_EnumPrintersLevel2", &BM_EnumPrintersLevel2},
-                                std::pair{"BM_EnumPrintersLevel2OneCall", &BM_EnumPrintersLevel2OneCall},
-                                std::pair{"BM_EnumPrintersLevel2Unchanged", &BM_EnumPrintersLevel2Unchanged},
-                                std::pair{"BM_OpenAndGetPrinter", &BM_OpenAndGetPrinter},
-                                std::pair{"BM_AddPrinter", &BM_AddPrinter},
-                                std::pair{"BM_OpenPrinterFolderView", &BM_OpenPrinterFolderView},
-                                std::pair{"BM_AttributesOfEveryItem", &BM_AttributesOfEveryItem},
-                                std::pair{"BM_IconLocationOfEveryItem", &BM_IconLocationOfEveryItem}})
+        for (auto [name, fn] :
+             {std::pair{"BM_RawSqlitePrinterRows", &BM_RawSqlitePrinterRows},
+              std::pair{"BM_EnumPrintersLevel2", &BM_EnumPrintersLevel2},
+              std::pair{"BM_EnumPrintersLevel2OneCall", &BM_EnumPrintersLevel2OneCall},
+              std::pair{"BM_EnumPrintersLevel2Unchanged", &BM_EnumPrintersLevel2Unchanged},
+              std::pair{"BM_OpenAndGetPrinter", &BM_OpenAndGetPrinter},
+              std::pair{"BM_AddPrinter", &BM_AddPrinter},
+              std::pair{"BM_OpenPrinterFolderView", &BM_OpenPrinterFolderView},
+              std::pair{"BM_AttributesAndNamesOfEveryItem", &BM_AttributesAndNamesOfEveryItem},
+              std::pair{"BM_IconLocationOfEveryItem", &BM_IconLocationOfEveryItem}})
             benchmark::RegisterBenchmark(name, fn)->Arg(n)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);

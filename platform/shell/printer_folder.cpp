@@ -190,9 +190,11 @@ public:
     }
     STDMETHODIMP GetAttributesOf(UINT cidl, PCUITEMID_CHILD_ARRAY apidl, SFGAOF* rgfInOut) override {
         return inkw::barrier::hresult("GetAttributesOf", [&]() -> HRESULT {
+            // Only whether a printer is shared asks the spooler, and only when it is asked for.
+            const bool askShared = rgfInOut && (*rgfInOut & SFGAO_SHARE);
             return commonAttributes(
                 cidl, apidl, rgfInOut, [](PCUITEMID_CHILD id) { return readPrinterItem(id); },
-                [](const PrinterItem& item) { return attributesOf(item); });
+                [askShared](const PrinterItem& item) { return attributesOf(item, askShared); });
         });
     }
     STDMETHODIMP GetUIObjectOf(HWND hwndOwner, UINT cidl, PCUITEMID_CHILD_ARRAY apidl, REFIID riid, UINT*,
@@ -240,9 +242,10 @@ public:
     }
 
 private:
-    static SFGAOF attributesOf(const PrinterItem& item) {
+    static SFGAOF attributesOf(const PrinterItem& item, bool askShared) {
         if (item.entry == PrinterEntry::AddPrinter) return SFGAO_CANLINK;
         SFGAOF a = SFGAO_CANLINK | SFGAO_CANDELETE | SFGAO_CANRENAME | SFGAO_HASPROPSHEET | SFGAO_DROPTARGET;
+        if (!askShared) return a;
         std::optional<DWORD> attributes = printerAttributes(item.name);
         if (attributes && (*attributes & PRINTER_ATTRIBUTE_SHARED)) a |= SFGAO_SHARE;
         return a;
