@@ -2,10 +2,11 @@
 // LVN_GETDISPINFOA when needed), images, states and lParam; subitems hold the texts of the
 // report's further columns. Positions follow from an item's index: rows in the report, columns
 // top to bottom in the list, rows of cells left to right in the icon views, which keeps arranging
-// trivial. The report scrolls sideways when its columns are wider than the window: the header
-// and the rows move together by the origin, and the window shows WS_HSCROLL while there is
-// anything to scroll (not with LVS_NOSCROLL). State changes tell the parent LVN_ITEMCHANGING (which may
-// refuse) and LVN_ITEMCHANGED.
+// trivial. The report scrolls sideways when its columns are wider than the window (the header
+// and the rows move together by the origin) and by whole rows up and down; the list scrolls
+// sideways by whole columns. The window's own scroll bars say how much there is and where the view
+// is, and show only while there is anything to scroll (not with LVS_NOSCROLL). State changes tell
+// the parent LVN_ITEMCHANGING (which may refuse) and LVN_ITEMCHANGED.
 #include "listview.h"
 
 #include <algorithm>
@@ -69,11 +70,12 @@ struct ListView::State {
     UINT callbackMask = 0;
     HFONT font = nullptr;
     bool focused = false;
-    int top = 0;        // first row shown in the report and the list
-    int originX = 0;    // pixels of the report scrolled off the left
-    int anchor = -1;    // where a shift-click range starts
-    int listWidth = 0;  // column width of the list view, 0 for the default
-    int downItem = -1;  // item under the last button press, for NM_CLICK
+    int top = 0;               // first row shown in the report and the list
+    int originX = 0;           // pixels of the report scrolled off the left
+    int anchor = -1;           // where a shift-click range starts
+    int listWidth = 0;         // column width of the list view, 0 for the default
+    int downItem = -1;         // item under the last button press, for NM_CLICK
+    bool syncingBars = false;  // the scroll bars are being set: their WM_SIZE comes back here
     COLORREF bk = CLR_DEFAULT, textColor = CLR_DEFAULT, textBk = CLR_DEFAULT;
     // The height of a line of text in the font it was measured in, kept for every item's bounds.
     LOGFONTA measuredFont{};
@@ -416,6 +418,87 @@ void scrollSidewaysTo(HWND hwnd, int to) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
+// Whole rows of the report below its header, at least one.
+int rowsPerPage(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    return std::max(1, int(client.bottom - headerHeight(hwnd)) / rowHeight(hwnd));
+}
+
+// Whole columns of the list in the window, at least one.
+int listColumnsShown(HWND hwnd) { return std::max(1, clientWidth(hwnd) / listColumnWidth(hwnd)); }
+
+// The first row the report can show with its last row at the foot of the window, or the first
+// index of the last page of the list's columns.
+int lastTop(HWND hwnd) {
+    State* s = st(hwnd);
+    int count = int(s->items.size());
+    if (viewOf(hwnd) == LVS_LIST) {
+        int per = itemsPerColumn(hwnd), columns = (count + per - 1) / per;
+        return std::max(0, columns - listColumnsShown(hwnd)) * per;
+    }
+    return std::max(0, count - rowsPerPage(hwnd));
+}
+
+// Moves the first row (or column) shown, clamped to what there is to scroll.
+void scrollTopTo(HWND hwnd, int top) {
+    State* s = st(hwnd);
+    top = std::clamp(top, 0, lastTop(hwnd));
+    if (viewOf(hwnd) == LVS_LIST) top = top / itemsPerColumn(hwnd) * itemsPerColumn(hwnd);
+    if (top == s->top) return;
+    s->top = top;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    ListView::updateScrollBar(hwnd);
+}
+
+// Where the thumb of a bar is held: the message carries 16 bits of it, the bar all of it while
+// the person drags; a program's own message names its place in the 16 bits alone.
+int thumbPosOf(HWND hwnd, int bar, WORD fromMessage) {
+    SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(hwnd, bar, &si) && WORD(si.nTrackPos) == fromMessage) return si.nTrackPos;
+    return fromMessage;
+}
+
+void setBar(HWND hwnd, int bar, int count, int page, int pos) {
+    SCROLLINFO si{
+        sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1), UINT(std::max(0, page)), pos,
+        0};
+    SetScrollInfo(hwnd, bar, &si, TRUE);
+}
+
+void hideBar(HWND hwnd, int bar) {
+    if (styleOf(hwnd) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) ShowScrollBar(hwnd, bar, FALSE);
+}
+
+// The bars say what the view holds and where it is: the report's rows and its width in pixels,
+// the list's columns.
+void setBars(HWND hwnd) {
+    State* s = st(hwnd);
+    DWORD view = viewOf(hwnd);
+    if ((styleOf(hwnd) & LVS_NOSCROLL) || (view != LVS_REPORT && view != LVS_LIST)) {
+        // The icon views lay their cells out within the window and do not scroll (not built).
+        hideBar(hwnd, SB_HORZ);
+        hideBar(hwnd, SB_VERT);
+        return;
+    }
+    int count = int(s->items.size());
+    int top = std::clamp(s->top, 0, lastTop(hwnd));
+    if (view == LVS_LIST) top = top / itemsPerColumn(hwnd) * itemsPerColumn(hwnd);
+    if (top != s->top) {
+        s->top = top;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (view == LVS_REPORT) {
+        s->originX = std::clamp(s->originX, 0, maxOriginX(hwnd));
+        setBar(hwnd, SB_HORZ, reportWidth(s), clientWidth(hwnd), s->originX);
+        setBar(hwnd, SB_VERT, count, rowsPerPage(hwnd), s->top);
+    } else {
+        int per = itemsPerColumn(hwnd);
+        setBar(hwnd, SB_HORZ, (count + per - 1) / per, listColumnsShown(hwnd), s->top / per);
+        hideBar(hwnd, SB_VERT);
+    }
+}
+
 void syncHeaderItem(HWND hwnd, int index) {
     State* s = st(hwnd);
     const State::Column& c = s->columns[size_t(index)];
@@ -441,11 +524,16 @@ LRESULT ListView::onCreate(HWND hwnd) {
 
 void ListView::updateScrollBar(HWND hwnd) {
     State* s = st(hwnd);
-    DWORD style = styleOf(hwnd);
-    bool need = scrollsSideways(hwnd) && reportWidth(s) > clientWidth(hwnd);
-    DWORD want = need ? (style | WS_HSCROLL) : (style & ~DWORD(WS_HSCROLL));
-    // The change comes back through WM_STYLECHANGED to layout, which then finds nothing to do.
-    if (want != style) SetWindowLongA(hwnd, GWL_STYLE, LONG(want));
+    // A bar that comes or goes changes the client area and so what the other bar needs: set
+    // them again until neither changes. Their WM_SIZE comes back to layout, which leaves them.
+    if (!s || s->syncingBars) return;
+    s->syncingBars = true;
+    for (int round = 0; round < 3; ++round) {
+        DWORD before = styleOf(hwnd) & (WS_HSCROLL | WS_VSCROLL);
+        setBars(hwnd);
+        if (!st(hwnd) || (styleOf(hwnd) & (WS_HSCROLL | WS_VSCROLL)) == before) break;
+    }
+    if (State* still = st(hwnd)) still->syncingBars = false;
 }
 
 void ListView::layout(HWND hwnd) {
@@ -487,6 +575,7 @@ LRESULT ListView::onInsertItem(HWND hwnd, const LVITEMA* in) {
     if (validIndex(s, index) && (state & (LVIS_SELECTED | LVIS_FOCUSED)))
         setState(hwnd, index, state, LVIS_SELECTED | LVIS_FOCUSED);
     InvalidateRect(hwnd, nullptr, TRUE);
+    updateScrollBar(hwnd);
     return index;
 }
 
@@ -543,6 +632,7 @@ LRESULT ListView::onDeleteItem(HWND hwnd, int index) {
         --s->anchor;
     s->top = std::max(0, std::min(s->top, int(s->items.size()) - 1));
     InvalidateRect(hwnd, nullptr, TRUE);
+    updateScrollBar(hwnd);
     return TRUE;
 }
 
@@ -557,6 +647,7 @@ LRESULT ListView::onDeleteAllItems(HWND hwnd) {
     s->anchor = -1;
     s->top = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
+    updateScrollBar(hwnd);
     return TRUE;
 }
 
@@ -781,6 +872,7 @@ LRESULT ListView::onSetColumnWidth(HWND hwnd, int index, int width) {
         if (index != 0 || width <= 0) return FALSE;
         s->listWidth = width;
         InvalidateRect(hwnd, nullptr, TRUE);
+        updateScrollBar(hwnd);
         return TRUE;
     }
     if (viewOf(hwnd) != LVS_REPORT || index < 0 || index >= int(s->columns.size())) return FALSE;
@@ -845,6 +937,7 @@ LRESULT ListView::onEnsureVisible(HWND hwnd, int index) {
             s->top = (index / per - cols + 1) * per;
     }
     InvalidateRect(hwnd, nullptr, TRUE);
+    updateScrollBar(hwnd);
     return TRUE;
 }
 
@@ -986,9 +1079,39 @@ LRESULT ListView::onKeyDown(HWND hwnd, UINT vk) {
     return 0;
 }
 
-LRESULT ListView::onHScroll(HWND hwnd, UINT code, int pos) {
+LRESULT ListView::onHScroll(HWND hwnd, UINT code, WORD thumb) {
     State* s = st(hwnd);
-    // Only the report scrolls sideways through the bar; the list's columns move with LVM_SCROLL.
+    if (viewOf(hwnd) == LVS_LIST) {
+        // The list moves by whole columns.
+        int per = itemsPerColumn(hwnd), page = listColumnsShown(hwnd), column = s->top / per;
+        switch (code) {
+            case SB_LINELEFT:
+                scrollTopTo(hwnd, (column - 1) * per);
+                break;
+            case SB_LINERIGHT:
+                scrollTopTo(hwnd, (column + 1) * per);
+                break;
+            case SB_PAGELEFT:
+                scrollTopTo(hwnd, (column - page) * per);
+                break;
+            case SB_PAGERIGHT:
+                scrollTopTo(hwnd, (column + page) * per);
+                break;
+            case SB_THUMBPOSITION:
+            case SB_THUMBTRACK:
+                scrollTopTo(hwnd, thumbPosOf(hwnd, SB_HORZ, thumb) * per);
+                break;
+            case SB_LEFT:
+                scrollTopTo(hwnd, 0);
+                break;
+            case SB_RIGHT:
+                scrollTopTo(hwnd, lastTop(hwnd));
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
     if (!scrollsSideways(hwnd)) return 0;
     int page = std::max(1, clientWidth(hwnd));
     switch (code) {
@@ -1006,7 +1129,7 @@ LRESULT ListView::onHScroll(HWND hwnd, UINT code, int pos) {
             break;
         case SB_THUMBPOSITION:
         case SB_THUMBTRACK:
-            scrollSidewaysTo(hwnd, pos);
+            scrollSidewaysTo(hwnd, thumbPosOf(hwnd, SB_HORZ, thumb));
             break;
         case SB_LEFT:
             scrollSidewaysTo(hwnd, 0);
@@ -1017,6 +1140,51 @@ LRESULT ListView::onHScroll(HWND hwnd, UINT code, int pos) {
         default:
             break;
     }
+    return 0;
+}
+
+LRESULT ListView::onVScroll(HWND hwnd, UINT code, WORD thumb) {
+    State* s = st(hwnd);
+    // Only the report scrolls up and down, by whole rows.
+    if (viewOf(hwnd) != LVS_REPORT || (styleOf(hwnd) & LVS_NOSCROLL)) return 0;
+    int page = rowsPerPage(hwnd);
+    switch (code) {
+        case SB_LINEUP:
+            scrollTopTo(hwnd, s->top - 1);
+            break;
+        case SB_LINEDOWN:
+            scrollTopTo(hwnd, s->top + 1);
+            break;
+        case SB_PAGEUP:
+            scrollTopTo(hwnd, s->top - page);
+            break;
+        case SB_PAGEDOWN:
+            scrollTopTo(hwnd, s->top + page);
+            break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+            scrollTopTo(hwnd, thumbPosOf(hwnd, SB_VERT, thumb));
+            break;
+        case SB_TOP:
+            scrollTopTo(hwnd, 0);
+            break;
+        case SB_BOTTOM:
+            scrollTopTo(hwnd, lastTop(hwnd));
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT ListView::onMouseWheel(HWND hwnd, int delta) {
+    State* s = st(hwnd);
+    // Three rows a notch in the report, a column in the list.
+    int notches = delta / WHEEL_DELTA;
+    if (viewOf(hwnd) == LVS_REPORT)
+        scrollTopTo(hwnd, s->top - 3 * notches);
+    else if (viewOf(hwnd) == LVS_LIST)
+        scrollTopTo(hwnd, s->top - notches * itemsPerColumn(hwnd));
     return 0;
 }
 
@@ -1034,6 +1202,7 @@ LRESULT ListView::onScroll(HWND hwnd, int dx, int dy) {
             if (top != s->top) {
                 s->top = top;
                 InvalidateRect(hwnd, nullptr, TRUE);
+                updateScrollBar(hwnd);
             }
             if (styleOf(hwnd) & LVS_NOSCROLL) return TRUE;
             scrollSidewaysTo(hwnd, s->originX + dx);
@@ -1048,6 +1217,7 @@ LRESULT ListView::onScroll(HWND hwnd, int dx, int dy) {
             if (top != s->top) {
                 s->top = top;
                 InvalidateRect(hwnd, nullptr, TRUE);
+                updateScrollBar(hwnd);
             }
             return TRUE;
         }
@@ -1089,35 +1259,6 @@ LRESULT ListView::onSubItemHitTest(HWND hwnd, LVHITTESTINFO* info) {
         x += c.cx;
     }
     return hit;
-}
-
-LRESULT ListView::onNcButtonDown(HWND hwnd, UINT area, POINT screen) {
-    State* s = st(hwnd);
-    if (area != HTHSCROLL || !(styleOf(hwnd) & WS_HSCROLL))
-        return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, area, MAKELPARAM(screen.x, screen.y));
-    // The bar lies under the client area: an arrow at each end, the track between them with the
-    // thumb standing for the part of the report in view. Dragging the thumb is not built.
-    POINT at = screen;
-    ScreenToClient(hwnd, &at);
-    int width = clientWidth(hwnd), arrow = GetSystemMetrics(SM_CXHSCROLL);
-    UINT code;
-    if (at.x < arrow) {
-        code = SB_LINELEFT;
-    } else if (at.x >= width - arrow) {
-        code = SB_LINERIGHT;
-    } else {
-        int track = std::max(1, width - 2 * arrow), total = std::max(1, reportWidth(s));
-        int thumbLeft = arrow + track * s->originX / total;
-        int thumbRight = arrow + track * (s->originX + width) / total;
-        if (at.x < thumbLeft)
-            code = SB_PAGELEFT;
-        else if (at.x >= thumbRight)
-            code = SB_PAGERIGHT;
-        else
-            return 0;
-    }
-    SendMessageA(hwnd, WM_HSCROLL, MAKEWPARAM(code, 0), 0);
-    return 0;
 }
 
 LRESULT ListView::onHeaderNotify(HWND hwnd, NMHDR* hdr) {
@@ -1326,9 +1467,11 @@ LRESULT CALLBACK listViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case LVM_SUBITEMHITTEST:
             return ListView::onSubItemHitTest(hwnd, reinterpret_cast<LVHITTESTINFO*>(lp));
         case WM_HSCROLL:
-            return ListView::onHScroll(hwnd, UINT(LOWORD(wp)), short(HIWORD(wp)));
-        case WM_NCLBUTTONDOWN:
-            return ListView::onNcButtonDown(hwnd, UINT(wp), pt);
+            return ListView::onHScroll(hwnd, UINT(LOWORD(wp)), HIWORD(wp));
+        case WM_VSCROLL:
+            return ListView::onVScroll(hwnd, UINT(LOWORD(wp)), HIWORD(wp));
+        case WM_MOUSEWHEEL:
+            return ListView::onMouseWheel(hwnd, short(HIWORD(wp)));
         case LVM_UPDATE:
             return ListView::onUpdate(hwnd, int(wp));
         case LVM_REDRAWITEMS:

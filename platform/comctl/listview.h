@@ -38,11 +38,12 @@ public:
     static LRESULT onButtonUp(HWND hwnd, POINT pt, bool right);
     static LRESULT onKeyDown(HWND hwnd, UINT vk);
     static LRESULT onHeaderNotify(HWND hwnd, NMHDR* hdr);
-    static LRESULT onHScroll(HWND hwnd, UINT code, int pos);
+    static LRESULT onHScroll(HWND hwnd, UINT code, WORD thumb);
+    static LRESULT onVScroll(HWND hwnd, UINT code, WORD thumb);
+    static LRESULT onMouseWheel(HWND hwnd, int delta);
     static LRESULT onScroll(HWND hwnd, int dx, int dy);
     static LRESULT onGetSubItemRect(HWND hwnd, int index, RECT* rect);
     static LRESULT onSubItemHitTest(HWND hwnd, LVHITTESTINFO* info);
-    static LRESULT onNcButtonDown(HWND hwnd, UINT area, POINT screen);
     static void updateScrollBar(HWND hwnd);
     static void layout(HWND hwnd);
     static void paint(HWND hwnd, HDC dc);

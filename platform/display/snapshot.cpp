@@ -14,6 +14,7 @@
 
 #include <gdi/gdi.h>
 #include <user/hooks.h>
+#include <user/scroll.h>
 #include <user/wm.h>
 #include <user/window_dc.h>
 
@@ -74,6 +75,68 @@ RECT oldCaption(HDC dc, const RECT& cap, DWORD style) {
 
 RECT relative(const RECT& r, const RECT& to) {
     return RECT{r.left - to.left, r.top - to.top, r.right - to.left, r.bottom - to.top};
+}
+
+// The window's scroll bars: an arrow at each end, the track between them and the thumb standing
+// for the part in view; a bar that cannot scroll has grey arrows and no thumb. rect is the
+// window's rectangle in picture coordinates.
+void drawScrollBars(HDC dc, HWND hwnd, const RECT& rect, DWORD style) {
+    using inkw::user::ScrollGeometry;
+    if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
+    // The track is a fine check of the highlight and the bar's colour.
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP check = CreateCompatibleBitmap(dc, 8, 8);
+    HGDIOBJ was = SelectObject(mem, check);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            SetPixel(mem, x, y, GetSysColor((x + y) % 2 ? COLOR_SCROLLBAR : COLOR_BTNHIGHLIGHT));
+    SelectObject(mem, was);
+    DeleteDC(mem);
+    HBRUSH track = CreatePatternBrush(check);
+    for (int which : {SB_VERT, SB_HORZ}) {
+        ScrollGeometry g;
+        if (!inkw::user::scrollGeometry(hwnd, which, &g)) continue;
+        RECT bar = g.bar;
+        OffsetRect(&bar, rect.left, rect.top);
+        FillRect(dc, &bar, track);
+        auto part = [&](int from, int to) {
+            return g.vertical ? RECT{bar.left, bar.top + from, bar.right, bar.top + to}
+                              : RECT{bar.left + from, bar.top, bar.left + to, bar.bottom};
+        };
+        RECT first = part(0, g.arrow), last = part(g.length - g.arrow, g.length);
+        UINT firstState = g.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT;
+        UINT lastState = g.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT;
+        if (g.disabled & ESB_DISABLE_UP) firstState |= DFCS_INACTIVE;
+        if (g.disabled & ESB_DISABLE_DOWN) lastState |= DFCS_INACTIVE;
+        if (g.pressed == inkw::user::kPartLineUp) firstState |= DFCS_PUSHED | DFCS_FLAT;
+        if (g.pressed == inkw::user::kPartLineDown) lastState |= DFCS_PUSHED | DFCS_FLAT;
+        if (g.arrow > 0) {
+            DrawFrameControl(dc, &first, DFC_SCROLL, firstState);
+            DrawFrameControl(dc, &last, DFC_SCROLL, lastState);
+        }
+        // The pressed part of the track darkens while the person holds it.
+        if (g.pressed == inkw::user::kPartPageUp || g.pressed == inkw::user::kPartPageDown) {
+            RECT held = g.pressed == inkw::user::kPartPageUp ? part(g.arrow, g.thumbStart)
+                                                             : part(g.thumbEnd, g.length - g.arrow);
+            FillRect(dc, &held, GetSysColorBrush(COLOR_3DDKSHADOW));
+        }
+        if (g.thumbEnd > g.thumbStart) {
+            RECT thumb = part(g.thumbStart, g.thumbEnd);
+            FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
+            DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+        }
+    }
+    // Where both bars meet, a square of the face colour.
+    if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+        ScrollGeometry v, h;
+        if (inkw::user::scrollGeometry(hwnd, SB_VERT, &v) && inkw::user::scrollGeometry(hwnd, SB_HORZ, &h)) {
+            RECT corner{v.bar.left, h.bar.top, v.bar.right, h.bar.bottom};
+            OffsetRect(&corner, rect.left, rect.top);
+            FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+        }
+    }
+    DeleteObject(track);
+    DeleteObject(check);
 }
 
 // Draws one window's non-client parts into a DC on the composed picture; rect is the window's
@@ -202,27 +265,7 @@ void drawFrame(HDC dc, HWND hwnd, RECT rect, bool topLevel) {
         DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
     else if (ex & WS_EX_STATICEDGE)
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    int sb = GetSystemMetrics(SM_CXVSCROLL);
-    if (style & WS_VSCROLL) {
-        RECT bar{r.right - sb, r.top, r.right, r.bottom - ((style & WS_HSCROLL) ? sb : 0)};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        RECT up{bar.left, bar.top, bar.right, bar.top + sb},
-            down{bar.left, bar.bottom - sb, bar.right, bar.bottom};
-        DrawFrameControl(dc, &up, DFC_SCROLL, DFCS_SCROLLUP);
-        DrawFrameControl(dc, &down, DFC_SCROLL, DFCS_SCROLLDOWN);
-    }
-    if (style & WS_HSCROLL) {
-        RECT bar{r.left, r.bottom - sb, r.right - ((style & WS_VSCROLL) ? sb : 0), r.bottom};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
-        RECT left{bar.left, bar.top, bar.left + sb, bar.bottom},
-            rightB{bar.right - sb, bar.top, bar.right, bar.bottom};
-        DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT);
-        DrawFrameControl(dc, &rightB, DFC_SCROLL, DFCS_SCROLLRIGHT);
-        if (style & WS_VSCROLL) {
-            RECT corner{bar.right, bar.top, bar.right + sb, bar.bottom};
-            FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
-        }
-    }
+    drawScrollBars(dc, hwnd, rect, style);
 }
 
 // The frames of a window's children, bottom of the z-order first, each clipped to its parent's

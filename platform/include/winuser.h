@@ -13,6 +13,9 @@
 #if __has_include("inkw/winuser_window.h")
 #include "inkw/winuser_window.h"
 #endif
+#if __has_include("inkw/winuser_scroll.h")
+#include "inkw/winuser_scroll.h"
+#endif
 #if __has_include("inkw/winuser_draw.h")
 #include "inkw/winuser_draw.h"
 #endif

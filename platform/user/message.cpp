@@ -1,5 +1,6 @@
 // Thread queues: sent, posted and input messages, WM_QUIT, WM_PAINT and WM_TIMER in the order
 // Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
+#include <user/scroll.h>
 #include <user/wm.h>
 #include <base/barrier.h>
 
@@ -797,8 +798,10 @@ LRESULT defHitTest(HWND hwnd, LPARAM lParam) {
         if ((style & WS_SYSMENU) && fx >= w - in.right - btn) return HTCLOSE;
         return HTCAPTION;
     }
-    if (style & WS_VSCROLL && c.x >= cr.right) return HTVSCROLL;
-    if (style & WS_HSCROLL && c.y >= cr.bottom) return HTHSCROLL;
+    POINT inWindow{fx, fy};
+    ScrollGeometry bar;
+    if (scrollGeometry(hwnd, SB_VERT, &bar) && PtInRect(&bar.bar, inWindow)) return HTVSCROLL;
+    if (scrollGeometry(hwnd, SB_HORZ, &bar) && PtInRect(&bar.bar, inWindow)) return HTHSCROLL;
     if (GetMenu(hwnd) && !(style & WS_CHILD)) return HTMENU;
     return HTBORDER;
 }
@@ -1035,6 +1038,11 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                     case SC_MOUSEMENU:
                     case SC_KEYMENU:
                         return defMenuCommand(hwnd, wParam, lParam);
+                    case SC_VSCROLL:
+                    case SC_HSCROLL:
+                        trackScrollBar(hwnd, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ,
+                                       POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                        return 0;
                 }
                 return 0;
             case WM_NCLBUTTONDOWN:
@@ -1048,6 +1056,12 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                     case HTSYSMENU:
                         SendMessageA(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
                         break;
+                    case HTVSCROLL:
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam);
+                        break;
+                    case HTHSCROLL:
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam);
+                        break;
                 }
                 return 0;
             case WM_NCLBUTTONUP:
@@ -1055,6 +1069,9 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                 return 0;
             case WM_NCLBUTTONDBLCLK:
                 if (wParam == HTSYSMENU) SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+                // A quick second press on a scroll bar is a press like the first.
+                if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+                    return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
                 return 0;
             case WM_SYSKEYDOWN:
                 if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000))

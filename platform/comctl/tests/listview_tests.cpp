@@ -11,6 +11,7 @@
 #include <inkw_test/text.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -810,6 +811,128 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
     EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
     EXPECT_EQ(scrolled(), 0);
     EXPECT_EQ(headerItemLeft(0), 0);
+}
+
+// A press on a bar of the list view as the person makes it: the button is let go at `release`
+// (screen), after the pointer went there.
+void pressBar(HWND lv, UINT area, POINT at, POINT release) {
+    POINT c = release;
+    ScreenToClient(lv, &c);
+    PostMessageA(lv, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    PostMessageA(lv, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    SendMessageA(lv, WM_NCLBUTTONDOWN, area, MAKELPARAM(at.x, at.y));
+}
+
+SCROLLINFO barOf(HWND lv, int bar) {
+    SCROLLINFO si{sizeof si, SIF_ALL, -1, -1, 0, -1, -1};
+    EXPECT_TRUE(GetScrollInfo(lv, bar, &si));
+    return si;
+}
+
+TEST_F(ListViewTest, ALongReportScrollsByRowsThroughItsBarAndShowsWhereItIs) {
+    HWND lv = make();
+    column(lv, 0, "Name", 200);
+    for (int i = 0; i < 100; ++i) insert(lv, i, ("P" + std::to_string(i)).c_str());
+    EXPECT_TRUE(GetWindowLongA(lv, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    const int page = int(SendMessageA(lv, LVM_GETCOUNTPERPAGE, 0, 0));
+    ASSERT_GT(page, 3);
+    SCROLLINFO si = barOf(lv, SB_VERT);
+    EXPECT_EQ((std::vector<int>{si.nMin, si.nMax, int(si.nPage), si.nPos}),
+              (std::vector<int>{0, 99, page, 0}));
+    auto top = [&] { return int(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0)); };
+
+    RECT cr;
+    GetClientRect(lv, &cr);
+    POINT o{0, 0};
+    ClientToScreen(lv, &o);
+    const int arrow = GetSystemMetrics(SM_CYVSCROLL);
+    const int x = o.x + cr.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    POINT downArrow{x, o.y + cr.bottom - arrow / 2}, belowThumb{x, o.y + cr.bottom - arrow - 3};
+    ASSERT_EQ(SendMessageA(lv, WM_NCHITTEST, 0, MAKELPARAM(downArrow.x, downArrow.y)), HTVSCROLL);
+
+    // The person's presses: the arrow moves a row, the track a page, the thumb where it is taken.
+    pressBar(lv, HTVSCROLL, downArrow, downArrow);
+    EXPECT_EQ(top(), 1);
+    pressBar(lv, HTVSCROLL, belowThumb, belowThumb);
+    EXPECT_EQ(top(), 1 + page);
+    EXPECT_EQ(barOf(lv, SB_VERT).nPos, 1 + page);
+    pressBar(lv, HTVSCROLL, belowThumb, belowThumb);
+    pressBar(lv, HTVSCROLL, belowThumb, belowThumb);
+    // Now the thumb is under the pointer: dragged to the foot, the last page shows.
+    {
+        SCROLLINFO now = barOf(lv, SB_VERT);
+        int track = cr.bottom - 2 * arrow;
+        int thumb = std::max(track * page / 100, GetSystemMetrics(SM_CYVTHUMB));
+        int thumbTop = arrow + (track - thumb) * now.nPos / (100 - page);
+        POINT onThumb{x, o.y + thumbTop + thumb / 2};
+        pressBar(lv, HTVSCROLL, onThumb, POINT{x, o.y + cr.bottom + 40});
+        EXPECT_EQ(top(), 100 - page);
+        EXPECT_EQ(barOf(lv, SB_VERT).nPos, 100 - page);
+        RECT last{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageA(lv, LVM_GETITEMRECT, 99, reinterpret_cast<LPARAM>(&last));
+        EXPECT_LE(last.bottom, cr.bottom);
+        EXPECT_GT(last.bottom, cr.bottom - (last.bottom - last.top));
+    }
+    // Dragging follows at once; the wheel moves three rows a notch; the keys take the bar along.
+    SendMessageA(lv, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 30), 0);
+    EXPECT_EQ(top(), 30);
+    SendMessageA(lv, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(SHORT(-WHEEL_DELTA))), 0);
+    EXPECT_EQ(top(), 33);
+    SendMessageA(lv, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(barOf(lv, SB_VERT).nPos, 0);
+    setState(lv, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    SendMessageA(lv, WM_KEYDOWN, VK_END, 0);
+    EXPECT_EQ(top(), 100 - page);
+    EXPECT_EQ(barOf(lv, SB_VERT).nPos, 100 - page);
+
+    UpdateWindow(parent_);
+    automation::pumpUntilIdle();
+    if (const char* dir = std::getenv("INKW_TEST_SNAPSHOTS"))
+        display::writeSnapshot(parent_, std::string(dir) + "/listview-long.png");
+
+    // Deleting items brings the rest into view; with every row in view the bar goes.
+    for (int i = 99; i >= page; --i) SendMessageA(lv, LVM_DELETEITEM, i, 0);
+    EXPECT_EQ(top(), 0);
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_VSCROLL);
+}
+
+TEST_F(ListViewTest, AListScrollsSidewaysByWholeColumnsThroughItsBar) {
+    HWND lv = make(LVS_LIST);
+    for (int i = 0; i < 100; ++i) insert(lv, i, ("P" + std::to_string(i)).c_str());
+    EXPECT_TRUE(GetWindowLongA(lv, GWL_STYLE) & WS_HSCROLL);
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & WS_VSCROLL);
+    RECT cr;
+    GetClientRect(lv, &cr);
+    RECT cell{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(lv, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    const int per = cr.bottom / (cell.bottom - cell.top), shown = cr.right / (cell.right - cell.left);
+    const int columns = (100 + per - 1) / per;
+    ASSERT_GT(columns, shown);
+    SCROLLINFO si = barOf(lv, SB_HORZ);
+    EXPECT_EQ((std::vector<int>{si.nMin, si.nMax, int(si.nPage), si.nPos}),
+              (std::vector<int>{0, columns - 1, shown, 0}));
+    auto top = [&] { return int(SendMessageA(lv, LVM_GETTOPINDEX, 0, 0)); };
+    POINT o{0, 0};
+    ClientToScreen(lv, &o);
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL),
+              y = o.y + cr.bottom + GetSystemMetrics(SM_CYHSCROLL) / 2;
+    POINT right{o.x + cr.right - arrow / 2, y}, left{o.x + arrow / 2, y};
+    pressBar(lv, HTHSCROLL, right, right);
+    EXPECT_EQ(top(), per);
+    pressBar(lv, HTHSCROLL, left, left);
+    EXPECT_EQ(top(), 0);
+    // The thumb taken from the start and dragged past the end: the last columns show.
+    pressBar(lv, HTHSCROLL, POINT{o.x + arrow + 3, y}, POINT{o.x + cr.right + 50, y});
+    EXPECT_EQ(top(), (columns - shown) * per);
+    EXPECT_EQ(barOf(lv, SB_HORZ).nPos, columns - shown);
+    RECT lastCell{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageA(lv, LVM_GETITEMRECT, 99, reinterpret_cast<LPARAM>(&lastCell));
+    EXPECT_LE(lastCell.right, cr.right);
+    // Fewer items than fit: no bar.
+    SendMessageA(lv, LVM_DELETEALLITEMS, 0, 0);
+    insert(lv, 0, "only");
+    EXPECT_FALSE(GetWindowLongA(lv, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL));
 }
 
 TEST_F(ListViewTest, NoScrollKeepsAWideReportStill) {

@@ -40,6 +40,19 @@ struct WndClass {
     bool system = false;  // registered by the platform itself (controls, dialogs)
 };
 
+// A window's own scroll bar (SB_HORZ or SB_VERT): made by the first call that sets it, or by
+// the window's style; 0 to 100 until a program says otherwise.
+struct ScrollBar {
+    bool made = false;
+    int min = 0, max = 100;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool tracking = false;  // the person drags the thumb
+    UINT disabled = 0;      // ESB_DISABLE_* arrows
+    int pressed = 0;        // the part held down by the person (see user/scroll.h)
+};
+
 struct Window {
     HWND hwnd = nullptr;
     std::shared_ptr<WndClass> cls;
@@ -75,6 +88,7 @@ struct Window {
     uint64_t zStamp = 0;       // when last brought to the top, for the shared desktop's order
     HICON bigIcon = nullptr;   // WM_SETICON
     HICON smallIcon = nullptr;
+    ScrollBar scrollBars[2];  // SB_HORZ, SB_VERT
 };
 
 // Queue of one thread.
