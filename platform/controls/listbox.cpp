@@ -92,11 +92,59 @@ LRESULT ListBox::onCreate(HWND hwnd) {
 
 void ListBox::updateScrollBar(HWND hwnd) {
     State* s = stateOf<State>(hwnd);
-    DWORD style = styleOf(hwnd);
-    if (!s->scrollable || (style & LBS_DISABLENOSCROLL)) return;
-    bool need = s->list.count() > visibleRows(hwnd);
-    DWORD want = need ? (style | WS_VSCROLL) : (style & ~DWORD(WS_VSCROLL));
-    if (want != style) SetWindowLongA(hwnd, GWL_STYLE, LONG(want));
+    if (!s->scrollable) return;
+    // The bar says which rows are in view; it goes when all are, or stays disabled with
+    // LBS_DISABLENOSCROLL.
+    SCROLLINFO si{sizeof si,
+                  SIF_RANGE | SIF_PAGE | SIF_POS,
+                  0,
+                  std::max(0, s->list.count() - 1),
+                  UINT(visibleRows(hwnd)),
+                  s->top,
+                  0};
+    if (styleOf(hwnd) & LBS_DISABLENOSCROLL) si.fMask |= SIF_DISABLENOSCROLL;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+LRESULT ListBox::onVScroll(HWND hwnd, UINT code, WORD thumb) {
+    State* s = stateOf<State>(hwnd);
+    int rows = visibleRows(hwnd), last = std::max(0, s->list.count() - rows), top = s->top;
+    switch (code) {
+        case SB_LINEUP:
+            --top;
+            break;
+        case SB_LINEDOWN:
+            ++top;
+            break;
+        case SB_PAGEUP:
+            top -= rows;
+            break;
+        case SB_PAGEDOWN:
+            top += rows;
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            // The bar holds all of the place while the person drags; the message 16 bits of it.
+            SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+            top = GetScrollInfo(hwnd, SB_VERT, &si) && WORD(si.nTrackPos) == thumb ? si.nTrackPos : thumb;
+            break;
+        }
+        case SB_TOP:
+            top = 0;
+            break;
+        case SB_BOTTOM:
+            top = last;
+            break;
+        default:
+            return 0;
+    }
+    top = std::clamp(top, 0, last);
+    if (top != s->top) {
+        s->top = top;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        updateScrollBar(hwnd);
+    }
+    return 0;
 }
 
 void ListBox::fitHeight(HWND hwnd) {
@@ -197,6 +245,7 @@ void ListBox::ensureVisible(HWND hwnd, int index) {
         s->top = index;
     else if (index >= s->top + rows)
         s->top = index - rows + 1;
+    updateScrollBar(hwnd);
 }
 
 LRESULT ListBox::onSetCurSel(HWND hwnd, int index) {
@@ -272,6 +321,7 @@ LRESULT ListBox::onSetTopIndex(HWND hwnd, int index) {
     if (!s->list.valid(index)) return LB_ERR;
     s->top = index;
     InvalidateRect(hwnd, nullptr, TRUE);
+    updateScrollBar(hwnd);
     return 0;
 }
 
@@ -457,6 +507,8 @@ LRESULT ListBox::dispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return s->top;
         case LB_SETTOPINDEX:
             return onSetTopIndex(hwnd, index);
+        case WM_VSCROLL:
+            return onVScroll(hwnd, UINT(LOWORD(wParam)), HIWORD(wParam));
         case WM_KEYDOWN:
             return onKeyDown(hwnd, UINT(wParam));
         case WM_CHAR:

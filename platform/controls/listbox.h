@@ -49,6 +49,7 @@ private:
     static LRESULT onGetItemRect(HWND hwnd, int index, RECT* out);
     static LRESULT onSetTopIndex(HWND hwnd, int index);
     static LRESULT onKeyDown(HWND hwnd, UINT vk);
+    static LRESULT onVScroll(HWND hwnd, UINT code, WORD thumb);
     static LRESULT onChar(HWND hwnd, BYTE ch);
     static LRESULT onButtonDown(HWND hwnd, POINT at);
     static LRESULT onDoubleClick(HWND hwnd, POINT at);

@@ -187,6 +187,42 @@ TEST_F(Controls, ListBoxTellsItsParentOfTheUsersSelections) {
     }
 }
 
+TEST_F(Controls, ALongListBoxScrollsThroughItsBarWhichFollowsTheSelection) {
+    HWND list = make("ListBox", LBS_NOTIFY | WS_VSCROLL, 9);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);  // nothing to scroll yet
+    for (int i = 0; i < 30; ++i) {
+        std::string t = "item " + std::to_string(i);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+    }
+    ASSERT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+    RECT cr;
+    GetClientRect(list, &cr);
+    const int rows = cr.bottom / int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    SCROLLINFO si{sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
+    EXPECT_EQ((std::vector<int>{si.nMin, si.nMax, int(si.nPage), si.nPos}),
+              (std::vector<int>{0, 29, rows, 0}));
+    // The person presses the down arrow: a row further.
+    POINT o{0, 0};
+    ClientToScreen(list, &o);
+    POINT arrow{o.x + cr.right + GetSystemMetrics(SM_CXVSCROLL) / 2,
+                o.y + cr.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+    PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(arrow.x - o.x, arrow.y - o.y));
+    SendMessageA(list, WM_NCLBUTTONDOWN, SendMessageA(list, WM_NCHITTEST, 0, MAKELPARAM(arrow.x, arrow.y)),
+                 MAKELPARAM(arrow.x, arrow.y));
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+    SendMessageA(list, WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 30 - rows);
+    // Selecting the first item brings it into view, and the bar along.
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL);
+    DestroyWindow(list);
+}
+
 TEST_F(Controls, OwnerDrawnListMeasuresOnceAndDrawsEachVisibleItem) {
     g_measureHeight = 24;
     HWND list = make("ListBox", LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, 8, "", {10, 10, 110, 70});
