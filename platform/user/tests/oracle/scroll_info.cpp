@@ -42,9 +42,10 @@ static void show(const char* what, HWND h, int bar) {
     // The client area with the bars it gave room to: the same whatever the bars' width.
     int withBars = cr.right + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     int tallWithBars = cr.bottom + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-    printf("%s: get=%d err=%lu min=%d max=%d page=%u pos=%d track=%d vscroll=%d hscroll=%d client+bars=%dx%d\n",
-           what, ok, ok ? 0 : GetLastError(), si.nMin, si.nMax, si.nPage, si.nPos, si.nTrackPos,
-           (style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0, withBars, tallWithBars);
+    printf(
+        "%s: get=%d err=%lu min=%d max=%d page=%u pos=%d track=%d vscroll=%d hscroll=%d client+bars=%dx%d\n",
+        what, ok, ok ? 0 : GetLastError(), si.nMin, si.nMax, si.nPage, si.nPos, si.nTrackPos,
+        (style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0, withBars, tallWithBars);
 }
 static int set(HWND h, int bar, UINT mask, int mn, int mx, UINT page, int pos) {
     SCROLLINFO si{sizeof si, mask, mn, mx, page, pos, 0};
