@@ -198,7 +198,7 @@ TEST_F(Controls, ALongListBoxScrollsThroughItsBarWhichFollowsTheSelection) {
     RECT cr;
     GetClientRect(list, &cr);
     const int rows = cr.bottom / int(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
     ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &si));
     EXPECT_EQ((std::vector<int>{si.nMin, si.nMax, int(si.nPage), si.nPos}),
               (std::vector<int>{0, 29, rows, 0}));

@@ -86,7 +86,7 @@ TEST_F(ScrollBars, InfoKeepsItsRangePageAndPositionAndTheBarShowsWhileThereIsSom
     HWND h = make();
     const int wide = clientWidth(h), bar = GetSystemMetrics(SM_CXVSCROLL);
     // A window without a bar has nothing to tell.
-    SCROLLINFO none{sizeof none, SIF_ALL};
+    SCROLLINFO none{sizeof none, SIF_ALL, 0, 0, 0, 0, 0};
     SetLastError(0);
     EXPECT_FALSE(GetScrollInfo(h, SB_VERT, &none));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_SCROLLBARS));

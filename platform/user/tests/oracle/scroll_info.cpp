@@ -33,7 +33,7 @@ static LRESULT CALLBACK proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 static void show(const char* what, HWND h, int bar) {
-    SCROLLINFO si{sizeof si, SIF_ALL};
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
     SetLastError(0);
     BOOL ok = GetScrollInfo(h, bar, &si);
     RECT cr;
@@ -96,7 +96,7 @@ int main() {
     printf("ShowScrollBar horz true -> %d\n", ShowScrollBar(h, SB_HORZ, TRUE));
     show("horz shown", h, SB_HORZ);
     printf("bad bar -> %d\n", set(h, 7, SIF_RANGE, 0, 10, 0, 0));
-    SCROLLINFO bad{0, SIF_ALL};
+    SCROLLINFO bad{0, SIF_ALL, 0, 0, 0, 0, 0};
     SetLastError(0);
     printf("bad cbSize set -> %d err=%lu\n", SetScrollInfo(h, SB_VERT, &bad, TRUE), GetLastError());
     SetLastError(0);
@@ -123,7 +123,7 @@ int main() {
         logging = false;
         MSG m;
         while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        SCROLLINFO si{sizeof si, SIF_ALL};
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(h, SB_VERT, &si);
         printf("  pos=%d track=%d\n", si.nPos, si.nTrackPos);
     };
