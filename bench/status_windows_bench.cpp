@@ -4,6 +4,8 @@
 // make the last windows (the n-th creation) against the first; a change of one printer to the
 // evaluated status painted in its shown window (median over changes spread over the printers);
 // and closing them all. Sizes come from STATUS_WINDOWS_SIZES (default 100,1000; add 10000).
+// PlainWindows measures the same for the window manager alone (PLAIN_WINDOWS_SIZES, default
+// 100,1000,10000).
 #include <benchmark/benchmark.h>
 #include <windows.h>
 #include <winspool.h>
@@ -240,6 +242,109 @@ void StatusWindows(benchmark::State& state) {
     if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
 }
 
+// The same costs for the window manager alone, without the status window's library and the
+// stand-in behind it: n top-level windows shaped like a status window (a class of its own for
+// its panes, twenty children, a menu-less caption), shown and painted; a change is a message to
+// one window whose handler invalidates one pane, until that pane has painted.
+constexpr UINT kChange = WM_APP + 7;
+int g_panePaints = 0;
+
+LRESULT CALLBACK paneProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m != WM_PAINT) return DefWindowProcA(h, m, w, l);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    RECT r{2, 2, 40, 12};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    TextOutA(dc, 2, 2, "Ready", 5);
+    EndPaint(h, &ps);
+    ++g_panePaints;
+    return 0;
+}
+
+LRESULT CALLBACK frameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == kChange) {
+        InvalidateRect(GetDlgItem(h, int(w)), nullptr, TRUE);
+        return 0;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+void PlainWindows(benchmark::State& state) {
+    const int n = int(state.range(0));
+    constexpr int kPanes = 20;
+    char root[] = "/tmp/plain-windows-bench-XXXXXX";
+    if (!mkdtemp(root)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    ::setenv("INKWARDEN_ROOT", root, 1);
+    WNDCLASSA frame{};
+    frame.lpfnWndProc = frameProc;
+    frame.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    frame.lpszClassName = "PlainBenchFrame";
+    RegisterClassA(&frame);
+    for (auto _ : state) {
+        std::vector<HWND> frames(size_t(n), nullptr);
+        std::vector<double> creation;
+        creation.reserve(size_t(n));
+        long pssStart = 0;
+        for (int i = 0; i < n; ++i) {
+            double start = now();
+            char cls[40];
+            std::snprintf(cls, sizeof cls, "PlainBenchPane %05d", i);
+            WNDCLASSA pane{};
+            pane.lpfnWndProc = paneProc;
+            pane.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+            pane.lpszClassName = cls;
+            RegisterClassA(&pane);
+            HWND f = CreateWindowExA(0, "PlainBenchFrame", printerName(i).c_str(),
+                                     WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 420, 440, nullptr,
+                                     nullptr, nullptr, nullptr);
+            for (int k = 0; k < kPanes && f; ++k)
+                CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE, (k % 4) * 100, (k / 4) * 80, 100, 80, f,
+                                reinterpret_cast<HMENU>(intptr_t(100 + k)), nullptr, nullptr);
+            frames[size_t(i)] = f;
+            creation.push_back(now() - start);
+            pump(1);
+            if (i == 0) pssStart = pssKb();
+        }
+        const long pssHidden = pssKb();
+        for (HWND f : frames) {
+            ShowWindow(f, SW_SHOWNOACTIVATE);
+            pump(1);
+        }
+        const long pssShown = pssKb();
+        std::vector<double> changes;
+        for (int c = 0; c < 201; ++c) {
+            HWND f = frames[size_t((long(c) * 7919 + n / 2) % n)];
+            int before = g_panePaints;
+            double start = now();
+            PostMessageA(f, kChange, WPARAM(100 + c % kPanes), 0);
+            while (g_panePaints == before && now() < start + 5) pump(0.5);
+            changes.push_back(now() - start);
+        }
+        double closeStart = now();
+        for (HWND f : frames) DestroyWindow(f);
+        const double closeAll = now() - closeStart;
+        for (int i = 0; i < n; ++i) {
+            char cls[40];
+            std::snprintf(cls, sizeof cls, "PlainBenchPane %05d", i);
+            UnregisterClassA(cls, nullptr);
+        }
+        const size_t tenth = std::max<size_t>(1, size_t(n) / 10);
+        state.counters["create_first_ms"] = mean(creation, 1, 1 + tenth) * 1e3;
+        state.counters["create_nth_ms"] = mean(creation, size_t(n) - tenth, size_t(n)) * 1e3;
+        state.counters["hidden_kb_per_window"] = double(pssHidden - pssStart) / double(n - 1);
+        state.counters["shown_kb_per_window"] = double(pssShown - pssStart) / double(n - 1);
+        state.counters["change_median_ms"] = median(changes) * 1e3;
+        state.counters["close_per_window_ms"] = closeAll / double(n) * 1e3;
+        state.SetIterationTime(closeAll);
+    }
+    UnregisterClassA("PlainBenchFrame", nullptr);
+    std::string cleanup = std::string("rm -rf ") + root;
+    if (std::system(cleanup.c_str()) != 0) state.counters["cleanup_failed"] = 1;
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     const char* env = std::getenv("STATUS_WINDOWS_SIZES");
     std::stringstream list(env && *env ? env : "100,1000");
@@ -248,7 +353,16 @@ void sizes(benchmark::internal::Benchmark* b) {
         if (long v = std::strtol(item.c_str(), nullptr, 10); v > 1) b->Arg(v);
 }
 
+void plainSizes(benchmark::internal::Benchmark* b) {
+    const char* env = std::getenv("PLAIN_WINDOWS_SIZES");
+    std::stringstream list(env && *env ? env : "100,1000,10000");
+    std::string item;
+    while (std::getline(list, item, ','))
+        if (long v = std::strtol(item.c_str(), nullptr, 10); v > 1) b->Arg(v);
+}
+
 BENCHMARK(StatusWindows)->Apply(sizes)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(PlainWindows)->Apply(plainSizes)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -361,9 +361,48 @@ std::map<std::string, CachedTable>& cache() {
     return *c;
 }
 
+// Tables and the foreground record are written in place under an exclusive lock of the file that
+// their readers share: replacing them by a rename made the file system put the new file on the
+// disk first, which took milliseconds at every change of a window.
+bool writeTableFile(const std::string& path, const std::string& text) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += size_t(n);
+    }
+    ok = ok && ::ftruncate(fd, off_t(text.size())) == 0;
+    ::close(fd);  // lets go of the lock
+    return ok;
+}
+
+bool readTableFile(const fs::path& path, std::string& text) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    text.clear();
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
 // One line per window; a line that does not read whole is skipped and the rest still count.
 bool parseTable(const fs::path& path, CachedTable& t) {
-    std::ifstream f(path);
+    std::string text;
+    if (!readTableFile(path, text)) return false;
+    std::istringstream f(text);
     std::string line, tag;
     t.windows.clear();
     if (!std::getline(f, line)) return false;
@@ -615,15 +654,7 @@ void publishTopLevel() {
     std::error_code ec;
     if (published && last != pub.written.end() && last->second == out && fs::exists(path, ec)) return;
     ensureStarted();
-    // Readers list only ".tbl" files, so the half-written temporary is never taken for a table.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::trunc);
-        f << out;
-        if (!f) return;
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) return;
+    if (!writeTableFile(path, out)) return;
     pub.written[path] = std::move(out);
     if (!published) {
         std::lock_guard<std::mutex> g(d.lock);
@@ -713,6 +744,15 @@ namespace {
 // rewrites. A change reads the record, decides and writes the new one while it holds a lock
 // shared by the processes, so two windows activating at once cannot both take the record for
 // their own, and the one that loses is told.
+HWND readForeground(const std::string& path) {
+    std::string text;
+    if (!readTableFile(path, text)) return nullptr;
+    std::istringstream f(text);
+    uint64_t h = 0;
+    if (!(f >> std::hex >> h)) return nullptr;
+    return reinterpret_cast<HWND>(uintptr_t(h));
+}
+
 class ForegroundRecord {
 public:
     ForegroundRecord() : path_(desktopDir() + "/foreground") {
@@ -727,21 +767,11 @@ public:
     ForegroundRecord(const ForegroundRecord&) = delete;
     ForegroundRecord& operator=(const ForegroundRecord&) = delete;
 
-    HWND read() const {
-        std::ifstream f(path_);
-        uint64_t h = 0;
-        if (!(f >> std::hex >> h)) return nullptr;
-        return reinterpret_cast<HWND>(uintptr_t(h));
-    }
+    HWND read() const { return readForeground(path_); }
     void write(HWND hwnd) const {
-        // Threads of one process take turns under the lock, so the process's name is enough.
-        std::string tmp = path_ + "." + std::to_string(currentProcessId());
-        {
-            std::ofstream f(tmp, std::ios::trunc);
-            f << std::hex << uint64_t(reinterpret_cast<uintptr_t>(hwnd)) << "\n";
-        }
-        std::error_code ec;
-        fs::rename(tmp, path_, ec);
+        std::ostringstream f;
+        f << std::hex << uint64_t(reinterpret_cast<uintptr_t>(hwnd)) << "\n";
+        writeTableFile(path_, f.str());
     }
 
 private:
@@ -781,10 +811,7 @@ bool releaseMachineForeground(HWND hwnd) {
 }
 
 HWND machineForeground() {
-    std::ifstream f(desktopDir() + "/foreground");
-    uint64_t h = 0;
-    if (!(f >> std::hex >> h)) return nullptr;
-    HWND hwnd = reinterpret_cast<HWND>(uintptr_t(h));
+    HWND hwnd = readForeground(desktopDir() + "/foreground");
     // The foreground window of a process that has gone is no window.
     return IsWindow(hwnd) ? hwnd : nullptr;
 }
