@@ -119,6 +119,7 @@ uint64_t freshStamp() {
 struct Stored {
     std::vector<BYTE> header;
     std::vector<StoredPrinter> slots;  // as the header names them
+    std::vector<Kept*> kept;           // what is kept of each, as stored now (or none)
     uint64_t serial = 0;               // the kept printers this transaction found as stored
     std::vector<DWORD> strays;         // values of slots the header does not name
     bool legacy = false;               // read from the single value
@@ -164,11 +165,14 @@ DWORD readValue(HKEY key, const char* name, std::vector<BYTE>& bytes, bool* foun
 DWORD loadPrinters(HKEY printersKey, World& w, Stored& stored, Cache& cache) {
     const std::size_t n = stored.slots.size();
     std::vector<char> stale(n, 0);
+    std::vector<Kept*>& keptAt = stored.kept;  // (an element of the map stays where it is)
+    keptAt.assign(n, nullptr);
     std::size_t staleCount = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const StoredPrinter& s = stored.slots[i];
         auto k = cache.bySlot.find(s.slot);
-        if (!s.stamp || k == cache.bySlot.end() || k->second.stamp != s.stamp) {
+        if (k != cache.bySlot.end()) keptAt[i] = &k->second;
+        if (!s.stamp || !keptAt[i] || keptAt[i]->stamp != s.stamp) {
             stale[i] = 1;
             ++staleCount;
         }
@@ -200,6 +204,7 @@ DWORD loadPrinters(HKEY printersKey, World& w, Stored& stored, Cache& cache) {
                 if (found) read[slot].assign(bytes.begin(), bytes.end());
             }
         }
+        bool erased = false;
         for (std::size_t i = 0; i < n; ++i) {
             if (!stale[i]) continue;
             const StoredPrinter& s = stored.slots[i];
@@ -208,12 +213,21 @@ DWORD loadPrinters(HKEY printersKey, World& w, Stored& stored, Cache& cache) {
             if (data != read.end())
                 p = deserializePrinter(std::vector<BYTE>(data->second.begin(), data->second.end()));
             if (!p) {
-                cache.bySlot.erase(s.slot);  // a damaged printer is dropped, the others stay
+                erased = cache.bySlot.erase(s.slot) || erased;  // a damaged printer is dropped
+                keptAt[i] = nullptr;
                 continue;
             }
             p->slot = s.slot;
-            cache.bySlot[s.slot] = Kept{s.stamp, 0, std::move(*p)};
+            Kept& k = cache.bySlot[s.slot];
+            k = Kept{s.stamp, 0, std::move(*p)};
+            keptAt[i] = &k;
         }
+        // A slot the header names twice may have lost what another place of it points at.
+        if (erased)
+            for (std::size_t i = 0; i < n; ++i) {
+                auto k = cache.bySlot.find(stored.slots[i].slot);
+                keptAt[i] = k == cache.bySlot.end() ? nullptr : &k->second;
+            }
     }
 
     // The printers the last transaction left are taken over whole where the header still names
@@ -230,9 +244,8 @@ DWORD loadPrinters(HKEY printersKey, World& w, Stored& stored, Cache& cache) {
     std::size_t loaded = 0, placed = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const DWORD slot = stored.slots[i].slot;
-        auto k = cache.bySlot.find(slot);
-        if (k == cache.bySlot.end()) continue;  // dropped
-        Kept& kept = k->second;
+        if (!keptAt[i]) continue;  // dropped
+        Kept& kept = *keptAt[i];
         const bool again = kept.loadedBy == serial;  // a slot the header names twice
         kept.loadedBy = serial;
         loaded += !again;
@@ -278,10 +291,11 @@ DWORD loadWorld(HKEY key, HKEY printersKey, World& w, Stored& stored, Cache& cac
     return ERROR_SUCCESS;
 }
 
-DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored, Cache& cache) {
+// running: an effect is pending.
+DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored, Cache& cache, bool running) {
     // With nothing running, the time the effects have run up to means nothing: it is kept as 0
     // so that time passing alone changes nothing stored.
-    if (!nextEffectIn(w)) w.clock = 0;
+    if (!running) w.clock = 0;
     std::vector<uint64_t> stamps(w.printers.size(), 0);
     // Most changes keep every printer in its place: then none was removed.
     bool samePlaces = w.printers.size() == stored.slots.size();
@@ -289,24 +303,25 @@ DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored, Cach
         Printer& p = w.printers[i];
         if (!p.slot) p.slot = w.nextSlot++;
         samePlaces = samePlaces && p.slot == stored.slots[i].slot;
-        auto k = cache.bySlot.find(p.slot);
-        if (k != cache.bySlot.end() && (!stored.serial || k->second.loadedBy != stored.serial))
-            k = cache.bySlot.end();
+        // What was kept of it, when it was found as stored: mostly in its place in the header.
+        Kept* was = i < stored.kept.size() && stored.slots[i].slot == p.slot ? stored.kept[i] : nullptr;
+        if (!was)
+            if (auto k = cache.bySlot.find(p.slot); k != cache.bySlot.end()) was = &k->second;
+        if (was && (!stored.serial || was->loadedBy != stored.serial)) was = nullptr;
         std::vector<BYTE> bytes;
-        if (k != cache.bySlot.end()) {
-            Kept& was = k->second;
+        if (was) {
             // As it was read, or changed and back to the same bytes: its value stays.
-            bool same = was.printer == p;
+            bool same = was->printer == p;
             if (!same) {
                 bytes = serializePrinter(p);
-                if (bytes == serializePrinter(was.printer)) {
-                    p = was.printer;
+                if (bytes == serializePrinter(was->printer)) {
+                    p = was->printer;
                     same = true;
                 }
             }
             if (same) {
-                if (!was.stamp) was.stamp = freshStamp();  // from a header without stamps
-                stamps[i] = was.stamp;
+                if (!was->stamp) was->stamp = freshStamp();  // from a header without stamps
+                stamps[i] = was->stamp;
                 continue;
             }
         } else {
@@ -321,8 +336,8 @@ DWORD saveWorld(HKEY key, HKEY printersKey, World& w, const Stored& stored, Cach
             again->slot = p.slot;
             p = *again;
             cache.bySlot[p.slot] = Kept{stamps[i], 0, std::move(*again)};
-        } else {
-            cache.bySlot.erase(p.slot);
+        } else if (auto k = cache.bySlot.find(p.slot); k != cache.bySlot.end()) {
+            k->second = Kept{};  // stands for nothing stored (and stays where it is)
         }
     }
     auto remove = [&](DWORD slot) -> DWORD {
@@ -461,7 +476,8 @@ LONG transact(const std::function<LONG(World&)>& body) {
         advance(w, w.clock, out);  // what the change has made due at once
         // Tickers wait for the next effect they know of: when this change made one due sooner,
         // every process that follows printers or waits for an answer looks again.
-        if (std::optional<uint64_t> due = nextEffectAt(w); due && (!dueBefore || *due < *dueBefore)) {
+        const std::optional<uint64_t> due = nextEffectAt(w);
+        if (due && (!dueBefore || *due < *dueBefore)) {
             for (const Registration& g : w.registrations) wake.insert(g.pid);
             for (const Request& q : w.requests) wake.insert(q.pid);
         }
@@ -507,7 +523,8 @@ LONG transact(const std::function<LONG(World&)>& body) {
                 out.push_back(Delivery{nullptr, 0, 0, 0, self, q.eventId});
             }
 
-        DWORD src = saveWorld(key, printersKey, w, stored, cache);
+        // (What is dropped below holds no running time.)
+        DWORD src = saveWorld(key, printersKey, w, stored, cache, due.has_value());
         RegCloseKey(printersKey);
         RegCloseKey(key);
         if (src == ERROR_SUCCESS) {

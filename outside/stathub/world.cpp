@@ -37,9 +37,11 @@ constexpr DWORD kUnstampedHeaderFormat = 0x53480004;
 
 class Writer {
 public:
+    explicit Writer(std::size_t expected = 512) { out_.reserve(expected); }
     void u8(BYTE v) { out_.push_back(v); }
     void u32(DWORD v) {
-        for (int i = 0; i < 4; ++i) out_.push_back(BYTE(v >> (8 * i)));
+        const BYTE b[4] = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+        out_.insert(out_.end(), b, b + 4);
     }
     void i32(LONG v) { u32(DWORD(v)); }
     void u64(uint64_t v) {
@@ -444,7 +446,7 @@ World deserialize(const std::vector<BYTE>& bytes) {
 }
 
 std::vector<BYTE> serializeHeader(const World& world, const std::vector<uint64_t>& stamps) {
-    Writer w;
+    Writer w(64 + 12 * world.printers.size() + 64 * (world.registrations.size() + world.requests.size()));
     putRest(w, world, kHeaderFormat);
     w.u32(world.nextSlot);
     w.u32(DWORD(world.printers.size()));
@@ -638,25 +640,36 @@ void endRequest(World& world, Request& q, std::vector<Delivery>& out) {
     out.push_back(d);
 }
 
+// Nothing of the printer moves with time: no document, warm-up or reprint request.
+bool idle(const Printer& p) { return p.spooler.empty() && p.queue.empty() && !p.warming && p.copies.empty(); }
+
+// Calls f on every remaining time that is running.
+template <typename F>
+void forEachTimer(World& world, F&& f) {
+    for (Printer& p : world.printers) {
+        if (idle(p)) continue;
+        if (sending(world, p)) f(p.sendRemainMs);
+        if (printing(p)) f(p.pageRemainMs);
+        if (deleting(p)) f(p.deleteRemainMs);
+        if (p.warming) f(p.warmupRemainMs);
+        for (CopyEntry& c : p.copies)
+            if (c.remainMs) f(c.remainMs);
+    }
+    for (Request& q : world.requests)
+        if (!q.done) f(q.remainMs);
+}
+
 // Every remaining time that is running, as a pointer into the world.
 std::vector<uint64_t*> runningTimers(World& world) {
     std::vector<uint64_t*> t;
-    for (Printer& p : world.printers) {
-        if (sending(world, p)) t.push_back(&p.sendRemainMs);
-        if (printing(p)) t.push_back(&p.pageRemainMs);
-        if (deleting(p)) t.push_back(&p.deleteRemainMs);
-        if (p.warming) t.push_back(&p.warmupRemainMs);
-        for (CopyEntry& c : p.copies)
-            if (c.remainMs) t.push_back(&c.remainMs);
-    }
-    for (Request& q : world.requests)
-        if (!q.done) t.push_back(&q.remainMs);
+    forEachTimer(world, [&](uint64_t& remain) { t.push_back(&remain); });
     return t;
 }
 
 // Fires whatever has run down to zero.
 void fire(World& world, std::vector<Delivery>& out) {
     for (Printer& p : world.printers) {
+        if (idle(p)) continue;
         if (deleting(p) && p.deleteRemainMs == 0) {
             auto del = [](const Document& d) { return d.deleting; };
             bool wasFront = !p.queue.empty() && p.queue.front().deleting;
@@ -731,7 +744,7 @@ void advance(World& world, uint64_t now, std::vector<Delivery>& out) {
 std::optional<uint64_t> nextEffectIn(const World& world) {
     World& w = const_cast<World&>(world);
     std::optional<uint64_t> next;
-    for (uint64_t* t : runningTimers(w)) next = next ? std::min(*next, *t) : *t;
+    forEachTimer(w, [&](uint64_t& remain) { next = next ? std::min(*next, remain) : remain; });
     // The warm-up countdown changes every second.
     for (const Printer& p : world.printers)
         if (p.warming && p.warmupRemainMs % 1000)
