@@ -309,8 +309,20 @@ inline DWORD fetch(const SourceRow& s, int i) {
 
 using FusedRow32 = void (*)(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int n);
 
+// The inner loops live in small functions of their own, where the compiler vectorises them (with
+// a run-time check for overlapping rows): inside the span walk it keeps them scalar. The source
+// row is taken into locals first, since the byte stores below may alias anything a reference
+// reaches.
+void copyRow32(const BYTE* in, BYTE* to, int n) {
+    for (int i = 0; i < n; ++i) {
+        DWORD v = load32(in + size_t(i) * 4) & 0x00FFFFFF;
+        std::memcpy(to + size_t(i) * 4, &v, 4);
+    }
+}
+
 template <unsigned T, int B>
-void fusedRow32(DWORD, DWORD p, const SourceRow& s, BYTE* d, int n) {
+void fusedRow32(DWORD, DWORD p, const SourceRow& source, BYTE* d, int n) {
+    const SourceRow s = source;
     if constexpr (B == 1) {
         // Each source byte read once for the eight pixels it holds.
         for (int i = 0; i < n;) {
@@ -332,7 +344,8 @@ void fusedRow32(DWORD, DWORD p, const SourceRow& s, BYTE* d, int n) {
 }
 
 template <int B>
-void fusedAny32(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int n) {
+void fusedAny32(DWORD rop, DWORD p, const SourceRow& source, BYTE* d, int n) {
+    const SourceRow s = source;
     for (int i = 0; i < n; ++i) {
         BYTE* at = d + size_t(i) * 4;
         DWORD v = ternary(rop, p, fetch<B>(s, i), load32(at) & 0x00FFFFFF) & 0x00FFFFFF;
@@ -680,12 +693,7 @@ static void blit(DC& dst, const RECT& dRect, DC* src, const Surface* srcSurface,
             return;
         }
         if (wordCopy) {
-            const BYTE* in = s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * 4;
-            BYTE* to = out + size_t(x0) * 4;
-            for (int i = 0; i < n; ++i) {
-                DWORD v = load32(in + size_t(i) * 4) & 0x00FFFFFF;
-                std::memcpy(to + size_t(i) * 4, &v, 4);
-            }
+            copyRow32(s->row(sy) + size_t(cols[size_t(x0 - area.left)]) * 4, out + size_t(x0) * 4, n);
             return;
         }
         if (fused) {
