@@ -324,15 +324,33 @@ template <unsigned T, int B>
 void fusedRow32(DWORD, DWORD p, const SourceRow& source, BYTE* d, int n) {
     const SourceRow s = source;
     if constexpr (B == 1) {
-        // Each source byte read once for the eight pixels it holds.
-        for (int i = 0; i < n;) {
-            int c = s.x + i;
+        // Each source byte read once for the eight pixels it holds: bit by bit up to a byte
+        // boundary, then whole bytes, then the rest.
+        auto put = [&](int i, unsigned bit) {
+            BYTE* at = d + size_t(i) * 4;
+            DWORD v = rop3<T>(p, bit ? s.one : s.zero, load32(at)) & 0x00FFFFFF;
+            std::memcpy(at, &v, 4);
+        };
+        int i = 0, c = s.x;
+        for (; i < n && (c & 7); ++i, ++c) put(i, (s.row[c >> 3] >> (7 - (c & 7))) & 1);
+        for (; i + 8 <= n; i += 8, c += 8) {
             unsigned bits = s.row[c >> 3];
-            for (int bit = 7 - (c & 7); bit >= 0 && i < n; --bit, ++i) {
-                BYTE* at = d + size_t(i) * 4;
-                DWORD v = rop3<T>(p, ((bits >> bit) & 1) ? s.one : s.zero, load32(at)) & 0x00FFFFFF;
-                std::memcpy(at, &v, 4);
-            }
+            for (int k = 0; k < 8; ++k) put(i + k, (bits >> (7 - k)) & 1);
+        }
+        for (; i < n; ++i, ++c) put(i, (s.row[c >> 3] >> (7 - (c & 7))) & 1);
+        return;
+    }
+    if constexpr (B == 24) {
+        // Four bytes at a time, the fourth belonging to the next pixel, up to the last pixel
+        // (whose fourth byte may lie beyond the row).
+        const BYTE* from = s.row + size_t(s.x) * 3;
+        for (int i = 0; i < n; ++i) {
+            const BYTE* q = from + size_t(i) * 3;
+            DWORD sv =
+                i + 1 < n ? load32(q) & 0x00FFFFFF : DWORD(q[0]) | (DWORD(q[1]) << 8) | (DWORD(q[2]) << 16);
+            BYTE* at = d + size_t(i) * 4;
+            DWORD v = rop3<T>(p, sv, load32(at)) & 0x00FFFFFF;
+            std::memcpy(at, &v, 4);
         }
         return;
     }

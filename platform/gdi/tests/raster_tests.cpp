@@ -423,16 +423,27 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
         int src, dst;
         DWORD rop;
     } depths[] = {
-        {1, 1, SRCCOPY},      {4, 4, SRCCOPY},     {8, 8, SRCCOPY},   {16, 16, SRCCOPY},
-        {24, 24, SRCCOPY},    {32, 32, SRCCOPY},   {24, 32, SRCCOPY}, {32, 24, SRCCOPY},
-        {8, 32, SRCCOPY},     {32, 32, SRCINVERT}, {24, 32, SRCAND},  {32, 24, SRCPAINT},
-        {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE},  {4, 32, SRCCOPY},  {4, 24, SRCINVERT},
+        {1, 1, SRCCOPY},    {4, 4, SRCCOPY},    {8, 8, SRCCOPY},      {16, 16, SRCCOPY},  {24, 24, SRCCOPY},
+        {32, 32, SRCCOPY},  {24, 32, SRCCOPY},  {32, 24, SRCCOPY},    {8, 32, SRCCOPY},   {32, 32, SRCINVERT},
+        {24, 32, SRCAND},   {32, 24, SRCPAINT}, {24, 24, NOTSRCCOPY}, {32, 32, SRCERASE}, {4, 32, SRCCOPY},
+        {4, 24, SRCINVERT}, {1, 32, SRCCOPY},   {1, 32, SRCAND},      {1, 24, SRCPAINT},  {8, 32, SRCAND},
+        {32, 1, SRCCOPY},   {24, 1, SRCCOPY},
     };
+    // The two colours of a two-colour pattern's palette (raw 0 and 1), and the key colour that a
+    // colour source's background is set to for a copy into two colours.
+    const COLORREF kZero = RGB(1, 0, 0), kOne = RGB(38, 91, 53), kKey = RGB(255, 0, 255);
     const int kW = 16, kH = 10;
     for (const Depths& d : depths)
         for (const Geometry& g : geometries) {
             PatternDib src(13, 7, d.src, 13);
             PatternDib dst(kW, kH, d.dst, 71);
+            const bool toMono = d.dst == 1 && d.src > 1, fromMono = d.src == 1 && d.dst > 1;
+            if (toMono) {
+                // Every third pixel the key: those become raw 1, the rest raw 0.
+                for (int i = 0; i < src.width * src.height; i += 3)
+                    SetPixel(src.dc, i % src.width, i / src.width, kKey);
+                SetBkColor(src.dc, kKey);
+            }
             std::vector<COLORREF> before = dst.colors(), from = src.colors();
             int saved = SaveDC(dst.dc);
             if (g.clip) IntersectClipRect(dst.dc, 4, 3, 15, 9);
@@ -448,6 +459,10 @@ TEST(Dibs, CopiesLandWhereTheSourceMapsAtEveryDepthAndAtClipEdges) {
                     int sx = g.sx + i * g.sw / w, sy = g.sy + j * g.sh / g.dh;
                     if (inside && sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) {
                         COLORREF s = from[size_t(sy * src.width + sx)];
+                        // Two colours into colour: the destination's background for 1, its text
+                        // colour for 0; colour into two: 1 where the source has its background.
+                        if (fromMono) s = s == kOne ? GetBkColor(dst.dc) : GetTextColor(dst.dc);
+                        if (toMono) s = s == kKey ? kOne : kZero;
                         switch (d.rop) {
                             case SRCINVERT:
                                 expected ^= s;
