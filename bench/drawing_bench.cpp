@@ -229,6 +229,12 @@ void DialogCreation(benchmark::State& state) {
         }
         return dialog;
     };
+    // What a message loop does between dialogs: the queue emptied (and with it the windows still
+    // waiting for a paint that are gone).
+    auto pump = [] {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    };
     // (Google Benchmark calls this more than once; the first call measures it.)
     static double firstHeldKb = -1;
     if (firstHeldKb < 0) {
@@ -239,6 +245,7 @@ void DialogCreation(benchmark::State& state) {
             return;
         }
         DestroyWindow(dialog);
+        pump();
         firstHeldKb = double(heapInUse()) / 1024.0 - double(before) / 1024.0;
     }
     state.counters["first_held_kb"] = firstHeldKb;
@@ -247,6 +254,7 @@ void DialogCreation(benchmark::State& state) {
         HWND dialog = make();
         benchmark::DoNotOptimize(dialog);
         DestroyWindow(dialog);
+        pump();
     }
     state.counters["later_held_kb"] = double(heapInUse()) / 1024.0 - double(before) / 1024.0;
 }
