@@ -23,6 +23,7 @@ struct ModuleRecord {
     // with the record when the module unloads.
     mutable std::mutex madeLock;
     mutable std::map<std::string, std::shared_ptr<const void>> made;
+    mutable std::size_t madeBytes = 0;
 };
 
 // The record of a loaded module that registered resources (NULL: the program), or null.

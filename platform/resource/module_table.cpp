@@ -111,13 +111,17 @@ std::shared_ptr<const void> madeFrom(HMODULE module, const std::string& key) {
     return it == record->made.end() ? nullptr : it->second;
 }
 
-void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value) {
+void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value, std::size_t bytes) {
     auto record = modules::detail::record(module);
     if (!record || !value) return;
     std::lock_guard<std::mutex> guard(record->madeLock);
-    // Sizes and flags are the caller's to choose: a bound keeps a caller that asks for ever new
-    // ones from growing the module's share without end.
-    if (record->made.size() >= kMadeValuesPerModule && !record->made.count(key)) return;
+    // Sizes and flags are the caller's to choose: bounds keep a caller that asks for ever new ones
+    // from growing the module's share without end. What is kept stays (it is never replaced, so
+    // its bytes are counted once).
+    if (record->made.count(key) || record->made.size() >= kMadeValuesPerModule ||
+        bytes > kMadeBytesPerModule - record->madeBytes)
+        return;
+    record->madeBytes += bytes;
     record->made[key] = std::move(value);
 }
 

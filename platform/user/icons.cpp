@@ -199,7 +199,7 @@ HBITMAP bitmapFromModule(HMODULE module, LPCSTR name, UINT flags, int cx, int cy
             SetLastError(ERROR_INVALID_DATA);
             return nullptr;
         }
-        res::keepMade(module, key, made);
+        res::keepMade(module, key, made, made->own.size());
         kept = made;
     }
     return bitmapOfPicture(kept->copy(), flags, sourceOf(module, name));
@@ -336,7 +336,9 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
         }
         auto made = iconPicture(*img, isIcon, cx, cy);
         if (!made) return nullptr;
-        res::keepMade(module, key, made);
+        res::keepMade(
+            module, key, made,
+            (made->color ? made->color->own.size() : 0) + (made->mask ? made->mask->own.size() : 0));
         kept = made;
     }
     return iconObject(*kept, sourceOf(module, name), shared);

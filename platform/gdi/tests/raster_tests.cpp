@@ -317,6 +317,16 @@ TEST(DibResources, EveryLoadGetsItsOwnPictureWhateverWasDoneToAnEarlierOne) {
     EXPECT_EQ(bm.bmWidth, 5);
     DeleteObject(wide);
     DeleteObject(own);
+    // More ways of loading than a module keeps: the ones beyond are decoded each time, alike.
+    for (int cx = 1; cx <= 600; ++cx) {
+        HBITMAP sized =
+            static_cast<HBITMAP>(LoadImageA(self, MAKEINTRESOURCEA(IDB_GRID24), IMAGE_BITMAP, cx, 3, 0));
+        ASSERT_NE(sized, nullptr) << cx;
+        ASSERT_TRUE(GetObjectA(sized, sizeof bm, &bm));
+        EXPECT_EQ(bm.bmWidth, cx);
+        EXPECT_EQ(pixelOf(sized, cx - 1, 2), grid((cx - 1) * 5 / cx, 2)) << cx;  // the nearest pixel
+        DeleteObject(sized);
+    }
 
     // The colour flags and a DIB section, each after the plain load of the same resource.
     HBITMAP plain = LoadBitmapA(self, MAKEINTRESOURCEA(IDB_KEYED));

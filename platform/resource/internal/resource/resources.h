@@ -102,10 +102,12 @@ Result<Bytes> load(HMODULE module, const Id& type, const Id& name);
 // bitmap or icon resource, say, so that loading it again copies the decoded pixels instead of
 // decoding them. A kept value is shared between threads and never changed; it goes when the
 // module unloads. Keys name the resource (its data's address) and how it was made. A module
-// keeps at most kMadeValuesPerModule values (beyond that, keepMade keeps nothing).
+// keeps at most kMadeValuesPerModule values of kMadeBytesPerModule bytes together (the sizes
+// keepMade is told); beyond that, keepMade keeps nothing more.
 constexpr std::size_t kMadeValuesPerModule = 512;
+constexpr std::size_t kMadeBytesPerModule = std::size_t(4) << 20;
 std::shared_ptr<const void> madeFrom(HMODULE module, const std::string& key);
-void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value);
+void keepMade(HMODULE module, const std::string& key, std::shared_ptr<const void> value, std::size_t bytes);
 
 // The resource whose data starts at an address (as LockResource handed it out), so that pictures
 // drawn straight from a module's data can still be named; nothing for any other address.
