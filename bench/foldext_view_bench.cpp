@@ -1,6 +1,7 @@
 // Opening the local printer folder's view: the system printer view made and filled inside it,
 // the add-printer entry hidden and every printer painted with its composite icon, then the view
-// closed again, with 100, 1,000 and 10,000 printers installed. foldext is loaded in this process
+// closed again, with 100, 1,000 and 10,000 printers installed; each opening follows a change on the
+// machine, so the spooler reads its printers afresh. foldext is loaded in this process
 // and registered in a temporary machine; the browser is a small frame with a toolbar and a
 // status bar.
 #include <benchmark/benchmark.h>
@@ -124,6 +125,9 @@ void OpenTheLocalView(benchmark::State& state) {
     BenchBrowser browser;
     int shown = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::touchMachine();
+        state.ResumeTiming();
         IShellView* view = nullptr;
         HWND window = nullptr;
         FOLDERSETTINGS settings{FVM_DETAILS, 0};
@@ -164,6 +168,9 @@ void OpenTheSystemPrinterView(benchmark::State& state) {
     }
     BenchBrowser browser;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::touchMachine();
+        state.ResumeTiming();
         IShellView* view = nullptr;
         HWND window = nullptr;
         FOLDERSETTINGS settings{FVM_DETAILS, 0};

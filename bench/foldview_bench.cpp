@@ -15,6 +15,7 @@
 #include <stdlib.h>
 
 #include "MainWindow.h"
+#include "bench_folder.h"
 #include "bench_printers.h"
 #include "resource.h"
 
@@ -84,12 +85,18 @@ void OpenSelectRefreshClose(benchmark::State& state) {
         }
         window->Show(SW_SHOWNORMAL);
         automation::pumpUntilIdle();
+        // The selection and the refresh each follow a change on the machine (not timed), so the
+        // spooler reads its printers afresh for them.
         auto t1 = clock::now();
+        bench::touchMachine();
+        auto selectStart = clock::now();
         HWND tree = find(window->window(), WC_TREEVIEWA);
         auto local = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
         SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(local));
         automation::pumpUntilIdle();
         auto t2 = clock::now();
+        bench::touchMachine();
+        auto refreshStart = clock::now();
         SendMessageA(window->window(), WM_COMMAND, MAKEWPARAM(CMD_REFRESH, 0), 0);
         automation::pumpUntilIdle();
         auto t3 = clock::now();
@@ -104,8 +111,8 @@ void OpenSelectRefreshClose(benchmark::State& state) {
         automation::pumpUntilIdle();
         auto t4 = clock::now();
         open += ms(t1 - t0);
-        select += ms(t2 - t1);
-        refresh += ms(t3 - t2);
+        select += ms(t2 - selectStart);
+        refresh += ms(t3 - refreshStart);
         close += ms(t4 - t3);
     }
     double n = static_cast<double>(state.iterations());

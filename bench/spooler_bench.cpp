@@ -300,7 +300,8 @@ std::vector<LPITEMIDLIST> itemsOf(IShellFolder* folder) {
     return items;
 }
 
-// Creating the folder's view window, which lists every printer with its details, and closing it.
+// Creating the folder's view window, which lists every printer with its details, and closing it;
+// each time after a change on the machine, so the spooler reads its printers afresh.
 void BM_OpenPrinterFolderView(benchmark::State& state) {
     if (!setUp(state)) return;
     IShellFolder* folder = printerFolder();
@@ -316,6 +317,9 @@ void BM_OpenPrinterFolderView(benchmark::State& state) {
                                  nullptr, nullptr, nullptr);
     Browser browser(frame);
     for (auto _ : state) {
+        state.PauseTiming();
+        touchRegistry();
+        state.ResumeTiming();
         IShellView* view = nullptr;
         HWND window = nullptr;
         FOLDERSETTINGS fs{FVM_DETAILS, 0};
@@ -334,7 +338,7 @@ void BM_OpenPrinterFolderView(benchmark::State& state) {
 }
 
 // One enumeration of the folder with each item's attributes (GetAttributesOf) and its name
-// (GetDisplayNameOf) asked for.
+// (GetDisplayNameOf) asked for, after a change on the machine.
 void BM_AttributesAndNamesOfEveryItem(benchmark::State& state) {
     if (!setUp(state)) return;
     IShellFolder* folder = printerFolder();
@@ -343,6 +347,9 @@ void BM_AttributesAndNamesOfEveryItem(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        touchRegistry();
+        state.ResumeTiming();
         std::vector<LPITEMIDLIST> items = itemsOf(folder);
         SFGAOF all = 0;
         size_t named = 0;
@@ -367,7 +374,8 @@ void BM_AttributesAndNamesOfEveryItem(benchmark::State& state) {
     folder->Release();
 }
 
-// One enumeration of the folder with every item's icon location read.
+// One enumeration of the folder with every item's icon location read, after a change on the
+// machine.
 void BM_IconLocationOfEveryItem(benchmark::State& state) {
     if (!setUp(state)) return;
     IShellFolder* folder = printerFolder();
@@ -376,6 +384,9 @@ void BM_IconLocationOfEveryItem(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        touchRegistry();
+        state.ResumeTiming();
         std::vector<LPITEMIDLIST> items = itemsOf(folder);
         for (LPITEMIDLIST item : items) {
             IExtractIconA* icon = nullptr;
