@@ -9,10 +9,16 @@
 
 #include <map>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <hub/group_records.h>
 #include <hub/records.h>
 
 #include "hub_fixture.h"
+#include "store.h"
+
+extern char** environ;
 
 using namespace stathub_test;
 namespace sim = stathub::sim;
@@ -392,6 +398,54 @@ TEST_F(Scenario, AChangeReadsNoPrinterChangedByNobodySinceThisProcessLooked) {
     EXPECT_EQ(count(b, "SpoolerQueue"), 1u);
     EXPECT_EQ(statusWord(b, 2) & (1u << 16), 1u << 16);
     EXPECT_NE(storage::storedValues()[valueOfB], "damaged");
+}
+
+// Processes that change printers at once, each keeping what it read: every transaction of each
+// finds every printer as stored, no change is lost, and this process, which kept them all before,
+// reads the others' changes.
+TEST_F(Scenario, ProcessesChangingPrintersAtOnceEachFindEveryPrinterAsStored) {
+    constexpr int kPrinters = 40, kPeers = 4, kRounds = 100;
+    sim::PrinterSpec spec;
+    spec.name = "Shared 0";
+    ASSERT_EQ(sim::addPrinter(spec), 0);
+    ASSERT_EQ(stathub::transact([](stathub::World& w) -> LONG {
+                  stathub::Printer like = w.printers.at(0);
+                  for (int i = 1; i < kPrinters; ++i) {
+                      like.name = "Shared " + std::to_string(i);
+                      like.slot = 0;
+                      w.printers.push_back(like);
+                  }
+                  return 0;
+              }),
+              0);
+    std::vector<pid_t> peers;
+    for (int k = 0; k < kPeers; ++k) {
+        std::string rounds = std::to_string(kRounds), share = std::to_string(k),
+                    shares = std::to_string(kPeers);
+        const char* argv[] = {STORE_PEER, rounds.c_str(), share.c_str(), shares.c_str(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, STORE_PEER, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        peers.push_back(pid);
+    }
+    for (pid_t pid : peers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "printers found not as stored (101: a failed transaction)";
+    }
+    DWORD pages = 0;
+    std::vector<std::string> locations;
+    ASSERT_EQ(stathub::transact([&](stathub::World& w) -> LONG {
+                  for (const stathub::Printer& p : w.printers) {
+                      pages += p.pageCount;
+                      locations.push_back(p.location);
+                  }
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(pages, DWORD(kPeers * kRounds / 5));
+    ASSERT_EQ(locations.size(), std::size_t(kPrinters));
+    for (const std::string& l : locations) EXPECT_EQ(l, "round " + std::to_string(kRounds - 1));
 }
 
 // What a process keeps of a machine's printers does not stand for another machine's, though
