@@ -34,6 +34,9 @@
 #include <vector>
 
 #include <base/barrier.h>
+#include <kernel/input_idle.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 
 #include "command_line.h"
 #include "elf_image.h"
@@ -61,6 +64,9 @@ struct StartupRecord {
     uint32_t flags;
     uint32_t showWindow;
     uint32_t x, y, xSize, ySize, xCountChars, yCountChars, fillAttribute;
+    // Written by the child the first time it waits for input with none pending (1); by the
+    // parent's reaper when the child ended before that (2). Both sides sleep on it as a futex.
+    uint32_t idle;
     uint32_t commandLength;
     uint32_t titleLength;
     // command line bytes, then title bytes
@@ -70,8 +76,20 @@ struct SelfStartup {
     std::string commandLine;
     std::string title;
     STARTUPINFOA info{};
-    int fd = -1;  // the parent's record, for the exit code
+    int fd = -1;                      // the parent's record, for the exit code
+    StartupRecord* shared = nullptr;  // the same record mapped, for the idle word
 };
+
+constexpr uint32_t kNotIdleYet = 0, kIdle = 1, kEndedBeforeIdle = 2;
+
+StartupRecord* mapRecord(int fd) {
+    void* p = ::mmap(nullptr, sizeof(StartupRecord), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<StartupRecord*>(p);
+}
+
+void wakeIdleWaiters(StartupRecord* rec) {
+    ::syscall(SYS_futex, &rec->idle, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
 
 std::string quoteIfBlank(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t") == std::string::npos) return arg;
@@ -162,6 +180,7 @@ __attribute__((constructor)) void takeStartupRecord() {
             readRecord(static_cast<int>(fd), *self)) {
             self->fd = static_cast<int>(fd);
             ::fcntl(self->fd, F_SETFD, FD_CLOEXEC);
+            self->shared = mapRecord(self->fd);
         }
         ::unsetenv(kStartupVariable);
     }
@@ -189,11 +208,29 @@ void recordExitCode(UINT code) {
     (void)::pwrite(s.fd, words, sizeof words, offsetof(StartupRecord, exited));
 }
 
+}  // namespace
+
+void noteInputIdle() {
+    static std::atomic<bool> told{false};
+    if (told.load(std::memory_order_relaxed) || told.exchange(true)) return;
+    StartupRecord* rec = self().shared;
+    if (!rec) return;
+    std::atomic_ref<uint32_t>(rec->idle).store(kIdle);
+    wakeIdleWaiters(rec);
+}
+
+namespace {
+
 // ---- children ----
 
 struct Child {
+    ~Child() {
+        if (shared) ::munmap(shared, sizeof(StartupRecord));
+    }
     pid_t pid = 0;
     int record = -1;
+    StartupRecord* shared = nullptr;  // the record mapped, for the idle word
+    bool gui = false;                 // a WinMain program, which has a message queue
     std::mutex lock;
     std::condition_variable ended;
     bool exited = false;
@@ -267,6 +304,11 @@ void reap(std::shared_ptr<Child> c) {
     c->exited = true;
     ::close(c->record);
     c->record = -1;
+    if (c->shared) {
+        uint32_t notYet = kNotIdleYet;
+        std::atomic_ref<uint32_t>(c->shared->idle).compare_exchange_strong(notYet, kEndedBeforeIdle);
+        wakeIdleWaiters(c->shared);
+    }
     c->ended.notify_all();
 }
 
@@ -373,11 +415,13 @@ DWORD errorForExec(int err) {
     }
 }
 
+bool isWinMainProgram(const std::string& path) { return imageHasSection(path, "inkw_winmain"); }
+
 // What goes on the child's argument list: a WinMain program (marked by inkw_winmain) gets its
 // path only; any other program the C runtime's split of the line, as UTF-8 like every Linux
 // program's arguments.
 std::vector<std::string> argumentsFor(const std::string& path, const std::string& commandLine) {
-    if (imageHasSection(path, "inkw_winmain")) return {path};
+    if (isWinMainProgram(path)) return {path};
     std::vector<std::string> args = splitCommandLine(commandLine);
     for (std::string& a : args)
         if (std::any_of(a.begin(), a.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
@@ -535,6 +579,8 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         auto child = std::make_shared<Child>();
         child->pid = pid;
         child->record = record;
+        child->shared = mapRecord(record);
+        child->gui = isWinMainProgram(path);
         try {
             std::thread(reap, child).detach();
         } catch (const std::system_error&) {
@@ -555,6 +601,35 @@ extern "C" BOOL WINAPI CreateProcessA(LPCSTR lpApplicationName, LPSTR lpCommandL
         lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
         return TRUE;
     });
+}
+
+DWORD inkw::kernel::waitForInputIdle(HANDLE process, DWORD milliseconds) {
+    if (process == currentProcessPseudoHandle()) return WAIT_FAILED;
+    Result<HandleEntry> entry = lookupHandle(process, ObjectKind::Process);
+    if (!entry) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return WAIT_FAILED;
+    }
+    std::shared_ptr<Child> child = static_cast<ProcessObject&>(*entry->object).child;
+    // A console program has no message queue to be idle in.
+    if (!child->gui || !child->shared) return WAIT_FAILED;
+    std::atomic_ref<uint32_t> idle(child->shared->idle);
+    Deadline deadline(milliseconds);
+    for (;;) {
+        uint32_t state = idle.load();
+        if (state == kIdle) return WAIT_OBJECT_0;
+        if (state == kEndedBeforeIdle) return WAIT_FAILED;
+        uint64_t left = deadline.infinite() ? UINT64_MAX : deadline.remainingMs();
+        if (left == 0) return WAIT_TIMEOUT;
+        timespec rel{};
+        timespec* relp = nullptr;
+        if (left != UINT64_MAX) {
+            rel.tv_sec = static_cast<time_t>(left / 1000);
+            rel.tv_nsec = static_cast<long>((left % 1000) * 1000000);
+            relp = &rel;
+        }
+        ::syscall(SYS_futex, &child->shared->idle, FUTEX_WAIT, state, relp, nullptr, 0);
+    }
 }
 
 extern "C" BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {

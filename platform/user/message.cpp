@@ -8,6 +8,7 @@
 #include <inkw/clock.h>
 #include <inkw/trace.h>
 #include <user/hooks.h>
+#include <kernel/input_idle.h>
 
 #include <algorithm>
 #include <cctype>
@@ -580,6 +581,8 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             uint64_t nextDue = UINT64_MAX;
             if (dueTimer(q, filter, lo, hi, remove == Remove::Yes, out, &nextDue)) goto found;
             if (block == Block::No) return false;
+            // The thread waits for input with none pending: the process is idle.
+            inkw::kernel::noteInputIdle();
             idleDump();
             hooks::displayIdle();
             std::unique_lock<std::mutex> g(q.m);
@@ -640,6 +643,12 @@ extern "C" BOOL WINAPI WaitMessage(void) try {
     return TRUE;
 } catch (...) {
     return inkw::barrier::caughtLastError("WaitMessage", BOOL(FALSE));
+}
+
+extern "C" DWORD WINAPI WaitForInputIdle(HANDLE hProcess, DWORD dwMilliseconds) {
+    return inkw::barrier::lastError("WaitForInputIdle", DWORD(WAIT_FAILED), [&]() -> DWORD {
+        return inkw::kernel::waitForInputIdle(hProcess, dwMilliseconds);
+    });
 }
 
 extern "C" DWORD WINAPI GetQueueStatus(UINT flags) try {

@@ -78,5 +78,16 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR lpCmdLine, int nShowCmd) {
     if (m == "linger") {
         for (;;) Sleep(INFINITE);
     }
+    if (m == "window") {
+        // Busy until the test says go, then a window and its message loop.
+        HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "KernelChildGo");
+        if (!go) return 2;
+        WaitForSingleObject(go, INFINITE);
+        CreateWindowExA(0, "Static", "KernelChildWindow", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                        nullptr);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+        return 0;
+    }
     return 1;
 }

@@ -192,6 +192,62 @@ TEST_F(Processes, RunningTerminatedAndGone) {
     EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), WAIT_FAILED);
 }
 
+// WaitForInputIdle as Win32 answers it: a WinMain program once it first waits for messages, a
+// timeout while it has not, a failure for a program without a message loop of its own kind, one
+// that has ended, and a handle that names no process.
+TEST_F(Processes, WaitForInputIdleWaitsForTheFirstWaitForInput) {
+    auto start = [](const char* program, const char* mode) {
+        ::setenv("KERNEL_CHILD_MODE", mode, 1);
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        char line[] = "child";
+        EXPECT_TRUE(CreateProcessA(program, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        CloseHandle(pi.hThread);
+        return pi.hProcess;
+    };
+    auto end = [](HANDLE process) {
+        TerminateProcess(process, 0);
+        WaitForSingleObject(process, 20000);
+        CloseHandle(process);
+    };
+
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, "KernelChildGo");
+    HANDLE window = start(KERNEL_CHILD, "window");
+    EXPECT_EQ(WaitForInputIdle(window, 50), static_cast<DWORD>(WAIT_TIMEOUT)) << "held before its window";
+    SetEvent(go);
+    EXPECT_EQ(WaitForInputIdle(window, 60000), 0u);
+    EXPECT_TRUE(FindWindowA(nullptr, "KernelChildWindow")) << "made before its loop waited";
+    EXPECT_EQ(WaitForInputIdle(window, 0), 0u) << "once idle, always";
+    end(window);
+    CloseHandle(go);
+
+    HANDLE never = start(KERNEL_CHILD, "linger");
+    EXPECT_EQ(WaitForInputIdle(never, 100), static_cast<DWORD>(WAIT_TIMEOUT));
+    end(never);
+
+    // A program with main() is a console program here.
+    HANDLE console = start(KERNEL_ARGS_CHILD, "linger");
+    SetLastError(0);
+    EXPECT_EQ(WaitForInputIdle(console, 100), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), 0u);
+    end(console);
+
+    HANDLE ended = start(KERNEL_CHILD, "linger");
+    TerminateProcess(ended, 1);
+    ASSERT_EQ(WaitForSingleObject(ended, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForInputIdle(ended, 100), WAIT_FAILED);
+    CloseHandle(ended);
+
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    for (HANDLE bad : {HANDLE(nullptr), event, reinterpret_cast<HANDLE>(0x1234)}) {
+        SetLastError(0);
+        EXPECT_EQ(WaitForInputIdle(bad, 100), WAIT_FAILED);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+    CloseHandle(event);
+}
+
 TEST_F(Processes, StartedFromAShellArgumentsAreJoinedWithBlanks) {
     std::string program = KERNEL_CHILD;
     std::vector<std::string> args = {program, "/p:pw", "two words", "\"q\"", "テスト"};
