@@ -2,18 +2,26 @@
 #include "store.h"
 
 #include <fcntl.h>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
+#include <optional>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
 #include <inkw/machine.h>
+#include <inkw/registry.h>
 #include <inkw/trace.h>
 #include <inkw/codepage.h>
 #include <winerror.h>
@@ -21,12 +29,25 @@
 namespace inkw::registry {
 namespace {
 
+// What the processes of a machine share beside the database, in one mapped file of its run-time
+// folder: the write generation, the threads sleeping until it moves, and the writers' turn.
+struct Shared {
+    uint64_t generation;
+    std::atomic<uint32_t> sleepers;
+    uint32_t ready;  // the writers' lock has been made
+    // Held by the writer whose transaction runs: the others sleep here rather than polling the
+    // database's lock. Robust, so a writer that dies hands it on.
+    pthread_mutex_t writers;
+};
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "threads sleep on the generation's low half");
+
 struct Connection {
     sqlite3* db = nullptr;
     pid_t pid = 0;
     const std::string* root = nullptr;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
-    uint64_t* generation = nullptr;  // shared by every process of the machine
+    Shared* shared = nullptr;        // shared by every process of the machine
+    uint64_t* generation = nullptr;  // in shared
     uint64_t token = 0;              // the odd generation this process's write is running under
 };
 
@@ -42,7 +63,7 @@ void closeConnection() {
     if (!g_conn.db || g_conn.pid != ::getpid()) return;
     for (auto& [sql, s] : g_conn.statements) sqlite3_finalize(s);
     sqlite3_close(g_conn.db);
-    if (g_conn.generation) ::munmap(g_conn.generation, sizeof(uint64_t));
+    if (g_conn.shared) ::munmap(g_conn.shared, sizeof(Shared));
     g_conn = Connection{};
 }
 
@@ -106,23 +127,43 @@ const char kSchema[] =
 // process may keep what it read until another process (or itself) writes. A write makes it odd
 // (a new odd number) while it runs and the next even number when it ends; a writer that dies
 // mid-way leaves it odd, and readers then cache nothing until the next write ends.
-uint64_t* mapGeneration(const std::string& root) {
+Shared* mapShared() {
     std::string path = machine::runtimeDir() + "/registry.generation";
-    (void)root;
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
-    if (::ftruncate(fd, sizeof(uint64_t)) != 0) {
-        ::close(fd);
-        return nullptr;
+    // The first process to map the file makes the writers' lock, under the file's own lock.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    void* p = ::mmap(nullptr, sizeof(uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 &&
+              (st.st_size >= off_t(sizeof(Shared)) || ::ftruncate(fd, sizeof(Shared)) == 0);
+    void* p = ok ? ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    Shared* shared = p == MAP_FAILED ? nullptr : static_cast<Shared*>(p);
+    if (shared && !std::atomic_ref<uint32_t>(shared->ready).load()) {
+        pthread_mutexattr_t attr;
+        pthread_mutexattr_init(&attr);
+        pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+        pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
+        pthread_mutex_init(&shared->writers, &attr);
+        pthread_mutexattr_destroy(&attr);
+        std::atomic_ref<uint32_t>(shared->ready).store(1);
+    }
+    // Let go explicitly: the mapping keeps the open file, and with it a lock, alive past close.
+    ::flock(fd, LOCK_UN);
     ::close(fd);
-    if (p == MAP_FAILED) return nullptr;
+    if (!shared) return nullptr;
     // A new counter reads 0, which tells readers nothing (they would cache nothing until the first
     // write ends): no write has run under it, so it starts as the first settled generation.
     uint64_t fresh = 0;
-    std::atomic_ref<uint64_t>(*static_cast<uint64_t*>(p)).compare_exchange_strong(fresh, 2);
-    return static_cast<uint64_t*>(p);
+    std::atomic_ref<uint64_t>(shared->generation).compare_exchange_strong(fresh, 2);
+    return shared;
+}
+
+uint32_t* generationWord(Shared* shared) { return reinterpret_cast<uint32_t*>(&shared->generation); }
+
+void wakeSleepers() {
+    if (g_conn.shared && g_conn.shared->sleepers.load() > 0)
+        ::syscall(SYS_futex, generationWord(g_conn.shared), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
 void beginGeneration() {
@@ -131,6 +172,7 @@ void beginGeneration() {
     uint64_t next = (gen.load() | 1) + 2;
     gen.store(next);
     g_conn.token = next;
+    wakeSleepers();
 }
 
 void endGeneration() {
@@ -140,7 +182,42 @@ void endGeneration() {
     // When another write has begun since, it owns the counter and will end it.
     gen.compare_exchange_strong(expected, g_conn.token + 1);
     g_conn.token = 0;
+    wakeSleepers();
 }
+
+// The writers' turn, taken for one write transaction: a writer sleeps until the one before it is
+// done, for at most lockWaitLimit() (a holder that is stopped must not hang the others).
+class WriterTurn {
+public:
+    WriterTurn() {
+        if (!g_conn.shared) return;
+        timespec deadline{};
+        clock_gettime(CLOCK_MONOTONIC, &deadline);
+        long long ns = deadline.tv_nsec + (long long)(lockWaitLimit().count() % 1000) * 1000000LL;
+        deadline.tv_sec += time_t(lockWaitLimit().count() / 1000 + ns / 1000000000LL);
+        deadline.tv_nsec = long(ns % 1000000000LL);
+        int rc = pthread_mutex_clocklock(&g_conn.shared->writers, CLOCK_MONOTONIC, &deadline);
+        if (rc == EOWNERDEAD) {
+            // Its database lock went with it; the turn is whole again.
+            pthread_mutex_consistent(&g_conn.shared->writers);
+            rc = 0;
+        }
+        if (rc == 0)
+            held_ = g_conn.shared;
+        else
+            error_ = rc == ETIMEDOUT ? ERROR_TIMEOUT : ERROR_REGISTRY_IO_FAILED;
+    }
+    ~WriterTurn() {
+        if (held_) pthread_mutex_unlock(&held_->writers);
+    }
+    WriterTurn(const WriterTurn&) = delete;
+    WriterTurn& operator=(const WriterTurn&) = delete;
+    DWORD error() const { return error_; }
+
+private:
+    Shared* held_ = nullptr;
+    DWORD error_ = ERROR_SUCCESS;
+};
 
 bool schemaReady(sqlite3* db) {
     sqlite3_stmt* s = nullptr;
@@ -178,7 +255,8 @@ bool openConnection(Connection& c, const std::string& root) {
     // so a program starts (and reads) while another one writes or holds the lock.
     if (schemaReady(db)) {
         c.db = db;
-        c.generation = mapGeneration(root);
+        c.shared = mapShared();
+        c.generation = c.shared ? &c.shared->generation : nullptr;
         return true;
     }
     rc = exec(db, "BEGIN IMMEDIATE");
@@ -204,7 +282,8 @@ bool openConnection(Connection& c, const std::string& root) {
         return false;
     }
     c.db = db;
-    c.generation = mapGeneration(root);
+    c.shared = mapShared();
+    c.generation = c.shared ? &c.shared->generation : nullptr;
     return true;
 }
 
@@ -336,6 +415,13 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
     sqlite3* db = connection();
     if (!db) return ERROR_CANTOPEN;
     if (!sqlite3_get_autocommit(db)) return body();
+    // Writers of the machine's processes wait for each other here, asleep; the database's own
+    // lock is then free when BEGIN IMMEDIATE asks, unless a program of another kind holds it.
+    std::optional<WriterTurn> turn;
+    if (write) {
+        turn.emplace();
+        if (turn->error()) return turn->error();
+    }
     // Step waits out a busy database up to the limit and then answers SQLITE_BUSY, which
     // becomes ERROR_TIMEOUT.
     int rc = Stmt(begin).step();
@@ -360,6 +446,35 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
 }
 
 }  // namespace
+
+uint64_t writeCount() {
+    std::lock_guard<std::recursive_mutex> guard(storeLock());
+    if (!connection() || !g_conn.generation) return 0;
+    return std::atomic_ref<uint64_t>(*g_conn.generation).load();
+}
+
+bool waitForWrite(uint64_t seen, DWORD milliseconds) {
+    Shared* shared;
+    {
+        std::lock_guard<std::recursive_mutex> guard(storeLock());
+        if (!connection() || !g_conn.shared) return false;
+        shared = g_conn.shared;  // mapped for as long as the machine is used
+    }
+    constexpr DWORD kForever = 0xFFFFFFFF;  // INFINITE
+    std::atomic_ref<uint64_t> gen(shared->generation);
+    const auto end = SteadyClock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        uint64_t now = gen.load();
+        if (now != seen) return true;
+        auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(end - SteadyClock::now());
+        if (milliseconds != kForever && left.count() <= 0) return false;
+        timespec rel{time_t(left.count() / 1000000000LL), long(left.count() % 1000000000LL)};
+        shared->sleepers.fetch_add(1);
+        ::syscall(SYS_futex, generationWord(shared), FUTEX_WAIT, uint32_t(now),
+                  milliseconds == kForever ? nullptr : &rel, nullptr, 0);
+        shared->sleepers.fetch_sub(1);
+    }
+}
 
 uint64_t stableGeneration() {
     sqlite3* db = connection();

@@ -78,6 +78,10 @@ struct ReadState {
 };
 ReadState readState();
 
+// The machine's write generation as it is, and a sleep until it moves (see inkw/registry.h).
+uint64_t writeCount();
+bool waitForWrite(uint64_t seen, DWORD milliseconds);
+
 // Called when a write transaction was rolled back, so caches of key ids can be dropped.
 void onRollback(std::function<void()> hook);
 

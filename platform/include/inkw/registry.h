@@ -60,6 +60,12 @@ struct ChangeMark {
 };
 ChangeMark changeMark();
 
+// A number that moves whenever a write transaction of any process of the machine begins or ends,
+// and a sleep until it is no longer `seen` (true) or `milliseconds` have passed (false): a test
+// waits on it for what another process writes instead of looking again and again.
+uint64_t writeCount();
+bool waitForWrite(uint64_t seen, DWORD milliseconds);
+
 // The host path of the current machine's registry database.
 std::string currentDatabasePath();
 
