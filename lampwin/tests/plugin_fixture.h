@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include <inkw/registry.h>
 #include <inkw/spooler.h>
 
 #include "hub/status_entry.h"
@@ -118,6 +119,22 @@ protected:
         }
     }
     static std::size_t registrations() { return stathub::sim::registrations(kPrinter); }
+    // How long a wait for another process gives up after: far beyond any start-up or step.
+    static constexpr DWORD kGiveUpMs = 60000;
+    // Waits until the condition, which must not write the registry itself, holds: it is looked at
+    // again each time a process of the machine writes there. False once kGiveUpMs have passed.
+    template <typename Condition>
+    static bool untilWritten(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
+        for (;;) {
+            uint64_t seen = inkw::registry::writeCount();
+            if (condition()) return true;
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            inkw::registry::waitForWrite(seen, DWORD(left.count()));
+        }
+    }
 
     InitializeProc initialize = nullptr;
     DisplayProc display = nullptr;

@@ -407,20 +407,14 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
                                nullptr, nullptr, &si, &pi));
     CloseHandle(pi.hThread);
 
-    // Each step waits for what the host process does (start, load the plug-in, register with the
-    // hub), which takes as long as the machine's load makes it: the wait ends when it happens and
-    // gives up only far beyond any start-up, well inside the test's own time limit.
-    auto waitFor = [](auto condition) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!condition() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return condition();
-    };
+    // The host has loaded the plug-in and shown its window once its message loop first waits;
+    // each later step is a registration the host writes, so the test looks again on each write.
+    ASSERT_EQ(WaitForInputIdle(pi.hProcess, kGiveUpMs), 0u) << "the host reaches its message loop";
     std::string title = std::string("Inkwarden PSW - ") + kPrinter;
-    EXPECT_TRUE(waitFor([&] { return FindWindowA(nullptr, title.c_str()) != nullptr; }));
     HWND window = FindWindowA(nullptr, title.c_str());
-    EXPECT_TRUE(waitFor([&] { return window && IsWindowVisible(window); })) << "the host displays it";
-    EXPECT_TRUE(waitFor([] { return registrations() == 2; })) << registrations();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(IsWindowVisible(window)) << "the host displays it";
+    EXPECT_TRUE(untilWritten([] { return registrations() == 2; })) << registrations();
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code) && code == STILL_ACTIVE)
         << "initialisation returned 0";
@@ -429,9 +423,9 @@ TEST_F(Plugin, ThroughTheHostASimulatedQuillmark450IsShownAndFollowed) {
     detail.source = 2;
     detail.paper = 9;
     ASSERT_EQ(stathub::sim::setCondition(kPrinter, "no-paper", detail), 0);
-    EXPECT_TRUE(waitFor([] { return registrations() == 3; })) << registrations();
+    EXPECT_TRUE(untilWritten([] { return registrations() == 3; })) << registrations();
     ASSERT_EQ(stathub::sim::clearCondition(kPrinter, "no-paper"), 0);
-    EXPECT_TRUE(waitFor([] { return registrations() == 2; })) << registrations();
+    EXPECT_TRUE(untilWritten([] { return registrations() == 2; })) << registrations();
 
     TerminateProcess(pi.hProcess, 9);
     WaitForSingleObject(pi.hProcess, 5000);
@@ -477,10 +471,10 @@ TEST_F(Plugin, InTheHostAltRAndAltTOpenTheLists) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return condition();
     };
+    ASSERT_EQ(WaitForInputIdle(pi.hProcess, kGiveUpMs), 0u) << "the host reaches its message loop";
     std::string title = std::string("Inkwarden PSW - ") + kPrinter;
-    HWND window = nullptr;
-    EXPECT_TRUE(
-        waitFor([&] { return (window = FindWindowA(nullptr, title.c_str())) && IsWindowVisible(window); }));
+    HWND window = FindWindowA(nullptr, title.c_str());
+    ASSERT_TRUE(window && IsWindowVisible(window));
     const std::string printingList = inkw_test::cp932("印刷詳細"), sendingList = inkw_test::cp932("送信詳細");
     auto opened = [&](const std::string& caption) {
         HWND dialog = nullptr;

@@ -407,8 +407,10 @@ std::optional<std::vector<BYTE>> readItem(const std::string& printer, const std:
 
 std::size_t registrations(const std::string& printer) {
     std::size_t n = 0;
-    transact([&](World& w) {
-        for (const Registration& g : w.registrations) n += g.printer == printer;
+    // Counted as the next change would keep them: of live processes and windows.
+    look([&](const World& w) {
+        for (const Registration& g : w.registrations)
+            n += g.printer == printer && processAlive(g.pid) && (!g.window || IsWindow(g.window));
         return kOk;
     });
     return n;

@@ -552,6 +552,34 @@ LONG transact(const std::function<LONG(World&)>& body) {
     return result;
 }
 
+LONG look(const std::function<LONG(const World&)>& body) {
+    LONG result = kOk;
+    DWORD err = inkw::registry::snapshot([&]() -> DWORD {
+        World w;
+        HKEY key = nullptr, printersKey = nullptr;
+        LONG rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key);
+        if (rc == ERROR_SUCCESS) rc = RegOpenKeyExA(key, kPrintersKey, 0, KEY_READ, &printersKey);
+        if (rc == ERROR_FILE_NOT_FOUND) {
+            // Nothing was ever stored: the empty world.
+            if (key) RegCloseKey(key);
+            result = body(w);
+            return ERROR_SUCCESS;
+        }
+        if (rc != ERROR_SUCCESS) {
+            if (key) RegCloseKey(key);
+            return DWORD(rc);
+        }
+        Stored stored;
+        DWORD lrc = loadWorld(key, printersKey, w, stored);
+        RegCloseKey(printersKey);
+        RegCloseKey(key);
+        if (lrc != ERROR_SUCCESS) return lrc;
+        result = body(w);
+        return ERROR_SUCCESS;
+    });
+    return err == ERROR_SUCCESS ? result : kErrMachine;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The ticker: while a process follows printers, it runs effects when they fall due and collects
 // the events other processes told it about. Between those it waits and does nothing: on its

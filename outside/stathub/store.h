@@ -20,6 +20,10 @@ uint64_t simNow();
 // machine's data could not be read or written.
 LONG transact(const std::function<LONG(World&)>& body);
 
+// Runs body on the world as it is stored, in one read transaction: no effect is run and nothing
+// is written, so looking does not move the registry's write count that others may wait on.
+LONG look(const std::function<LONG(const World&)>& body);
+
 // Events of this process that registrations and requests name by number.
 DWORD rememberEvent(HANDLE event);
 void forgetEvent(DWORD id);
