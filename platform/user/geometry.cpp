@@ -608,8 +608,7 @@ static bool setWindowPosImpl(HWND hwnd, HWND after, int x, int y, int cx, int cy
             w->hasUpdate = false;
         }
         if (top && GetActiveWindow() == hwnd) {
-            HWND owner = GetWindow(hwnd, GW_OWNER);
-            activate(owner && IsWindowVisible(owner) && IsWindowEnabled(owner) ? owner : nullptr);
+            activate(successorOf(hwnd));
         } else {
             HWND focus = GetFocus();
             if (focus && (focus == hwnd || IsChild(hwnd, focus))) SetFocus(GetParent(hwnd));
@@ -936,6 +935,22 @@ extern "C" BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) 
 // ---- Activation and focus ----
 
 namespace inkw::user {
+
+HWND successorOf(HWND hwnd) {
+    Lock guard(wmLock());
+    Window* w = lookupLocked(hwnd);
+    const DWORD thread = currentThreadId();
+    auto canTake = [&](Window* o) {
+        return o && o != w && !o->parent && !o->destroying && !o->destroyed && (o->style & WS_VISIBLE) &&
+               !(o->style & WS_DISABLED) && o->threadId == thread;
+    };
+    // An owned pop-up (a dialog) hands it back to its owner; any other window to the one below.
+    if (w && (w->style & WS_POPUP) && w->owner)
+        if (Window* owner = lookupLocked(w->owner); canTake(owner)) return owner->hwnd;
+    for (Window* o : topLevelListLocked())
+        if (canTake(o)) return o->hwnd;
+    return nullptr;
+}
 
 void activate(HWND hwnd) {
     Queue& q = currentQueue();

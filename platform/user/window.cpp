@@ -845,7 +845,9 @@ extern "C" BOOL WINAPI DestroyWindow(HWND hwnd) {
         if (w->created && IsWindowVisible(hwnd))
             SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                          SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-        // Focus and activation leave the window before it goes.
+        // Focus and activation leave the window before it goes (a visible one handed them on as it
+        // was hidden).
+        if (wasTop && GetActiveWindow() == hwnd) activate(successorOf(hwnd));
         {
             HWND focus = GetFocus();
             if (focus && (focus == hwnd || IsChild(hwnd, focus))) {

@@ -199,6 +199,10 @@ void paintHiddenTree(HWND topLevel);
 
 // Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow.
 void activate(HWND hwnd);
+// The window that takes the activation from hwnd, active, as it is hidden or destroyed: the
+// owner of an owned pop-up when it can take it, else the highest visible, enabled top-level
+// window of this thread; NULL when there is none.
+HWND successorOf(HWND hwnd);
 
 // Menus, for the window frame and automation.
 bool isMenuHandle(HMENU menu);
