@@ -570,7 +570,9 @@ LONG look(const std::function<LONG(const World&)>& body) {
             return DWORD(rc);
         }
         Stored stored;
-        DWORD lrc = loadWorld(key, printersKey, w, stored);
+        // A cache of its own: the process's one belongs to the transaction running meanwhile.
+        Cache cache;
+        DWORD lrc = loadWorld(key, printersKey, w, stored, cache);
         RegCloseKey(printersKey);
         RegCloseKey(key);
         if (lrc != ERROR_SUCCESS) return lrc;
