@@ -20,10 +20,13 @@ namespace {
 // A spooler answer read into `buffer`: one call when the buffer is big enough, else again at the
 // size the spooler asked for (with room to spare for printers added meanwhile).
 template <typename Read>
-bool readGrowing(std::vector<BYTE>& buffer, Read read) {
+bool readGrowing(std::vector<BYTE>& buffer, Read read, DWORD* used = nullptr) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD needed = 0;
-        if (read(buffer.data(), static_cast<DWORD>(buffer.size()), &needed)) return true;
+        if (read(buffer.data(), static_cast<DWORD>(buffer.size()), &needed)) {
+            if (used) *used = needed;
+            return true;
+        }
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return false;
         // A little room beyond what was asked, for printers added before the next read.
         buffer.resize(needed + needed / 8);
@@ -48,12 +51,16 @@ std::vector<PrinterRow> spoolerPrinters() {
     static std::atomic<size_t> lastSize{4096};
     DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     std::vector<BYTE> buffer(std::max<size_t>(lastSize.load(), 4096));
-    DWORD returned = 0;
-    if (!readGrowing(buffer, [&](BYTE* data, DWORD size, DWORD* needed) {
-            return EnumPrintersA(flags, nullptr, 2, data, size, needed, &returned);
-        }))
+    DWORD returned = 0, used = 0;
+    if (!readGrowing(
+            buffer,
+            [&](BYTE* data, DWORD size, DWORD* needed) {
+                return EnumPrintersA(flags, nullptr, 2, data, size, needed, &returned);
+            },
+            &used))
         return {};
-    lastSize = buffer.size();
+    // What this read needed, with room to grow: a machine with fewer printers starts smaller.
+    lastSize = static_cast<size_t>(used) + used / 8;
     std::vector<PrinterRow> rows;
     rows.reserve(returned);
     auto* info = reinterpret_cast<PRINTER_INFO_2A*>(buffer.data());

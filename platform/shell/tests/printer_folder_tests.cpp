@@ -5,6 +5,7 @@
 #include <inkw/effects.h>
 #include <inkw_test/text.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -274,6 +275,29 @@ TEST_F(PrinterFolder, PrintersAddedAndDeletedThroughTheSpoolerShowInANewEnumerat
     ASSERT_NE(m, nullptr);
     EXPECT_TRUE(FAILED(invoke(m, "open")));
     m->Release();
+}
+
+TEST_F(PrinterFolder, AnEnumerationListsEveryPrinterWhenThePrintersGrewPastTheLastOnesSize) {
+    // The folder reads the spooler into a buffer of the size the last enumeration needed.
+    ASSERT_EQ(names(folder, SHCONTF_NONFOLDERS).size(), 3u);
+    std::vector<std::string> expected = {cp932("プリンタの追加")};
+    for (int i = 0; i < 60; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Floor %02d with a longer name", i);
+        ASSERT_EQ(shell_test::addPrinter(name), ERROR_SUCCESS);
+        expected.push_back(name);
+    }
+    expected.push_back("QM450 2F");
+    expected.push_back("Sales");
+    EXPECT_EQ(names(folder, SHCONTF_NONFOLDERS), expected);
+    // And shrinking again loses nothing either.
+    for (int i = 0; i < 60; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Floor %02d with a longer name", i);
+        ASSERT_EQ(shell_test::deletePrinter(name), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(names(folder, SHCONTF_NONFOLDERS),
+              (std::vector<std::string>{cp932("プリンタの追加"), "QM450 2F", "Sales"}));
 }
 
 }  // namespace
