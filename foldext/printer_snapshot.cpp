@@ -3,16 +3,22 @@
 
 #include <winspool.h>
 
+#include <atomic>
 #include <vector>
 
 namespace foldext {
 namespace {
 
-thread_local PrinterSnapshot* t_current = nullptr;
+// The snapshot in use and the thread that made it. One at a time: a snapshot made while another
+// is in use (on this thread or another) stays out of the way, and the printers it would answer
+// for are read on their own. No thread-local variable: this module is unloaded while threads live
+// on.
+std::atomic<DWORD> g_owner{0};
+PrinterSnapshot* g_current = nullptr;  // read and written by the owning thread only
 
 }  // namespace
 
-PrinterSnapshot::PrinterSnapshot() : default_(readDefaultPrinter()), previous_(t_current) {
+PrinterSnapshot::PrinterSnapshot() : default_(readDefaultPrinter()) {
     const DWORD flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     DWORD needed = 0, returned = 0;
     std::vector<BYTE> buffer;
@@ -36,12 +42,23 @@ PrinterSnapshot::PrinterSnapshot() : default_(readDefaultPrinter()), previous_(t
         s.attributes = info[i].Attributes;
         printers_.emplace(keyOf(info[i].pPrinterName), std::move(s));
     }
-    t_current = this;
+    DWORD free = 0;
+    const DWORD self = GetCurrentThreadId();
+    if (g_owner.load() != self && g_owner.compare_exchange_strong(free, self)) {
+        g_current = this;
+        inUse_ = true;
+    }
 }
 
-PrinterSnapshot::~PrinterSnapshot() { t_current = previous_; }
+PrinterSnapshot::~PrinterSnapshot() {
+    if (!inUse_) return;
+    g_current = nullptr;
+    g_owner.store(0);
+}
 
-const PrinterSnapshot* PrinterSnapshot::current() { return t_current; }
+const PrinterSnapshot* PrinterSnapshot::current() {
+    return g_owner.load() == GetCurrentThreadId() ? g_current : nullptr;
+}
 
 const PrinterSummary* PrinterSnapshot::find(const std::string& name) const {
     auto found = printers_.find(keyOf(name));

@@ -21,7 +21,7 @@ struct PrinterSummary {
 class PrinterSnapshot {
 public:
     // Enumerates the local printers and the connections, reads the default printer and becomes
-    // this thread's current snapshot until it goes.
+    // this thread's current snapshot until it goes, unless another snapshot is in use.
     PrinterSnapshot();
     ~PrinterSnapshot();
     PrinterSnapshot(const PrinterSnapshot&) = delete;
@@ -45,7 +45,7 @@ private:
 
     std::unordered_map<std::string, PrinterSummary> printers_;
     std::string default_;
-    PrinterSnapshot* previous_ = nullptr;
+    bool inUse_ = false;
 };
 
 }  // namespace foldext
