@@ -450,8 +450,12 @@ TEST_F(Scenario, ProcessesChangingPrintersAtOnceEachFindEveryPrinterAsStored) {
 
 // What a process keeps of a machine's printers does not stand for another machine's, though
 // both keep their first printer in the same place.
+// (No connection to the printer: its ticker thread would use the registry while the machine is
+// switched.)
 TEST_F(Scenario, WhatAProcessKeptOfOneMachineDoesNotStandForAnother) {
-    printer("Office A");
+    sim::PrinterSpec a;
+    a.name = "Office A";
+    ASSERT_EQ(sim::addPrinter(a), 0);
     ASSERT_EQ(sim::setCondition("Office A", "paper-jam"), 0);
     const std::string other = inkw_test::makeTempRoot();
     ::setenv("INKWARDEN_ROOT", other.c_str(), 1);
