@@ -1,5 +1,6 @@
 // Thread queues: sent, posted and input messages, WM_QUIT, WM_PAINT and WM_TIMER in the order
 // Windows delivers them, cross-thread sends, timers on the process clock and DefWindowProcA.
+#include <user/move_size.h>
 #include <user/scroll.h>
 #include <user/wm.h>
 #include <base/barrier.h>
@@ -232,7 +233,10 @@ bool postMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), {}};
+    // A posted message carries where the cursor was when it was posted.
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), cursor};
     bool input = (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
     {
         std::lock_guard<std::mutex> g(q->m);
@@ -255,7 +259,9 @@ bool postInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     auto q = queueOf(w->threadId);
     if (!q) return false;
-    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), {}};
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    MSG m{hwnd, msg, wParam, lParam, msgTimeNow(), cursor};
     {
         std::lock_guard<std::mutex> g(q->m);
         q->input.push_back(m);
@@ -1038,6 +1044,12 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                     case SC_CLOSE:
                         SendMessageA(hwnd, WM_CLOSE, 0, 0);
                         return 0;
+                    case SC_SIZE:
+                        // Dragged by an edge or a corner; sizing from the keyboard is not built.
+                        if ((wParam & 0x0F) && lParam)
+                            trackSize(hwnd, int(wParam & 0x0F),
+                                      POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+                        return 0;
                     case SC_MOVE:
                         // Dragged by the title bar: the display moves the window with the pointer.
                         if (lParam)
@@ -1067,6 +1079,17 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                         break;
                     case HTVSCROLL:
                         SendMessageA(hwnd, WM_SYSCOMMAND, SC_VSCROLL | HTVSCROLL, lParam);
+                        break;
+                    case HTLEFT:
+                    case HTRIGHT:
+                    case HTTOP:
+                    case HTTOPLEFT:
+                    case HTTOPRIGHT:
+                    case HTBOTTOM:
+                    case HTBOTTOMLEFT:
+                    case HTBOTTOMRIGHT:
+                        // The edges in the order of WMSZ_LEFT to WMSZ_BOTTOMRIGHT.
+                        SendMessageA(hwnd, WM_SYSCOMMAND, SC_SIZE + (wParam - HTLEFT + 1), lParam);
                         break;
                     case HTHSCROLL:
                         SendMessageA(hwnd, WM_SYSCOMMAND, SC_HSCROLL | HTHSCROLL, lParam);

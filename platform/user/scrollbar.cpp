@@ -265,8 +265,7 @@ void trackScrollBar(HWND hwnd, int bar, POINT screen) {
             continue;
         }
         if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
-            POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-            ClientToScreen(m.hwnd ? m.hwnd : hwnd, &p);
+            POINT p = m.pt;
             if (part == kPartThumb) {
                 ScrollBar b;
                 {

@@ -818,6 +818,7 @@ TEST_F(ListViewTest, AWideReportScrollsSidewaysWithItsHeader) {
 void pressBar(HWND lv, UINT area, POINT at, POINT release) {
     POINT c = release;
     ScreenToClient(lv, &c);
+    SetCursorPos(release.x, release.y);
     PostMessageA(lv, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.x, c.y));
     PostMessageA(lv, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
     SendMessageA(lv, WM_NCLBUTTONDOWN, area, MAKELPARAM(at.x, at.y));

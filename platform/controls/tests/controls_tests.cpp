@@ -207,6 +207,7 @@ TEST_F(Controls, ALongListBoxScrollsThroughItsBarWhichFollowsTheSelection) {
     ClientToScreen(list, &o);
     POINT arrow{o.x + cr.right + GetSystemMetrics(SM_CXVSCROLL) / 2,
                 o.y + cr.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2};
+    SetCursorPos(arrow.x, arrow.y);
     PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(arrow.x - o.x, arrow.y - o.y));
     SendMessageA(list, WM_NCLBUTTONDOWN, SendMessageA(list, WM_NCHITTEST, 0, MAKELPARAM(arrow.x, arrow.y)),
                  MAKELPARAM(arrow.x, arrow.y));

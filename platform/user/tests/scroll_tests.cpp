@@ -223,6 +223,7 @@ TEST_F(ScrollBars, APressOnTheBarSendsItsCodesThenEndScrollAndTheProgramMovesThe
         MessageRecorder rec({h});
         int y = o.y + p.y, to = o.y + (p.moveTo == -1 ? p.y : p.moveTo);
         // The person's pointer: the moves and the release wait in the queue for the press's loop.
+        SetCursorPos(x, to);
         PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x - o.x, to - o.y));
         PostMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(x - o.x, to - o.y));
         SendMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(x, y));
@@ -243,6 +244,7 @@ TEST_F(ScrollBars, APressOnTheBarSendsItsCodesThenEndScrollAndTheProgramMovesThe
 
     // A quick second press is a press like the first, not lost as a double click.
     SetScrollPos(h, SB_VERT, 0, TRUE);
+    SetCursorPos(x, o.y + bottom - arrow / 2);
     PostMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(x - o.x, bottom - arrow / 2));
     SendMessageA(h, WM_NCLBUTTONDBLCLK, HTVSCROLL, MAKELPARAM(x, o.y + bottom - arrow / 2));
     EXPECT_EQ(GetScrollPos(h, SB_VERT), 1);
