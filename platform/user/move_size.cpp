@@ -53,7 +53,9 @@ void trackSize(HWND hwnd, int edge, POINT start) {
             PostQuitMessage(int(m.wParam));
             break;
         }
-        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+        // The pointer over the frame or elsewhere counts as much as over the client area.
+        bool release = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+        if (release || m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             int dx = m.pt.x - start.x, dy = m.pt.y - start.y;
             RECT r = original;
             if (left) r.left += dx;
@@ -77,7 +79,7 @@ void trackSize(HWND hwnd, int edge, POINT start) {
                 place(hwnd, r);
                 last = r;
             }
-            if (m.message == WM_LBUTTONUP) break;
+            if (release) break;
             continue;
         }
         if (m.message == WM_KEYDOWN && (m.wParam == VK_ESCAPE || m.wParam == VK_RETURN)) {
@@ -86,6 +88,7 @@ void trackSize(HWND hwnd, int edge, POINT start) {
         }
         // Other input waits for the end of the drag; everything else is handled as usual.
         if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+            (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) ||
             (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST))
             continue;
         TranslateMessage(&m);

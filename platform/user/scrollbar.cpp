@@ -264,7 +264,9 @@ void trackScrollBar(HWND hwnd, int bar, POINT screen) {
             tell(code, 0);
             continue;
         }
-        if (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP) {
+        // The pointer over the frame or elsewhere counts as much as over the client area.
+        bool release = m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP;
+        if (release || m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
             POINT p = m.pt;
             if (part == kPartThumb) {
                 ScrollBar b;
@@ -300,11 +302,12 @@ void trackScrollBar(HWND hwnd, int bar, POINT screen) {
                     setPressed(over ? part : kPartNone);
                 }
             }
-            if (m.message == WM_LBUTTONUP) break;
+            if (release) break;
             continue;
         }
         // Other input waits for the end of the press; everything else is handled as usual.
         if ((m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) ||
+            (m.message >= WM_NCMOUSEMOVE && m.message <= WM_NCMBUTTONDBLCLK) ||
             (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST))
             continue;
         TranslateMessage(&m);

@@ -85,6 +85,9 @@ struct Shown {
     DWORD thread = 0;
     bool drawnActive = false;
     bool seen = false;
+    // Places asked of the server not yet reported back, oldest first: a report of one of them is
+    // the server answering, not the person or the window manager moving the window.
+    std::deque<RECT> asked;
 };
 
 struct Command {
@@ -473,6 +476,8 @@ void Connection::apply(const Wanted& want, Shown& s, HWND foreground) {
         }
         XMoveResizeWindow(dpy_, s.xid, want.rect.left, want.rect.top, unsigned(width), unsigned(height));
         s.rect = want.rect;
+        s.asked.push_back(want.rect);
+        if (s.asked.size() > 64) s.asked.pop_front();
         askToRedraw(want.hwnd, want.thread);
     }
     if (want.title != s.title) {
@@ -866,6 +871,15 @@ void Connection::handle(XEvent& e) {
                 XTranslateCoordinates(dpy_, s->xid, root_, 0, 0, &x, &y, &child);
             }
             RECT r{x, y, x + e.xconfigure.width, y + e.xconfigure.height};
+            // The answer to a place this side asked for: the window is already there, or on its
+            // way to a later one (while a person sizes it, the window asks faster than the
+            // server answers).
+            auto mine = std::find_if(s->asked.begin(), s->asked.end(),
+                                     [&](const RECT& a) { return EqualRect(&a, &r) != 0; });
+            if (mine != s->asked.end()) {
+                s->asked.erase(s->asked.begin(), mine + 1);
+                break;
+            }
             if (EqualRect(&r, &s->rect) || move_.hwnd == hwnd) break;
             s->rect = r;
             if (e.xconfigure.width != s->width || e.xconfigure.height != s->height)

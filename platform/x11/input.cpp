@@ -31,6 +31,10 @@ bool isDoubleClick(const Press& first, const Press& second, UINT doubleClickTime
 namespace {
 
 thread_local Press t_lastPress;
+// The window a press on its frame went to, while the button is held: the press starts a loop of
+// the system's (sizing, a scroll bar) that may not have run yet when the pointer's next moves
+// arrive, so those beyond every window still go to it, as the server's own grab sends them here.
+thread_local HWND t_heldBy = nullptr;
 
 // The deepest visible, enabled window under a point of the screen, from a top-level window. A
 // child that answers HTTRANSPARENT (a group box) lets the point through to the siblings below it.
@@ -118,8 +122,14 @@ void deliverPointer(const PointerEvent& e) {
             target = GetParent(target);
             hit = int(SendMessageA(target, WM_NCHITTEST, 0, screenPos));
         }
-        if (hit == HTTRANSPARENT || hit == HTNOWHERE) return;
+        if (hit == HTTRANSPARENT || hit == HTNOWHERE) {
+            if (!t_heldBy || e.kind == PointerEvent::Kind::Press || !IsWindow(t_heldBy)) return;
+            target = t_heldBy;
+            hit = HTCLIENT;
+        }
     }
+    if (e.kind == PointerEvent::Kind::Press && hit != HTCLIENT) t_heldBy = target;
+    if (e.kind == PointerEvent::Kind::Release) t_heldBy = nullptr;
     HWND top = topOf(target);
     bool wheel = e.button >= 4 && e.button <= 7;
     if (wheel) {

@@ -284,6 +284,61 @@ TEST_F(X11Display, TypingGoesIntoTheFocusedEditControl) {
 // The keys a Japanese keyboard has beyond the others, laid on spare key codes of the server: the
 // conversion keys, the half/full-width key and the yen key as their virtual keys, a kana key as
 // its half-width katakana in code page 932.
+// A person drags the sizing frame's corner on the display: the sizing loop runs as on Windows and
+// the X window takes each size; then the window is sized by another client (as a window manager
+// would), and the window follows.
+TEST_F(X11Display, TheFrameDraggedOnTheDisplaySizesTheWindowAndASizeFromTheServerIsFollowed) {
+    ASSERT_TRUE(inkw_test::hasXTest(dpy()));
+    HWND hwnd = makeWindow("sizing", 100, 100, 300, 200);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    MessageRecorder rec({hwnd});
+    // Press, moves and release all reach the server first: the loop that the press starts runs on
+    // this thread, and takes the rest as they come.
+    XTestFakeMotionEvent(dpy(), -1, 398, 298, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, True, CurrentTime);
+    for (int step = 1; step <= 4; ++step)
+        XTestFakeMotionEvent(dpy(), -1, 398 + 10 * step, 298 + 5 * step, CurrentTime);
+    XTestFakeButtonEvent(dpy(), 1, False, CurrentTime);
+    XSync(dpy(), False);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_EQ((std::vector<int>{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}),
+              (std::vector<int>{100, 100, 340, 220}));
+    auto kinds = only(rec.messages(), {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, WM_SIZING});
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front().message, UINT(WM_ENTERSIZEMOVE));
+    EXPECT_EQ(kinds.back().message, UINT(WM_EXITSIZEMOVE));
+    for (size_t i = 1; i + 1 < kinds.size(); ++i) {
+        EXPECT_EQ(kinds[i].message, UINT(WM_SIZING));
+        EXPECT_EQ(kinds[i].wParam, WPARAM(WMSZ_BOTTOMRIGHT));
+    }
+    auto shown = inkw_test::findTop(dpy(), "sizing");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ((std::vector<int>{shown->x, shown->y, shown->width, shown->height}),
+              (std::vector<int>{100, 100, 340, 220}));
+
+    // Sized and moved by another client of the server: the window is where the server says, and
+    // hears its new size.
+    rec.clear();
+    XMoveResizeWindow(dpy(), shown->id, 60, 70, 250, 150);
+    XSync(dpy(), False);
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(inkw::automation::syncDisplay());
+        GetWindowRect(hwnd, &r);
+        if (r.right - r.left == 250) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ((std::vector<int>{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}),
+              (std::vector<int>{60, 70, 250, 150}));
+    RECT cr;
+    GetClientRect(hwnd, &cr);
+    auto sizes = only(rec.messages(), {WM_SIZE});
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().lParam, MAKELPARAM(cr.right, cr.bottom));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
     int low = 0, high = 0;
     XDisplayKeycodes(dpy(), &low, &high);
