@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 
 #include <gdi/gdi.h>
 
@@ -312,8 +313,12 @@ HICON loadIconFromModule(HMODULE module, LPCSTR name, bool isIcon, int cx, int c
         SetLastError(dir.error());
         return nullptr;
     }
-    int w = cx > 0 ? cx : GetSystemMetrics(isIcon ? SM_CXICON : SM_CXCURSOR);
-    int h = cy > 0 ? cy : GetSystemMetrics(isIcon ? SM_CYICON : SM_CYCURSOR);
+    // A size of 0 is the image's own: the first image's, unless the other size asks for another.
+    if (dir->entries.empty()) {
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return nullptr;
+    }
+    int w = cx > 0 ? cx : dir->entries[0].width, h = cy > 0 ? cy : dir->entries[0].height;
     int best = res::bestEntry(*dir, w, h);
     if (best < 0) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
@@ -357,7 +362,12 @@ HICON iconFromFile(const std::vector<BYTE>& file, bool isIcon, int cx, int cy, L
         return nullptr;
     }
     int count = word(4);
-    int w = cx > 0 ? cx : GetSystemMetrics(SM_CXICON), h = cy > 0 ? cy : GetSystemMetrics(SM_CYICON);
+    // A size of 0 is the image's own: the first image's, unless the other size asks for another.
+    int w = cx, h = cy;
+    if (count > 0 && file.size() >= 6 + 16) {
+        if (w <= 0) w = file[6] ? file[6] : 256;
+        if (h <= 0) h = file[7] ? file[7] : 256;
+    }
     int best = -1, bestScore = 1 << 30;
     for (int i = 0; i < count; ++i) {
         size_t e = 6 + size_t(i) * 16;
@@ -470,6 +480,36 @@ HICON systemIcon(WORD id) {
     return h;
 }
 
+// A system icon at another size than its own 32 by 32, stretched from it (0: its own width or
+// height). Shared ones are made once per size; the others belong to the caller.
+HICON systemIconAt(WORD id, int cx, int cy, bool shared) {
+    HICON base = systemIcon(id);
+    auto icon = iconOf(base);
+    if (!icon) return nullptr;
+    const int w = cx > 0 ? cx : icon->width, h = cy > 0 ? cy : icon->height;
+    if (shared && w == icon->width && h == icon->height) return base;
+    static std::mutex lock;
+    static std::map<std::tuple<WORD, int, int>, HICON> made;
+    std::unique_lock<std::mutex> g(lock, std::defer_lock);
+    if (shared) {
+        g.lock();
+        if (auto it = made.find({id, w, h}); it != made.end() && iconOf(it->second)) return it->second;
+    }
+    auto sized = std::make_shared<Icon>();
+    sized->isIcon = true;
+    sized->width = w;
+    sized->height = h;
+    sized->hotX = DWORD(w / 2);
+    sized->hotY = DWORD(h / 2);
+    sized->color = stretched(icon->color, w, h);
+    sized->mask = stretched(icon->mask, w, h);
+    sized->source = icon->source;
+    sized->shared = shared;
+    HICON made1 = static_cast<HICON>(addObject(sized));
+    if (shared) made[{id, w, h}] = made1;
+    return made1;
+}
+
 std::shared_ptr<Surface> copySurface(const Surface& s) {
     auto c = std::make_shared<Surface>(s);
     c->own.assign(s.bits, s.bits + size_t(s.stride) * size_t(s.height));
@@ -562,8 +602,14 @@ extern "C" HANDLE WINAPI LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, 
                     return iconFromFile(*file, isIcon, cx, cy, name);
                 }
                 if (!instance) {
-                    if (isIcon) return LoadIconA(nullptr, name);
-                    return LoadCursorA(nullptr, name);
+                    if (!isIcon) return LoadCursorA(nullptr, name);
+                    // The system's icons (OIC_*, IDI_*), stretched to the size asked for.
+                    WORD id = IS_INTRESOURCE(name) ? LOWORD(reinterpret_cast<uintptr_t>(name)) : 0;
+                    if (id < 32512 || id > 32517) {
+                        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                        return nullptr;
+                    }
+                    return systemIconAt(id, cx, cy, flags & LR_SHARED);
                 }
                 return iconFromModule(instance, name, isIcon, cx, cy, flags & LR_SHARED);
             }

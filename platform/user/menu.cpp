@@ -91,7 +91,8 @@ Found findByCommand(HMENU h, UINT id, int depth = 0) {
             // A popup item can be named by its handle as its command.
             if (UINT(reinterpret_cast<uintptr_t>(it.sub)) == id && reinterpret_cast<uintptr_t>(it.sub) == id)
                 return Found{m, h, i};
-        } else if (it.id == id && !(it.type & MFT_SEPARATOR)) {
+        } else if (it.id == id) {
+            // Whatever its kind: a separator answers to its identifier too (0 for most).
             return Found{m, h, i};
         }
     }

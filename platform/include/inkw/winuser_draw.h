@@ -124,6 +124,19 @@
 #define IDI_ERROR IDI_HAND
 #define IDI_INFORMATION IDI_ASTERISK
 
+#ifdef OEMRESOURCE
+/* The same icons by number, for LoadImageA */
+#define OIC_SAMPLE 32512
+#define OIC_HAND 32513
+#define OIC_QUES 32514
+#define OIC_BANG 32515
+#define OIC_NOTE 32516
+#define OIC_WINLOGO 32517
+#define OIC_WARNING OIC_BANG
+#define OIC_ERROR OIC_HAND
+#define OIC_INFORMATION OIC_NOTE
+#endif
+
 typedef struct _ICONINFO {
     BOOL fIcon;
     DWORD xHotspot;

@@ -126,6 +126,42 @@ TEST_F(Menus, SeparatorsKeepTheIdentifiersTheyWereMadeWith) {
     DestroyMenu(marks);
 }
 
+// A lookup by command finds the first item of that identifier whatever its kind, separators (most
+// of them 0) included, in the menu's order: a popup's items before the items after the popup.
+TEST_F(Menus, LookupsByCommandFindSeparatorsByTheirIdentifiers) {
+    HMENU m = CreatePopupMenu(), sub = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(m, MF_STRING, 5, "a"));
+    ASSERT_TRUE(AppendMenuA(m, MF_SEPARATOR, 0, nullptr));  // 1
+    ASSERT_TRUE(AppendMenuA(m, MF_SEPARATOR, 7, nullptr));  // 2
+    ASSERT_TRUE(AppendMenuA(m, MF_STRING, 7, "seven"));     // 3
+    ASSERT_TRUE(AppendMenuA(sub, MF_SEPARATOR, 9, nullptr));
+    ASSERT_TRUE(AppendMenuA(m, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "sub"));  // 4
+    ASSERT_TRUE(AppendMenuA(m, MF_STRING, 9, "nine"));                              // 5
+    struct Case {
+        UINT command;
+        HMENU menu;
+        UINT position;
+    };
+    for (Case c : {Case{0, m, 1}, Case{7, m, 2}, Case{9, sub, 0}}) {
+        EXPECT_EQ(GetMenuState(m, c.command, MF_BYCOMMAND), GetMenuState(c.menu, c.position, MF_BYPOSITION))
+            << c.command;
+        EXPECT_TRUE(GetMenuState(m, c.command, MF_BYCOMMAND) & MF_SEPARATOR) << c.command;
+    }
+    // Checking, enabling and changing by command act on the separator, not on the string after it.
+    EXPECT_EQ(CheckMenuItem(m, 7, MF_BYCOMMAND | MF_CHECKED), DWORD(MF_UNCHECKED));
+    EXPECT_TRUE(GetMenuState(m, 2, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_FALSE(GetMenuState(m, 3, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_NE(EnableMenuItem(m, 0, MF_BYCOMMAND | MF_GRAYED), -1);
+    EXPECT_TRUE(GetMenuState(m, 1, MF_BYPOSITION) & MF_GRAYED);
+    ASSERT_TRUE(ModifyMenuA(m, 7, MF_BYCOMMAND | MF_STRING, 8, "eight"));
+    char text[16] = {};
+    EXPECT_EQ(GetMenuStringA(m, 2, text, sizeof text, MF_BYPOSITION), 5);
+    EXPECT_STREQ(text, "eight");
+    EXPECT_EQ(GetMenuItemID(m, 3), 7u);
+    EXPECT_EQ(GetMenuState(m, 7, MF_BYCOMMAND), GetMenuState(m, 3, MF_BYPOSITION));  // the string now
+    DestroyMenu(m);
+}
+
 TEST_F(Menus, RadioChecksAndDefaultItems) {
     HMENU m = CreatePopupMenu();
     for (UINT id = 10; id < 14; ++id) AppendMenuA(m, MF_STRING, id, "x");
