@@ -643,13 +643,13 @@ void endRequest(World& world, Request& q, std::vector<Delivery>& out) {
 // Nothing of the printer moves with time: no document, warm-up or reprint request.
 bool idle(const Printer& p) { return p.spooler.empty() && p.queue.empty() && !p.warming && p.copies.empty(); }
 
-// Calls f on every remaining time that is running.
-template <typename F>
+// Calls f on every remaining time that is running (the pages' too, or not).
+template <bool kPages = true, typename F>
 void forEachTimer(World& world, F&& f) {
     for (Printer& p : world.printers) {
         if (idle(p)) continue;
         if (sending(world, p)) f(p.sendRemainMs);
-        if (printing(p)) f(p.pageRemainMs);
+        if (kPages && printing(p)) f(p.pageRemainMs);
         if (deleting(p)) f(p.deleteRemainMs);
         if (p.warming) f(p.warmupRemainMs);
         for (CopyEntry& c : p.copies)
@@ -728,9 +728,31 @@ std::array<DWORD, 6> statusWords(const Printer& p) {
     return w;
 }
 
+// The pages each printer prints before `until` (from world.clock) are printed at once, but for a
+// document's last page: nothing else falls due before then, and a page changes nothing but its
+// own printer's count, so one turn of advance's loop per page (a long document at a short page
+// delay, or none) is not needed.
+void printAhead(World& world, uint64_t until) {
+    for (Printer& p : world.printers) {
+        if (!printing(p) || p.pageRemainMs >= until) continue;
+        Document& d = p.queue.front();
+        const DWORD pages = std::max<DWORD>(1, d.pages);
+        if (d.printed + 1 >= pages) continue;
+        const uint64_t delay = p.delays.pageMs;
+        uint64_t n = pages - 1 - d.printed;
+        if (delay) n = std::min<uint64_t>(n, (until - 1 - p.pageRemainMs) / delay + 1);
+        d.printed += DWORD(n);
+        p.pageCount += DWORD(n);
+        p.pageRemainMs += n * delay;
+    }
+}
+
 void advance(World& world, uint64_t now, std::vector<Delivery>& out) {
     fire(world, out);  // whatever a change has made due at once
     while (world.clock < now) {
+        uint64_t until = now - world.clock;
+        forEachTimer<false>(world, [&](uint64_t& remain) { until = std::min(until, remain); });
+        printAhead(world, until);
         std::vector<uint64_t*> timers = runningTimers(world);
         uint64_t step = now - world.clock;
         for (uint64_t* t : timers) step = std::min(step, *t);
