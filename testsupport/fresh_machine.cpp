@@ -1,6 +1,7 @@
 // Temporary machine roots for tests.
 #include <inkw_test/fresh_machine.h>
 
+#include <inkw/clock.h>
 #include <inkw/machine.h>
 
 #include <cstdlib>
@@ -35,6 +36,8 @@ void FreshMachine::SetUp() {
 }
 
 void FreshMachine::TearDown() {
+    // A test that made the clock manual leaves the next test of the process the real one.
+    inkw::clock::useMonotonic();
     if (hadPrevious_)
         ::setenv("INKWARDEN_ROOT", previous_.c_str(), 1);
     else

@@ -602,10 +602,11 @@ public:
             stop_ = false;
             if (!wake_) wake_ = CreateEventA(nullptr, FALSE, FALSE, wakeName(DWORD(::getpid())).c_str());
             // A manual clock tells its moves; the ticker hears of one only when it makes an
-            // effect due.
+            // effect due, or when the clock is real again.
             if (!listener_)
                 listener_ = inkw::clock::addListener([this] {
-                    if (simNow() >= due_.load() && wake_) SetEvent(wake_);
+                    // Also when the clock went back to real time: the wait needs a timeout again.
+                    if ((simNow() >= due_.load() || !inkw::clock::isManual()) && wake_) SetEvent(wake_);
                 });
             due_ = 0;
             thread_ = std::thread([this] { run(); });

@@ -49,6 +49,22 @@ void useManual() {
     s.manual = true;
 }
 
+void useMonotonic() {
+    State& s = state();
+    std::vector<std::function<void()>> toTell;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        if (!s.manual) return;
+        // It goes on from the manual reading: the clock never runs backwards.
+        s.start = Steady::now() - std::chrono::milliseconds(s.manualNow);
+        s.manual = false;
+        for (auto& [id, fn] : s.listeners) toTell.push_back(fn);
+    }
+    // Whatever waits on the manual clock waits on the real one from now on.
+    s.advanced.notify_all();
+    for (auto& fn : toTell) fn();
+}
+
 bool isManual() {
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);

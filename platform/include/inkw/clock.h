@@ -12,6 +12,9 @@ namespace inkw::clock {
 uint64_t nowMs();
 // Switches to a manual clock that starts at the current reading and moves only when advanced.
 void useManual();
+// Switches back to the monotonic clock, going on from the current reading (a test leaves the
+// process as it found it, for the next test in the same process).
+void useMonotonic();
 bool isManual();
 // Moves the manual clock forward; wakes whatever waits on the clock (timers, Sleep).
 void advance(uint64_t ms);
