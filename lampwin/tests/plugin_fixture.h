@@ -31,6 +31,18 @@ constexpr const char* kPrinter = "Office 450 2F";
 
 class Plugin : public inkw_test::FreshMachine {
 protected:
+    // What a host would end with its process goes with the test: the parent window, the quit
+    // message a destroyed window posts, and the library with its state.
+    void TearDown() override {
+        if (main && IsWindow(main) && destroy) destroy(main);
+        if (parent && IsWindow(parent)) DestroyWindow(parent);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        if (module_) FreeLibrary(module_);
+        module_ = nullptr;
+        FreshMachine::TearDown();
+    }
     // Places a hub library (none for an empty name) and loads the plug-in.
     void load(const std::string& hubFile) {
         if (!hubFile.empty()) {

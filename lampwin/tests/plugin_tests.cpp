@@ -5,6 +5,7 @@
 #include <inkw/automation.h>
 #include <inkw/display.h>
 #include <inkw/machine.h>
+#include <inkw/trace.h>
 
 #include <filesystem>
 
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Hubs, PluginHub,
 // With the library's trace channel switched on, each failing step hands over its line.
 TEST_F(Plugin, FailingStepsTraceTheirDiagnosticLines) {
     ::setenv("INKWARDEN_TRACE", "lampwin", 1);
+    inkw::traceReadSettings();
     load(FAKE_HUB_PARTIAL);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(init(kPrinter, nullptr), 1);
@@ -73,6 +75,7 @@ TEST_F(Plugin, FailingStepsTraceTheirDiagnosticLines) {
     EXPECT_EQ(destroy(main), 0);
     std::string lines = ::testing::internal::GetCapturedStderr();
     ::unsetenv("INKWARDEN_TRACE");
+    inkw::traceReadSettings();
     for (const char* line : {"[InitializeStatusWindow] \"hWndParent\" is NULL.",
                              "[InitializeStatusWindow] \"lpPrinterName\" is NULL.",
                              "[GetPrinterDriverName] OpenPrinter() is failed.",

@@ -1,26 +1,40 @@
-// Trace channels: INKWARDEN_TRACE is read once; a channel is on when named there or with "all".
+// Trace channels: INKWARDEN_TRACE is read once (and again when asked); a channel is on when named
+// there or with "all".
 #include <inkw/trace.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace inkw {
 namespace {
 
-const std::string& channelList() {
-    static const std::string list = [] {
-        const char* env = std::getenv("INKWARDEN_TRACE");
-        return std::string(",") + (env ? env : "") + ",";
-    }();
+std::string readChannels() {
+    const char* env = std::getenv("INKWARDEN_TRACE");
+    return std::string(",") + (env ? env : "") + ",";
+}
+
+// Read at the first trace, and again only when asked: the check runs at every trace site, so it
+// is one atomic load. A list read again replaces the old one, which is kept (readers may hold it).
+std::atomic<const std::string*>& channelList() {
+    static std::atomic<const std::string*> list{new std::string(readChannels())};
     return list;
 }
 
 }  // namespace
 
+void traceReadSettings() {
+    static std::mutex lock;
+    static auto* kept = new std::vector<const std::string*>;
+    std::lock_guard<std::mutex> guard(lock);
+    kept->push_back(channelList().exchange(new std::string(readChannels())));
+}
+
 bool traceEnabled(const char* channel) {
-    const std::string& list = channelList();
+    const std::string& list = *channelList().load();
     if (list.size() <= 2) return false;
     if (list.find(",all,") != std::string::npos) return true;
     return list.find(std::string(",") + channel + ",") != std::string::npos;

@@ -7,6 +7,8 @@
 namespace inkw {
 
 bool traceEnabled(const char* channel);
+// Reads INKWARDEN_TRACE again (it is read at the first trace): for a test that sets it.
+void traceReadSettings();
 void trace(const char* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void vtrace(const char* channel, const char* format, va_list args);
 
