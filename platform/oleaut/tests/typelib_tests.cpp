@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <vector>
 
 #include "oleaut_test_util.h"
@@ -465,6 +466,14 @@ TEST_F(TypeLibLoading, RunningOutOfMemoryIsAnErrorNotAnException) {
             if (line.rfind("VmSize:", 0) == 0) kb = std::stol(line.substr(7));
         rlimit limit{rlim_t(kb + 2048) * 1024, rlim_t(kb + 2048) * 1024};
         ::setrlimit(RLIMIT_AS, &limit);
+        // What earlier tests of this process freed is still the heap's to hand out: it is taken
+        // first, all but a little, so that the reader's tables meet the limit however much it was.
+        std::vector<void*> held;
+        while (void* block = std::malloc(64 * 1024)) held.push_back(block);
+        for (int i = 0; i < 8 && !held.empty(); ++i) {
+            std::free(held.back());
+            held.pop_back();
+        }
         ITypeLib* lib = nullptr;
         HRESULT hr = LoadTypeLibEx(w.c_str(), REGKIND_NONE, &lib);
         ::_exit(hr == E_OUTOFMEMORY ? 0 : FAILED(hr) ? 1 : 2);

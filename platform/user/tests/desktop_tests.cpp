@@ -18,6 +18,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -45,7 +46,31 @@ bool waitFor(UINT msg, int count = 1) {
     return false;
 }
 
-class Desktop : public inkw_test::FreshMachine {};
+// Each test leaves the process as it found it for the next one: no window of its own, the host
+// class unregistered, nothing in the queue and no message counted.
+class Desktop : public inkw_test::FreshMachine {
+protected:
+    void TearDown() override {
+        std::vector<HWND> own;
+        EnumWindows(
+            [](HWND w, LPARAM list) -> BOOL {
+                DWORD pid = 0;
+                GetWindowThreadProcessId(w, &pid);
+                if (pid == GetCurrentProcessId()) reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&own));
+        for (HWND w : own)
+            if (IsWindow(w)) DestroyWindow(w);
+        UnregisterClassA("InkwHost", nullptr);
+        // A peer's word that came after the test looked is no answer to the next test.
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        }
+        g_got.clear();
+        FreshMachine::TearDown();
+    }
+};
 
 TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     WNDCLASSA wc{};
@@ -236,7 +261,7 @@ TEST_F(Desktop, AProcessMovedToAnotherMachineSeesAndIsSeenThere) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = hostProc;
     wc.lpszClassName = "InkwHost";
-    ASSERT_TRUE(RegisterClassA(&wc) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
+    ASSERT_TRUE(RegisterClassA(&wc));
     HWND first = CreateWindowExA(0, "InkwHost", "first machine", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_TRUE(first);
