@@ -55,8 +55,8 @@ protected:
         return nullptr;
     }
     // A message sent to another thread's window is answered only when that thread asks for its
-    // messages: a browser that answers has finished its start and waits in its message loop, so
-    // it no longer brings its window forward on its own.
+    // messages: a window shown after its process first went idle (WaitForInputIdle answers once)
+    // is waited for this way.
     static bool waitForMessageLoop(HWND w) {
         DWORD_PTR answer = 0;
         return SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
@@ -120,9 +120,11 @@ TEST_F(BrowserProgram, TheRegistrationSwitchWithNoCopyRunningEndsAtOnceWritingNo
 
 TEST_F(BrowserProgram, ASecondStartOfTheSameModeBringsTheFirstForwardAndEnds) {
     HANDLE first = start("");
-    HWND window = waitForWindow("FOLDVIEW", kListTitle);
+    // Once its loop waits, the browser has shown its window and no longer brings it forward.
+    ASSERT_EQ(WaitForInputIdle(first, 60000), 0u);
+    HWND window = FindWindowA("FOLDVIEW", kListTitle.c_str());
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitForMessageLoop(window));
+    EXPECT_TRUE(IsWindowVisible(window));
     takeForeground();
     // The registration switch is handed over too.
     for (const char* line : {"", "/RegServer"}) {
@@ -139,7 +141,8 @@ TEST_F(BrowserProgram, ASecondStartOfTheSameModeBringsTheFirstForwardAndEnds) {
 
 TEST_F(BrowserProgram, AnotherModeShowsTheNoticeOnceAndAThirdStartOnlyBringsTheNoticeForward) {
     HANDLE first = start("/ad");
-    HWND window = waitForWindow("FOLDVIEW", kAdminTitle);
+    ASSERT_EQ(WaitForInputIdle(first, 60000), 0u);
+    HWND window = FindWindowA("FOLDVIEW", kAdminTitle.c_str());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(waitForExit(start("")), 0);
     HWND notice = waitForWindow(nullptr, kNoticeTitle);

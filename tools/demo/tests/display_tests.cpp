@@ -233,16 +233,14 @@ TEST_F(StatusWindowOnDisplay, WindowsOfEveryProcessShareTheDisplayAndTheForegrou
     startHost("Quillmark 450");
     Display* dpy = server_.display();
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450"));
-    startHost(inkw::cp932::fromUtf8("Quillmark 450 両面"));
+    HANDLE secondHost = startHost(inkw::cp932::fromUtf8("Quillmark 450 両面"));
     ASSERT_TRUE(inkw_test::waitForTop(dpy, "Inkwarden PSW - Quillmark 450 両面"));
     // The second host shows its window (which activates it) and then takes the foreground once
     // more before it returns to its message loop. A request from here that came between the two
-    // would be undone by the second, so the test waits for the host's loop: its thread answers a
-    // sent message only there.
+    // would be undone by the second, so the test waits for the host's loop to wait for input.
     HWND second = FindWindowA(nullptr, inkw::cp932::fromUtf8("Inkwarden PSW - Quillmark 450 両面").c_str());
     ASSERT_TRUE(second);
-    DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutA(second, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer)) << GetLastError();
+    ASSERT_EQ(WaitForInputIdle(secondHost, 60000), 0u) << GetLastError();
     ASSERT_EQ(GetForegroundWindow(), second);
     auto order = [&] {
         std::vector<std::string> titles;
