@@ -12,6 +12,7 @@
 #include <kernel/input_idle.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -546,6 +548,19 @@ static void idleDump() {
     if (!ok || std::rename(tmp.c_str(), path) != 0) ::unlink(tmp.c_str());
 }
 
+// A thread that is about to wait has usually just freed what its work needed, and the allocator
+// keeps such memory for later unless asked: an idle program would hold it for good. Given back at
+// most once a second for the process.
+static void releaseFreedMemory() {
+    static std::atomic<int64_t> last{0};
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    int64_t previous = last.load(std::memory_order_relaxed);
+    if (now - previous < 1000 || !last.compare_exchange_strong(previous, now)) return;
+    ::malloc_trim(0);
+}
+
 enum class Remove { No, Yes };
 enum class Block { No, Yes };
 
@@ -590,6 +605,7 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             // The thread waits for input with none pending: the process is idle.
             inkw::kernel::noteInputIdle();
             idleDump();
+            releaseFreedMemory();
             hooks::displayIdle();
             std::unique_lock<std::mutex> g(q.m);
             if (q.wakes != seen) continue;
