@@ -40,7 +40,10 @@ std::mutex g_surfacesLock;
 std::map<HWND, std::shared_ptr<Surface>> g_surfaces;
 // Hidden windows painted for a snapshot just now: their contexts draw into their pictures.
 std::set<HWND> g_offscreen;
-std::shared_ptr<Surface> g_screen;
+// The screen's pixels live while a context on the screen is out: code asks for one to measure
+// text or to make compatible bitmaps, and a process kept a whole screen (3 MB at 1024x768) for
+// good after its first menu.
+std::weak_ptr<Surface> g_screen;
 
 RECT screenRect(HWND hwnd) {
     RECT r{0, 0, 0, 0};
@@ -120,15 +123,16 @@ void releaseSurface(HWND top) {
 namespace {
 
 std::shared_ptr<Surface> screenSurface() {
+    const int w = std::max(1, GetSystemMetrics(SM_CXSCREEN)), h = std::max(1, GetSystemMetrics(SM_CYSCREEN));
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
     std::lock_guard<std::mutex> g(g_surfacesLock);
-    if (!g_screen) {
-        g_screen = Surface::make(std::max(1, GetSystemMetrics(SM_CXSCREEN)),
-                                 std::max(1, GetSystemMetrics(SM_CYSCREEN)), 32);
-        DWORD desk = g_screen->fromColor(GetSysColor(COLOR_BACKGROUND));
-        for (int y = 0; y < g_screen->height; ++y)
-            for (int x = 0; x < g_screen->width; ++x) g_screen->set(x, y, desk);
-    }
-    return g_screen;
+    if (auto s = g_screen.lock()) return s;
+    auto s = Surface::make(w, h, 32);
+    DWORD desk = s->fromColor(desktop);
+    for (int x = 0; x < w; ++x) s->set(x, 0, desk);
+    for (int y = 1; y < h; ++y) std::memcpy(s->row(y), s->row(0), size_t(w) * 4);
+    g_screen = s;
+    return s;
 }
 
 bool offscreen(HWND top) {
