@@ -310,10 +310,10 @@ inline DWORD fetch(const SourceRow& s, int i) {
 using FusedRow32 = void (*)(DWORD rop, DWORD p, const SourceRow& s, BYTE* d, int n);
 
 // The inner loops live in small functions of their own, where the compiler vectorises them (with
-// a run-time check for overlapping rows): inside the span walk it keeps them scalar. The source
-// row is taken into locals first, since the byte stores below may alias anything a reference
-// reaches.
-void copyRow32(const BYTE* in, BYTE* to, int n) {
+// a run-time check for overlapping rows): inlined into the span walk they stay scalar, so the copy
+// is kept out of line. The source row is taken into locals first, since the byte stores below may
+// alias anything a reference reaches.
+[[gnu::noinline]] void copyRow32(const BYTE* in, BYTE* to, int n) {
     for (int i = 0; i < n; ++i) {
         DWORD v = load32(in + size_t(i) * 4) & 0x00FFFFFF;
         std::memcpy(to + size_t(i) * 4, &v, 4);
