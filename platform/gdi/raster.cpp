@@ -344,13 +344,16 @@ void fusedRow32(DWORD, DWORD p, const SourceRow& source, BYTE* d, int n) {
         // Four bytes at a time, the fourth belonging to the next pixel, up to the last pixel
         // (whose fourth byte may lie beyond the row).
         const BYTE* from = s.row + size_t(s.x) * 3;
-        for (int i = 0; i < n; ++i) {
-            const BYTE* q = from + size_t(i) * 3;
-            DWORD sv =
-                i + 1 < n ? load32(q) & 0x00FFFFFF : DWORD(q[0]) | (DWORD(q[1]) << 8) | (DWORD(q[2]) << 16);
+        auto put = [&](int i, DWORD sv) {
             BYTE* at = d + size_t(i) * 4;
             DWORD v = rop3<T>(p, sv, load32(at)) & 0x00FFFFFF;
             std::memcpy(at, &v, 4);
+        };
+        int i = 0;
+        for (; i + 1 < n; ++i) put(i, load32(from + size_t(i) * 3) & 0x00FFFFFF);
+        if (i < n) {
+            const BYTE* q = from + size_t(i) * 3;
+            put(i, DWORD(q[0]) | (DWORD(q[1]) << 8) | (DWORD(q[2]) << 16));
         }
         return;
     }
