@@ -53,6 +53,10 @@ struct Connection {
 
 Connection g_conn;
 std::vector<std::function<void()>> g_rollbackHooks;
+// Set while a transaction of this process runs (under the store lock): the connection it began on
+// stays the one every call uses until it ends, even when the machine's root changes meanwhile,
+// so that its statements, its commit and the release of the writers' turn all reach that machine.
+bool g_inTransaction = false;
 
 std::recursive_mutex& lockObject() {
     static std::recursive_mutex* lock = new std::recursive_mutex;
@@ -81,6 +85,7 @@ void parentAfterFork() { lockObject().unlock(); }
 void childAfterFork() {
     new (&lockObject()) std::recursive_mutex;
     g_conn = Connection{};
+    g_inTransaction = false;
 }
 
 // Another process holds the write lock only for the few statements of one transaction, and a
@@ -299,6 +304,7 @@ std::recursive_mutex& storeLock() {
 }
 
 sqlite3* connection() {
+    if (g_inTransaction) return g_conn.db;
     const std::string& root = machine::root();
     // The fork handlers drop the connection, so the process id is only asked for when the
     // machine changes, not on every call.
@@ -426,6 +432,10 @@ DWORD runTransaction(const char* begin, bool write, const std::function<DWORD()>
     // becomes ERROR_TIMEOUT.
     int rc = Stmt(begin).step();
     if (rc != SQLITE_DONE) return errorFromSqlite(rc);
+    struct Pin {
+        Pin() { g_inTransaction = true; }
+        ~Pin() { g_inTransaction = false; }
+    } pin;
     ++g_transactionSerial;
     if (write) beginGeneration();
     DWORD result = body();

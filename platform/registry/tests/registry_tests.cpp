@@ -769,3 +769,55 @@ TEST_F(Registry, NamesOverTheLimitsOrNotCp932TextAreRefused) {
     }
     EXPECT_TRUE(subkeys(key_).empty());
 }
+
+TEST_F(Registry, ATransactionStaysOnTheMachineItBeganOnWhenTheRootChanges) {
+    // INKWARDEN_ROOT names another machine while a transaction runs: the rest of the
+    // transaction, its commit and the release of the machine's write lock stay with the first
+    // machine, and the second one sees nothing of it.
+    const std::string first = root();
+    const std::string second = inkw_test::makeTempRoot();
+    auto setDword = [](const char* name, DWORD v) {
+        HKEY k;
+        DWORD rc = RegCreateKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", &k);
+        if (rc) return rc;
+        rc = RegSetValueExA(k, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4);
+        RegCloseKey(k);
+        return rc;
+    };
+    auto getDword = [](const char* name, DWORD* v) {
+        HKEY k;
+        DWORD rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Test", 0, KEY_READ, &k);
+        if (rc) return rc;
+        DWORD cb = 4;
+        rc = RegQueryValueExA(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(v), &cb);
+        RegCloseKey(k);
+        return rc;
+    };
+    EXPECT_EQ(inkw::registry::batch([&]() -> DWORD {
+                  if (DWORD rc = setDword("before", 1)) return rc;
+                  ::setenv("INKWARDEN_ROOT", second.c_str(), 1);
+                  return setDword("after", 2);
+              }),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    DWORD v = 0;
+    EXPECT_EQ(getDword("after", &v), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // The second machine is usable at once.
+    EXPECT_EQ(setDword("other", 3), static_cast<DWORD>(ERROR_SUCCESS));
+
+    ::setenv("INKWARDEN_ROOT", first.c_str(), 1);
+    EXPECT_EQ(getDword("before", &v), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(getDword("after", &v), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(v, 2u);
+    EXPECT_EQ(getDword("other", &v), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // The first machine's write lock was let go: this thread, which held it, and another process
+    // both write there.
+    EXPECT_EQ(setDword("again", 4), static_cast<DWORD>(ERROR_SUCCESS));
+    pid_t child = fork();
+    if (child == 0) _exit(static_cast<int>(setDword("child", 5)));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    inkw_test::removeTree(second);
+}
