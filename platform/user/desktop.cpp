@@ -336,14 +336,43 @@ void removeOwnTables() {
     for (const std::string& t : tables) fs::remove(t, ec);
 }
 
+// A table written by publishTopLevel opens with a line of fixed width that carries its writing's
+// number, new at every writing (its process's first one starts from the wall clock, so a process
+// that comes back with the same id does not repeat the numbers of the one before). A reader that
+// keeps the file open tells from those few bytes alone whether the table changed.
+constexpr size_t kGenerationLine = 21;  // "gen " + 16 hex digits + "\n"
+
+std::string generationLine(uint64_t generation) {
+    char line[kGenerationLine + 1];
+    std::snprintf(line, sizeof line, "gen %016llx\n", static_cast<unsigned long long>(generation));
+    return std::string(line, kGenerationLine);
+}
+
+// The number of a generation line, or 0 when the text does not start with one.
+uint64_t parseGenerationLine(std::string_view text) {
+    if (text.size() < kGenerationLine || text.substr(0, 4) != "gen " || text[kGenerationLine - 1] != '\n')
+        return 0;
+    uint64_t g = 0;
+    for (char c : text.substr(4, 16)) {
+        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (v < 0) return 0;
+        g = g << 4 | uint64_t(v);
+    }
+    return g;
+}
+
 // What one table file said when it was last read; a file is parsed again only when it changed,
-// and its owner's start time is checked again at most once a second.
+// and its owner's start time is checked again at most once a second. A table with a generation
+// line is kept open and its number read again on each look (written in place, the file read is
+// always the one written); others are compared by their time and size.
 struct CachedTable {
     fs::file_time_type mtime{};
     fs::file_time_type parsedAt{};
     uintmax_t size = 0;
     DWORD pid = 0;
     uint64_t start = 0;
+    uint64_t generation = 0;
+    int fd = -1;
     std::chrono::steady_clock::time_point checked{};
     std::vector<ForeignWindow> windows;
 };
@@ -402,7 +431,9 @@ bool readTableFile(const fs::path& path, std::string& text) {
 bool parseTable(const fs::path& path, CachedTable& t) {
     std::string text;
     if (!readTableFile(path, text)) return false;
-    std::istringstream f(text);
+    // Read under the file's lock, the number belongs to this text.
+    t.generation = parseGenerationLine(text);
+    std::istringstream f(t.generation ? text.substr(kGenerationLine) : text);
     std::string line, tag;
     t.windows.clear();
     if (!std::getline(f, line)) return false;
@@ -426,32 +457,66 @@ bool parseTable(const fs::path& path, CachedTable& t) {
     return true;
 }
 
-// The windows of one table, or none when its process has gone (the table is removed then).
-bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
+void forgetTable(const std::string& path);
+
+// Parses a table again when it changed since it was last parsed; false when it cannot be read.
+// Called with the cache's lock held.
+bool readChangedTable(const fs::path& path, bool* parsed) {
+    *parsed = false;
     std::error_code ec;
     auto mtime = fs::last_write_time(path, ec);
     if (ec) return false;
     auto size = fs::file_size(path, ec);
     if (ec) return false;
-    std::lock_guard<std::mutex> g(cacheLock());
     CachedTable& t = cache()[path.string()];
-    auto now = std::chrono::steady_clock::now();
-    bool fresh = false;
     // File times advance in clock ticks: a table rewritten within the tick of the version parsed
     // here carries the same time, and perhaps the same size. So a table parsed before its time
     // was safely in the past is parsed again until it is.
     bool settled = t.parsedAt - t.mtime > kTimeGrain;
-    if (t.mtime != mtime || t.size != size || t.pid == 0 || !settled) {
+    if (t.generation || t.mtime != mtime || t.size != size || t.pid == 0 || !settled) {
         auto parsedAt = fs::file_time_type::clock::now();
         if (!parseTable(path, t)) {
-            cache().erase(path.string());
+            forgetTable(path.string());
             return false;
         }
         t.mtime = mtime;
         t.size = size;
         t.parsedAt = parsedAt;
-        fresh = true;
+        *parsed = true;
     }
+    if (t.generation && t.fd < 0) t.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return true;
+}
+
+void forgetTable(const std::string& path) {
+    auto it = cache().find(path);
+    if (it == cache().end()) return;
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    cache().erase(it);
+}
+
+// Whether the table kept open still carries the number it was parsed with. The bytes are read
+// without the lock: a writing under way shows either the old number (the writing has not
+// finished, so the table read still holds) or one that differs.
+bool unchangedSince(const CachedTable& t) {
+    if (t.fd < 0 || !t.generation) return false;
+    char line[kGenerationLine];
+    ssize_t n = ::pread(t.fd, line, sizeof line, 0);
+    return n == ssize_t(sizeof line) &&
+           parseGenerationLine(std::string_view(line, sizeof line)) == t.generation;
+}
+
+// The windows of one table, or none when its process has gone (the table is removed then).
+bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
+    std::lock_guard<std::mutex> g(cacheLock());
+    std::error_code ec;
+    auto now = std::chrono::steady_clock::now();
+    bool fresh = false;
+    auto known = cache().find(path.string());
+    if (known == cache().end() || !unchangedSince(known->second)) {
+        if (!readChangedTable(path, &fresh)) return false;
+    }
+    CachedTable& t = cache()[path.string()];
     if (t.pid == currentProcessId()) return true;
     bool running = inkw::processes::exists(t.pid);
     if (running && (fresh || now - t.checked > std::chrono::seconds(1))) {
@@ -460,7 +525,7 @@ bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
     }
     if (!running) {
         fs::remove(path, ec);  // its process is gone, and its windows with it
-        cache().erase(path.string());
+        forgetTable(path.string());
         return true;
     }
     out.insert(out.end(), t.windows.begin(), t.windows.end());
@@ -589,6 +654,7 @@ struct TableLine {
 struct Publication {
     std::unordered_map<HWND, TableLine> lines;
     uint64_t serial = 0;
+    uint64_t generation = 0;                     // of the last table written, on any machine
     std::map<std::string, std::string> written;  // the last table written to each path
 };
 
@@ -654,7 +720,11 @@ void publishTopLevel() {
     std::error_code ec;
     if (published && last != pub.written.end() && last->second == out && fs::exists(path, ec)) return;
     ensureStarted();
-    if (!writeTableFile(path, out)) return;
+    if (!pub.generation)
+        pub.generation = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count());
+    if (!writeTableFile(path, generationLine(++pub.generation) + out)) return;
     pub.written[path] = std::move(out);
     if (!published) {
         std::lock_guard<std::mutex> g(d.lock);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 static HWND g_host;
+static HWND g_second;
 
 static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     switch (m) {
@@ -28,8 +29,14 @@ static LRESULT CALLBACK peerProc(HWND h, UINT m, WPARAM w, LPARAM l) {
             return 0;
         case WM_USER + 10:
             return GetActiveWindow() == h;
+        case WM_USER + 13:  // a second top-level window, which the test has destroyed later
+            g_second = CreateWindowExA(0, "InkwPeer", "second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 60,
+                                       60, nullptr, nullptr, nullptr, nullptr);
+            return reinterpret_cast<LRESULT>(g_second);
+        case WM_USER + 14:
+            return DestroyWindow(g_second);
         case WM_DESTROY:
-            if (GetParent(h)) return 0;
+            if (GetParent(h) || h == g_second) return 0;
             PostQuitMessage(0);
             return 0;
     }

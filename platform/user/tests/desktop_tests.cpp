@@ -166,6 +166,17 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     ASSERT_TRUE(waitFor(WM_USER + 4));
     EXPECT_EQ(g_got[WM_USER + 4].first, WPARAM(7));  // the text crossed with the message
 
+    // A window the peer destroys is gone here as soon as its DestroyWindow has returned, however
+    // often it was looked at before.
+    HWND second = reinterpret_cast<HWND>(SendMessageA(peer, WM_USER + 13, 0, 0));
+    ASSERT_TRUE(second);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(IsWindow(second));
+    EXPECT_TRUE(PostMessageA(second, WM_NULL, 0, 0));
+    EXPECT_EQ(SendMessageA(peer, WM_USER + 14, 0, 0), TRUE);
+    EXPECT_FALSE(IsWindow(second));
+    EXPECT_FALSE(PostMessageA(second, WM_NULL, 0, 0));
+    EXPECT_TRUE(IsWindow(peer));
+
     PostMessageA(peer, WM_USER + 5, 0, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
