@@ -84,6 +84,10 @@ bool XServer::start(std::string* error) {
         return false;
     }
     name_ = ":" + number;
+    // The windows a test looks at belong to other programs and may go at any moment (between
+    // listing the root's children and asking for one's attributes): such a request fails, and its
+    // caller sees the failure; Xlib's default handler would end the test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(name_.c_str());
     if (!dpy_) {
         *error = "cannot connect to " + name_;

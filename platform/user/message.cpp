@@ -522,21 +522,23 @@ namespace inkw::user {
 
 // INKWARDEN_AUTOMATION_DUMP names a file that a program keeps up to date with its window tree
 // (as JSON) whenever its user-interface thread goes idle, so outside tools can read what it shows.
-static void idleDump() {
+// At most one write per 100 ms: a write held back is owed, and the answer is when it falls due
+// (UINT64_MAX when none is owed), so that an idle thread wakes to write the tree it ended with.
+static uint64_t idleDump() {
     static const char* path = std::getenv("INKWARDEN_AUTOMATION_DUMP");
-    if (!path || !*path) return;
+    if (!path || !*path) return UINT64_MAX;
     static std::mutex lock;
     static uint64_t last = 0;
     std::lock_guard<std::mutex> g(lock);
     uint64_t now = inkw::clock::nowMs();
-    if (last && now - last < 100 && !inkw::clock::isManual()) return;
+    if (last && now - last < 100 && !inkw::clock::isManual()) return last + 100;
     last = now;
     std::string json = inkw::automation::dumpTreeJson();
     // Readable by its owner only (window texts are the user's), written beside the file and
     // renamed over it, so a reader sees the previous tree or the new one, never half of one.
     std::string tmp = std::string(path) + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
+    if (fd < 0) return UINT64_MAX;
     bool ok = ::fchmod(fd, 0600) == 0;
     for (size_t done = 0; ok && done < json.size();) {
         ssize_t n = ::write(fd, json.data() + done, json.size() - done);
@@ -546,6 +548,7 @@ static void idleDump() {
     }
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), path) != 0) ::unlink(tmp.c_str());
+    return UINT64_MAX;
 }
 
 // A thread that is about to wait has usually just freed what its work needed, and the allocator
@@ -564,12 +567,20 @@ static void releaseFreedMemory() {
 enum class Remove { No, Yes };
 enum class Block { No, Yes };
 
+// The top-level window a window is part of.
+static HWND rootWindowOf(HWND hwnd) {
+    HWND h = hwnd;
+    while (h && (GetWindowLongA(h, GWL_STYLE) & WS_CHILD) && GetParent(h)) h = GetParent(h);
+    return h;
+}
+
 // One look at the queue in Windows' order: sent, posted, input, quit, paint, timer.
 static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, Block block) {
     Queue& q = currentQueue();
     for (;;) {
         Filter filter = makeFilter(filterHwnd);
         uint64_t seen;
+        bool keyFromInput = false;
         {
             std::lock_guard<std::mutex> g(q.m);
             seen = q.wakes;
@@ -581,6 +592,8 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
                 for (auto it = list->begin(); it != list->end(); ++it) {
                     if (!filter.matches(it->hwnd) || !inRange(it->message, lo, hi)) continue;
                     *out = *it;
+                    keyFromInput =
+                        list == &q.input && out->message >= WM_KEYFIRST && out->message <= WM_KEYLAST;
                     if (remove == Remove::Yes) list->erase(it);
                     goto found;
                 }
@@ -604,12 +617,14 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             if (block == Block::No) return false;
             // The thread waits for input with none pending: the process is idle.
             inkw::kernel::noteInputIdle();
-            idleDump();
+            uint64_t dumpDue = idleDump();
             releaseFreedMemory();
             hooks::displayIdle();
             std::unique_lock<std::mutex> g(q.m);
             if (q.wakes != seen) continue;
-            if (nextDue == UINT64_MAX || inkw::clock::isManual()) {
+            if (inkw::clock::isManual()) nextDue = UINT64_MAX;
+            nextDue = std::min(nextDue, dumpDue);
+            if (nextDue == UINT64_MAX) {
                 q.cv.wait(g, [&] { return q.wakes != seen; });
             } else {
                 uint64_t now = inkw::clock::nowMs();
@@ -619,6 +634,12 @@ static bool getOne(MSG* out, HWND filterHwnd, UINT lo, UINT hi, Remove remove, B
             continue;
         }
     found:
+        // A key typed ahead goes to the window that has the focus when it is taken, as the focus
+        // stands after the keys before it (a Tab in a dialog moves the letters after it along),
+        // while it stays within the window it was typed into.
+        if (keyFromInput && q.focus && out->hwnd != q.focus && IsWindow(q.focus) &&
+            rootWindowOf(out->hwnd) == rootWindowOf(q.focus))
+            out->hwnd = q.focus;
         q.msgTime = out->time;
         if (remove == Remove::Yes) noteKeyMessage(q, *out);
         return true;
@@ -1122,8 +1143,9 @@ extern "C" LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPA
                     return DefWindowProcA(hwnd, WM_NCLBUTTONDOWN, wParam, lParam);
                 return 0;
             case WM_SYSKEYDOWN:
+                // Alt+F4 closes the top-level window, also when the focus is in one of its children.
                 if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000))
-                    PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    PostMessageA(topLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
                 // Alt pressed and let go with nothing in between opens the menu bar; so does F10.
                 if (!(lParam & (LPARAM(1) << 30))) t_altAlone = wParam == VK_MENU;
                 return 0;

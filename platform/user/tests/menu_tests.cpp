@@ -210,6 +210,23 @@ TEST_F(Menus, SystemMenuHasTheStandardCommandsAndTheyCanBeRemoved) {
     EXPECT_TRUE(IsIconic(hwnd));
 }
 
+// Alt+F4 closes the top-level window, with the focus on it and with the focus in a child.
+TEST_F(Menus, AltF4ClosesTheTopLevelWindowAlsoFromAChildWithTheFocus) {
+    for (bool inChild : {false, true}) {
+        HWND top = CreateWindowExA(0, "M", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+        ASSERT_TRUE(top);
+        HWND child = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, top, nullptr,
+                                     nullptr, nullptr);
+        ASSERT_TRUE(child);
+        SetFocus(inChild ? child : top);
+        ASSERT_EQ(GetFocus(), inChild ? child : top);
+        ASSERT_TRUE(inkw::automation::pressKey(VK_F4, inkw::automation::kAlt));
+        EXPECT_FALSE(IsWindow(top)) << (inChild ? "from the child" : "from the window");
+        if (IsWindow(top)) DestroyWindow(top);
+    }
+}
+
 TEST_F(Menus, UserChoosingFromTheMenuBarSendsWindowsSequence) {
     MessageRecorder rec({hwnd});
     ASSERT_TRUE(inkw::automation::chooseMenu(

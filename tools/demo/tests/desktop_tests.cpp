@@ -1,0 +1,370 @@
+// The main job's windows for a person, on an X server of the test's own: inkw-demo-desktop opens
+// the status window, the remote panel and the printer browser in administrator mode, each its own
+// program, as the README's main-job command does with a display. Everything the test does reaches
+// them as a person's mouse and keyboard would, through the X server (XTEST); each step is checked
+// by what it did: the windows on the screen, the programs' window trees, the registry, the
+// printer's stored record.
+#include <windows.h>
+
+#include <inkw/codepage.h>
+#include <inkw/password.h>
+#include <inkw_test/fresh_machine.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <X11/keysym.h>
+#include <inkw_test/xserver.h>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string kStatusTitle = "Inkwarden PSW - Quillmark 450";
+const std::string kPanelTitle = "Quillmark 450 - ﾘﾓｰﾄﾊﾟﾈﾙ";
+const std::string kBrowserTitle = "Inkwarden プリンタ管理ユーティリティ";
+
+int runQuietly(const char* program, std::vector<std::string> args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    args.insert(args.begin(), program);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits in real time (the programs run apart from the test's clock) until the condition holds.
+bool waitUntil(const std::function<bool()>& condition, int seconds = 20) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A window of a program's window tree (its automation dump), found by its class and text (UTF-8).
+struct Found {
+    RECT rect{};
+    bool visible = false;
+    bool checked = false;  // a button's BST_CHECKED, as its style cannot tell
+};
+std::optional<Found> windowIn(const std::string& json, const std::string& cls, const std::string& text) {
+    size_t at = json.find("\"class\":\"" + cls + "\",\"text\":\"" + text + "\"");
+    if (at == std::string::npos) return std::nullopt;
+    Found f;
+    size_t v = json.find("\"visible\":", at);
+    size_t r = json.find("\"rect\":[", at);
+    if (v == std::string::npos || r == std::string::npos) return std::nullopt;
+    f.visible = json.compare(v + 10, 4, "true") == 0;
+    int l, t, rt, b;
+    if (std::sscanf(json.c_str() + r, "\"rect\":[%d,%d,%d,%d]", &l, &t, &rt, &b) != 4) return std::nullopt;
+    f.rect = RECT{l, t, rt, b};
+    return f;
+}
+
+// Where a text value stands in a dump: window texts are written "text":"..." and the texts of a
+// window's drawing "text": "...".
+size_t textAt(const std::string& json, const std::string& text, size_t from = 0) {
+    size_t a = json.find("\"text\":\"" + text + "\"", from);
+    size_t b = json.find("\"text\": \"" + text + "\"", from);
+    return std::min(a, b);
+}
+bool drawsText(const std::string& json, const std::string& text) {
+    return textAt(json, text) != std::string::npos;
+}
+
+// Where a window of this class drew a text (UTF-8) at its last paint, on the screen: the centre
+// of the text's rectangle, from the client area's corner inside the window's border.
+std::optional<POINT> drawnTextIn(const std::string& json, const std::string& cls, const std::string& text) {
+    size_t at = json.find("\"class\":\"" + cls + "\"");
+    if (at == std::string::npos) return std::nullopt;
+    int l, t, r, b, cw, ch, ol, ot, orr, ob;
+    size_t rect = json.find("\"rect\":[", at), client = json.find("\"client\":[", at);
+    size_t drawn = textAt(json, text, at);
+    if (rect == std::string::npos || client == std::string::npos || drawn == std::string::npos)
+        return std::nullopt;
+    size_t op = json.rfind("\"rect\": [", drawn);
+    if (op == std::string::npos || op < at ||
+        std::sscanf(json.c_str() + rect, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b) != 4 ||
+        std::sscanf(json.c_str() + client, "\"client\":[%d,%d]", &cw, &ch) != 2 ||
+        std::sscanf(json.c_str() + op, "\"rect\": [%d , %d , %d , %d ]", &ol, &ot, &orr, &ob) != 4)
+        return std::nullopt;
+    int bx = (r - l - cw) / 2, by = (b - t - ch) / 2;
+    return POINT{l + bx + (ol + orr) / 2, t + by + (ot + ob) / 2};
+}
+
+// The menu open on the screen: a popup window of its own, above every other.
+std::optional<inkw_test::XTop> openMenu(Display* dpy) {
+    for (const inkw_test::XTop& t : inkw_test::topWindows(dpy))
+        if (t.viewable && t.overrideRedirect) return t;
+    return std::nullopt;
+}
+
+POINT centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void click(Display* dpy, POINT p) { inkw_test::clickAt(dpy, int(p.x), int(p.y)); }
+
+// Types plain ASCII letters and digits as keys.
+void type(Display* dpy, const std::string& text) {
+    for (char c : text) {
+        char name[2] = {c, 0};
+        inkw_test::tapKeysym(dpy, XStringToKeysym(name));
+    }
+}
+
+void chord(Display* dpy, unsigned long modifier, unsigned long key) {
+    inkw_test::pressKeysym(dpy, modifier, true);
+    inkw_test::tapKeysym(dpy, key);
+    inkw_test::pressKeysym(dpy, modifier, false);
+}
+
+std::optional<std::string> storedPassword() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\ZOK\\Inkwarden", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    char text[260] = {};
+    DWORD size = sizeof text - 1, type = 0;
+    LONG rc = RegQueryValueExA(key, "Password", nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(key);
+    if (rc != ERROR_SUCCESS) return std::nullopt;
+    return std::string(text);
+}
+
+class DemoOnDisplay : public inkw_test::FreshMachine {
+protected:
+    void SetUp() override {
+        FreshMachine::SetUp();
+        ASSERT_EQ(runQuietly(INKW_INSTALL_PATH,
+                             {"demo", "--lampwin", LAMPWIN_LIBRARY, "--lampbase", LAMPBASE_LIBRARY, "--hub",
+                              STATHUB_LIBRARY, "--host", LAMPHOST_PROGRAM, "--setdesk", SETDESK_PROGRAM,
+                              "--foldext", FOLDEXT_LIBRARY, "--foldview", FOLDVIEW_PROGRAM, "--grouper",
+                              GROUPER_LIBRARY, "--toolhand", TOOLHAND_LIBRARY}),
+                  0);
+        std::string error;
+        ASSERT_TRUE(server_.start(&error)) << error;
+        ASSERT_TRUE(inkw_test::hasXTest(server_.display()));
+    }
+    void TearDown() override {
+        if (launcher_ > 0) {
+            ::kill(launcher_, SIGTERM);
+            int status = 0;
+            ::waitpid(launcher_, &status, 0);
+        }
+        FreshMachine::TearDown();
+    }
+
+    // The demo's windows, as the main-job command opens them on a display.
+    void startDemo() {
+        ::setenv("DISPLAY", server_.name().c_str(), 1);
+        ::setenv("INKWARDEN_AUTOMATION_DUMP", dumpBase().c_str(), 1);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(INKW_DEMO_DESKTOP_PATH), nullptr};
+        int rc = posix_spawn(&launcher_, INKW_DEMO_DESKTOP_PATH, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("INKWARDEN_AUTOMATION_DUMP");
+        ASSERT_EQ(rc, 0);
+    }
+    // The launcher's exit status once it has ended within the time, else -1.
+    int launcherEnds(int seconds = 20) {
+        int status = 0;
+        bool ended = waitUntil([&] { return ::waitpid(launcher_, &status, WNOHANG) == launcher_; }, seconds);
+        if (!ended) return -1;
+        launcher_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string dumpBase() const { return root() + "/dump.json"; }
+    std::string dump(const char* program) const { return readFile(dumpBase() + "." + program); }
+    // The process whose window the X window shows.
+    DWORD ownerOf(const inkw_test::XTop& top) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(reinterpret_cast<HWND>(uintptr_t(top.hwnd)), &pid);
+        return pid;
+    }
+    // Waits for the window of this class and text in a program's tree, as it is shown.
+    std::optional<Found> waitForIn(const char* program, const std::string& cls, const std::string& text,
+                                   bool visible = true) {
+        std::optional<Found> f;
+        waitUntil([&] {
+            f = windowIn(dump(program), cls, text);
+            return f && f->visible == visible;
+        });
+        return f && f->visible == visible ? f : std::nullopt;
+    }
+    // Waits until the remote panel has read the printer's settings into its tree and the status
+    // window is shown, and both programs are back in their message loops: each takes the
+    // foreground once more on the way (the panel when its tree takes the focus after the read,
+    // the status window after it is shown), and a person's click meanwhile would lose the
+    // keyboard to them.
+    void waitUntilSettled(Display* dpy) {
+        ASSERT_TRUE(waitUntil([&] { return dump("setdesk").find("自動縮小") != std::string::npos; }))
+            << "the remote panel did not read the settings";
+        ASSERT_TRUE(inkw_test::waitForTop(dpy, kStatusTitle));
+        for (const std::string& title : {kPanelTitle, kStatusTitle}) {
+            HWND w = FindWindowA(nullptr, inkw::cp932::fromUtf8(title).c_str());
+            ASSERT_TRUE(w) << title;
+            DWORD_PTR answer = 0;
+            ASSERT_TRUE(SendMessageTimeoutA(w, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &answer)) << title;
+        }
+    }
+    // The browser's first question answered: no administrator password.
+    void browserWithoutPassword(Display* dpy) {
+        auto question = inkw_test::waitForTop(dpy, kBrowserTitle);
+        ASSERT_TRUE(question);
+        auto no = waitForIn("foldview", "Button", "いいえ(&N)");
+        ASSERT_TRUE(no);
+        click(dpy, centre(no->rect));
+        ASSERT_TRUE(waitUntil([] { return storedPassword() == std::string(); }));
+    }
+
+    inkw_test::XServer server_;
+    pid_t launcher_ = 0;
+};
+
+// The three windows come up, each shown by a program of its own; the demo ends when the person
+// has closed them, and nothing of it stays behind.
+TEST_F(DemoOnDisplay, OpensTheThreeWindowsEachItsOwnProgramAndEndsWhenThePersonClosesThem) {
+    startDemo();
+    Display* dpy = server_.display();
+    ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
+    auto browser = inkw_test::waitForTop(dpy, kBrowserTitle);
+    auto panel = inkw_test::waitForTop(dpy, kPanelTitle);
+    auto status = inkw_test::waitForTop(dpy, kStatusTitle);
+    ASSERT_TRUE(browser && panel && status);
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(dpy));
+    std::set<DWORD> programs{ownerOf(*status), ownerOf(*panel), ownerOf(*browser)};
+    EXPECT_EQ(programs.size(), 3u);
+    EXPECT_EQ(programs.count(0), 0u);
+    EXPECT_EQ(programs.count(DWORD(launcher_)), 0u);
+
+    // Each closed with Alt+F4 after a click on its caption gives it the keyboard.
+    for (const std::string& title : {kBrowserTitle, kPanelTitle, kStatusTitle}) {
+        auto w = inkw_test::findTop(dpy, title);
+        ASSERT_TRUE(w) << title;
+        click(dpy, POINT{w->x + w->width / 2, w->y + GetSystemMetrics(SM_CYFRAME) + 4});
+        HWND hwnd = reinterpret_cast<HWND>(uintptr_t(w->hwnd));
+        EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == hwnd; }))
+            << title << " did not come forward";
+        chord(dpy, XK_Alt_L, XK_F4);
+        EXPECT_TRUE(waitUntil([&] {
+            auto now = inkw_test::findTop(dpy, title);
+            return !now || !now->viewable;
+        })) << title
+            << " did not close";
+    }
+    EXPECT_EQ(launcherEnds(), 0);
+    for (DWORD pid : programs) EXPECT_NE(::kill(pid_t(pid), 0), 0) << "program " << pid << " still runs";
+}
+
+// Ctrl+C at the main-job command (SIGINT) ends every program the demo opened.
+TEST_F(DemoOnDisplay, AnInterruptEndsEveryProgramOfTheDemo) {
+    startDemo();
+    Display* dpy = server_.display();
+    ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
+    auto browser = inkw_test::waitForTop(dpy, kBrowserTitle);
+    auto panel = inkw_test::waitForTop(dpy, kPanelTitle);
+    auto status = inkw_test::waitForTop(dpy, kStatusTitle);
+    ASSERT_TRUE(browser && panel && status);
+    std::set<DWORD> programs{ownerOf(*status), ownerOf(*panel), ownerOf(*browser)};
+    ASSERT_EQ(programs.size(), 3u);
+    ::kill(launcher_, SIGINT);
+    EXPECT_EQ(launcherEnds(), 0);
+    for (DWORD pid : programs) EXPECT_NE(::kill(pid_t(pid), 0), 0) << "program " << pid << " still runs";
+    EXPECT_FALSE(inkw_test::findTop(dpy, kStatusTitle));
+}
+
+// The browser in administrator mode: its first question answered with a mouse click, the
+// password typed twice in the dialog that follows, a click on its tree, and the password changed
+// through its Tools menu.
+TEST_F(DemoOnDisplay, TheBrowserSetsAPasswordOpensAFolderAtAClickAndChangesThePasswordFromItsMenu) {
+    startDemo();
+    Display* dpy = server_.display();
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, kBrowserTitle));
+    auto yes = waitForIn("foldview", "Button", "はい(&Y)");
+    ASSERT_TRUE(yes);
+    click(dpy, centre(yes->rect));
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "初期パスワードの設定"));
+    ASSERT_TRUE(waitForIn("foldview", "#32770", "初期パスワードの設定"));
+    type(dpy, "taro");
+    inkw_test::tapKeysym(dpy, XK_Tab);
+    type(dpy, "taro");
+    inkw_test::tapKeysym(dpy, XK_Return);
+    ASSERT_TRUE(waitUntil([] { return storedPassword().has_value(); }));
+    EXPECT_TRUE(inkw::password::isDigest(*storedPassword()));
+    EXPECT_TRUE(inkw::password::matches(*storedPassword(), "taro"));
+
+    // The remote panel, opened next, asks for the password that is set now, and takes it.
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "ﾘﾓｰﾄﾊﾟﾈﾙ"));
+    ASSERT_TRUE(waitForIn("setdesk", "#32770", "ﾘﾓｰﾄﾊﾟﾈﾙ"));
+    type(dpy, "taro");
+    inkw_test::tapKeysym(dpy, XK_Return);
+    EXPECT_TRUE(inkw_test::waitForTop(dpy, kPanelTitle)) << "the remote panel refused the password";
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(dpy));
+
+    // A click on the local printers in the tree shows them in the view.
+    ASSERT_TRUE(waitForIn("foldview", "FOLDVIEW", kBrowserTitle));
+    std::optional<POINT> local;
+    ASSERT_TRUE(waitUntil(
+        [&] { return bool(local = drawnTextIn(dump("foldview"), "SysTreeView32", "利用可能なプリンタ")); }));
+    EXPECT_FALSE(drawsText(dump("foldview"), "Quillmark 450 両面"));
+    click(dpy, *local);
+    EXPECT_TRUE(waitUntil([&] { return drawsText(dump("foldview"), "Quillmark 450 両面"); }))
+        << "the view does not show the local printers";
+
+    // Tools, then its password command: the old password and the new one twice.
+    chord(dpy, XK_Alt_L, XK_t);
+    ASSERT_TRUE(waitUntil([&] { return openMenu(dpy).has_value(); })) << "no menu opened";
+    type(dpy, "p");
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "パスワードの設定"));
+    ASSERT_TRUE(waitForIn("foldview", "#32770", "パスワードの設定"));
+    type(dpy, "taro");
+    inkw_test::tapKeysym(dpy, XK_Tab);
+    type(dpy, "hanako");
+    inkw_test::tapKeysym(dpy, XK_Tab);
+    type(dpy, "hanako");
+    inkw_test::tapKeysym(dpy, XK_Return);
+    EXPECT_TRUE(waitUntil([] {
+        auto stored = storedPassword();
+        return stored && inkw::password::matches(*stored, "hanako");
+    })) << "the new password was not stored";
+    EXPECT_TRUE(waitUntil([&] {
+        auto dialog = inkw_test::findTop(dpy, "パスワードの設定");
+        return !dialog || !dialog->viewable;
+    }));
+}
+
+}  // namespace
