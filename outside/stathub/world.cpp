@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include <hub/group_records.h>
 #include <hub/items.h>
@@ -467,11 +468,13 @@ bool deserializeHeader(const std::vector<BYTE>& bytes, World& world, std::vector
     const bool stamped = format == kHeaderFormat;
     getRest(r, out);
     out.nextSlot = r.u32();
+    std::set<DWORD> named;
     for (DWORD n = r.count(stamped ? 12 : 4); n && r.ok(); --n) {
         StoredPrinter s;
         s.slot = r.u32();
         if (stamped) s.stamp = r.u64();
-        order.push_back(s);
+        // A damaged header may name a slot twice: its value is one printer, kept in the first place.
+        if (named.insert(s.slot).second) order.push_back(s);
     }
     getRegistrationsAndRequests(r, out);
     if (!r.ok()) return false;
