@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <link.h>
 #include <map>
+#include <set>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -41,12 +42,22 @@ struct ModuleRecord {
 struct Loader {
     std::recursive_mutex lock;
     std::map<HMODULE, ModuleRecord> modules;
+    // Libraries freed for the last time that the dynamic loader keeps mapped all the same (one
+    // with unique symbols or thread-local destructors is never unmapped): no longer loaded to a
+    // program, so a later load of that name reads its file afresh.
+    std::set<HMODULE> released;
     uint64_t nextOrder = 1;
 };
 
 Loader& loader() {
     static Loader* l = new Loader;  // never destroyed: libraries may be freed during exit
     return *l;
+}
+
+bool releasedModule(HMODULE base) {
+    Loader& l = loader();
+    std::lock_guard<std::recursive_mutex> guard(l.lock);
+    return l.released.count(base) != 0;
 }
 
 HMODULE baseOfAddress(const void* address) {
@@ -101,7 +112,7 @@ std::string pathOfModule(HMODULE module) {
         if (auto it = l.modules.find(module); it != l.modules.end()) return it->second.hostPath;
     }
     for (const LoadedObject& o : loadedObjects())
-        if (o.base == module) return o.path;
+        if (o.base == module && !releasedModule(o.base)) return o.path;
     return {};
 }
 
@@ -109,6 +120,7 @@ std::string pathOfModule(HMODULE module) {
 HMODULE findLoaded(std::string_view fileName, const std::string& path) {
     std::string want = foldName(fileName);
     for (const LoadedObject& o : loadedObjects()) {
+        if (releasedModule(o.base)) continue;
         if (!path.empty() ? o.path == path : foldName(fileNameOf(o.path)) == want) return o.base;
     }
     return nullptr;
@@ -246,6 +258,8 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
             ++it->second.references;
             return base;
         }
+        // A library freed before but kept mapped is loaded anew as far as its program can tell.
+        const bool reloaded = l.released.erase(base) != 0;
         ModuleRecord& m = l.modules[base];
         m.dl = dl;
         m.hostPath = path;
@@ -253,7 +267,7 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR lpLibFileName) {
         m.loadOrder = l.nextOrder++;
         // Libraries the program was linked with were in memory before anyone asked: their
         // process-attach work is not ours to run.
-        if (!already) m.dllMain = reinterpret_cast<DllMainProc>(ownExport(dl, base, "DllMain"));
+        if (!already || reloaded) m.dllMain = reinterpret_cast<DllMainProc>(ownExport(dl, base, "DllMain"));
         if (m.dllMain) {
             if (!m.dllMain(reinterpret_cast<HINSTANCE>(base), DLL_PROCESS_ATTACH, nullptr)) {
                 // As on Windows: a refused attach is followed by the detach, then the unload.
@@ -290,6 +304,7 @@ extern "C" BOOL WINAPI FreeLibrary(HMODULE hLibModule) {
             m.dllMain(reinterpret_cast<HINSTANCE>(hLibModule), DLL_PROCESS_DETACH, nullptr);
         }
         l.modules.erase(it);
+        l.released.insert(hLibModule);
         ::dlclose(dl);
         return TRUE;
     });

@@ -291,6 +291,26 @@ TEST_F(Modules, AttachOnFirstLoadDetachOnLastFree) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
+// A library freed for the last time is no longer loaded, even where the dynamic loader keeps it
+// mapped: its name is looked for again, found in the new place, and attached anew.
+TEST_F(Modules, ALibraryFreedForTheLastTimeIsLoadedAnewFromWhereItIsNow) {
+    std::string first = place("C:\\ONE", "KEPT.DLL", KERNEL_TESTLIB_KEPT);
+    fs::current_path(inkw::machine::hostPathFromDos("C:\\ONE"));
+    HMODULE m = LoadLibraryA("KEPT.DLL");
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(FreeLibrary(m));
+    EXPECT_EQ(GetModuleHandleA("KEPT.DLL"), nullptr);
+    fs::remove(first);
+    std::string second = place("C:\\TWO", "KEPT.DLL", KERNEL_TESTLIB_KEPT);
+    fs::current_path(inkw::machine::hostPathFromDos("C:\\TWO"));
+    HMODULE again = LoadLibraryA("KEPT.DLL");
+    ASSERT_NE(again, nullptr) << GetLastError();
+    EXPECT_EQ(lstrcmpiA(loadedFrom(again).c_str(), inkw::machine::dosPathFromHost(second).c_str()), 0)
+        << loadedFrom(again);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"attach", "detach", "attach"}));
+    EXPECT_TRUE(FreeLibrary(again));
+}
+
 TEST_F(Modules, DisabledThreadCallsStayQuiet) {
     place("C:\\WORK", "QUIET.DLL");
     ::setenv("KERNEL_DLLMAIN_NO_THREADS", "1", 1);
