@@ -952,11 +952,25 @@ HWND successorOf(HWND hwnd) {
     return nullptr;
 }
 
-void activate(HWND hwnd) {
+namespace {
+
+// A hidden window is activated for its thread (focus set in a dialog that is not shown yet does
+// that), but it is no window the user works with: the machine's foreground stays where it is
+// until the window is shown, unless the foreground was asked for by name.
+bool takesForeground(HWND hwnd, bool asked) {
+    if (asked) return true;
+    Lock guard(wmLock());
+    Window* w = lookupLocked(hwnd);
+    return w && (w->style & WS_VISIBLE);
+}
+
+}  // namespace
+
+void activate(HWND hwnd, bool foregroundAsked) {
     Queue& q = currentQueue();
     HWND old = q.active;
     if (old == hwnd) {
-        if (hwnd) {
+        if (hwnd && takesForeground(hwnd, foregroundAsked)) {
             setMachineForeground(hwnd);
             // The machine's foreground may have been another process's: a display raises it.
             hooks::displayWindowsChanged();
@@ -988,7 +1002,7 @@ void activate(HWND hwnd) {
         Lock guard(wmLock());
         if (Window* w = lookupLocked(hwnd)) applyZOrderLocked(w, HWND_TOP);
     }
-    setMachineForeground(hwnd);
+    if (takesForeground(hwnd, foregroundAsked)) setMachineForeground(hwnd);
     sendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     sendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, IsIconic(hwnd) ? 1 : 0),
                 reinterpret_cast<LPARAM>(old));
@@ -1040,12 +1054,12 @@ extern "C" BOOL WINAPI SetForegroundWindow(HWND hwnd) {
             tid = t->threadId;
         }
         if (tid == currentThreadId()) {
-            activate(topHandle);
+            activate(topHandle, true);
         } else {
             runOnThread(
                 tid,
                 [topHandle] {
-                    activate(topHandle);
+                    activate(topHandle, true);
                     return LRESULT(0);
                 },
                 Wait::Yes);

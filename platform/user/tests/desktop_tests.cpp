@@ -189,6 +189,43 @@ TEST_F(Desktop, TwoProcessesFindAndSignalEachOther) {
     DestroyWindow(host);
 }
 
+// Focus set in a window that is not shown yet (as a dialog does while it is made) activates it for
+// its thread, but the foreground stays with the shown window until the hidden one is shown: a
+// program that hands over to a running copy before it shows anything must not take the
+// foreground from the copy it hands over to.
+TEST_F(Desktop, AHiddenWindowThatGetsTheFocusLeavesTheForegroundWhereItIs) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.lpszClassName = "InkwHost";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND shown = CreateWindowExA(0, "InkwHost", "shown", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                                 nullptr, nullptr);
+    HWND hidden = CreateWindowExA(0, "InkwHost", "hidden", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_TRUE(shown && hidden);
+    HWND child = CreateWindowExA(0, "InkwHost", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, hidden, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_TRUE(child);
+    ShowWindow(shown, SW_SHOW);
+    ASSERT_EQ(GetForegroundWindow(), shown);
+
+    SetFocus(child);
+    EXPECT_EQ(GetFocus(), child);
+    EXPECT_EQ(GetActiveWindow(), hidden);
+    EXPECT_EQ(GetForegroundWindow(), shown);
+    SetActiveWindow(hidden);
+    EXPECT_EQ(GetForegroundWindow(), shown);
+
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(GetForegroundWindow(), hidden) << "shown, it takes the foreground";
+    DestroyWindow(hidden);
+    // Asked for by name, a hidden window takes the foreground as a shown one does.
+    hidden = CreateWindowExA(0, "InkwHost", "hidden", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    EXPECT_TRUE(SetForegroundWindow(hidden));
+    EXPECT_EQ(GetForegroundWindow(), hidden);
+}
+
 }  // namespace
 
 // Two processes that take the foreground at the same moment: whichever wins, the other one's

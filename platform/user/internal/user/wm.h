@@ -197,8 +197,9 @@ UINT eraseMessageLocked(const Window& w);  // WM_ERASEBKGND, or WM_ICONERASEBKGN
 // as if it were shown (for a snapshot of it).
 void paintHiddenTree(HWND topLevel);
 
-// Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow.
-void activate(HWND hwnd);
+// Activation and focus, for ShowWindow, SetWindowPos and DestroyWindow. The window takes the
+// machine's foreground when it is visible, or when SetForegroundWindow asked for it.
+void activate(HWND hwnd, bool foregroundAsked = false);
 // The window that takes the activation from hwnd, active, as it is hidden or destroyed: the
 // owner of an owned pop-up when it can take it, else the highest visible, enabled top-level
 // window of this thread; NULL when there is none.
