@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -502,8 +503,12 @@ bool unchangedSince(const CachedTable& t) {
     if (t.fd < 0 || !t.generation) return false;
     char line[kGenerationLine];
     ssize_t n = ::pread(t.fd, line, sizeof line, 0);
-    return n == ssize_t(sizeof line) &&
-           parseGenerationLine(std::string_view(line, sizeof line)) == t.generation;
+    if (n != ssize_t(sizeof line) || parseGenerationLine(std::string_view(line, sizeof line)) != t.generation)
+        return false;
+    // A table removed (its process seemed gone) and made anew by a process of the same id is
+    // another file, which the one kept open does not show.
+    struct stat st {};
+    return ::fstat(t.fd, &st) == 0 && st.st_nlink > 0;
 }
 
 // The windows of one table, or none when its process has gone (the table is removed then).
@@ -514,6 +519,10 @@ bool readTable(const fs::path& path, std::vector<ForeignWindow>& out) {
     bool fresh = false;
     auto known = cache().find(path.string());
     if (known == cache().end() || !unchangedSince(known->second)) {
+        if (known != cache().end() && known->second.fd >= 0) {
+            ::close(known->second.fd);  // opened again on the file the path names now
+            known->second.fd = -1;
+        }
         if (!readChangedTable(path, &fresh)) return false;
     }
     CachedTable& t = cache()[path.string()];

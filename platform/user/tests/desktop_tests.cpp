@@ -368,6 +368,38 @@ TEST_F(Desktop, ADamagedTableEntryIsSkippedAndTheRestStillCount) {
     ::waitpid(pid, nullptr, 0);
 }
 
+TEST_F(Desktop, ATableMadeAnewUnderTheSameNameIsReadAgain) {
+    // A table removed and written again as a new file with the same writing's number (a process
+    // that came back with the same id) shows its own windows, not the ones read before.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (;;) ::pause();
+    }
+    ASSERT_GT(pid, 0);
+    std::string dir = root() + "/run/desktop";
+    std::filesystem::create_directories(dir);
+    std::string path = dir + "/" + std::to_string(pid) + ".tbl";
+    auto handle = [&](int n) { return reinterpret_cast<HWND>((uintptr_t(pid) << 32) | unsigned(n)); };
+    auto write = [&](int n) {
+        std::ofstream t(path);
+        char h[32];
+        std::snprintf(h, sizeof h, "%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle(n))));
+        t << "gen 0000000000000007\n"
+          << "pid " << pid << " " << startTimeOf(pid) << "\n"
+          << "w " << h << " 1 10cf0000 0 0 0 100 100 1 " << hexText("Cls") << " " << hexText("t") << "\n";
+    };
+    write(0x20);
+    EXPECT_TRUE(IsWindow(handle(0x20)));
+    EXPECT_TRUE(IsWindow(handle(0x20)));
+    std::filesystem::remove(path);
+    write(0x22);
+    EXPECT_TRUE(IsWindow(handle(0x22)));
+    EXPECT_EQ(FindWindowA("Cls", nullptr), handle(0x22));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
 TEST_F(Desktop, EveryRegisteredMessageNameHasItsOwnNumberOnTheMachine) {
     // Enough names that numbers taken from a hash of the name would meet.
     std::map<UINT, std::string> byNumber;
