@@ -1,6 +1,8 @@
 // The configuration, authority, warm-up and version dialogs on the simulated printer.
 #include "dialog_fixture.h"
 
+#include <inkw/trace.h>
+
 namespace lampwin_test {
 namespace {
 
@@ -131,6 +133,7 @@ TEST_F(Dialogs, AFailedWarmUpIsToldOnlyWhileThePrinterStillSleeps) {
 TEST_F(Dialogs, ARefusedWarmUpRequestIsToldAndTraced) {
     // The channel is chosen when the process first traces.
     ::setenv("INKWARDEN_TRACE", "lampwin", 1);
+    inkw::traceReadSettings();
     start();
     ASSERT_EQ(sim::setCondition(kPrinter, "power-save"), 0);
     settle();
@@ -142,6 +145,7 @@ TEST_F(Dialogs, ARefusedWarmUpRequestIsToldAndTraced) {
     settle();
     std::string lines = ::testing::internal::GetCapturedStderr();
     ::unsetenv("INKWARDEN_TRACE");
+    inkw::traceReadSettings();
     EXPECT_EQ(script.stepsDone(), 1u);
     EXPECT_NE(
         lines.find("[lampwin] [CallSetReqPrinterStatusMsg] HUB/SetReqPrinterStatusMsg() {OppPowerSaveMode} "
