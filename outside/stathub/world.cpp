@@ -764,6 +764,16 @@ void advance(World& world, uint64_t now, std::vector<Delivery>& out) {
         fire(world, out);
         if (timers.empty()) world.clock = now;
     }
+    // What falls due now runs too, also what follows it at no delay (pages at a page delay of 0),
+    // so that a transaction leaves nothing due for the next one to find.
+    for (bool due = true; due;) {
+        due = false;
+        forEachTimer(world, [&](uint64_t& remain) { due = due || remain == 0; });
+        if (due) {
+            printAhead(world, 1);
+            fire(world, out);
+        }
+    }
 }
 
 std::optional<uint64_t> nextEffectIn(const World& world) {
