@@ -1002,6 +1002,29 @@ void Connection::handle(XEvent& e) {
     }
 }
 
+// The UTF-8 of a key symbol that names a character of Unicode (0x01000000 and up), else empty.
+std::string utf8OfUnicodeKeysym(KeySym k) {
+    if ((k & 0xFF000000u) != 0x01000000u) return {};
+    uint32_t c = uint32_t(k & 0x00FFFFFFu);
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x110000) {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 void Connection::handleKey(XKeyEvent& e, HWND hwnd, const Shown& s) {
     KeyEvent k;
     k.top = hwnd;
@@ -1043,6 +1066,10 @@ void Connection::handleKey(XKeyEvent& e, HWND hwnd, const Shown& s) {
             }
         }
     }
+    // A key whose symbol is a character beyond Latin-1 (a Japanese one, say): without an input
+    // method the key's own lookup gives nothing for it, so its character comes from the symbol.
+    if (k.press && utf8.empty() && !(e.state & (ControlMask | Mod1Mask)))
+        utf8 = utf8OfUnicodeKeysym(typed ? typed : plain);
     if (!utf8.empty()) k.text = cp932::fromUtf8(utf8);
     // Kana keys type the half-width katakana of the Japanese keyboard's kana mode (code page
     // 932's single bytes, in the key symbols' order), whatever the input method makes of them.

@@ -24,7 +24,9 @@
 
 #include <inkw_test/xserver.h>
 
+#include <X11/cursorfont.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -363,6 +365,143 @@ TEST_F(X11Display, TheJapaneseKeyboardsKeysArriveAsTheirVirtualKeysAndKana) {
     EXPECT_EQ(downs, (std::vector<UINT>{VK_CONVERT, VK_NONCONVERT, VK_KANJI, VK_KANA, 0xDC}));
     EXPECT_EQ(chars, std::string("\\") + cp932("ｱｻ"))
         << "the yen key types the code page's backslash, then the kana";
+    DestroyWindow(hwnd);
+}
+
+// What the pointer shows on the server (XFixes), as a picture with its hot spot.
+struct ShownCursor {
+    int width = 0, height = 0, xhot = 0, yhot = 0;
+    std::vector<uint32_t> pixels;  // ARGB
+    bool operator==(const ShownCursor&) const = default;
+};
+
+ShownCursor cursorOnScreen(Display* dpy) {
+    XSync(dpy, False);
+    ShownCursor c;
+    if (XFixesCursorImage* img = XFixesGetCursorImage(dpy)) {
+        c.width = img->width;
+        c.height = img->height;
+        c.xhot = img->xhot;
+        c.yhot = img->yhot;
+        // 32 bits a pixel, carried in longs.
+        for (size_t i = 0; i < size_t(img->width) * size_t(img->height); ++i)
+            c.pixels.push_back(uint32_t(img->pixels[i]));
+        XFree(img);
+    }
+    return c;
+}
+
+// The cursor font's shape as the server shows it, over a window of the test's own.
+ShownCursor fontCursor(Display* dpy, unsigned shape) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    ::Window w = XCreateWindow(dpy, DefaultRootWindow(dpy), 1000, 740, 20, 20, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect, &a);
+    Cursor cur = XCreateFontCursor(dpy, shape);
+    XDefineCursor(dpy, w, cur);
+    XMapRaised(dpy, w);
+    XSync(dpy, False);
+    inkw_test::movePointer(dpy, 1010, 750);
+    ShownCursor c = cursorOnScreen(dpy);
+    XDestroyWindow(dpy, w);
+    XFreeCursor(dpy, cur);
+    XSync(dpy, False);
+    return c;
+}
+
+HCURSOR g_clientCursor = nullptr;  // what the window's WM_SETCURSOR sets over its client area
+
+LRESULT CALLBACK cursorProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_SETCURSOR && LOWORD(l) == HTCLIENT && g_clientCursor) {
+        SetCursor(g_clientCursor);
+        return TRUE;
+    }
+    return DefWindowProcA(h, m, w, l);
+}
+
+// The shapes the layer's cursors show as on the display: the class's cursor over the client area,
+// the sizing arrows over the frame, the one a window's WM_SETCURSOR sets, and a program's own
+// cursor drawn from its mask with its hot spot.
+TEST_F(X11Display, TheCursorShownIsTheOneTheWindowChoseForWhereThePointerIs) {
+    int event = 0, error = 0;
+    ASSERT_TRUE(XFixesQueryExtension(dpy(), &event, &error)) << "the server has no XFIXES";
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = cursorProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "X11CursorWindow";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND hwnd = CreateWindowExA(0, "X11CursorWindow", "cursors", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    const ShownCursor arrow = fontCursor(dpy(), XC_left_ptr),
+                      corner = fontCursor(dpy(), XC_bottom_right_corner),
+                      sideways = fontCursor(dpy(), XC_sb_h_double_arrow), watch = fontCursor(dpy(), XC_watch);
+    ASSERT_NE(arrow, corner);
+    auto over = [&](int x, int y) {
+        inkw_test::movePointer(dpy(), x, y);
+        EXPECT_TRUE(inkw::automation::syncDisplay());
+        return cursorOnScreen(dpy());
+    };
+    EXPECT_EQ(over(250, 200), arrow) << "the class's cursor over the client area";
+    EXPECT_EQ(over(398, 298), corner) << "the corner of the sizing frame";
+    EXPECT_EQ(over(101, 200), sideways) << "the left edge";
+    g_clientCursor = LoadCursorA(nullptr, IDC_WAIT);
+    EXPECT_EQ(over(251, 200), watch) << "what WM_SETCURSOR chose";
+
+    // A cursor of the program's own: a 32 x 32 cross of black lines, its hot spot at the centre.
+    std::vector<BYTE> andMask(32 * 4, 0xFF), xorMask(32 * 4, 0x00);
+    for (int i = 0; i < 32; ++i) {
+        auto clear = [&](int x, int y) { andMask[size_t(y * 4 + x / 8)] &= BYTE(~(0x80 >> (x % 8))); };
+        clear(16, i);
+        clear(i, 16);
+    }
+    HBITMAP maskBits = CreateBitmap(32, 64, 1, 1, nullptr);
+    std::vector<BYTE> both(andMask);
+    both.insert(both.end(), xorMask.begin(), xorMask.end());
+    SetBitmapBits(maskBits, LONG(both.size()), both.data());
+    ICONINFO ii{FALSE, 16, 16, maskBits, nullptr};
+    HCURSOR own = reinterpret_cast<HCURSOR>(CreateIconIndirect(&ii));
+    ASSERT_TRUE(own);
+    g_clientCursor = own;
+    ShownCursor mine = over(250, 201);
+    EXPECT_EQ((std::vector<int>{mine.width, mine.height, mine.xhot, mine.yhot}),
+              (std::vector<int>{32, 32, 16, 16}));
+    // Opaque black on the cross, see-through elsewhere.
+    auto pixel = [&](int x, int y) {
+        return mine.pixels.empty() ? 0ul : mine.pixels[size_t(y * mine.width + x)];
+    };
+    EXPECT_EQ(pixel(16, 3) >> 24, 0xFFu);
+    EXPECT_EQ(pixel(16, 3) & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixel(3, 16) >> 24, 0xFFu);
+    EXPECT_EQ(pixel(3, 3) >> 24, 0u);
+    g_clientCursor = nullptr;
+    DestroyWindow(hwnd);
+    DestroyIcon(reinterpret_cast<HICON>(own));
+    DeleteObject(maskBits);
+}
+
+// A key whose symbol is a Japanese character (as an input method or a keyboard layout may send
+// it) arrives as the character's two bytes of code page 932, lead byte first.
+TEST_F(X11Display, AKeyThatTypesAJapaneseCharacterArrivesAsItsCodePageBytes) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(dpy(), &low, &high);
+    KeySym keys[] = {0x1003042 /* あ */, 0x1004E00 /* 一 */, 0x10030AB /* カ */};
+    const int count = int(sizeof keys / sizeof keys[0]);
+    XChangeKeyboardMapping(dpy(), high - count, 1, keys, count);
+    XSync(dpy(), False);
+    HWND hwnd = makeWindow("typing", 100, 100, 300, 200);
+    SetForegroundWindow(hwnd);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    MessageRecorder rec({hwnd});
+    for (KeySym k : keys) inkw_test::tapKeysym(dpy(), k);
+    ASSERT_TRUE(inkw::automation::syncDisplay());
+    std::string chars;
+    for (const Recorded& r : rec.messages())
+        if (r.message == WM_CHAR) chars += char(r.wParam);
+    EXPECT_EQ(chars, cp932("あ一カ"));
     DestroyWindow(hwnd);
 }
 
