@@ -10,6 +10,8 @@
 #include <inkw/password.h>
 #include <inkw_test/fresh_machine.h>
 
+#include "status_toolbar.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -74,16 +76,16 @@ std::string readFile(const std::string& path) {
     return ss.str();
 }
 
-// A window of a program's window tree (its automation dump), found by its class and text (UTF-8).
+// A window of a program's window tree (its automation dump), found by its class and its text
+// (UTF-8; whole, or only its start), from an offset of the dump on; at is where it stands.
 struct Found {
     RECT rect{};
     bool visible = false;
-    bool checked = false;  // a button's BST_CHECKED, as its style cannot tell
+    size_t at = 0;
 };
-std::optional<Found> windowIn(const std::string& json, const std::string& cls, const std::string& text) {
-    size_t at = json.find("\"class\":\"" + cls + "\",\"text\":\"" + text + "\"");
-    if (at == std::string::npos) return std::nullopt;
+std::optional<Found> readFound(const std::string& json, size_t at) {
     Found f;
+    f.at = at;
     size_t v = json.find("\"visible\":", at);
     size_t r = json.find("\"rect\":[", at);
     if (v == std::string::npos || r == std::string::npos) return std::nullopt;
@@ -93,12 +95,32 @@ std::optional<Found> windowIn(const std::string& json, const std::string& cls, c
     f.rect = RECT{l, t, rt, b};
     return f;
 }
+std::optional<Found> windowIn(const std::string& json, const std::string& cls, const std::string& text,
+                              size_t from = 0, bool whole = true) {
+    size_t at = json.find("\"class\":\"" + cls + "\",\"text\":\"" + text + (whole ? "\"" : ""), from);
+    if (at == std::string::npos) return std::nullopt;
+    return readFound(json, at);
+}
+// A control by its number, from an offset of the dump on (the first window there that has it).
+std::optional<Found> controlIn(const std::string& json, int id, size_t from) {
+    size_t at = json.find("\"id\":" + std::to_string(id) + ",", from);
+    if (at == std::string::npos) return std::nullopt;
+    return readFound(json, at);
+}
+// The text of the window found.
+std::string textOf(const std::string& json, const Found& f) {
+    size_t t = json.find("\"text\":\"", json.rfind("\"class\":", f.at));
+    if (t == std::string::npos) return {};
+    t += 8;
+    return json.substr(t, json.find('"', t) - t);
+}
 
 // Where a text value stands in a dump: window texts are written "text":"..." and the texts of a
 // window's drawing "text": "...".
-size_t textAt(const std::string& json, const std::string& text, size_t from = 0) {
-    size_t a = json.find("\"text\":\"" + text + "\"", from);
-    size_t b = json.find("\"text\": \"" + text + "\"", from);
+size_t textAt(const std::string& json, const std::string& text, size_t from = 0, bool whole = true) {
+    const std::string end = whole ? "\"" : "";
+    size_t a = json.find("\"text\":\"" + text + end, from);
+    size_t b = json.find("\"text\": \"" + text + end, from);
     return std::min(a, b);
 }
 bool drawsText(const std::string& json, const std::string& text) {
@@ -107,12 +129,13 @@ bool drawsText(const std::string& json, const std::string& text) {
 
 // Where a window of this class drew a text (UTF-8) at its last paint, on the screen: the centre
 // of the text's rectangle, from the client area's corner inside the window's border.
-std::optional<POINT> drawnTextIn(const std::string& json, const std::string& cls, const std::string& text) {
+std::optional<POINT> drawnTextIn(const std::string& json, const std::string& cls, const std::string& text,
+                                 bool whole = true) {
     size_t at = json.find("\"class\":\"" + cls + "\"");
     if (at == std::string::npos) return std::nullopt;
     int l, t, r, b, cw, ch, ol, ot, orr, ob;
     size_t rect = json.find("\"rect\":[", at), client = json.find("\"client\":[", at);
-    size_t drawn = textAt(json, text, at);
+    size_t drawn = textAt(json, text, at, whole);
     if (rect == std::string::npos || client == std::string::npos || drawn == std::string::npos)
         return std::nullopt;
     size_t op = json.rfind("\"rect\": [", drawn);
@@ -148,6 +171,28 @@ void chord(Display* dpy, unsigned long modifier, unsigned long key) {
     inkw_test::pressKeysym(dpy, modifier, true);
     inkw_test::tapKeysym(dpy, key);
     inkw_test::pressKeysym(dpy, modifier, false);
+}
+
+std::optional<DWORD> storedDword(HKEY root, const char* key, const char* value) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExA(root, key, 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
+    DWORD number = 0, size = sizeof number, type = 0;
+    LONG rc = RegQueryValueExA(k, value, nullptr, &type, reinterpret_cast<BYTE*>(&number), &size);
+    RegCloseKey(k);
+    if (rc != ERROR_SUCCESS || type != REG_DWORD) return std::nullopt;
+    return number;
+}
+
+bool shown(Display* dpy, const std::string& title) {
+    auto t = inkw_test::findTop(dpy, title);
+    return t && t->viewable;
+}
+
+// Where a person clicks to open a window's first menu: just inside its frame, on the menu bar.
+POINT firstMenuOf(const inkw_test::XTop& w) {
+    int frame = GetSystemMetrics(SM_CXFRAME);
+    int top = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    return POINT{w.x + frame + 12, w.y + top + GetSystemMetrics(SM_CYMENU) / 2};
 }
 
 std::optional<std::string> storedPassword() {
@@ -215,15 +260,25 @@ protected:
         GetWindowThreadProcessId(reinterpret_cast<HWND>(uintptr_t(top.hwnd)), &pid);
         return pid;
     }
-    // Waits for the window of this class and text in a program's tree, as it is shown.
+    // Waits for the window of this class and text (whole, or its start) in a program's tree, shown
+    // or hidden.
     std::optional<Found> waitForIn(const char* program, const std::string& cls, const std::string& text,
-                                   bool visible = true) {
+                                   bool whole = true, bool visible = true) {
         std::optional<Found> f;
         waitUntil([&] {
-            f = windowIn(dump(program), cls, text);
+            f = windowIn(dump(program), cls, text, 0, whole);
             return f && f->visible == visible;
         });
         return f && f->visible == visible ? f : std::nullopt;
+    }
+    // A click on a window's status bar, as a person brings it forward; then it has the keyboard.
+    void bringForward(Display* dpy, const std::string& title) {
+        auto w = inkw_test::findTop(dpy, title);
+        ASSERT_TRUE(w) << title;
+        click(dpy, POINT{w->x + w->width / 2, w->y + w->height - GetSystemMetrics(SM_CYFRAME) - 6});
+        HWND hwnd = reinterpret_cast<HWND>(uintptr_t(w->hwnd));
+        ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == hwnd; }))
+            << title << " did not come forward";
     }
     // Waits until the remote panel has read the printer's settings into its tree and the status
     // window is shown, and both programs are back in their message loops: each takes the
@@ -365,6 +420,112 @@ TEST_F(DemoOnDisplay, TheBrowserSetsAPasswordOpensAFolderAtAClickAndChangesThePa
         auto dialog = inkw_test::findTop(dpy, "パスワードの設定");
         return !dialog || !dialog->viewable;
     }));
+}
+
+// The status window: a click on its document area's button opens that list and a click on its OK
+// closes it; its Options menu opens the notification settings, where a click takes the toolbar
+// away; and what is typed into the reprint dialog's copies stands there.
+TEST_F(DemoOnDisplay, TheStatusWindowAnswersClicksItsMenusDialogsAndTyping) {
+    startDemo();
+    Display* dpy = server_.display();
+    ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(dpy));
+    ASSERT_NO_FATAL_FAILURE(bringForward(dpy, kStatusTitle));
+
+    // A click on the toolbar's configuration button opens the printer's configuration; a click on
+    // its OK closes it.
+    auto toolbar = waitForIn("lamphost", "ToolbarWindow32", "");
+    ASSERT_TRUE(toolbar);
+    RECT button = inkw_demo_test::statusToolbarButton(inkw_demo_test::kConfigurationButton);
+    click(dpy, POINT{toolbar->rect.left + (button.left + button.right) / 2,
+                     toolbar->rect.top + (button.top + button.bottom) / 2});
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "ﾌﾟﾘﾝﾀの構成情報")) << "the configuration did not open";
+    auto configuration = waitForIn("lamphost", "#32770", "ﾌﾟﾘﾝﾀの構成情報");
+    ASSERT_TRUE(configuration);
+    auto ok = windowIn(dump("lamphost"), "Button", "OK", configuration->at);
+    ASSERT_TRUE(ok);
+    click(dpy, centre(ok->rect));
+    EXPECT_TRUE(waitUntil([&] { return !shown(dpy, "ﾌﾟﾘﾝﾀの構成情報"); }))
+        << "the configuration did not close";
+
+    // Options, then the notification settings: the toolbar's check box off, then OK.
+    chord(dpy, XK_Alt_L, XK_o);
+    ASSERT_TRUE(waitUntil([&] { return openMenu(dpy).has_value(); })) << "the Options menu did not open";
+    type(dpy, "n");
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "通知形式のﾌﾟﾛﾊﾟﾃｨ"));
+    auto settings = waitForIn("lamphost", "#32770", "通知形式のﾌﾟﾛﾊﾟﾃｨ");
+    ASSERT_TRUE(settings);
+    const std::string tree = dump("lamphost");
+    auto check = windowIn(tree, "Button", "ﾂｰﾙﾊﾞｰ(", settings->at, false);
+    ok = windowIn(tree, "Button", "OK", settings->at);
+    ASSERT_TRUE(check && ok);
+    click(dpy, centre(check->rect));
+    click(dpy, centre(ok->rect));
+    EXPECT_TRUE(waitUntil([&] { return !shown(dpy, "通知形式のﾌﾟﾛﾊﾟﾃｨ"); }));
+    EXPECT_TRUE(waitForIn("lamphost", "ToolbarWindow32", "", true, false)) << "the toolbar is still shown";
+    auto area =
+        storedDword(HKEY_CURRENT_USER, "Software\\ZOK\\Inkwarden\\Quillmark 450\\PSW", "DisplayWindowArea");
+    ASSERT_TRUE(area);
+    EXPECT_EQ(*area & 1, 0u) << "the stored settings keep the toolbar";
+
+    // Documents, then reprint: the copies typed into their field, and the dialog closed.
+    chord(dpy, XK_Alt_L, XK_d);
+    ASSERT_TRUE(waitUntil([&] { return openMenu(dpy).has_value(); })) << "the Documents menu did not open";
+    type(dpy, "e");
+    ASSERT_TRUE(inkw_test::waitForTop(dpy, "ﾘﾌﾟﾘﾝﾄ機能"));
+    auto reprint = waitForIn("lamphost", "#32770", "ﾘﾌﾟﾘﾝﾄ機能");
+    ASSERT_TRUE(reprint);
+    auto copies = controlIn(dump("lamphost"), 537, reprint->at);
+    ASSERT_TRUE(copies);
+    click(dpy, centre(copies->rect));
+    inkw_test::tapKeysym(dpy, XK_End);
+    for (int i = 0; i < 3; ++i) inkw_test::tapKeysym(dpy, XK_BackSpace);
+    type(dpy, "3");
+    EXPECT_TRUE(waitUntil([&] {
+        auto r = windowIn(dump("lamphost"), "#32770", "ﾘﾌﾟﾘﾝﾄ機能");
+        auto c = r ? controlIn(dump("lamphost"), 537, r->at) : std::nullopt;
+        return c && textOf(dump("lamphost"), *c) == "3";
+    })) << "the copies do not read what was typed";
+    inkw_test::tapKeysym(dpy, XK_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !shown(dpy, "ﾘﾌﾟﾘﾝﾄ機能"); })) << "the reprint dialog did not close";
+}
+
+// The remote panel: a click on a setting in its tree shows its pane, its Printer menu opens at a
+// click on the menu bar, and its version box opens from its Help menu and closes. (Typing into the
+// remote panel: its password, in the browser's test.)
+TEST_F(DemoOnDisplay, TheRemotePanelShowsASettingsPaneAtAClickAndOpensItsMenusAndVersionBox) {
+    startDemo();
+    Display* dpy = server_.display();
+    ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
+    ASSERT_NO_FATAL_FAILURE(waitUntilSettled(dpy));
+    ASSERT_NO_FATAL_FAILURE(bringForward(dpy, kPanelTitle));
+
+    // A click on a setting in view shows its pane: the slider of 節電ﾓｰﾄﾞ.
+    std::optional<POINT> item;
+    ASSERT_TRUE(waitUntil(
+        [&] { return bool(item = drawnTextIn(dump("setdesk"), "SysTreeView32", "節電ﾓｰﾄﾞ : 10分")); }));
+    click(dpy, *item);
+    EXPECT_TRUE(waitUntil([&] {
+        auto slider = controlIn(dump("setdesk"), 3006, 0);
+        return slider && slider->visible;
+    })) << "the click did not show the setting's pane";
+
+    // The Printer menu opens at a click on the menu bar; Esc closes it.
+    auto frame = inkw_test::findTop(dpy, kPanelTitle);
+    ASSERT_TRUE(frame);
+    click(dpy, firstMenuOf(*frame));
+    EXPECT_TRUE(waitUntil([&] { return openMenu(dpy).has_value(); })) << "the Printer menu did not open";
+    inkw_test::tapKeysym(dpy, XK_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !openMenu(dpy).has_value(); })) << "the Printer menu did not close";
+
+    // Help, then the version box, which Enter closes.
+    chord(dpy, XK_Alt_L, XK_h);
+    ASSERT_TRUE(waitUntil([&] { return openMenu(dpy).has_value(); })) << "the Help menu did not open";
+    type(dpy, "a");
+    EXPECT_TRUE(inkw_test::waitForTop(dpy, "ﾘﾓｰﾄﾊﾟﾈﾙのﾊﾞｰｼﾞｮﾝ情報")) << "the version box did not open";
+    inkw_test::tapKeysym(dpy, XK_Return);
+    EXPECT_TRUE(waitUntil([&] { return !shown(dpy, "ﾘﾓｰﾄﾊﾟﾈﾙのﾊﾞｰｼﾞｮﾝ情報"); }))
+        << "the version box did not close";
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 
 #include <inkw_test/xserver.h>
 
+#include "status_toolbar.h"
+
 extern char** environ;
 
 namespace {
@@ -73,36 +75,6 @@ bool rectOfClass(const std::string& dumpPath, const std::string& cls, RECT* out)
     if (std::sscanf(json.c_str() + at, "\"rect\":[%d,%d,%d,%d]", &l, &t, &r, &b) != 4) return false;
     *out = RECT{l, t, r, b};
     return true;
-}
-
-// Where the status window's toolbar puts its last button (the help mode button), found by laying
-// out the same buttons on a toolbar of this process: separators, the four job buttons, two
-// dialogs, warm-up, and help.
-RECT helpButtonInToolbar() {
-    InitCommonControls();
-    HWND parent =
-        CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 460, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, nullptr, WS_CHILD | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, 0,
-                              0, 454, 28, parent, nullptr, nullptr, nullptr);
-    SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    std::vector<TBBUTTON> buttons;
-    int image = 0;
-    for (char kind : std::string("sbbbbsbbsbsb")) {
-        TBBUTTON b{};
-        if (kind == 's')
-            b.fsStyle = TBSTYLE_SEP;
-        else {
-            b.iBitmap = image++;
-            b.idCommand = 200 + image;
-            b.fsState = TBSTATE_ENABLED;
-        }
-        buttons.push_back(b);
-    }
-    SendMessageA(tb, TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
-    RECT r{};
-    SendMessageA(tb, TB_GETITEMRECT, buttons.size() - 1, reinterpret_cast<LPARAM>(&r));
-    DestroyWindow(parent);
-    return r;
 }
 
 // The width and height of a window's icon for the window manager (_NET_WM_ICON), or 0 x 0.
@@ -216,7 +188,7 @@ TEST_F(StatusWindowOnDisplay, IsAnXWindowOfItsTitleAndSizeShowingItsSnapshotAndI
     while (!rectOfClass(dump(), TOOLBARCLASSNAMEA, &toolbar) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_GT(toolbar.right, toolbar.left) << "the host's dump names no toolbar";
-    RECT help = helpButtonInToolbar();
+    RECT help = inkw_demo_test::statusToolbarButton(inkw_demo_test::kHelpModeButton);
     ASSERT_GT(help.right, help.left);
     EXPECT_FALSE(inkw_test::findTop(dpy, "TransToolBarWndName"));
     inkw_test::clickAt(dpy, toolbar.left + (help.left + help.right) / 2,
