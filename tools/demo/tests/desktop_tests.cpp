@@ -300,14 +300,31 @@ protected:
     void browserWithoutPassword(Display* dpy) {
         auto question = inkw_test::waitForTop(dpy, kBrowserTitle);
         ASSERT_TRUE(question);
+        question_ = question->hwnd;
         auto no = waitForIn("foldview", "Button", "いいえ(&N)");
         ASSERT_TRUE(no);
         click(dpy, centre(no->rect));
         ASSERT_TRUE(waitUntil([] { return storedPassword() == std::string(); }));
     }
 
+    // The browser's own window, once its question has gone: the question bears the same title
+    // and its X window can outlast the dialog for a moment, owned by no process any more.
+    std::optional<inkw_test::XTop> waitForBrowser(Display* dpy) {
+        std::optional<inkw_test::XTop> found;
+        waitUntil([&] {
+            for (const inkw_test::XTop& t : inkw_test::topWindows(dpy))
+                if (t.title == kBrowserTitle && t.viewable && t.hwnd != question_ && ownerOf(t) != 0) {
+                    found = t;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+
     inkw_test::XServer server_;
     pid_t launcher_ = 0;
+    uint64_t question_ = 0;  // the browser's password question, once it was asked
 };
 
 // The three windows come up, each shown by a program of its own; the demo ends when the person
@@ -316,7 +333,7 @@ TEST_F(DemoOnDisplay, OpensTheThreeWindowsEachItsOwnProgramAndEndsWhenThePersonC
     startDemo();
     Display* dpy = server_.display();
     ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
-    auto browser = inkw_test::waitForTop(dpy, kBrowserTitle);
+    auto browser = waitForBrowser(dpy);
     auto panel = inkw_test::waitForTop(dpy, kPanelTitle);
     auto status = inkw_test::waitForTop(dpy, kStatusTitle);
     ASSERT_TRUE(browser && panel && status);
@@ -350,7 +367,7 @@ TEST_F(DemoOnDisplay, AnInterruptEndsEveryProgramOfTheDemo) {
     startDemo();
     Display* dpy = server_.display();
     ASSERT_NO_FATAL_FAILURE(browserWithoutPassword(dpy));
-    auto browser = inkw_test::waitForTop(dpy, kBrowserTitle);
+    auto browser = waitForBrowser(dpy);
     auto panel = inkw_test::waitForTop(dpy, kPanelTitle);
     auto status = inkw_test::waitForTop(dpy, kStatusTitle);
     ASSERT_TRUE(browser && panel && status);
