@@ -31,6 +31,7 @@
 #include <time.h>
 
 #include "bench_printers.h"
+#include "bench_status_plugin.h"
 #include "ipp_printer.h"
 #include "ipp_watch.h"
 #include "sim.h"
@@ -39,9 +40,6 @@ namespace {
 
 constexpr const char* kPrinter = "Bench IPP";
 constexpr const char* kFixedPollVariable = "INKW_STATHUB_IPP_POLL_MS";
-using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
-using DisplayProc = int(WINAPI*)(HWND, int);
-using DestroyProc = int(WINAPI*)(HWND);
 
 double clockSeconds(clockid_t clock) {
     timespec ts{};
@@ -138,20 +136,12 @@ void ChangeToRepaint(benchmark::State& state) {
         return;
     }
     Machine machine(printer.uri());
-    HMODULE library = machine.ok ? LoadLibraryA(LAMPWIN_LIBRARY) : nullptr;
-    auto initialize =
-        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
-                : nullptr;
-    auto display =
-        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    auto destroy =
-        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "IppBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
+    const bench::StatusPlugin plugin = bench::loadStatusPlugin(machine.ok, LAMPWIN_LIBRARY, "IppBenchHost");
+    HMODULE library = plugin.library;
+    auto initialize = plugin.initialize;
+    auto display = plugin.display;
+    auto destroy = plugin.destroy;
+    HWND host = plugin.host;
     std::string name = kPrinter;
     HWND main = nullptr, jobArea = nullptr, pane = nullptr;
     HACCEL keys = nullptr;

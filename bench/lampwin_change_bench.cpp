@@ -27,13 +27,11 @@
 #include "sim.h"
 
 #include "bench_printers.h"
+#include "bench_status_plugin.h"
 
 namespace {
 
 constexpr const char* kPrinter = "Bench 450";
-using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
-using DisplayProc = int(WINAPI*)(HWND, int);
-using DestroyProc = int(WINAPI*)(HWND);
 
 double clockSeconds(clockid_t clock) {
     timespec ts{};
@@ -67,23 +65,15 @@ void ChangeToShownStatus(benchmark::State& state) {
     }
     ::setenv("INKWARDEN_ROOT", root, 1);
     std::string error;
-    HMODULE library = nullptr;
     HWND main = nullptr, pane = nullptr;
-    if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter())
-        library = LoadLibraryA(LAMPWIN_LIBRARY);
-    auto initialize =
-        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
-                : nullptr;
-    auto display =
-        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    auto destroy =
-        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "LampwinBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
+    const bench::StatusPlugin plugin = bench::loadStatusPlugin(
+        stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter(), LAMPWIN_LIBRARY,
+        "LampwinBenchHost");
+    HMODULE library = plugin.library;
+    auto initialize = plugin.initialize;
+    auto display = plugin.display;
+    auto destroy = plugin.destroy;
+    HWND host = plugin.host;
     std::string name = kPrinter;
     HWND jobArea = nullptr;
     HACCEL keys = nullptr;
@@ -163,23 +153,15 @@ void StatusWindowPaint(benchmark::State& state) {
     }
     ::setenv("INKWARDEN_ROOT", root, 1);
     std::string error;
-    HMODULE library = nullptr;
     HWND main = nullptr;
-    if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter())
-        library = LoadLibraryA(LAMPWIN_LIBRARY);
-    auto initialize =
-        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
-                : nullptr;
-    auto display =
-        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    auto destroy =
-        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "LampwinPaintBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
+    const bench::StatusPlugin plugin = bench::loadStatusPlugin(
+        stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addSpoolerPrinter(), LAMPWIN_LIBRARY,
+        "LampwinPaintBenchHost");
+    HMODULE library = plugin.library;
+    auto initialize = plugin.initialize;
+    auto display = plugin.display;
+    auto destroy = plugin.destroy;
+    HWND host = plugin.host;
     std::string name = kPrinter;
     HWND jobArea = nullptr;
     HACCEL keys = nullptr;

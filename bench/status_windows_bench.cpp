@@ -32,12 +32,9 @@
 #include "store.h"
 
 #include "bench_printers.h"
+#include "bench_status_plugin.h"
 
 namespace {
-
-using InitializeProc = int(WINAPI*)(LPSTR, DWORD, HWND, HWND*, HWND*, HACCEL*);
-using DisplayProc = int(WINAPI*)(HWND, int);
-using DestroyProc = int(WINAPI*)(HWND);
 
 constexpr const char* kDriver = "ZOK Quillmark 450";
 
@@ -125,26 +122,18 @@ void StatusWindows(benchmark::State& state) {
     }
     ::setenv("INKWARDEN_ROOT", root, 1);
     std::string error;
-    HMODULE library = nullptr;
-    if (stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addPrinters(n))
-        library = LoadLibraryA(LAMPWIN_LIBRARY);
-    auto initialize =
-        library ? reinterpret_cast<InitializeProc>(GetProcAddress(library, "InitializeStatusWindow"))
-                : nullptr;
-    auto display =
-        library ? reinterpret_cast<DisplayProc>(GetProcAddress(library, "DisplayStatusWindow")) : nullptr;
-    auto destroy =
-        library ? reinterpret_cast<DestroyProc>(GetProcAddress(library, "DestroyStatusWindow")) : nullptr;
+    const bench::StatusPlugin plugin =
+        bench::loadStatusPlugin(stathub::sim::installStandIns(STATHUB_LIBRARY, "", &error) && addPrinters(n),
+                                LAMPWIN_LIBRARY, "StatusWindowsBenchHost");
+    HMODULE library = plugin.library;
+    auto initialize = plugin.initialize;
+    auto display = plugin.display;
+    auto destroy = plugin.destroy;
+    HWND host = plugin.host;
     if (!initialize || !display || !destroy) {
         state.SkipWithError("the status window library did not load");
         return;
     }
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.lpszClassName = "StatusWindowsBenchHost";
-    RegisterClassA(&wc);
-    HWND host = CreateWindowExA(0, wc.lpszClassName, "host", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                nullptr, nullptr);
     char ready[256] = {}, noPaper[256] = {};
     LoadStringA(library, 5042, ready, sizeof ready);
     LoadStringA(library, 5020, noPaper, sizeof noPaper);
