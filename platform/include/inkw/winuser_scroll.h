@@ -7,7 +7,6 @@
 #define SB_BOTH 3
 
 /* Scroll codes the bars send with WM_HSCROLL and WM_VSCROLL */
-#ifndef SB_LINEUP
 #define SB_LINEUP 0
 #define SB_LINELEFT 0
 #define SB_LINEDOWN 1
@@ -23,7 +22,6 @@
 #define SB_BOTTOM 7
 #define SB_RIGHT 7
 #define SB_ENDSCROLL 8
-#endif
 
 #define SIF_RANGE 0x0001
 #define SIF_PAGE 0x0002
