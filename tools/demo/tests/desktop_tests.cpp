@@ -10,6 +10,7 @@
 #include <inkw/password.h>
 #include <inkw_test/fresh_machine.h>
 
+#include "run_quietly.h"
 #include "status_toolbar.h"
 
 #include <fcntl.h>
@@ -43,21 +44,7 @@ const std::string kStatusTitle = "Inkwarden PSW - Quillmark 450";
 const std::string kPanelTitle = "Quillmark 450 - ﾘﾓｰﾄﾊﾟﾈﾙ";
 const std::string kBrowserTitle = "Inkwarden プリンタ管理ユーティリティ";
 
-int runQuietly(const char* program, std::vector<std::string> args) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using inkw_demo_test::runQuietly;
 
 // Waits in real time (the programs run apart from the test's clock) until the condition holds.
 bool waitUntil(const std::function<bool()>& condition, int seconds = 20) {

@@ -24,27 +24,14 @@
 
 #include <inkw_test/xserver.h>
 
+#include "run_quietly.h"
 #include "status_toolbar.h"
 
 extern char** environ;
 
 namespace {
 
-int runQuietly(const char* program, std::vector<std::string> args) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (rc != 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using inkw_demo_test::runQuietly;
 
 // A PNG as rows of 0x00RRGGBB; empty when it cannot be read.
 std::vector<uint32_t> readPng(const std::string& path, int* width, int* height) {
